@@ -1,0 +1,8 @@
+# Values fixed at build time; each can be overridden at run time by an environment variable of the
+# same name (see platform/base/Config.h).
+set(KIVORA_API_BASE_URL "http://127.0.0.1:8080/vantor_api/" CACHE STRING "API server base URL")
+set(KIVORA_IMAGE_HOST "http://127.0.0.1:8080/" CACHE STRING "Image host")
+set(KIVORA_SHARE_HOST "http://127.0.0.1:8080/" CACHE STRING "Share-page host")
+set(KIVORA_GUIDE_SITE "http://127.0.0.1:8080/guide/" CACHE STRING "Guide site")
+set(KIVORA_APP_VERSION "${PROJECT_VERSION}")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/BuildConfig.h)

@@ -1,0 +1,58 @@
+#include "testing/core/Fixture.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "base/DeviceSettings.h"
+#include "base/Dispatch.h"
+#include "base/RunLoop.h"
+#include "base/Sandbox.h"
+
+namespace uitest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path makeTempHome() {
+    std::string pattern = (fs::temp_directory_path() / "kivora-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a test sandbox");
+    return pattern;
+}
+
+}  // namespace
+
+void Fixture::SetUp() {
+    home_ = makeTempHome();
+    setenv("KIVORA_HOME", home_.c_str(), 1);
+    base::Sandbox::setHome(home_);
+    base::DeviceSettings::resetToDefaults();
+    clock_ = std::make_shared<base::ManualClock>();
+    base::RunLoop::main().bindToCurrentThread();
+    base::RunLoop::main().reset();
+    base::RunLoop::main().setClock(clock_);
+}
+
+void Fixture::TearDown() {
+    auto& loop = base::RunLoop::main();
+    loop.runPending();
+    if (std::size_t timers = loop.pendingTimers(), blocks = loop.pendingBlocks(); timers || blocks) {
+        std::cerr << "[fixture] left pending: " << timers << " timer(s), " << blocks << " block(s)\n";
+        RecordProperty("pendingTimers", static_cast<int>(timers));
+    }
+    loop.reset();
+    loop.setClock(nullptr);
+    std::error_code ec;
+    fs::remove_all(home_, ec);
+}
+
+void Fixture::advance(double seconds) { base::RunLoop::main().advance(seconds); }
+
+bool Fixture::runUntil(const std::function<bool()>& predicate, double timeout) {
+    return base::RunLoop::main().runUntil(predicate, timeout);
+}
+
+void Fixture::drain() { base::RunLoop::main().runPending(); }
+
+}  // namespace uitest

@@ -1,0 +1,35 @@
+#pragma once
+// The base of tests that touch the platform: a fresh sandbox, a manual clock on the main run loop,
+// the device zone and locale pinned to Asia/Shanghai and zh_CN. Timers or blocks still queued at
+// the end are reported, then dropped.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "base/Clock.h"
+
+namespace uitest {
+
+class Fixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Moves the manual clock, firing due timers in order.
+    void advance(double seconds);
+    // Runs the main queue until `predicate` holds or `timeout` real seconds pass.
+    bool runUntil(const std::function<bool()>& predicate, double timeout = 5.0);
+    // Runs what is queued on the main queue now.
+    void drain();
+
+    const std::filesystem::path& home() const { return home_; }
+    base::ManualClock& clock() { return *clock_; }
+
+private:
+    std::filesystem::path home_;
+    std::shared_ptr<base::ManualClock> clock_;
+};
+
+}  // namespace uitest

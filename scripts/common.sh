@@ -1,0 +1,14 @@
+# Shared by ./run and ./test: install what is missing, then configure and build.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${KIVORA_BUILD_DIR:-$root/build}"
+
+kivora_build() {
+  "$root/scripts/install-deps"
+  local jobs
+  jobs="$(nproc 2>/dev/null || echo 2)"
+  if [ ! -f "$build_dir/build.ninja" ]; then
+    cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KIVORA_CMAKE_ARGS:-} >/dev/null
+  fi
+  cmake --build "$build_dir" -j "$jobs" "$@"
+}
