@@ -118,7 +118,8 @@ TEST_F(UserDefaultsTest, CorruptFileIsReportedOnceMovedAsideAndReplaced) {
     const auto path = UserDefaults::filePath();
     {
         std::ofstream out(path, std::ios::binary);
-        const std::string garbage("\x00\xff\x89PNG<plist><dict><key>half", 24);
+        const char bytes[] = "\x00\xff\x89PNG<plist><dict><key>half";
+        const std::string garbage(bytes, sizeof bytes - 1);
         out << garbage;
     }
     restart();
