@@ -53,9 +53,14 @@ std::vector<std::string> numbersOf(const icu::UnicodeString& text) {
 
 struct DateFormatter::Cache {
     std::mutex mutex;
-    std::string zone, locale;  // the settings `format` was built for
+    std::string zoneKey, locale;  // the settings `format` was built for
     std::unique_ptr<icu::SimpleDateFormat> format;
     bool failed = false;
+
+    // The ICU formatter for the zone and locale in force now, built when they changed; nullptr
+    // when ICU cannot build one. Called with `mutex` held.
+    icu::SimpleDateFormat* formatter(const std::string& pattern, const std::string& zoneSetting,
+                                     const std::string& localeSetting);
 };
 
 DateFormatter::DateFormatter(std::string pattern, std::string timeZone, std::string locale)
@@ -79,21 +84,22 @@ DateFormatter::~DateFormatter() = default;
 
 namespace {
 
-// Builds (or keeps) the ICU formatter for the zone and locale in force now. Called with the
-// cache's lock held; nullptr when the pattern is not valid.
-icu::SimpleDateFormat* formatterFor(const std::string& pattern, const std::string& zoneSetting,
-                                    const std::string& localeSetting, std::string& builtZone,
-                                    std::string& builtLocale,
-                                    std::unique_ptr<icu::SimpleDateFormat>& format, bool& failed) {
+UDate icuDate(Date date) {
+    return static_cast<UDate>(std::chrono::floor<std::chrono::milliseconds>(date.time_since_epoch()).count());
+}
+
+}  // namespace
+
+icu::SimpleDateFormat* DateFormatter::Cache::formatter(const std::string& pattern, const std::string& zoneSetting,
+                                                      const std::string& localeSetting) {
     // The device zone is part of the key also for a named zone: an unknown name follows it.
-    const std::string zoneWanted = zoneSetting + "\n" + DeviceSettings::timeZone();
-    const std::string locale = localeSetting.empty() ? DeviceSettings::locale() : localeSetting;
-    if ((format || failed) && zoneWanted == builtZone && locale == builtLocale) return format.get();
-    builtZone = zoneWanted;
-    builtLocale = locale;
+    std::string key = zoneSetting + "\n" + DeviceSettings::timeZone();
+    std::string wantedLocale = localeSetting.empty() ? DeviceSettings::locale() : localeSetting;
+    if ((format || failed) && key == zoneKey && wantedLocale == locale) return format.get();
+    zoneKey = std::move(key);
+    locale = std::move(wantedLocale);
     format.reset();
     failed = false;
-    const std::string zone = effectiveTimeZone(zoneSetting);
 
     icu::Locale icuLocale(locale.c_str());
     if (icuLocale.isBogus()) icuLocale = icu::Locale::getRoot();
@@ -104,7 +110,7 @@ icu::SimpleDateFormat* formatterFor(const std::string& pattern, const std::strin
         failed = true;
         return nullptr;
     }
-    built->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
+    built->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(effectiveTimeZone(zoneSetting))));
     // Lenient so numbers may be shorter than their field; literals must still match (no partial
     // or alternative-pattern matching). Values that rolled over are refused after the parse.
     built->setLenient(true);
@@ -114,15 +120,9 @@ icu::SimpleDateFormat* formatterFor(const std::string& pattern, const std::strin
     return format.get();
 }
 
-UDate icuDate(Date date) {
-    return static_cast<UDate>(std::chrono::floor<std::chrono::milliseconds>(date.time_since_epoch()).count());
-}
-
-}  // namespace
-
 std::string DateFormatter::format(Date date) const {
     std::lock_guard lock(cache_->mutex);
-    auto* f = formatterFor(pattern_, zone_, locale_, cache_->zone, cache_->locale, cache_->format, cache_->failed);
+    auto* f = cache_->formatter(pattern_, zone_, locale_);
     if (!f) return {};
     icu::UnicodeString out;
     f->format(icuDate(date), out);
@@ -132,7 +132,7 @@ std::string DateFormatter::format(Date date) const {
 
 std::optional<Date> DateFormatter::parse(std::string_view text) const {
     std::lock_guard lock(cache_->mutex);
-    auto* f = formatterFor(pattern_, zone_, locale_, cache_->zone, cache_->locale, cache_->format, cache_->failed);
+    auto* f = cache_->formatter(pattern_, zone_, locale_);
     // No date text is long; a huge one is refused before ICU sees it.
     if (!f || text.empty() || text.size() > 4096) return std::nullopt;
     const icu::UnicodeString input =
@@ -140,7 +140,8 @@ std::optional<Date> DateFormatter::parse(std::string_view text) const {
     icu::ParsePosition position(0);
     const UDate parsed = f->parse(input, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
-    if (std::isnan(parsed) || std::isinf(parsed)) return std::nullopt;
+    static const double limit = base::millisecondsSince1970(Date::max()) * 0.999;
+    if (!(std::abs(parsed) < limit)) return std::nullopt;  // NaN, or beyond what a Date holds
 
     // The lenient calendar rolls February 30 over to March 1; written back, its numbers differ.
     icu::UnicodeString pattern;

@@ -119,6 +119,7 @@ TEST_F(DateFormatterTest, RefusesIncompleteExtraOrOutOfRangeTexts) {
         {"yyyy-MM-dd HH:mm:ss", "", "2016-03-09 10:60:00"},
         {"yyyy-MM-dd HH:mm:ss", "", "2016--03-09 10:00:00"},
         {"yyyy-MM-dd HH:mm", "America/New_York", "2016-03-13 02:30"},  // skipped by the clocks
+        {"yyyy-MM-dd HH:mm:ss", "", "300000-01-01 00:00:00"},  // beyond what a Date holds
         {"yyyy-MM-dd HH:mm:ss", "", ""},
         {"yyyy-MM-dd HH:mm:ss", "", "not a date"},
         {"yyyy-MM-dd HH:mm:ss", "", "\xff\xfe\x80 \xe4\xb8"},
