@@ -64,9 +64,10 @@ std::string firstValue(const Pairs& pairs, const std::string& key, bool ignoreCa
     return {};
 }
 
-// The accepted socket of the connection a handler is answering, found by its two ports, so that a
-// reply can be cut off below the library (which offers no way to drop a connection).
-int connectionSocket(int localPort, int remotePort) {
+// The accepted sockets on `localPort` (from any peer when `remotePort` is -1), found below the
+// library, which offers no way to drop a connection or to end the ones idling in keep-alive.
+std::vector<int> acceptedSockets(int localPort, int remotePort) {
+    std::vector<int> found;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
         int fd = std::atoi(entry.path().filename().c_str());
@@ -75,9 +76,9 @@ int connectionSocket(int localPort, int remotePort) {
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0) continue;
         if (local.sin_family != AF_INET || ntohs(local.sin_port) != localPort) continue;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;
-        if (ntohs(peer.sin_port) == remotePort) return fd;
+        if (remotePort < 0 || ntohs(peer.sin_port) == remotePort) found.push_back(fd);
     }
-    return -1;
+    return found;
 }
 
 void sendAll(int fd, const std::string& bytes) {
@@ -90,7 +91,6 @@ void sendAll(int fd, const std::string& bytes) {
 }
 
 void cutOff(int fd, const Reply& reply) {
-    if (fd < 0) return;
     if (reply.drop == Reply::Drop::MidBody) {
         // Promise more than is sent, so the client sees the body end early.
         std::size_t promised = std::max<std::size_t>(reply.body.size(), 2);
@@ -211,7 +211,7 @@ struct StubServer::Impl {
             if (reply.delay.count() > 0) changed.wait_for(lock, reply.delay, [this] { return stopping; });
         }
         if (reply.drop != Reply::Drop::None) {
-            cutOff(connectionSocket(req.local_port, req.remote_port), reply);
+            for (int fd : acceptedSockets(req.local_port, req.remote_port)) cutOff(fd, reply);
             res.set_header("Connection", "close");
             return;
         }
@@ -232,6 +232,9 @@ StubServer::StubServer() : impl_(std::make_unique<Impl>()) {
     // Many workers: clients keep connections alive, and each one holds a worker meanwhile.
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_keep_alive_max_count(1000);
+    server.set_keep_alive_timeout(2);
+    // Headers and body go out in separate writes: without this each reply waits for a delayed ACK.
+    server.set_tcp_nodelay(true);
     Impl* impl = impl_.get();
     auto plain = [impl](const httplib::Request& req, httplib::Response& res) { impl->handle(req, res, nullptr); };
     auto withBody = [impl](const httplib::Request& req, httplib::Response& res,
@@ -258,6 +261,8 @@ StubServer::~StubServer() {
     }
     impl_->changed.notify_all();
     impl_->server.stop();
+    // Connections idling in keep-alive would otherwise hold the workers for their whole time-out.
+    for (int fd : acceptedSockets(impl_->port, -1)) ::shutdown(fd, SHUT_RDWR);
     if (impl_->thread.joinable()) impl_->thread.join();
 }
 
