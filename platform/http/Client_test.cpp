@@ -121,12 +121,17 @@ TEST_F(ClientTest, MultipartBodyParsesOnTheServer) {
                        {"Content-Disposition:form-data;name=\"tweetsImg\";filename=\"image1.png\"",
                         "Content-Type:application/octet-stream"}});
     Request request(Method::Post, url("upload"), 5);
-    request.setBody(multipart.body(), multipart.contentType());
+    request.setBody(multipart.body(), "multipart/form-data;boundary=" + multipart.boundary());
+    // Callers that state the length themselves must not make it appear twice.
+    request.setHeader("Content-Length", std::to_string(request.body.size()));
     Response response = perform(request);
 
     EXPECT_EQ(response.error, NoError);
     auto seen = server.lastRequest();
     ASSERT_TRUE(seen);
+    int lengths = 0;
+    for (const auto& header : seen->headers) lengths += header.first == "Content-Length";
+    EXPECT_EQ(lengths, 1);
     ASSERT_EQ(seen->parts.size(), 3u);
     EXPECT_EQ(seen->parts[0].name, "title");
     EXPECT_EQ(seen->parts[0].content, "标题");
