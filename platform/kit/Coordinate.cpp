@@ -1,6 +1,5 @@
 #include "kit/Coordinate.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -24,11 +23,13 @@ double Location::distanceFrom(const Location& other) const { return distance(coo
 double distance(const Coordinate& a, const Coordinate& b) {
     if (!a.isValid() || !b.isValid()) return std::numeric_limits<double>::quiet_NaN();
     constexpr double rad = std::numbers::pi / 180;
-    double dLat = (b.latitude - a.latitude) * rad, dLon = (b.longitude - a.longitude) * rad;
-    double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
-               std::cos(a.latitude * rad) * std::cos(b.latitude * rad) * std::sin(dLon / 2) * std::sin(dLon / 2);
-    // Rounding can push h a hair past 1 for antipodal points.
-    return 2 * kEarthMeanRadius * std::asin(std::sqrt(std::clamp(h, 0.0, 1.0)));
+    double p1 = a.latitude * rad, p2 = b.latitude * rad, dLon = (b.longitude - a.longitude) * rad;
+    // The central angle by the atan2 form, well conditioned from coincident to antipodal points
+    // (haversine's asin loses decimetres near the antipodes).
+    double y = std::hypot(std::cos(p2) * std::sin(dLon),
+                          std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dLon));
+    double x = std::sin(p1) * std::sin(p2) + std::cos(p1) * std::cos(p2) * std::cos(dLon);
+    return kEarthMeanRadius * std::atan2(y, x);
 }
 
 }  // namespace kit

@@ -27,7 +27,7 @@ struct Location {
 // The sphere of the WGS-84 ellipsoid's mean radius, (2a + b) / 3.
 inline constexpr double kEarthMeanRadius = 6371008.8;
 
-// Great-circle distance in metres (haversine on the mean-radius sphere); NaN when either
+// Great-circle distance in metres on the mean-radius sphere; NaN when either
 // coordinate is not a valid position.
 double distance(const Coordinate& a, const Coordinate& b);
 
