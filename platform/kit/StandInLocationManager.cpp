@@ -73,7 +73,8 @@ void StandInLocationManager::setDistanceFilter(double metres) {
 }
 
 bool StandInLocationManager::begin() {
-    if (authorizationStatus() == Authorization::NotDetermined) requestWhenInUseAuthorization();
+    // Starting without having asked asks, as on the device.
+    if (authorizationStatus() == Authorization::NotDetermined) ask();
     if (!locationServicesEnabled() || !isGranted(authorizationStatus())) {
         postFailure(LocationError::Denied);
         return false;
@@ -120,6 +121,10 @@ Authorization StandInLocationManager::authorizationStatus() const { return Devic
 
 void StandInLocationManager::requestWhenInUseAuthorization() {
     record("requestWhenInUseAuthorization");
+    ask();
+}
+
+void StandInLocationManager::ask() {
     if (DeviceData::locationAuthorization() != Authorization::NotDetermined) return;
     Authorization answer = DeviceData::locationAnswer();
     DeviceData::setLocationAuthorization(answer);

@@ -42,6 +42,7 @@ private:
     bool running() const { return updating_ || significant_; }
     // Asks when not yet determined; returns whether fixes may be delivered, posting a failure if not.
     bool begin();
+    void ask();
     void offer(const Location& fix);
     void postFailure(LocationError error);
 
