@@ -26,7 +26,7 @@ class ServicesTest : public KitTestFixture {};
 
 TEST_F(ServicesTest, AnalyticsRecordsPagesAndEvents) {
     Analytics& a = Services::analytics();
-    a.start("UMKEY", 7, "Release");
+    a.start("ANALYTICSKEY", 7, "Release");
     a.beginPage("主页面");
     a.beginPage("球评页面");
     a.endPage("主页面");
@@ -41,7 +41,7 @@ TEST_F(ServicesTest, AnalyticsRecordsPagesAndEvents) {
     Call start = Services::calls().last("analytics", "start");
     EXPECT_EQ(start.args.at("channel").asString(), "Release");
     EXPECT_EQ(start.args.at("reportPolicy").asInteger(), 7);
-    EXPECT_EQ(start.text().find("UMKEY"), std::string::npos);
+    EXPECT_EQ(start.text().find("ANALYTICSKEY"), std::string::npos);
     EXPECT_EQ(Services::calls().count("analytics"), 7u);
 }
 
