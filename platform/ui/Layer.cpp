@@ -1,0 +1,382 @@
+#include "ui/Layer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Dispatch.h"
+#include "base/RunLoop.h"
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
+#include "ui/LayerAnimation.h"
+
+namespace ui {
+
+Rect contentsRect(ContentsGravity gravity, Size content, const Rect& bounds) {
+    const double bw = bounds.width(), bh = bounds.height();
+    const double cw = content.width, ch = content.height;
+    const double x0 = bounds.x(), y0 = bounds.y();
+    if (gravity == ContentsGravity::Resize || cw <= 0 || ch <= 0) return bounds;
+    if (gravity == ContentsGravity::ResizeAspect || gravity == ContentsGravity::ResizeAspectFill) {
+        const double sx = bw / cw, sy = bh / ch;
+        const double s = gravity == ContentsGravity::ResizeAspect ? std::min(sx, sy) : std::max(sx, sy);
+        const double w = cw * s, h = ch * s;
+        return {x0 + (bw - w) / 2, y0 + (bh - h) / 2, w, h};
+    }
+    // Unscaled: place by the gravity's horizontal and vertical side (0 start, 0.5 middle, 1 end).
+    struct Place {
+        ContentsGravity g;
+        double fx, fy;
+    };
+    // Vertical fractions follow the screen (y down): "top" is the top edge.
+    static constexpr Place places[] = {
+        {ContentsGravity::Center, 0.5, 0.5},  {ContentsGravity::Top, 0.5, 0},       {ContentsGravity::Bottom, 0.5, 1},
+        {ContentsGravity::Left, 0, 0.5},      {ContentsGravity::Right, 1, 0.5},     {ContentsGravity::TopLeft, 0, 0},
+        {ContentsGravity::TopRight, 1, 0},    {ContentsGravity::BottomLeft, 0, 1},  {ContentsGravity::BottomRight, 1, 1},
+    };
+    for (const Place& p : places)
+        if (p.g == gravity) return {x0 + (bw - cw) * p.fx, y0 + (bh - ch) * p.fy, cw, ch};
+    return bounds;
+}
+
+struct Layer::RunningAnimation {
+    std::shared_ptr<Animation> animation;
+    double addedAt = 0;
+    std::uint64_t serial = 0;
+    base::RunLoop::TimerId startTimer = 0;
+    base::RunLoop::TimerId stopTimer = 0;
+    bool finished = false;
+};
+
+Layer::Layer() = default;
+
+Layer::~Layer() {
+    for (auto& child : sublayers_) child->superlayer_ = nullptr;
+    for (auto& [key, running] : animations_) {
+        if (running->startTimer) base::RunLoop::main().cancel(running->startTimer);
+        if (running->stopTimer) base::RunLoop::main().cancel(running->stopTimer);
+    }
+}
+
+void Layer::invalidate() {
+    needsDisplay_ = true;
+    ++changeCount_;
+}
+
+// Compare, assign, invalidate.
+template <class T>
+static bool assign(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+#define UI_LAYER_SETTER(Name, field, Type) \
+    void Layer::Name(Type value) {          \
+        if (assign(field, value)) invalidate(); \
+    }
+
+UI_LAYER_SETTER(setBounds, bounds_, const Rect&)
+UI_LAYER_SETTER(setPosition, position_, Point)
+UI_LAYER_SETTER(setAnchorPoint, anchorPoint_, Point)
+UI_LAYER_SETTER(setTransform, transform_, const AffineTransform&)
+UI_LAYER_SETTER(setTransform3D, transform3D_, const std::optional<Transform3D>&)
+UI_LAYER_SETTER(setZPosition, zPosition_, double)
+UI_LAYER_SETTER(setHidden, hidden_, bool)
+UI_LAYER_SETTER(setBackgroundColor, backgroundColor_, const std::optional<Color>&)
+UI_LAYER_SETTER(setMasksToBounds, masksToBounds_, bool)
+UI_LAYER_SETTER(setBorderColor, borderColor_, const Color&)
+UI_LAYER_SETTER(setShadowColor, shadowColor_, const Color&)
+UI_LAYER_SETTER(setShadowOffset, shadowOffset_, Size)
+UI_LAYER_SETTER(setShadowPath, shadowPath_, const std::optional<Path>&)
+UI_LAYER_SETTER(setContentsGravity, contentsGravity_, ContentsGravity)
+#undef UI_LAYER_SETTER
+
+void Layer::setOpacity(double o) {
+    if (!std::isfinite(o)) return;
+    if (assign(opacity_, std::clamp(o, 0.0, 1.0))) invalidate();
+}
+
+void Layer::setCornerRadius(double r) {
+    if (std::isfinite(r) && assign(cornerRadius_, std::max(0.0, r))) invalidate();
+}
+
+void Layer::setBorderWidth(double w) {
+    if (std::isfinite(w) && assign(borderWidth_, std::max(0.0, w))) invalidate();
+}
+
+void Layer::setShadowOpacity(double o) {
+    if (std::isfinite(o) && assign(shadowOpacity_, std::clamp(o, 0.0, 1.0))) invalidate();
+}
+
+void Layer::setShadowRadius(double r) {
+    if (std::isfinite(r) && assign(shadowRadius_, std::max(0.0, r))) invalidate();
+}
+
+void Layer::setContentsScale(double s) {
+    if (std::isfinite(s) && s > 0 && assign(contentsScale_, s)) invalidate();
+}
+
+void Layer::setContents(std::shared_ptr<Image> image) {
+    if (contents_ == image) return;
+    contents_ = std::move(image);
+    invalidate();
+}
+
+void Layer::setDrawFunction(DrawFunction f) {
+    drawFunction_ = std::move(f);
+    invalidate();
+}
+
+void Layer::drawInContext(GraphicsContext& context) {
+    if (drawFunction_) drawFunction_(context, bounds_);
+}
+
+void Layer::setMask(std::shared_ptr<Layer> m) {
+    if (mask_ == m || m.get() == this) return;
+    if (m) m->removeFromSuperlayer();
+    mask_ = std::move(m);
+    invalidate();
+}
+
+AffineTransform Layer::transformToSuperlayer() const {
+    const AffineTransform t = transform3D_ ? transform3D_->affine() : transform_;
+    const Point anchor{bounds_.x() + anchorPoint_.x * bounds_.width(), bounds_.y() + anchorPoint_.y * bounds_.height()};
+    return AffineTransform::translation(-anchor.x, -anchor.y).concat(t).concat(
+        AffineTransform::translation(position_.x, position_.y));
+}
+
+Rect Layer::frame() const {
+    if (!transform3D_ || transform3D_->isAffine()) return transformToSuperlayer().apply(bounds_);
+    // Perspective: bounding box of the projected corners around the anchor.
+    const Point anchor{bounds_.x() + anchorPoint_.x * bounds_.width(), bounds_.y() + anchorPoint_.y * bounds_.height()};
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (Point corner : {Point{bounds_.minX(), bounds_.minY()}, Point{bounds_.maxX(), bounds_.minY()},
+                         Point{bounds_.minX(), bounds_.maxY()}, Point{bounds_.maxX(), bounds_.maxY()}}) {
+        const auto p = transform3D_->apply(corner - anchor);
+        if (!p) continue;
+        const Point q = *p + position_;
+        if (!any) {
+            x0 = x1 = q.x, y0 = y1 = q.y, any = true;
+        } else {
+            x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+        }
+    }
+    return any ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{position_, Size{}};
+}
+
+void Layer::setFrame(const Rect& rect) {
+    const Rect r = rect.standardized();
+    const bool plain = transform3D_ ? transform3D_->isIdentity() : transform_.isIdentity();
+    if (plain) {
+        setBounds({bounds_.origin, r.size});
+        setPosition({r.x() + anchorPoint_.x * r.width(), r.y() + anchorPoint_.y * r.height()});
+        return;
+    }
+    // Transformed: size the bounds so the transformed box matches where the transform allows,
+    // then move the position by the difference of the boxes.
+    const AffineTransform t = transform3D_ ? transform3D_->affine() : transform_;
+    const Rect unit = t.apply(Rect{0, 0, 1, 1});
+    if (unit.width() > 1e-9 && unit.height() > 1e-9 && std::abs(t.b) < 1e-12 && std::abs(t.c) < 1e-12)
+        setBounds({bounds_.origin, Size{r.width() / unit.width(), r.height() / unit.height()}});
+    const Rect current = frame();
+    setPosition({position_.x + r.x() - current.x(), position_.y + r.y() - current.y()});
+}
+
+static AffineTransform toRoot(const Layer* layer) {
+    AffineTransform t;
+    for (const Layer* l = layer; l; l = l->superlayer()) t = t.concat(l->transformToSuperlayer());
+    return t;
+}
+
+Point Layer::convertPointTo(Point p, const Layer* other) const {
+    const Point inRoot = toRoot(this).apply(p);
+    return other ? toRoot(other).inverted().apply(inRoot) : inRoot;
+}
+
+Point Layer::convertPointFrom(Point p, const Layer* other) const {
+    const Point inRoot = other ? toRoot(other).apply(p) : p;
+    return toRoot(this).inverted().apply(inRoot);
+}
+
+Rect Layer::convertRectTo(const Rect& r, const Layer* other) const {
+    const AffineTransform t = toRoot(this);
+    return other ? t.concat(toRoot(other).inverted()).apply(r) : t.apply(r);
+}
+
+Rect Layer::convertRectFrom(const Rect& r, const Layer* other) const {
+    const AffineTransform from = other ? toRoot(other) : AffineTransform{};
+    return from.concat(toRoot(this).inverted()).apply(r);
+}
+
+bool Layer::containsPoint(Point p) const {
+    return bounds_.contains(transformToSuperlayer().inverted().apply(p));
+}
+
+Layer* Layer::hitTest(Point p) {
+    if (hidden_ || opacity_ <= 0) return nullptr;
+    const Point local = transformToSuperlayer().inverted().apply(p);
+    const bool inside = bounds_.contains(local);
+    if (masksToBounds_ && !inside) return nullptr;
+    for (auto it = sublayers_.rbegin(); it != sublayers_.rend(); ++it)
+        if (Layer* hit = (*it)->hitTest(local)) return hit;
+    return inside ? this : nullptr;
+}
+
+bool Layer::isDescendantOf(const Layer* ancestor) const {
+    for (const Layer* l = this; l; l = l->superlayer_)
+        if (l == ancestor) return true;
+    return false;
+}
+
+void Layer::detach(const Layer* child) {
+    auto it = std::find_if(sublayers_.begin(), sublayers_.end(), [&](const auto& l) { return l.get() == child; });
+    if (it == sublayers_.end()) return;
+    (*it)->superlayer_ = nullptr;
+    sublayers_.erase(it);
+    invalidate();
+}
+
+void Layer::attach(std::shared_ptr<Layer> layer, std::size_t index) {
+    if (!layer || layer.get() == this || isDescendantOf(layer.get())) return;
+    if (layer->superlayer_ == this) {
+        // Re-inserting a sublayer moves it; the index counts without it.
+        detach(layer.get());
+    } else {
+        layer->removeFromSuperlayer();
+    }
+    if (mask_ == layer) mask_.reset();
+    index = std::min(index, sublayers_.size());
+    layer->superlayer_ = this;
+    sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
+    invalidate();
+}
+
+void Layer::addSublayer(std::shared_ptr<Layer> layer) { attach(std::move(layer), sublayers_.size() + 1); }
+
+void Layer::insertSublayer(std::shared_ptr<Layer> layer, std::size_t index) { attach(std::move(layer), index); }
+
+static std::size_t indexOf(const std::vector<std::shared_ptr<Layer>>& list, const Layer* l, std::size_t fallback) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == l) return i;
+    return fallback;
+}
+
+void Layer::insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibling) {
+    if (!layer || layer.get() == sibling) return;
+    // Index without the moved layer, so moving within the same parent lands in the right place.
+    if (layer->superlayer_ == this) detach(layer.get());
+    attach(std::move(layer), indexOf(sublayers_, sibling, 0));
+}
+
+void Layer::insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibling) {
+    if (!layer || layer.get() == sibling) return;
+    if (layer->superlayer_ == this) detach(layer.get());
+    const std::size_t i = indexOf(sublayers_, sibling, sublayers_.size());
+    attach(std::move(layer), i == sublayers_.size() ? i : i + 1);
+}
+
+void Layer::replaceSublayer(const Layer* old, std::shared_ptr<Layer> replacement) {
+    const std::size_t i = indexOf(sublayers_, old, sublayers_.size());
+    if (i == sublayers_.size() || !replacement || replacement.get() == old) return;
+    detach(old);
+    attach(std::move(replacement), i);
+}
+
+void Layer::removeFromSuperlayer() {
+    if (!superlayer_) return;
+    // Keep ourselves alive while the parent lets go.
+    auto self = weak_from_this().lock();
+    superlayer_->detach(this);
+}
+
+void Layer::setNeedsDisplay() { invalidate(); }
+
+void Layer::displayIfNeeded() { needsDisplay_ = false; }
+
+// Animations -------------------------------------------------------------------------------------
+
+void Layer::addAnimation(const Animation& animation, const std::string& requestedKey) {
+    std::string key = requestedKey;
+    if (key.empty()) key = "animation-" + std::to_string(animationSerial_ + 1);
+    removeAnimationForKey(key);
+
+    auto running = std::make_shared<RunningAnimation>();
+    running->animation = animation.clone();
+    running->addedAt = base::RunLoop::main().now();
+    running->serial = ++animationSerial_;
+    animations_[key] = running;
+    invalidate();
+
+    std::weak_ptr<Layer> weak = weak_from_this();
+    const std::uint64_t serial = running->serial;
+    const double begin = std::max(0.0, running->animation->beginTime);
+    const double end = std::max(0.0, running->animation->beginTime + std::max(0.0, running->animation->duration));
+    std::shared_ptr<Animation> anim = running->animation;
+    running->startTimer = base::RunLoop::main().schedule(begin, [anim, weak, key, serial] {
+        if (auto layer = weak.lock()) {
+            auto it = layer->animations_.find(key);
+            if (it != layer->animations_.end() && it->second->serial == serial) it->second->startTimer = 0;
+        }
+        if (auto d = anim->delegate.lock()) d->animationDidStart(*anim);
+    });
+    running->stopTimer = base::RunLoop::main().schedule(end, [weak, key, serial] {
+        if (auto layer = weak.lock()) layer->finishAnimation(key, serial, true);
+    });
+}
+
+void Layer::finishAnimation(const std::string& key, std::uint64_t serial, bool finished) {
+    auto it = animations_.find(key);
+    if (it == animations_.end() || it->second->serial != serial) return;
+    auto running = it->second;
+    running->stopTimer = 0;
+    running->finished = true;
+    if (running->animation->removedOnCompletion) {
+        animations_.erase(it);
+        invalidate();
+    }
+    if (auto d = running->animation->delegate.lock()) d->animationDidStop(*running->animation, finished);
+}
+
+void Layer::removeAnimationForKey(const std::string& key) {
+    auto it = animations_.find(key);
+    if (it == animations_.end()) return;
+    auto running = it->second;
+    animations_.erase(it);
+    invalidate();
+    auto& loop = base::RunLoop::main();
+    if (running->startTimer) loop.cancel(running->startTimer);
+    if (running->stopTimer) loop.cancel(running->stopTimer);
+    // Already reported when it ran to its end and was kept.
+    if (running->finished) return;
+    std::shared_ptr<Animation> anim = running->animation;
+    base::dispatch::main([anim] {
+        if (auto d = anim->delegate.lock()) d->animationDidStop(*anim, false);
+    });
+}
+
+void Layer::removeAllAnimations() {
+    for (const std::string& key : animationKeys()) removeAnimationForKey(key);
+}
+
+std::shared_ptr<const Animation> Layer::animationForKey(const std::string& key) const {
+    auto it = animations_.find(key);
+    return it == animations_.end() ? nullptr : it->second->animation;
+}
+
+std::vector<std::string> Layer::animationKeys() const {
+    std::vector<std::pair<std::uint64_t, std::string>> ordered;
+    for (const auto& [key, running] : animations_) ordered.emplace_back(running->serial, key);
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<std::string> keys;
+    for (auto& [serial, key] : ordered) keys.push_back(key);
+    return keys;
+}
+
+std::optional<double> Layer::animationElapsed(const std::string& key) const {
+    auto it = animations_.find(key);
+    if (it == animations_.end()) return std::nullopt;
+    return base::RunLoop::main().now() - it->second->addedAt;
+}
+
+}  // namespace ui
