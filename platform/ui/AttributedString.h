@@ -14,18 +14,18 @@ namespace ui {
 
 struct ParagraphStyle {
     double lineSpacing = 0;
-    std::optional<TextAlignment> alignment;
-    std::optional<LineBreakMode> lineBreakMode;
+    std::optional<TextAlignment> alignment{};
+    std::optional<LineBreakMode> lineBreakMode{};
     friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
 };
 
 // Attributes left unset fall back to the text style the string is laid out with.
 struct TextAttributes {
-    std::optional<Font> font;
-    std::optional<Color> color;
-    std::optional<Color> backgroundColor;
-    std::optional<bool> underline;
-    std::optional<ParagraphStyle> paragraph;
+    std::optional<Font> font{};
+    std::optional<Color> color{};
+    std::optional<Color> backgroundColor{};
+    std::optional<bool> underline{};
+    std::optional<ParagraphStyle> paragraph{};
     friend bool operator==(const TextAttributes&, const TextAttributes&) = default;
     // Fields set in `other` override these.
     TextAttributes mergedWith(const TextAttributes& other) const;
