@@ -142,7 +142,7 @@ private:
         shadow.setFillColor(layer.shadowColor());
         shadow.fillPath(shape);
         // The shadow's radius spreads like a Gaussian of half its size.
-        auto image = shadow.makeImage()->blurred(radius / 2);
+        auto image = shadow.takeImage()->blurred(radius / 2);
         const Size offset = layer.shadowOffset();
         ctx_.drawImage(*image, area.offsetBy(offset.width, offset.height), layer.shadowOpacity());
     }
@@ -157,7 +157,7 @@ private:
         GraphicsContext flat(b.size, scale);
         flat.translate(-b.x(), -b.y());
         Painter(flat).draw(layer, false, depth + 1);
-        auto source = flat.makeImage();
+        auto source = flat.takeImage();
 
         // Layer point q → superlayer: homography of (q − anchor), then + position.
         const Point anchor{b.x() + layer.anchorPoint().x * b.width(), b.y() + layer.anchorPoint().y * b.height()};
@@ -237,7 +237,7 @@ std::shared_ptr<Image> Renderer::render(const Layer& layer, Size size, double sc
     }
     ctx.translate(-layer.bounds().x(), -layer.bounds().y());
     renderInContext(layer, ctx);
-    return ctx.makeImage();
+    return ctx.takeImage();
 }
 
 std::vector<std::uint8_t> Renderer::renderPng(const Layer& layer, double scale) {
