@@ -112,6 +112,7 @@ public:
     void setContents(std::shared_ptr<Image> image);
     ContentsGravity contentsGravity() const { return contentsGravity_; }
     void setContentsGravity(ContentsGravity g);
+    // Recorded for callers; images carry their own scale, which sizes them under any gravity.
     double contentsScale() const { return contentsScale_; }
     void setContentsScale(double s);
 

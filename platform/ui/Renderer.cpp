@@ -88,10 +88,10 @@ private:
             ctx_.fillRoundedRect(b, radius);
         }
         if (const auto& image = layer.contents()) {
-            const Size natural{image->pixelWidth() / layer.contentsScale(), image->pixelHeight() / layer.contentsScale()};
+            // Images carry their own scale, so an unscaled gravity shows one at its point size.
             ctx_.save();
             ctx_.clipToRect(b);
-            ctx_.drawImage(*image, contentsRect(layer.contentsGravity(), natural, b));
+            ctx_.drawImage(*image, contentsRect(layer.contentsGravity(), image->size(), b));
             ctx_.restore();
         }
         const_cast<Layer&>(layer).drawInContext(ctx_);

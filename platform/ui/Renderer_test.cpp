@@ -99,6 +99,11 @@ TEST_F(RendererTest, ContentsImageByGravityAndMaskLayer) {
     auto image = Renderer::render(*root, 1);
     EXPECT_EQ(image->pixelColor(20, 10), Color::red());
     EXPECT_EQ(image->pixelColor(5, 10), Color::white());
+    // A scale-2 picture centres at its size in points.
+    picture->setContents(Image::filled({10, 10}, Color::blue(), 2));
+    image = Renderer::render(*root, 1);
+    EXPECT_EQ(image->pixelColor(16, 6), Color::blue());
+    EXPECT_EQ(image->pixelColor(14, 4), Color::white());
 
     // A shape layer as a mask: only the masked half shows.
     auto masked = box({0, 0, 40, 20}, Color::blue());
