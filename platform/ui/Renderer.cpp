@@ -9,6 +9,7 @@
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
+#include "ui/View.h"
 
 namespace ui {
 
@@ -243,6 +244,12 @@ std::shared_ptr<Image> Renderer::render(const Layer& layer, Size size, double sc
 std::vector<std::uint8_t> Renderer::renderPng(const Layer& layer, double scale) {
     auto image = render(layer, scale);
     return image ? image->pngData() : std::vector<std::uint8_t>{};
+}
+
+std::shared_ptr<Image> Renderer::render(const View& view, double scale) { return render(view.layer(), scale); }
+
+std::vector<std::uint8_t> Renderer::renderPng(const View& view, double scale) {
+    return renderPng(view.layer(), scale);
 }
 
 }  // namespace ui
