@@ -8,6 +8,7 @@
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/LayerAnimation.h"
+#include "ui/Transition.h"
 
 namespace ui {
 
@@ -310,7 +311,8 @@ void Layer::displayIfNeeded() { needsDisplay_ = false; }
 // Animations -------------------------------------------------------------------------------------
 
 void Layer::addAnimation(const Animation& animation, const std::string& requestedKey) {
-    std::string key = requestedKey;
+    // Transitions always go under "transition", as on the platform.
+    std::string key = dynamic_cast<const Transition*>(&animation) ? "transition" : requestedKey;
     if (key.empty()) key = "animation-" + std::to_string(animationSerial_ + 1);
     removeAnimationForKey(key);
 
