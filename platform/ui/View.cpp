@@ -18,7 +18,8 @@ std::vector<std::weak_ptr<View>>& pendingLayout() {
     static std::vector<std::weak_ptr<View>> pending;
     return pending;
 }
-bool gLayoutPassPosted = false;
+// Alive while a posted layout pass waits; a run loop that drops its queue drops the pass too.
+std::weak_ptr<int> gLayoutPassToken;
 
 constexpr Color kSystemTint = Color::rgb(0, 122, 255);
 
@@ -359,19 +360,22 @@ void View::setNeedsLayout() {
 }
 
 void View::scheduleLayout(View& view) {
-    if (view.layoutScheduled_) return;
-    auto weak = view.weak_from_this();
-    if (weak.expired()) return;  // not shared yet (being made): laid out when it joins a tree
-    view.layoutScheduled_ = true;
-    pendingLayout().push_back(std::static_pointer_cast<View>(weak.lock()));
-    if (!gLayoutPassPosted) {
-        gLayoutPassPosted = true;
-        base::RunLoop::main().post(&View::runLayoutPass);
+    if (!view.layoutScheduled_) {
+        auto self = view.weak_from_this().lock();
+        if (!self) return;  // not shared yet (being made): laid out when it joins a tree
+        view.layoutScheduled_ = true;
+        pendingLayout().push_back(std::static_pointer_cast<View>(self));
+    }
+    if (gLayoutPassToken.expired()) {
+        auto token = std::make_shared<int>(0);
+        gLayoutPassToken = token;
+        base::RunLoop::main().post([token] { runLayoutPass(); });
     }
 }
 
 void View::runLayoutPass() {
-    gLayoutPassPosted = false;
+    // Layout asked for from here on goes to the next pass.
+    gLayoutPassToken.reset();
     std::vector<std::shared_ptr<View>> roots;
     for (auto& weak : std::exchange(pendingLayout(), {})) {
         auto view = weak.lock();
