@@ -227,6 +227,22 @@ TEST_F(RendererTest, TextIsDrawnWithinItsMeasuredSize) {
     EXPECT_GT(inkCount(Font::boldSystemFont(15)), inkCount(Font::systemFont(15)) * 1.1);
 }
 
+TEST_F(RendererTest, AlignmentPlacesTheLineInTheWidth) {
+    struct Case {
+        TextAlignment alignment;
+        double expectedMidX;  // of the ink, in points
+    } cases[] = {{TextAlignment::Left, 15}, {TextAlignment::Center, 100}, {TextAlignment::Right, 185}};
+    for (const Case& c : cases) {
+        GraphicsContext ctx({200, 30}, 1);
+        TextStyle style;
+        style.font = *Font::named("HelveticaNeue", 15);
+        style.alignment = c.alignment;
+        ctx.drawText(AttributedString("签到"), {0, 0, 200, 30}, style);
+        const Rect ink = inkBox(*ctx.makeImage(), Color::clear());
+        EXPECT_NEAR(ink.midX(), c.expectedMidX, 3) << int(c.alignment);
+    }
+}
+
 TEST_F(RendererTest, TextGradientShadowAndPerspectiveLayers) {
     auto root = box({0, 0, 100, 100}, Color::black());
     auto title = make<TextLayer>();
