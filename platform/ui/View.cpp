@@ -76,7 +76,7 @@ Rect View::frame() const { return layer_->frame(); }
 void View::setFrame(const Rect& frame) {
     const Size old = bounds().size;
     layer_->setFrame(frame);
-    if (bounds().size != old) setNeedsLayout();
+    if (bounds().size != old) sizeChanged(old);
 }
 
 const Rect& View::bounds() const { return layer_->bounds(); }
@@ -84,7 +84,49 @@ const Rect& View::bounds() const { return layer_->bounds(); }
 void View::setBounds(const Rect& b) {
     const Size old = bounds().size;
     layer_->setBounds(b);
-    if (b.size != old) setNeedsLayout();
+    if (b.size != old) sizeChanged(old);
+}
+
+void View::sizeChanged(Size oldSize) {
+    if (autoresizesSubviews_)
+        for (auto& child : std::vector(subviews_))
+            if (child->autoresizingMask_ != AutoresizingMask::None) child->resizeWithOldSuperviewSize(oldSize);
+    setNeedsLayout();
+}
+
+namespace {
+
+// Shares `delta` among the flexible ones of (leading margin, length, trailing margin).
+void share(double delta, double (&parts)[3], const bool (&flexible)[3]) {
+    double total = 0;
+    int count = 0;
+    for (int i = 0; i < 3; ++i)
+        if (flexible[i]) {
+            total += std::max(0.0, parts[i]);
+            ++count;
+        }
+    if (count == 0) return;
+    for (int i = 0; i < 3; ++i)
+        if (flexible[i]) parts[i] += total > 0 ? delta * std::max(0.0, parts[i]) / total : delta / count;
+}
+
+}  // namespace
+
+void View::resizeWithOldSuperviewSize(Size oldSize) {
+    const Size now = superview_->bounds().size;
+    const auto has = [this](AutoresizingMask m) {
+        return (static_cast<unsigned>(autoresizingMask_) & static_cast<unsigned>(m)) != 0;
+    };
+    const Rect f = frame();
+    double h[3] = {f.x(), f.width(), oldSize.width - f.maxX()};
+    double v[3] = {f.y(), f.height(), oldSize.height - f.maxY()};
+    share(now.width - oldSize.width, h,
+          {has(AutoresizingMask::FlexibleLeftMargin), has(AutoresizingMask::FlexibleWidth),
+           has(AutoresizingMask::FlexibleRightMargin)});
+    share(now.height - oldSize.height, v,
+          {has(AutoresizingMask::FlexibleTopMargin), has(AutoresizingMask::FlexibleHeight),
+           has(AutoresizingMask::FlexibleBottomMargin)});
+    setFrame({h[0], v[0], std::max(0.0, h[1]), std::max(0.0, v[1])});
 }
 
 Point View::center() const { return layer_->position(); }
