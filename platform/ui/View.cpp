@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 #include "base/Log.h"
@@ -171,7 +172,10 @@ Rect View::convertRectFrom(const Rect& r, const View* view) const {
 
 double View::alpha() const { return layer_->opacity(); }
 
-void View::setAlpha(double alpha) { layer_->setOpacity(std::clamp(alpha, 0.0, 1.0)); }
+void View::setAlpha(double alpha) {
+    if (std::isnan(alpha)) return;  // a bad computation keeps the alpha it had
+    layer_->setOpacity(std::clamp(alpha, 0.0, 1.0));
+}
 
 bool View::isHidden() const { return layer_->isHidden(); }
 

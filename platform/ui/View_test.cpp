@@ -364,6 +364,7 @@ TEST_F(ViewTest, LookIsKeptOnTheLayer) {
     v->setBackgroundColor(Color::rgb(20, 20, 20));
     v->setClipsToBounds(true);
     v->setAlpha(1.5);
+    v->setAlpha(std::nan(""));
     v->setContentMode(ContentMode::ScaleAspectFill);
     EXPECT_EQ(v->layer().backgroundColor(), Color::rgb(20, 20, 20));
     EXPECT_TRUE(v->layer().masksToBounds());
