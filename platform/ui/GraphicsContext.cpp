@@ -30,14 +30,15 @@ cairo_surface_t* surfaceOf(const Image& image) {
 
 GraphicsContext::GraphicsContext(Size size, double scale, bool opaque)
     : size_(size), scale_(std::isfinite(scale) && scale > 0 ? scale : 1) {
-    const int w = pixelsFor(size.width, scale_), h = pixelsFor(size.height, scale_);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    pixelWidth_ = pixelsFor(size.width, scale_);
+    pixelHeight_ = pixelsFor(size.height, scale_);
+    // Cairo draws straight into the pixels the image will own.
+    pixels_.assign(std::size_t(pixelWidth_) * pixelHeight_, opaque ? 0xFF000000u : 0u);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_.data()),
+                                                                   CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_,
+                                                                   pixelWidth_ * 4);
     surface_ = surface;
     cr_ = cairo_create(surface);
-    if (opaque) {
-        cairo_set_source_rgb(cr_, 0, 0, 0);
-        cairo_paint(cr_);
-    }
     cairo_scale(cr_, scale_, scale_);
 }
 
@@ -51,14 +52,26 @@ GraphicsContext::~GraphicsContext() {
 
 std::shared_ptr<Image> GraphicsContext::makeImage() const {
     if (!surface_) return nullptr;
-    auto* surface = static_cast<cairo_surface_t*>(surface_);
-    cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    std::vector<std::uint32_t> pixels(std::size_t(w) * h);
-    for (int y = 0; y < h && data; ++y) std::memcpy(pixels.data() + std::size_t(y) * w, data + std::size_t(y) * stride, std::size_t(w) * 4);
-    return std::make_shared<Image>(w, h, std::move(pixels), scale_);
+    cairo_surface_flush(static_cast<cairo_surface_t*>(surface_));
+    return std::make_shared<Image>(pixelWidth_, pixelHeight_, pixels_, scale_);
+}
+
+std::shared_ptr<Image> GraphicsContext::takeImage() {
+    if (!surface_) return nullptr;
+    cairo_surface_flush(static_cast<cairo_surface_t*>(surface_));
+    // Drop Cairo's hold on the pixels before they move, and keep a harmless context behind.
+    cairo_destroy(cr_);
+    cairo_surface_destroy(static_cast<cairo_surface_t*>(surface_));
+    auto image = std::make_shared<Image>(pixelWidth_, pixelHeight_, std::move(pixels_), scale_);
+    pixels_.clear();
+    cairo_surface_t* empty = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+    surface_ = empty;
+    pixelWidth_ = pixelHeight_ = 0;
+    cr_ = cairo_create(empty);
+    cairo_scale(cr_, scale_, scale_);
+    alphaStack_.clear();
+    colorStack_.clear();
+    return image;
 }
 
 void GraphicsContext::save() {

@@ -128,7 +128,12 @@ void Layer::setDrawFunction(DrawFunction f) {
 }
 
 void Layer::drawInContext(GraphicsContext& context) {
-    if (drawFunction_) drawFunction_(context, bounds_);
+    if (!drawFunction_) return;
+    // Custom drawing lands in the layer's own backing, which ends at the bounds.
+    context.save();
+    context.clipToRect(bounds_);
+    drawFunction_(context, bounds_);
+    context.restore();
 }
 
 void Layer::setMask(std::shared_ptr<Layer> m) {
@@ -377,6 +382,40 @@ std::optional<double> Layer::animationElapsed(const std::string& key) const {
     auto it = animations_.find(key);
     if (it == animations_.end()) return std::nullopt;
     return base::RunLoop::main().now() - it->second->addedAt;
+}
+
+AnimationValue Layer::presentationValue(const std::string& keyPath) const {
+    AnimationValue result;
+    std::uint64_t latest = 0;
+    const double now = base::RunLoop::main().now();
+    for (const auto& [key, running] : animations_) {
+        const auto* basic = dynamic_cast<const BasicAnimation*>(running->animation.get());
+        if (!basic || basic->keyPath != keyPath || running->serial < latest) continue;
+        const double elapsed = now - running->addedAt;
+        const bool before = elapsed < basic->beginTime;
+        const bool after = elapsed >= basic->beginTime + std::max(0.0, basic->duration);
+        const FillMode fill = basic->fillMode;
+        const bool fillsForwards = fill == FillMode::Forwards || fill == FillMode::Both;
+        const bool fillsBackwards = fill == FillMode::Backwards || fill == FillMode::Both;
+        if ((before && !fillsBackwards) || (after && !fillsForwards)) continue;
+        AnimationValue v = basic->valueAt(basic->progressAt(elapsed));
+        if (std::holds_alternative<std::monostate>(v)) continue;
+        result = std::move(v);
+        latest = running->serial;
+    }
+    return result;
+}
+
+std::optional<double> Layer::presentationNumber(const std::string& keyPath) const {
+    const AnimationValue v = presentationValue(keyPath);
+    if (const double* d = std::get_if<double>(&v)) return *d;
+    return std::nullopt;
+}
+
+std::optional<Point> Layer::presentationPoint(const std::string& keyPath) const {
+    const AnimationValue v = presentationValue(keyPath);
+    if (const Point* p = std::get_if<Point>(&v)) return *p;
+    return std::nullopt;
 }
 
 }  // namespace ui

@@ -13,11 +13,11 @@
 
 #include "ui/Color.h"
 #include "ui/Geometry.h"
+#include "ui/LayerAnimation.h"
 #include "ui/Path.h"
 
 namespace ui {
 
-class Animation;
 class GraphicsContext;
 class Image;
 
@@ -151,6 +151,11 @@ public:
     std::vector<std::string> animationKeys() const;
     // Seconds since the animation under `key` was added (on the run loop's clock).
     std::optional<double> animationElapsed(const std::string& key) const;
+    // The value a running (or finished and kept, filling forwards) animation of `keyPath` shows
+    // now, the latest added winning; nullopt when none does and the model value shows.
+    std::optional<double> presentationNumber(const std::string& keyPath) const;
+    std::optional<Point> presentationPoint(const std::string& keyPath) const;
+    AnimationValue presentationValue(const std::string& keyPath) const;
 
     const std::string& name() const { return name_; }
     void setName(const std::string& n) { name_ = n; }
@@ -159,6 +164,14 @@ public:
 
 protected:
     void invalidate();
+    // Compare, assign, invalidate; true when the value changed.
+    template <class T>
+    bool change(T& field, const T& value) {
+        if (field == value) return false;
+        field = value;
+        invalidate();
+        return true;
+    }
 
 private:
     struct RunningAnimation;
