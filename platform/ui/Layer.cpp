@@ -8,6 +8,7 @@
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/LayerAnimation.h"
+#include "ui/Transition.h"
 
 namespace ui {
 
@@ -51,6 +52,7 @@ Layer::Layer() = default;
 
 Layer::~Layer() {
     for (auto& child : sublayers_) child->superlayer_ = nullptr;
+    if (mask_) mask_->maskOwner_ = nullptr;
     for (auto& [key, running] : animations_) {
         if (running->startTimer) base::RunLoop::main().cancel(running->startTimer);
         if (running->stopTimer) base::RunLoop::main().cancel(running->stopTimer);
@@ -137,8 +139,14 @@ void Layer::drawInContext(GraphicsContext& context) {
 }
 
 void Layer::setMask(std::shared_ptr<Layer> m) {
-    if (mask_ == m || m.get() == this) return;
-    if (m) m->removeFromSuperlayer();
+    // A mask drawn inside what it masks would never end.
+    if (mask_ == m || (m && isDescendantOf(m.get()))) return;
+    if (m) {
+        m->removeFromSuperlayer();
+        if (m->maskOwner_) m->maskOwner_->setMask(nullptr);
+        m->maskOwner_ = this;
+    }
+    if (mask_) mask_->maskOwner_ = nullptr;
     mask_ = std::move(m);
     invalidate();
 }
@@ -229,7 +237,8 @@ Layer* Layer::hitTest(Point p) {
 }
 
 bool Layer::isDescendantOf(const Layer* ancestor) const {
-    for (const Layer* l = this; l; l = l->superlayer_)
+    // Through superlayers and through the layers masked, which draw their masks inside them.
+    for (const Layer* l = this; l; l = l->superlayer_ ? l->superlayer_ : l->maskOwner_)
         if (l == ancestor) return true;
     return false;
 }
@@ -250,7 +259,7 @@ void Layer::attach(std::shared_ptr<Layer> layer, std::size_t index) {
     } else {
         layer->removeFromSuperlayer();
     }
-    if (mask_ == layer) mask_.reset();
+    if (layer->maskOwner_) layer->maskOwner_->setMask(nullptr);
     index = std::min(index, sublayers_.size());
     layer->superlayer_ = this;
     sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
@@ -302,7 +311,8 @@ void Layer::displayIfNeeded() { needsDisplay_ = false; }
 // Animations -------------------------------------------------------------------------------------
 
 void Layer::addAnimation(const Animation& animation, const std::string& requestedKey) {
-    std::string key = requestedKey;
+    // Transitions always go under "transition", as on the platform.
+    std::string key = dynamic_cast<const Transition*>(&animation) ? "transition" : requestedKey;
     if (key.empty()) key = "animation-" + std::to_string(animationSerial_ + 1);
     removeAnimationForKey(key);
 

@@ -112,6 +112,7 @@ public:
     void setContents(std::shared_ptr<Image> image);
     ContentsGravity contentsGravity() const { return contentsGravity_; }
     void setContentsGravity(ContentsGravity g);
+    // Recorded for callers; images carry their own scale, which sizes them under any gravity.
     double contentsScale() const { return contentsScale_; }
     void setContentsScale(double s);
 
@@ -121,7 +122,8 @@ public:
     // What the renderer calls for the layer's own content; subclasses draw their shape or text.
     virtual void drawInContext(GraphicsContext& context);
 
-    // A layer whose alpha masks this one (in this layer's bounds space); it has no superlayer.
+    // A layer whose alpha masks this one (in this layer's bounds space); it has no superlayer,
+    // and a layer masks one layer at most. One that holds this layer is refused.
     const std::shared_ptr<Layer>& mask() const { return mask_; }
     void setMask(std::shared_ptr<Layer> m);
 
@@ -134,6 +136,7 @@ public:
     void insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibling);
     void replaceSublayer(const Layer* old, std::shared_ptr<Layer> replacement);
     void removeFromSuperlayer();
+    // Within `ancestor`'s tree (a mask counts as inside the layer it masks).
     bool isDescendantOf(const Layer* ancestor) const;
 
     // Content must be redrawn; the renderer draws every layer anyway, the flag tells who asked.
@@ -143,7 +146,8 @@ public:
     // Bumped by every change of this layer; the tree's total lets callers cache renderings.
     std::uint64_t changeCount() const { return changeCount_; }
 
-    // Named animations, a copy of each kept under its key; a key of "" gets a unique one.
+    // Named animations, a copy of each kept under its key; a key of "" gets a unique one, and a
+    // transition always goes under "transition". An animation under a taken key replaces it.
     void addAnimation(const Animation& animation, const std::string& key);
     std::shared_ptr<const Animation> animationForKey(const std::string& key) const;
     void removeAnimationForKey(const std::string& key);
@@ -204,6 +208,7 @@ private:
     std::shared_ptr<Layer> mask_;
     std::vector<std::shared_ptr<Layer>> sublayers_;
     Layer* superlayer_ = nullptr;
+    Layer* maskOwner_ = nullptr;  // the layer this one masks
     bool needsDisplay_ = true;
     std::uint64_t changeCount_ = 0;
     std::map<std::string, std::shared_ptr<RunningAnimation>> animations_;

@@ -9,6 +9,7 @@
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
+#include "ui/View.h"
 
 namespace ui {
 
@@ -88,10 +89,10 @@ private:
             ctx_.fillRoundedRect(b, radius);
         }
         if (const auto& image = layer.contents()) {
-            const Size natural{image->pixelWidth() / layer.contentsScale(), image->pixelHeight() / layer.contentsScale()};
+            // Images carry their own scale, so an unscaled gravity shows one at its point size.
             ctx_.save();
             ctx_.clipToRect(b);
-            ctx_.drawImage(*image, contentsRect(layer.contentsGravity(), natural, b));
+            ctx_.drawImage(*image, contentsRect(layer.contentsGravity(), image->size(), b));
             ctx_.restore();
         }
         const_cast<Layer&>(layer).drawInContext(ctx_);
@@ -243,6 +244,12 @@ std::shared_ptr<Image> Renderer::render(const Layer& layer, Size size, double sc
 std::vector<std::uint8_t> Renderer::renderPng(const Layer& layer, double scale) {
     auto image = render(layer, scale);
     return image ? image->pngData() : std::vector<std::uint8_t>{};
+}
+
+std::shared_ptr<Image> Renderer::render(const View& view, double scale) { return render(view.layer(), scale); }
+
+std::vector<std::uint8_t> Renderer::renderPng(const View& view, double scale) {
+    return renderPng(view.layer(), scale);
 }
 
 }  // namespace ui

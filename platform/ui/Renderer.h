@@ -15,6 +15,7 @@ namespace ui {
 class GraphicsContext;
 class Image;
 class Layer;
+class View;
 
 class Renderer {
 public:
@@ -25,6 +26,9 @@ public:
     static std::shared_ptr<Image> render(const Layer& layer, Size size, double scale,
                                          std::optional<Color> background = std::nullopt);
     static std::vector<std::uint8_t> renderPng(const Layer& layer, double scale);
+    // A view is drawn through its layer (no layout pass: lay it out first if it needs one).
+    static std::shared_ptr<Image> render(const View& view, double scale);
+    static std::vector<std::uint8_t> renderPng(const View& view, double scale);
     // Draws the layer in its own bounds space into a context (the context's current transform
     // places it), as rendering a layer into a drawing context does on the platform.
     static void renderInContext(const Layer& layer, GraphicsContext& context);

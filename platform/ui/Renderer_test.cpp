@@ -99,6 +99,11 @@ TEST_F(RendererTest, ContentsImageByGravityAndMaskLayer) {
     auto image = Renderer::render(*root, 1);
     EXPECT_EQ(image->pixelColor(20, 10), Color::red());
     EXPECT_EQ(image->pixelColor(5, 10), Color::white());
+    // A scale-2 picture centres at its size in points.
+    picture->setContents(Image::filled({10, 10}, Color::blue(), 2));
+    image = Renderer::render(*root, 1);
+    EXPECT_EQ(image->pixelColor(16, 6), Color::blue());
+    EXPECT_EQ(image->pixelColor(14, 4), Color::white());
 
     // A shape layer as a mask: only the masked half shows.
     auto masked = box({0, 0, 40, 20}, Color::blue());
@@ -222,6 +227,43 @@ TEST_F(RendererTest, TextGradientShadowAndPerspectiveLayers) {
     };
     EXPECT_LT(widthAt(int(frame.minY()) + 2), widthAt(int(frame.maxY()) - 2));
     EXPECT_EQ(tilted->pixelColor(100, 100), Color::green());
+}
+
+TEST_F(RendererTest, BadNumbersAndCyclesNeverStopTheRest) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    auto root = box({0, 0, 40, 40}, Color::white());
+    auto broken = box({nan, 0, 10, 10}, Color::black());
+    auto huge = box({0, 0, inf, 1e300}, Color::black());
+    huge->setTransform(AffineTransform::scale(nan, 1));
+    auto shape = make<ShapeLayer>();
+    shape->setPath(Path::polygon({{0, 0}, {nan, inf}, {5, 5}}));
+    shape->setStrokeColor(Color::black());
+    auto shadow = box({0, 0, 1e7, 1e7}, Color::black());
+    shadow->setShadowOpacity(1);
+    shadow->setOpacity(0);
+    for (auto& l : std::vector<std::shared_ptr<Layer>>{broken, huge, shape, shadow}) root->addSublayer(l);
+    // Drawn after the bad ones: still there.
+    root->addSublayer(box({30, 30, 10, 10}, Color::red()));
+    auto image = Renderer::render(*root, 2);
+    EXPECT_EQ(image->pixelColor(70, 70), Color::red());
+    EXPECT_EQ(Renderer::render(*box({0, 0, 1e9, 1e9}, Color::red()), 2)->pixelWidth(), 0);
+
+    // A mask cannot hold the layer it masks, nor the layer itself.
+    auto a = box({0, 0, 10, 10}, Color::red());
+    auto m = make<Layer>();
+    a->setMask(m);
+    m->addSublayer(a);
+    EXPECT_TRUE(m->sublayers().empty());
+    auto b = box({0, 0, 10, 10}, Color::red());
+    b->addSublayer(a);
+    a->setMask(b);
+    EXPECT_EQ(a->mask(), m);
+    a->setMask(a);
+    EXPECT_EQ(a->mask(), m);
+    // Taking a mask for another layer frees it from the first.
+    b->setMask(m);
+    EXPECT_EQ(a->mask(), nullptr);
+    EXPECT_EQ(b->mask(), m);
 }
 
 }  // namespace
