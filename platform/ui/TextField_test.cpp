@@ -6,6 +6,7 @@
 #include "testing/InputDriver.h"
 #include "testing/core/Fixture.h"
 #include "ui/Make.h"
+#include "ui/TouchDispatcher.h"
 
 namespace ui {
 namespace {
@@ -131,6 +132,16 @@ TEST_F(TextFieldTest, RefusedBeginKeepsTheFieldOutOfEditing) {
     field->setEnabled(false);
     delegate->allowBegin = true;
     EXPECT_FALSE(uitest::focus(*field));
+}
+
+TEST_F(TextFieldTest, ATapFocusesTheField) {
+    auto root = make<View>(Rect{0, 0, 320, 100});
+    root->addSubview(field);
+    auto& touches = TouchDispatcher::shared();
+    touches.reset();
+    touches.touchEnded(touches.touchBegan(*root, {100, 15}));
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_EQ(delegate->log, (std::vector<std::string>{"shouldBegin", "didBegin"}));
 }
 
 TEST_F(TextFieldTest, CodeChangesAreSilent) {
