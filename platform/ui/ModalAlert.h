@@ -40,8 +40,6 @@ public:
     // Takes the alert away as if button `index` was pressed, without the click callback.
     void dismissWithClickedButtonIndex(int index, bool animated);
 
-    int tag() const { return View::tag(); }
-
 protected:
     // Subclasses fill and lay out their buttons; the base keeps the titles in index order.
     void setButtonTitles(std::vector<std::string> titles, int cancelIndex);

@@ -30,7 +30,15 @@ TextField::TextField() { build(); }
 
 TextField::TextField(const Rect& frame) : Control(frame) { build(); }
 
-TextField::~TextField() = default;
+TextField::~TextField() {
+    // Going away with the focus takes the keyboard down with it.
+    if (isFirstResponder()) TextInput::inputDidLeaveFocus();
+}
+
+void TextField::setEnabled(bool enabled) {
+    Control::setEnabled(enabled);
+    if (!enabled && isFirstResponder()) endEditing(true);
+}
 
 void TextField::build() {
     setContentHorizontalAlignment(ContentHorizontalAlignment::Left);

@@ -90,6 +90,9 @@ public:
     std::weak_ptr<TextFieldDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
 
+    // A field disabled while editing gives the focus up.
+    void setEnabled(bool enabled) override;
+
     bool isEditing() const { return editing_; }
     // Whether each accessory shows now (the clear button only over some text).
     bool isClearButtonShown() const;

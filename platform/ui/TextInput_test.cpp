@@ -98,6 +98,26 @@ TEST_F(KeyboardTest, RefusedResignKeepsFocusAndKeyboard) {
     a->setDelegate({});
 }
 
+// However the focused field goes (disabled, taken off screen, destroyed), the keyboard hides.
+TEST_F(KeyboardTest, LosingTheFocusedFieldHidesTheKeyboard) {
+    const std::function<void(std::shared_ptr<TextField>&)> ways[] = {
+        [](auto& field) { field->setEnabled(false); },
+        [](auto& field) { field->removeFromSuperview(); },
+        [](auto& field) { field.reset(); },
+    };
+    for (const auto& lose : ways) {
+        auto parent = make<View>();
+        auto field = make<TextField>();
+        if (&lose != &ways[2]) parent->addSubview(field);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        posted.clear();
+        lose(field);
+        EXPECT_EQ(posted, (std::vector<std::string>{kKeyboardWillHideNotification}));
+        EXPECT_FALSE(TextInput::isKeyboardVisible());
+        EXPECT_EQ(Responder::firstResponder(), nullptr);
+    }
+}
+
 TEST_F(KeyboardTest, TextViewsShareTheKeyboard) {
     auto view = make<TextView>();
     ASSERT_TRUE(a->becomeFirstResponder());

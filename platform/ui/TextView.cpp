@@ -18,7 +18,9 @@ TextView::TextView() { build(); }
 
 TextView::TextView(const Rect& frame) : View(frame) { build(); }
 
-TextView::~TextView() = default;
+TextView::~TextView() {
+    if (isFirstResponder()) TextInput::inputDidLeaveFocus();
+}
 
 void TextView::build() {
     setBackgroundColor(Color::white());

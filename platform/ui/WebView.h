@@ -3,7 +3,8 @@
 // redirects followed), keeps the current request with the final address, a back history, and
 // answers "document.title" from the page's title element. Links are followed through
 // followLink(href), as a tap inside the page would. The delegate hears every load start, finish
-// and failure on the main queue. Create with ui::make.
+// and failure on the main queue; a page with an HTTP error status still finishes, as a browser
+// shows it. Create with ui::make.
 #include <cstdint>
 #include <memory>
 #include <string>
