@@ -262,7 +262,8 @@ void TextField::didBecomeFirstResponder() {
     refresh();
     if (auto d = lockedDelegate()) d->didBeginEditing(*this);
     sendActionsForControlEvents(ControlEvents::EditingDidBegin);
-    TextInput::inputDidTakeFocus();
+    // A delegate may give the focus straight back (a field that opens a panel instead).
+    if (isFirstResponder()) TextInput::inputDidTakeFocus();
 }
 
 void TextField::didResignFirstResponder() {

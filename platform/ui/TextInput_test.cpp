@@ -118,6 +118,19 @@ TEST_F(KeyboardTest, LosingTheFocusedFieldHidesTheKeyboard) {
     }
 }
 
+// A field that opens its own panel on begin gives the focus straight back: no keyboard.
+TEST_F(KeyboardTest, FocusGivenBackAtOnceShowsNoKeyboard) {
+    struct OpensPanel : TextFieldDelegate {
+        void didBeginEditing(TextField& f) override { f.resignFirstResponder(); }
+    };
+    auto panel = std::make_shared<OpensPanel>();
+    a->setDelegate(panel);
+    a->becomeFirstResponder();
+    EXPECT_FALSE(a->isFirstResponder());
+    EXPECT_TRUE(posted.empty());
+    EXPECT_FALSE(TextInput::isKeyboardVisible());
+}
+
 TEST_F(KeyboardTest, TextViewsShareTheKeyboard) {
     auto view = make<TextView>();
     ASSERT_TRUE(a->becomeFirstResponder());

@@ -128,7 +128,8 @@ void TextView::didBecomeFirstResponder() {
     editing_ = true;
     buffer_.setSelectedRange({buffer_.length(), 0});
     if (auto d = delegate_.lock()) d->didBeginEditing(*this);
-    TextInput::inputDidTakeFocus();
+    // A delegate may give the focus straight back.
+    if (isFirstResponder()) TextInput::inputDidTakeFocus();
 }
 
 void TextView::didResignFirstResponder() {
