@@ -1,6 +1,7 @@
 #include "ui/View.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "base/Log.h"
@@ -17,7 +18,8 @@ std::vector<std::weak_ptr<View>>& pendingLayout() {
     static std::vector<std::weak_ptr<View>> pending;
     return pending;
 }
-bool gLayoutPassPosted = false;
+// Alive while a posted layout pass waits; a run loop that drops its queue drops the pass too.
+std::weak_ptr<int> gLayoutPassToken;
 
 constexpr Color kSystemTint = Color::rgb(0, 122, 255);
 
@@ -50,7 +52,13 @@ View::View(const Rect& frame) : View() { setFrame(frame); }
 
 View::View(std::shared_ptr<Layer> layer) : layer_(layer ? std::move(layer) : std::make_shared<Layer>()) { init(); }
 
-void View::init() { layer_->owner = this; }
+// Views belong to the main thread.
+#define UI_ASSERT_MAIN_THREAD() assert(base::RunLoop::isMainThread())
+
+void View::init() {
+    UI_ASSERT_MAIN_THREAD();
+    layer_->owner = this;
+}
 
 View::~View() {
     for (auto& r : recognizers_) r->attach(nullptr);
@@ -226,6 +234,7 @@ void View::placeLayerOf(std::size_t index) {
 }
 
 void View::insertSubviewAt(std::shared_ptr<View> view, std::size_t index) {
+    UI_ASSERT_MAIN_THREAD();
     if (!view || view.get() == this || isDescendantOf(view.get())) {
         base::log::warning("ui::View: refused to add a view to itself or to its own subtree");
         return;
@@ -261,6 +270,7 @@ void View::insertSubviewAt(std::shared_ptr<View> view, std::size_t index) {
 }
 
 void View::removeFromSuperview() {
+    UI_ASSERT_MAIN_THREAD();
     View* parent = superview_;
     if (!parent) return;
     // Keeps this view alive until the hooks have run, whoever else holds it.
@@ -344,24 +354,28 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
 // --- Layout -----------------------------------------------------------------------------------
 
 void View::setNeedsLayout() {
+    UI_ASSERT_MAIN_THREAD();
     needsLayout_ = true;
     scheduleLayout(*this);
 }
 
 void View::scheduleLayout(View& view) {
-    if (view.layoutScheduled_) return;
-    auto weak = view.weak_from_this();
-    if (weak.expired()) return;  // not shared yet (being made): laid out when it joins a tree
-    view.layoutScheduled_ = true;
-    pendingLayout().push_back(std::static_pointer_cast<View>(weak.lock()));
-    if (!gLayoutPassPosted) {
-        gLayoutPassPosted = true;
-        base::RunLoop::main().post(&View::runLayoutPass);
+    if (!view.layoutScheduled_) {
+        auto self = view.weak_from_this().lock();
+        if (!self) return;  // not shared yet (being made): laid out when it joins a tree
+        view.layoutScheduled_ = true;
+        pendingLayout().push_back(std::static_pointer_cast<View>(self));
+    }
+    if (gLayoutPassToken.expired()) {
+        auto token = std::make_shared<int>(0);
+        gLayoutPassToken = token;
+        base::RunLoop::main().post([token] { runLayoutPass(); });
     }
 }
 
 void View::runLayoutPass() {
-    gLayoutPassPosted = false;
+    // Layout asked for from here on goes to the next pass.
+    gLayoutPassToken.reset();
     std::vector<std::shared_ptr<View>> roots;
     for (auto& weak : std::exchange(pendingLayout(), {})) {
         auto view = weak.lock();

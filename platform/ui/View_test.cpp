@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/RunLoop.h"
 #include "testing/core/Fixture.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
@@ -216,6 +217,15 @@ TEST_F(ViewTest, LayoutRunsOnTheNextRunLoopTurnOnceForManyRequests) {
     EXPECT_EQ(root->layouts, 3);
     drain();
     EXPECT_EQ(root->layouts, 3);
+}
+
+TEST_F(ViewTest, LayoutStillRunsAfterTheRunLoopDroppedAPendingPass) {
+    auto root = make<LayingOutView>(Rect{0, 0, 200, 100});
+    root->addSubview(make<View>());
+    base::RunLoop::main().reset();  // what happens to blocks queued when a test ends
+    root->setNeedsLayout();
+    drain();
+    EXPECT_EQ(root->layouts, 1);
 }
 
 class FixedSizeView : public View {
