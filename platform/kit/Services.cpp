@@ -3,6 +3,7 @@
 #include "kit/CallLog.h"
 #include "kit/DeviceData.h"
 #include "kit/FileCredentialStore.h"
+#include "kit/ImageManager.h"
 #include "kit/StandInAnalytics.h"
 #include "kit/StandInChat.h"
 #include "kit/StandInContacts.h"
@@ -63,6 +64,8 @@ void Services::reset() {
     standInShare().reset();
     standInWeChat().reset();
     DeviceData::resetToDefaults();
+    ImageManager::shared().cancelAll();
+    ImageCache::shared()->clearMemory();
     calls().clear();
 }
 
