@@ -4,6 +4,8 @@
 #include "kit/DeviceData.h"
 #include "kit/FileCredentialStore.h"
 #include "kit/ImageManager.h"
+#include "kit/ImagePicker.h"
+#include "kit/PhotoLibrary.h"
 #include "kit/StandInAnalytics.h"
 #include "kit/StandInChat.h"
 #include "kit/StandInContacts.h"
@@ -66,6 +68,8 @@ void Services::reset() {
     DeviceData::resetToDefaults();
     ImageManager::shared().cancelAll();
     ImageCache::shared()->clearMemory();
+    PhotoLibrary::reset();
+    ImagePicker::reset();
     calls().clear();
 }
 
