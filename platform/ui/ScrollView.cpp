@@ -72,7 +72,8 @@ void ScrollView::setScrollEnabled(bool enabled) {
     pan_->setEnabled(enabled);
 }
 
-Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+// Adding zero keeps a zero inset from making a negative zero.
+Point ScrollView::minimumContentOffset() const { return {0.0 - contentInset_.left + 0.0, 0.0 - contentInset_.top + 0.0}; }
 
 Point ScrollView::maximumContentOffset() const {
     const Point lo = minimumContentOffset();
