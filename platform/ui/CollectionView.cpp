@@ -159,6 +159,8 @@ void CollectionView::updateVisibleNow() {
 
 void CollectionView::tile() {
     if (busy_ || needsReload_) return;
+    // A callback may drop the view's last owner.
+    auto keep = weak_from_this().lock();
     busy_ = true;
     const std::vector<IndexPath> wanted = layout_->itemsInRect(bounds());
     for (auto it = visibleCells_.begin(); it != visibleCells_.end();) {

@@ -458,6 +458,8 @@ void TableView::updateVisibleNow() {
 
 void TableView::tile() {
     if (tiling_ || needsReload_) return;
+    // A callback may drop the table's last owner.
+    auto keep = weak_from_this().lock();
     tiling_ = true;
     const Rect visible = bounds();
     tileRows(visible);
