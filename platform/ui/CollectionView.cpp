@@ -57,10 +57,7 @@ void CollectionView::registerCellFactory(const std::string& identifier, CellFact
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier,
                                                                         const IndexPath& indexPath) {
-    auto queue = reuseQueues_.find(identifier);
-    if (queue != reuseQueues_.end() && !queue->second.empty()) {
-        auto cell = std::move(queue->second.back());
-        queue->second.pop_back();
+    if (auto cell = reuseQueue_.take(identifier)) {
         cell->prepareForReuse();
         return cell;
     }
@@ -78,7 +75,7 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const st
 void CollectionView::enqueue(const std::shared_ptr<CollectionViewCell>& cell) {
     if (!cell) return;
     cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty()) reuseQueues_[cell->reuseIdentifier()].push_back(cell);
+    if (!cell->reuseIdentifier().empty()) reuseQueue_.push(cell->reuseIdentifier(), cell);
 }
 
 void CollectionView::reloadData() {

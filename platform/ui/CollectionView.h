@@ -13,6 +13,7 @@
 #include "ui/CollectionViewCell.h"
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/IndexPath.h"
+#include "ui/ReuseQueue.h"
 #include "ui/ScrollView.h"
 
 namespace ui {
@@ -117,7 +118,7 @@ private:
     std::weak_ptr<CollectionViewDataSource> dataSource_;
     std::weak_ptr<CollectionViewDelegate> delegate_;
     std::unordered_map<std::string, CellFactory> factories_;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> reuseQueues_;
+    ReuseQueue<CollectionViewCell> reuseQueue_;
     std::vector<int> counts_;
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visibleCells_;
     std::optional<IndexPath> selected_;

@@ -174,10 +174,7 @@ void TableView::registerCellFactory(const std::string& identifier, CellFactory f
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier) {
-    auto queue = reuseQueues_.find(identifier);
-    if (queue != reuseQueues_.end() && !queue->second.empty()) {
-        auto cell = std::move(queue->second.back());
-        queue->second.pop_back();
+    if (auto cell = reuseQueue_.take(identifier)) {
         cell->prepareForReuse();
         return cell;
     }
@@ -203,7 +200,7 @@ void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
     if (!cell) return;
     cell->hideDeleteConfirmation();
     cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty()) reuseQueues_[cell->reuseIdentifier()].push_back(cell);
+    if (!cell->reuseIdentifier().empty()) reuseQueue_.push(cell->reuseIdentifier(), cell);
 }
 
 // --- Layout of the rows -----------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/IndexPath.h"
+#include "ui/ReuseQueue.h"
 #include "ui/ScrollView.h"
 #include "ui/TableViewCell.h"
 
@@ -251,7 +252,7 @@ private:
     std::optional<Color> sectionIndexBackgroundColor_;
 
     std::unordered_map<std::string, CellFactory> factories_;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reuseQueues_;
+    ReuseQueue<TableViewCell> reuseQueue_;
 
     std::vector<Section> sections_;
     double sectionsTop_ = 0;

@@ -270,6 +270,29 @@ TEST_F(TableViewTest, DequeueGivesQueuedCellsThenRegisteredOnesThenNothing) {
     EXPECT_EQ(static_cast<CountingCell&>(*first).reuses, 1);
 }
 
+TEST_F(TableViewTest, RowsThatNeverReuseTheirCellsDoNotMakeTheTableHoardThem) {
+    struct Fresh : ui::TableViewDataSource {
+        std::vector<std::weak_ptr<ui::TableViewCell>> made;
+        int numberOfRows(ui::TableView&, int) override { return 2000; }
+        std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const IndexPath& ip) override {
+            // A new identifier every time, as some lists do.
+            auto cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row" + std::to_string(ip.row));
+            made.push_back(cell);
+            return cell;
+        }
+    };
+    auto fresh = std::make_shared<Fresh>();
+    table->setDataSource(fresh);
+    for (double y = 0; y < 2000 * 44 - 480; y += 200) {
+        table->setContentOffset({0, y});
+        table->layoutIfNeeded();
+    }
+    std::size_t alive = 0;
+    for (auto& w : fresh->made) alive += !w.expired();
+    EXPECT_GT(fresh->made.size(), 1000u);
+    EXPECT_LE(alive, table->visibleCells().size() + ui::ReuseQueue<ui::TableViewCell>::kLimit);
+}
+
 // Data sources that answer nonsense: refused or clamped, never a crash.
 TEST_F(TableViewTest, BadAnswersAreClampedOrRefused) {
     struct Nonsense : ui::TableViewDataSource, ui::TableViewDelegate {
