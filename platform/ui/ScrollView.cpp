@@ -60,7 +60,9 @@ void ScrollView::setContentSize(Size size) {
     setNeedsLayout();
 }
 
-void ScrollView::setContentInset(const EdgeInsets& insets) {
+void ScrollView::setContentInset(const EdgeInsets& given) {
+    const auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
+    const EdgeInsets insets{finite(given.top), finite(given.left), finite(given.bottom), finite(given.right)};
     if (contentInset_ == insets) return;
     contentInset_ = insets;
     setNeedsLayout();

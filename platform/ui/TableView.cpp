@@ -530,6 +530,7 @@ void TableView::tileRows(const Rect& visible) {
 void TableView::configure(TableViewCell& cell, const IndexPath& ip) {
     cell.setFrame(rectForRow(ip));
     cell.setSeparator(separatorStyle_, separatorColor_);
+    cell.setTrailingInset(indexTitles_.empty() ? 0 : TableViewIndex::kWidth);
     cell.setSelected(selected_ == ip, false);
     cell.setEditing(editing_, false);
     TableViewCellEditingStyle style = TableViewCellEditingStyle::None;

@@ -265,6 +265,12 @@ void TableViewCell::hideDeleteConfirmation() {
     setNeedsLayout();
 }
 
+void TableViewCell::setTrailingInset(double inset) {
+    if (trailingInset_ == inset) return;
+    trailingInset_ = inset;
+    setNeedsLayout();
+}
+
 void TableViewCell::prepareForReuse() {
     setHighlighted(false, false);
     setSelected(false, false);
@@ -284,7 +290,7 @@ void TableViewCell::layoutSubviews() {
         editingControl_->setFrame({0, 0, kEditingControlWidth, b.height()});
         left = kEditingControlWidth;
     }
-    double right = b.width();
+    double right = std::max(left, b.width() - trailingInset_);
     if (deleteButton_) {
         right -= kDeleteButtonWidth;
         deleteButton_->setFrame({right, 0, kDeleteButtonWidth, b.height()});

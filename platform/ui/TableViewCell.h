@@ -84,6 +84,8 @@ private:
     void showDeleteConfirmation(const std::string& title, std::function<void()> onDelete);
     void hideDeleteConfirmation();
     void setOnEditingControl(std::function<void()> action) { onEditingControl_ = std::move(action); }
+    // Room kept free at the right edge (for the table's section index).
+    void setTrailingInset(double inset);
 
     void updateSelectionLook();
     void updateAccessory();
@@ -109,6 +111,7 @@ private:
     std::shared_ptr<Button> deleteButton_;
     std::function<void()> onEditingControl_;
     TableViewCellEditingStyle editingStyle_ = TableViewCellEditingStyle::None;
+    double trailingInset_ = 0;
     bool selected_ = false;
     bool highlighted_ = false;
     bool editing_ = false;

@@ -14,6 +14,7 @@
 #include "testing/core/Fixture.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
+#include "ui/TableViewIndex.h"
 #include "ui/Button.h"
 #include "ui/TouchDispatcher.h"
 #include "ui/Touch.h"
@@ -504,7 +505,7 @@ TEST_F(TableViewTest, TheSectionIndexJumpsToTheSection) {
     table->layoutIfNeeded();
     ui::View* index = nullptr;
     for (auto& v : table->subviews())
-        if (v->frame().width() == 15) index = v.get();
+        if (dynamic_cast<ui::TableViewIndex*>(v.get())) index = v.get();
     ASSERT_TRUE(index);
     // The middle title sits at the centre of the strip.
     auto& dispatcher = ui::TouchDispatcher::shared();
@@ -512,6 +513,9 @@ TEST_F(TableViewTest, TheSectionIndexJumpsToTheSection) {
     dispatcher.touchEnded(touch);
     EXPECT_EQ(table->contentOffset().y, 440);
     EXPECT_TRUE(source->selected.empty());
+    auto cell = table->cellForRowAtIndexPath({1, 0});
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->contentView().frame().maxX(), 320 - ui::TableViewIndex::kWidth) << "rows leave the index room";
 }
 
 }  // namespace
