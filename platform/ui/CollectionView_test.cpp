@@ -1,0 +1,170 @@
+#include "ui/CollectionView.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testing/ListDriver.h"
+#include "testing/core/Fixture.h"
+#include "ui/Label.h"
+#include "ui/Make.h"
+
+namespace {
+
+using ui::IndexPath;
+using ui::Rect;
+using uitest::ListDriver;
+
+struct LabelledCell : ui::CollectionViewCell {
+    LabelledCell() {
+        label = ui::make<ui::Label>();
+        contentView().addSubview(label);
+    }
+    std::shared_ptr<ui::Label> label;
+};
+
+struct Items : ui::CollectionViewDataSource, ui::CollectionViewDelegate {
+    std::vector<int> items{20};
+    std::map<IndexPath, ui::Size> sizes;
+    std::vector<IndexPath> asked, selected, deselected;
+    std::function<void(ui::CollectionView&, const IndexPath&)> onCell;
+    int numberOfSections(ui::CollectionView&) override { return static_cast<int>(items.size()); }
+    int numberOfItems(ui::CollectionView&, int s) override { return items.at(static_cast<std::size_t>(s)); }
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, const IndexPath& ip) override {
+        asked.push_back(ip);
+        if (onCell) onCell(view, ip);
+        auto cell = view.dequeueReusableCell("item", ip);
+        if (auto* labelled = dynamic_cast<LabelledCell*>(cell.get()))
+            labelled->label->setText("item " + std::to_string(ip.item()));
+        return cell;
+    }
+    std::optional<ui::Size> sizeForItem(ui::CollectionView&, ui::CollectionViewFlowLayout&, const IndexPath& ip) override {
+        if (auto s = sizes.find(ip); s != sizes.end()) return s->second;
+        return std::nullopt;
+    }
+    void didSelectItem(ui::CollectionView&, const IndexPath& ip) override { selected.push_back(ip); }
+    void didDeselectItem(ui::CollectionView&, const IndexPath& ip) override { deselected.push_back(ip); }
+};
+
+class CollectionViewTest : public uitest::Fixture {
+protected:
+    std::shared_ptr<ui::CollectionView> makeView(Rect frame, std::shared_ptr<ui::CollectionViewFlowLayout> layout) {
+        auto view = ui::make<ui::CollectionView>(frame, std::move(layout));
+        view->registerClass<LabelledCell>("item");
+        view->setDataSource(items);
+        view->setDelegate(items);
+        root->addSubview(view);
+        return view;
+    }
+    std::shared_ptr<ui::View> root = ui::make<ui::View>(Rect{0, 0, 320, 480});
+    std::shared_ptr<Items> items = std::make_shared<Items>();
+};
+
+TEST_F(CollectionViewTest, FullLinesReachBothInsetsAndTheLastKeepsTheMinimumSpacing) {
+    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+    const double side = (320.0 - 45) / 4;
+    layout->setItemSize({side, side});
+    layout->setMinimumLineSpacing(5);
+    layout->setMinimumInteritemSpacing(5);
+    layout->setSectionInset({0, 5, 0, 5});
+    items->items = {6};
+    auto view = makeView({0, 0, 320, 480}, layout);
+
+    const double gap = (310 - 4 * side) / 3;
+    EXPECT_EQ(view->frameForItem({0, 0}), (Rect{5, 0, side, side}));
+    EXPECT_DOUBLE_EQ(view->frameForItem({0, 1}).x(), 5 + side + gap);
+    EXPECT_DOUBLE_EQ(view->frameForItem({0, 3}).maxX(), 315);
+    EXPECT_EQ(view->frameForItem({0, 4}), (Rect{5, side + 5, side, side}));
+    EXPECT_EQ(view->frameForItem({0, 5}), (Rect{5 + side + 5, side + 5, side, side}));
+    EXPECT_EQ(view->frameForItem({0, 6}), Rect{});
+    view->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(view->contentSize().height, 2 * side + 5);
+}
+
+TEST_F(CollectionViewTest, DelegateSizesOverrideTheLayoutAndLinesCentreTheirItems) {
+    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+    layout->setItemSize({100, 40});
+    layout->setMinimumInteritemSpacing(0);
+    layout->setMinimumLineSpacing(0);
+    items->items = {3};
+    items->sizes = {{{0, 1}, {100, 80}}, {{0, 2}, {400, 20}}};
+    auto view = makeView({0, 0, 320, 480}, layout);
+    EXPECT_EQ(view->frameForItem({0, 0}), (Rect{0, 20, 100, 40}));
+    EXPECT_EQ(view->frameForItem({0, 1}), (Rect{220, 0, 100, 80})) << "a full line reaches the far inset";
+    // Wider than the view: alone on its line.
+    EXPECT_EQ(view->frameForItem({0, 2}), (Rect{0, 80, 400, 20}));
+}
+
+TEST_F(CollectionViewTest, AHorizontalPagedGridShowsAndReusesTheCellsOfThePageOnly) {
+    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+    layout->setScrollDirection(ui::CollectionViewScrollDirection::Horizontal);
+    layout->setItemSize({80, 50});
+    layout->setMinimumInteritemSpacing(0);
+    layout->setMinimumLineSpacing(0);
+    items->items = {20};
+    auto view = makeView({0, 0, 320, 100}, layout);
+    view->setPagingEnabled(true);
+    root->layoutIfNeeded();
+
+    // Two to a column, columns from left to right.
+    EXPECT_EQ(view->frameForItem({0, 1}), (Rect{0, 50, 80, 50}));
+    EXPECT_EQ(view->frameForItem({0, 2}), (Rect{80, 0, 80, 50}));
+    EXPECT_EQ(view->contentSize(), (ui::Size{800, 100}));
+    std::vector<IndexPath> firstPage;
+    for (int i = 0; i < 8; ++i) firstPage.push_back({0, i});
+    EXPECT_EQ(view->indexPathsForVisibleItems(), firstPage);
+    std::set<ui::CollectionViewCell*> cells;
+    for (auto& c : view->visibleCells()) cells.insert(c.get());
+
+    ASSERT_TRUE(ListDriver::drag(*view, {-200, 0}, 5, false));
+    advance(ui::ScrollView::kDecelerationDuration);
+    EXPECT_EQ(view->contentOffset().x, 320);
+    for (auto& c : view->visibleCells()) EXPECT_TRUE(cells.count(c.get())) << "a cell of the first page, reused";
+    EXPECT_EQ(view->indexPathsForVisibleItems().front(), (IndexPath{0, 8}));
+    EXPECT_TRUE(ListDriver::findCell(*view, "item 9"));
+}
+
+TEST_F(CollectionViewTest, ATapSelectsAnItemAndTellsTheDelegate) {
+    auto view = makeView({0, 0, 320, 480}, nullptr);
+    ASSERT_TRUE(ListDriver::selectItem(*view, {0, 3}));
+    ASSERT_TRUE(ListDriver::selectItem(*view, {0, 5}));
+    EXPECT_EQ(items->selected, (std::vector<IndexPath>{{0, 3}, {0, 5}}));
+    EXPECT_EQ(items->deselected, (std::vector<IndexPath>{{0, 3}}));
+    EXPECT_TRUE(view->cellForItemAtIndexPath({0, 5})->isSelected());
+    view->selectItem(IndexPath{0, 6});
+    EXPECT_EQ(items->selected.size(), 2u) << "code does not tell the delegate";
+    view->setAllowsSelection(false);
+    ListDriver::selectItem(*view, {0, 7});
+    EXPECT_EQ(items->selected.size(), 2u);
+}
+
+TEST_F(CollectionViewTest, BadCountsUnregisteredCellsAndReloadsInsideCallbacksAreSafe) {
+    auto view = makeView({0, 0, 320, 480}, nullptr);
+    items->items = {-3, 2};
+    view->reloadData();
+    EXPECT_EQ(view->numberOfItemsInSection(0), 0);
+    EXPECT_EQ(view->numberOfItemsInSection(1), 2);
+    EXPECT_EQ(view->numberOfItemsInSection(-1), 0);
+    EXPECT_EQ(view->cellForItemAtIndexPath({4, 4}), nullptr);
+
+    auto plain = view->dequeueReusableCell("never registered", {0, 0});
+    EXPECT_TRUE(plain);
+    int reloads = 0;
+    items->items = {10};
+    items->onCell = [&](ui::CollectionView& v, const IndexPath&) {
+        if (reloads < 2) {
+            ++reloads;
+            items->items = {4};
+            v.reloadData();
+        }
+    };
+    view->reloadData();
+    root->layoutIfNeeded();
+    EXPECT_EQ(view->indexPathsForVisibleItems().size(), 4u);
+}
+
+}  // namespace
