@@ -1,7 +1,9 @@
 #pragma once
-// The device's settings that the platform layers read: time zone and locale. Tests pin them;
-// the program reads them from KIVORA_TIME_ZONE and KIVORA_LOCALE.
+// The device's settings that the platform layers read: time zone, locale and the URL schemes of
+// the apps installed beside ours. Tests pin them; the program reads them from KIVORA_TIME_ZONE,
+// KIVORA_LOCALE and KIVORA_INSTALLED_APPS (comma-separated schemes such as "weixin,mqq").
 #include <string>
+#include <vector>
 
 namespace base {
 
@@ -11,6 +13,9 @@ public:
     static std::string locale();    // default "zh_CN"
     static void setTimeZone(const std::string& zone);
     static void setLocale(const std::string& locale);
+    static std::vector<std::string> installedSchemes();
+    static bool isInstalled(const std::string& scheme);
+    static void setInstalledSchemes(std::vector<std::string> schemes);
     static void resetToDefaults();
 };
 
