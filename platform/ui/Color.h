@@ -1,6 +1,7 @@
 #pragma once
 // An sRGB colour with alpha, components kept as 0–1 doubles; made from 0–255 RGB or a grey level.
 #include <cstdint>
+#include <iosfwd>
 
 namespace ui {
 
@@ -43,5 +44,8 @@ struct Color {
     std::uint8_t blue8() const;
     std::uint8_t alpha8() const;
 };
+
+// "rgba(r, g, b, a)" with 0–255 channels, for test messages and dumps.
+std::ostream& operator<<(std::ostream& os, const Color& c);
 
 }  // namespace ui

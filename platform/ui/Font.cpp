@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/TextEngine.h"
@@ -32,7 +33,8 @@ constexpr NamedFace kFaces[] = {
     {"System-Bold", FontWeight::Bold},
 };
 
-double validSize(double size) { return std::isfinite(size) && size > 0 ? size : kSystemSize; }
+// Sizes beyond any screen's are capped so Pango's fixed-point units cannot overflow.
+double validSize(double size) { return std::isfinite(size) && size > 0 ? std::min(size, 4096.0) : kSystemSize; }
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include "ui/Geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <ostream>
 
 namespace ui {
 
@@ -151,6 +153,12 @@ std::optional<Point> Transform3D::apply(Point p) const {
     const double w = p.x * m14 + p.y * m24 + m44;
     if (!(w > 1e-9)) return std::nullopt;
     return Point{(p.x * m11 + p.y * m21 + m41) / w, (p.x * m12 + p.y * m22 + m42) / w};
+}
+
+std::ostream& operator<<(std::ostream& os, const Point& p) { return os << "(" << p.x << ", " << p.y << ")"; }
+std::ostream& operator<<(std::ostream& os, const Size& s) { return os << s.width << " × " << s.height; }
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
 }
 
 }  // namespace ui

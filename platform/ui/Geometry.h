@@ -2,7 +2,7 @@
 // Geometry in points: points, sizes, rectangles, insets, affine transforms and the 4 × 4 transform
 // of a layer seen in perspective. Transforms use the row-vector convention of the platform:
 // x' = a·x + c·y + tx, y' = b·x + d·y + ty, and t1.concat(t2) applies t1 first.
-#include <array>
+#include <iosfwd>
 #include <optional>
 
 namespace ui {
@@ -128,5 +128,10 @@ struct Transform3D {
     // Projects a point of the z = 0 plane; nullopt when it falls behind the viewer (w <= 0).
     std::optional<Point> apply(Point p) const;
 };
+
+// "(x, y)", "w × h" and "(x, y, w, h)", for test messages and dumps.
+std::ostream& operator<<(std::ostream& os, const Point& p);
+std::ostream& operator<<(std::ostream& os, const Size& s);
+std::ostream& operator<<(std::ostream& os, const Rect& r);
 
 }  // namespace ui

@@ -16,8 +16,22 @@ namespace {
 
 int pixelsFor(double points, double scale) {
     const double v = std::ceil(points * scale - 1e-9);
-    return std::isfinite(v) ? std::clamp(static_cast<int>(v), 0, 1 << 15) : 0;
+    return std::isfinite(v) ? static_cast<int>(std::clamp(v, 0.0, double(1 << 15))) : 0;
 }
+
+bool finite(const Rect& r) {
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
+
+bool finite(const Path& p) {
+    for (const auto& e : p.elements())
+        for (const Point& q : e.points)
+            if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+    return true;
+}
+
+// Beyond this many pixels an image context stays empty rather than exhaust memory.
+constexpr double kMaxContextPixels = double(1 << 26);
 
 // A Cairo surface over an image's pixels (read only: Cairo never writes to a source).
 cairo_surface_t* surfaceOf(const Image& image) {
@@ -30,14 +44,16 @@ cairo_surface_t* surfaceOf(const Image& image) {
 
 GraphicsContext::GraphicsContext(Size size, double scale, bool opaque)
     : size_(size), scale_(std::isfinite(scale) && scale > 0 ? scale : 1) {
-    const int w = pixelsFor(size.width, scale_), h = pixelsFor(size.height, scale_);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    pixelWidth_ = pixelsFor(size.width, scale_);
+    pixelHeight_ = pixelsFor(size.height, scale_);
+    if (double(pixelWidth_) * pixelHeight_ > kMaxContextPixels) pixelWidth_ = pixelHeight_ = 0;
+    // Cairo draws straight into the pixels the image will own.
+    pixels_.assign(std::size_t(pixelWidth_) * pixelHeight_, opaque ? 0xFF000000u : 0u);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_.data()),
+                                                                   CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_,
+                                                                   pixelWidth_ * 4);
     surface_ = surface;
     cr_ = cairo_create(surface);
-    if (opaque) {
-        cairo_set_source_rgb(cr_, 0, 0, 0);
-        cairo_paint(cr_);
-    }
     cairo_scale(cr_, scale_, scale_);
 }
 
@@ -51,14 +67,26 @@ GraphicsContext::~GraphicsContext() {
 
 std::shared_ptr<Image> GraphicsContext::makeImage() const {
     if (!surface_) return nullptr;
-    auto* surface = static_cast<cairo_surface_t*>(surface_);
-    cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    std::vector<std::uint32_t> pixels(std::size_t(w) * h);
-    for (int y = 0; y < h && data; ++y) std::memcpy(pixels.data() + std::size_t(y) * w, data + std::size_t(y) * stride, std::size_t(w) * 4);
-    return std::make_shared<Image>(w, h, std::move(pixels), scale_);
+    cairo_surface_flush(static_cast<cairo_surface_t*>(surface_));
+    return std::make_shared<Image>(pixelWidth_, pixelHeight_, pixels_, scale_);
+}
+
+std::shared_ptr<Image> GraphicsContext::takeImage() {
+    if (!surface_) return nullptr;
+    cairo_surface_flush(static_cast<cairo_surface_t*>(surface_));
+    // Drop Cairo's hold on the pixels before they move, and keep a harmless context behind.
+    cairo_destroy(cr_);
+    cairo_surface_destroy(static_cast<cairo_surface_t*>(surface_));
+    auto image = std::make_shared<Image>(pixelWidth_, pixelHeight_, std::move(pixels_), scale_);
+    pixels_.clear();
+    cairo_surface_t* empty = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+    surface_ = empty;
+    pixelWidth_ = pixelHeight_ = 0;
+    cr_ = cairo_create(empty);
+    cairo_scale(cr_, scale_, scale_);
+    alphaStack_.clear();
+    colorStack_.clear();
+    return image;
 }
 
 void GraphicsContext::save() {
@@ -76,14 +104,20 @@ void GraphicsContext::restore() {
     colorStack_.pop_back();
 }
 
-void GraphicsContext::translate(double dx, double dy) { cairo_translate(cr_, dx, dy); }
+// Cairo stops drawing for good after one bad number, so bad numbers are dropped here.
+void GraphicsContext::translate(double dx, double dy) {
+    if (std::isfinite(dx) && std::isfinite(dy)) cairo_translate(cr_, dx, dy);
+}
 void GraphicsContext::scaleBy(double sx, double sy) {
     if (sx != 0 && sy != 0 && std::isfinite(sx) && std::isfinite(sy)) cairo_scale(cr_, sx, sy);
 }
-void GraphicsContext::rotate(double radians) { cairo_rotate(cr_, radians); }
+void GraphicsContext::rotate(double radians) {
+    if (std::isfinite(radians)) cairo_rotate(cr_, radians);
+}
 
 void GraphicsContext::concat(const AffineTransform& t) {
-    if (!t.isInvertible()) return;  // Cairo refuses singular matrices
+    // Cairo refuses singular matrices.
+    if (!t.isInvertible() || !std::isfinite(t.tx) || !std::isfinite(t.ty)) return;
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
     cairo_transform(cr_, &m);
@@ -99,6 +133,7 @@ AffineTransform GraphicsContext::currentTransform() const {
 
 void GraphicsContext::appendPath(const Path& p) {
     cairo_new_path(cr_);
+    if (!finite(p)) return;
     for (const Path::Element& e : p.elements()) {
         switch (e.type) {
             case Path::ElementType::MoveTo: cairo_move_to(cr_, e.points[0].x, e.points[0].y); break;
@@ -115,6 +150,7 @@ void GraphicsContext::setSource(const Color& c) { cairo_set_source_rgba(cr_, c.r
 
 void GraphicsContext::clipToRect(const Rect& r) {
     cairo_new_path(cr_);
+    if (!finite(r)) return;
     cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height());
     cairo_clip(cr_);
 }
@@ -142,7 +178,9 @@ void GraphicsContext::setLineJoin(LineJoin join) {
     cairo_set_line_join(cr_, joins[static_cast<int>(join)]);
 }
 
-void GraphicsContext::setMiterLimit(double limit) { cairo_set_miter_limit(cr_, limit); }
+void GraphicsContext::setMiterLimit(double limit) {
+    if (std::isfinite(limit)) cairo_set_miter_limit(cr_, limit);
+}
 
 void GraphicsContext::setLineDash(double phase, const std::vector<double>& lengths) {
     const bool valid = std::all_of(lengths.begin(), lengths.end(), [](double v) { return v >= 0 && std::isfinite(v); }) &&
@@ -161,6 +199,7 @@ void GraphicsContext::fillRect(const Rect& r) { fillPath(Path::rect(r)); }
 void GraphicsContext::strokeRect(const Rect& r) { strokePath(Path::rect(r)); }
 
 void GraphicsContext::clearRect(const Rect& r) {
+    if (!finite(r)) return;
     cairo_save(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
     cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height());
@@ -195,7 +234,7 @@ void GraphicsContext::strokeLine(Point from, Point to) {
 }
 
 void GraphicsContext::drawImage(const Image& image, const Rect& rect, double alpha) {
-    if (image.pixelWidth() == 0 || image.pixelHeight() == 0 || rect.isEmpty()) return;
+    if (image.pixelWidth() == 0 || image.pixelHeight() == 0 || rect.isEmpty() || !finite(rect)) return;
     cairo_surface_t* surface = surfaceOf(image);
     const double a = std::clamp(alpha, 0.0, 1.0) * alpha_;
     // One piece: the source rectangle (pixels) drawn into the destination (points).
@@ -240,6 +279,7 @@ void GraphicsContext::drawText(const AttributedString& text, const Rect& rect, c
 }
 
 void GraphicsContext::drawText(const TextLayout& layout, Point origin) {
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) return;
     if (alpha_ >= 1) return layout.draw(cr_, origin);
     cairo_push_group(cr_);
     layout.draw(cr_, origin);
@@ -249,7 +289,9 @@ void GraphicsContext::drawText(const TextLayout& layout, Point origin) {
 
 void GraphicsContext::drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations,
                                          Point start, Point end) {
-    if (colors.empty()) return;
+    if (colors.empty() || !std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(end.x) ||
+        !std::isfinite(end.y))
+        return;
     cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
     for (std::size_t i = 0; i < colors.size(); ++i) {
         const double at = locations.size() == colors.size()

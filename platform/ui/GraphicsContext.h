@@ -1,6 +1,7 @@
 #pragma once
 // Drawing over Cairo in points, for making new images (an image context of a size and scale) and
 // for the renderer, which hands the same API to layers' drawing hooks.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
 
     // What the image context holds so far; nullptr for a context over someone else's Cairo.
     std::shared_ptr<Image> makeImage() const;
+    // The image without a copy; the context draws into nothing afterwards.
+    std::shared_ptr<Image> takeImage();
     Size size() const { return size_; }
     double scale() const { return scale_; }
     cairo_t* cairo() const { return cr_; }
@@ -92,7 +95,10 @@ private:
     void appendPath(const Path& p);
 
     cairo_t* cr_ = nullptr;
-    void* surface_ = nullptr;  // owned image surface of an image context
+    void* surface_ = nullptr;  // owned image surface of an image context, over pixels_
+    std::vector<std::uint32_t> pixels_;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
     Size size_;
     double scale_ = 1;
     Color fill_ = Color::black();

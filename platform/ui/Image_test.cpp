@@ -10,8 +10,6 @@
 
 namespace ui {
 
-void PrintTo(const Color& c, std::ostream* os) { *os << "rgba(" << c.r * 255 << ", " << c.g * 255 << ", " << c.b * 255 << ", " << c.a << ")"; }
-
 namespace {
 
 class ImageTest : public uitest::Fixture {

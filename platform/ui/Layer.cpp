@@ -51,6 +51,7 @@ Layer::Layer() = default;
 
 Layer::~Layer() {
     for (auto& child : sublayers_) child->superlayer_ = nullptr;
+    if (mask_) mask_->maskOwner_ = nullptr;
     for (auto& [key, running] : animations_) {
         if (running->startTimer) base::RunLoop::main().cancel(running->startTimer);
         if (running->stopTimer) base::RunLoop::main().cancel(running->stopTimer);
@@ -128,12 +129,23 @@ void Layer::setDrawFunction(DrawFunction f) {
 }
 
 void Layer::drawInContext(GraphicsContext& context) {
-    if (drawFunction_) drawFunction_(context, bounds_);
+    if (!drawFunction_) return;
+    // Custom drawing lands in the layer's own backing, which ends at the bounds.
+    context.save();
+    context.clipToRect(bounds_);
+    drawFunction_(context, bounds_);
+    context.restore();
 }
 
 void Layer::setMask(std::shared_ptr<Layer> m) {
-    if (mask_ == m || m.get() == this) return;
-    if (m) m->removeFromSuperlayer();
+    // A mask drawn inside what it masks would never end.
+    if (mask_ == m || (m && isDescendantOf(m.get()))) return;
+    if (m) {
+        m->removeFromSuperlayer();
+        if (m->maskOwner_) m->maskOwner_->setMask(nullptr);
+        m->maskOwner_ = this;
+    }
+    if (mask_) mask_->maskOwner_ = nullptr;
     mask_ = std::move(m);
     invalidate();
 }
@@ -224,7 +236,8 @@ Layer* Layer::hitTest(Point p) {
 }
 
 bool Layer::isDescendantOf(const Layer* ancestor) const {
-    for (const Layer* l = this; l; l = l->superlayer_)
+    // Through superlayers and through the layers masked, which draw their masks inside them.
+    for (const Layer* l = this; l; l = l->superlayer_ ? l->superlayer_ : l->maskOwner_)
         if (l == ancestor) return true;
     return false;
 }
@@ -245,7 +258,7 @@ void Layer::attach(std::shared_ptr<Layer> layer, std::size_t index) {
     } else {
         layer->removeFromSuperlayer();
     }
-    if (mask_ == layer) mask_.reset();
+    if (layer->maskOwner_) layer->maskOwner_->setMask(nullptr);
     index = std::min(index, sublayers_.size());
     layer->superlayer_ = this;
     sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
@@ -377,6 +390,40 @@ std::optional<double> Layer::animationElapsed(const std::string& key) const {
     auto it = animations_.find(key);
     if (it == animations_.end()) return std::nullopt;
     return base::RunLoop::main().now() - it->second->addedAt;
+}
+
+AnimationValue Layer::presentationValue(const std::string& keyPath) const {
+    AnimationValue result;
+    std::uint64_t latest = 0;
+    const double now = base::RunLoop::main().now();
+    for (const auto& [key, running] : animations_) {
+        const auto* basic = dynamic_cast<const BasicAnimation*>(running->animation.get());
+        if (!basic || basic->keyPath != keyPath || running->serial < latest) continue;
+        const double elapsed = now - running->addedAt;
+        const bool before = elapsed < basic->beginTime;
+        const bool after = elapsed >= basic->beginTime + std::max(0.0, basic->duration);
+        const FillMode fill = basic->fillMode;
+        const bool fillsForwards = fill == FillMode::Forwards || fill == FillMode::Both;
+        const bool fillsBackwards = fill == FillMode::Backwards || fill == FillMode::Both;
+        if ((before && !fillsBackwards) || (after && !fillsForwards)) continue;
+        AnimationValue v = basic->valueAt(basic->progressAt(elapsed));
+        if (std::holds_alternative<std::monostate>(v)) continue;
+        result = std::move(v);
+        latest = running->serial;
+    }
+    return result;
+}
+
+std::optional<double> Layer::presentationNumber(const std::string& keyPath) const {
+    const AnimationValue v = presentationValue(keyPath);
+    if (const double* d = std::get_if<double>(&v)) return *d;
+    return std::nullopt;
+}
+
+std::optional<Point> Layer::presentationPoint(const std::string& keyPath) const {
+    const AnimationValue v = presentationValue(keyPath);
+    if (const Point* p = std::get_if<Point>(&v)) return *p;
+    return std::nullopt;
 }
 
 }  // namespace ui

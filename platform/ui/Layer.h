@@ -13,11 +13,11 @@
 
 #include "ui/Color.h"
 #include "ui/Geometry.h"
+#include "ui/LayerAnimation.h"
 #include "ui/Path.h"
 
 namespace ui {
 
-class Animation;
 class GraphicsContext;
 class Image;
 
@@ -112,6 +112,7 @@ public:
     void setContents(std::shared_ptr<Image> image);
     ContentsGravity contentsGravity() const { return contentsGravity_; }
     void setContentsGravity(ContentsGravity g);
+    // Recorded for callers; images carry their own scale, which sizes them under any gravity.
     double contentsScale() const { return contentsScale_; }
     void setContentsScale(double s);
 
@@ -121,7 +122,8 @@ public:
     // What the renderer calls for the layer's own content; subclasses draw their shape or text.
     virtual void drawInContext(GraphicsContext& context);
 
-    // A layer whose alpha masks this one (in this layer's bounds space); it has no superlayer.
+    // A layer whose alpha masks this one (in this layer's bounds space); it has no superlayer,
+    // and a layer masks one layer at most. One that holds this layer is refused.
     const std::shared_ptr<Layer>& mask() const { return mask_; }
     void setMask(std::shared_ptr<Layer> m);
 
@@ -134,6 +136,7 @@ public:
     void insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibling);
     void replaceSublayer(const Layer* old, std::shared_ptr<Layer> replacement);
     void removeFromSuperlayer();
+    // Within `ancestor`'s tree (a mask counts as inside the layer it masks).
     bool isDescendantOf(const Layer* ancestor) const;
 
     // Content must be redrawn; the renderer draws every layer anyway, the flag tells who asked.
@@ -151,6 +154,11 @@ public:
     std::vector<std::string> animationKeys() const;
     // Seconds since the animation under `key` was added (on the run loop's clock).
     std::optional<double> animationElapsed(const std::string& key) const;
+    // The value a running (or finished and kept, filling forwards) animation of `keyPath` shows
+    // now, the latest added winning; nullopt when none does and the model value shows.
+    std::optional<double> presentationNumber(const std::string& keyPath) const;
+    std::optional<Point> presentationPoint(const std::string& keyPath) const;
+    AnimationValue presentationValue(const std::string& keyPath) const;
 
     const std::string& name() const { return name_; }
     void setName(const std::string& n) { name_ = n; }
@@ -159,6 +167,14 @@ public:
 
 protected:
     void invalidate();
+    // Compare, assign, invalidate; true when the value changed.
+    template <class T>
+    bool change(T& field, const T& value) {
+        if (field == value) return false;
+        field = value;
+        invalidate();
+        return true;
+    }
 
 private:
     struct RunningAnimation;
@@ -191,6 +207,7 @@ private:
     std::shared_ptr<Layer> mask_;
     std::vector<std::shared_ptr<Layer>> sublayers_;
     Layer* superlayer_ = nullptr;
+    Layer* maskOwner_ = nullptr;  // the layer this one masks
     bool needsDisplay_ = true;
     std::uint64_t changeCount_ = 0;
     std::map<std::string, std::shared_ptr<RunningAnimation>> animations_;

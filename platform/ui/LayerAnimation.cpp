@@ -27,7 +27,7 @@ double lerp(double a, double b, double p) { return a + (b - a) * p; }
 
 double Animation::progressAt(double elapsed) const {
     const double local = elapsed - beginTime;
-    if (duration <= 0) return local >= 0 ? 1 : 0;
+    if (!std::isfinite(local) || !(duration > 0)) return local >= 0 || !std::isfinite(local) ? 1 : 0;
     const double x = std::clamp(local / duration, 0.0, 1.0);
     struct Curve {
         TimingFunction f;

@@ -17,7 +17,8 @@ namespace {
 
 constexpr double kUnit = PANGO_SCALE;
 
-double limitOf(double v) { return std::isfinite(v) && v > 0 ? v : 0; }
+// Limits past a million points are no limit (and would overflow Pango's units).
+double limitOf(double v) { return std::isfinite(v) && v > 0 && v < 1e6 ? v : 0; }
 
 void appendNumber(std::string& key, double v) {
     char buf[sizeof v];
@@ -180,7 +181,8 @@ struct TextLayout::Build {
         for (const auto& a : alignments)
             if (a.a == style.alignment) pango_layout_set_alignment(layout, a.p);
         pango_layout_set_justify(layout, style.alignment == TextAlignment::Justified);
-        pango_layout_set_spacing(layout, static_cast<int>(std::lround(std::max(0.0, style.lineSpacing) * kUnit)));
+        const double spacing = std::isfinite(style.lineSpacing) ? std::clamp(style.lineSpacing, 0.0, 10000.0) : 0;
+        pango_layout_set_spacing(layout, static_cast<int>(std::lround(spacing * kUnit)));
         pango_layout_set_wrap(layout, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR
                                                                                       : PANGO_WRAP_WORD_CHAR);
         // One clipped line does not wrap: it runs on and is cut at the edge.

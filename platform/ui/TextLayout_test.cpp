@@ -88,8 +88,12 @@ TEST_F(TextLayoutTest, LineLimitsAndTruncation) {
             EXPECT_EQ(l->lineCount(), l->naturalLineCount());
         }
         EXPECT_EQ(l->isTruncated(), c.truncated);
-        if (c.limit.width > 0) EXPECT_LE(l->size().width, c.limit.width + 1e-9);
-        if (c.limit.height > 0) EXPECT_LE(l->size().height, c.limit.height + 1e-9);
+        if (c.limit.width > 0) {
+            EXPECT_LE(l->size().width, c.limit.width + 1e-9);
+        }
+        if (c.limit.height > 0) {
+            EXPECT_LE(l->size().height, c.limit.height + 1e-9);
+        }
     }
     // Explicit line breaks count against the limit too.
     auto l = TextLayout::make("一\n二\n三", styleOf(15, 2, LineBreakMode::TruncateTail), {200, 0});
