@@ -1,6 +1,8 @@
 #include "ui/Window.h"
 
 #include "ui/Application.h"
+#include "ui/Image.h"
+#include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
 
@@ -52,6 +54,11 @@ void Window::makeKeyAndVisible() {
         root_->beginAppearanceTransition(true, false);
         root_->endAppearanceTransition();
     }
+}
+
+std::shared_ptr<Image> Window::snapshot() {
+    layoutIfNeeded();
+    return Renderer::render(layer(), bounds().size, Screen::main().scale(), Color::black());
 }
 
 void Window::makeKeyWindow() { Application::shared().setKeyWindow(this); }

@@ -31,6 +31,10 @@ public:
     bool isKeyWindow() const;
     bool isVisible() const { return visible_ && !isHidden(); }
 
+    // The window as the screen shows it, status bar area included, at the screen's scale over
+    // black.
+    std::shared_ptr<Image> snapshot();
+
     // Windows of a higher level lie above those of a lower one.
     double level() const { return level_; }
     void setLevel(double level) { level_ = level; }
