@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/View.h"
+#include "ui/WeakTarget.h"
 
 namespace ui {
 
@@ -55,18 +56,26 @@ public:
     // --- Target-action ---------------------------------------------------------------------
     // `method` gets the sender as its own type (Button&, PageControl& ...) or nothing; an owner
     // that is gone is skipped. Targets run in the order they were added.
-    template <class Owner, class Sender>
-    void addTarget(std::weak_ptr<Owner> owner, void (Owner::*method)(Sender&), ControlEvents events) {
+    template <class P, class Owner, class Sender>
+    void addTarget(const std::weak_ptr<P>& owner, void (Owner::*method)(Sender&), ControlEvents events) {
         addAction(owner.lock().get(), events, [owner, method](Control& c) {
+            auto o = owner.lock();
+            auto* target = detail::targetOf<Owner>(o);
             auto* sender = dynamic_cast<Sender*>(&c);
-            if (auto o = owner.lock(); o && sender) ((*o).*method)(*sender);
+            if (target && sender) (target->*method)(*sender);
         });
     }
-    template <class Owner>
-    void addTarget(std::weak_ptr<Owner> owner, void (Owner::*method)(), ControlEvents events) {
+    template <class P, class Owner>
+    void addTarget(const std::weak_ptr<P>& owner, void (Owner::*method)(), ControlEvents events) {
         addAction(owner.lock().get(), events, [owner, method](Control&) {
-            if (auto o = owner.lock()) ((*o).*method)();
+            auto o = owner.lock();
+            if (auto* target = detail::targetOf<Owner>(o)) (target->*method)();
         });
+    }
+    // A shared owner is held weakly all the same.
+    template <class P, class M>
+    void addTarget(const std::shared_ptr<P>& owner, M method, ControlEvents events) {
+        addTarget(std::weak_ptr<P>(owner), method, events);
     }
     void addTarget(Callback callback, ControlEvents events) { addAction(nullptr, events, std::move(callback)); }
     // Removes `owner`'s actions for these events (nullptr: every action for them).

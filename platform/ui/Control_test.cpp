@@ -7,6 +7,7 @@
 #include "ui/Button.h"
 #include "ui/Make.h"
 #include "ui/PageControl.h"
+#include "ui/TapGestureRecognizer.h"
 #include "ui/Touch.h"
 #include "ui/TouchDispatcher.h"
 
@@ -18,6 +19,15 @@ public:
     void pressed(Button& sender) { log.push_back("pressed " + std::to_string(sender.tag())); }
     void changed() { log.push_back("changed"); }
     std::vector<std::string> log;
+};
+
+// A screen as controllers are: its weak_from_this() points at its base.
+class Page : public Responder {
+public:
+    void pressed(Button& b) { titles.push_back(b.currentTitle()); }
+    void tapped(TapGestureRecognizer& g) { taps.push_back(g.numberOfTapsRequired()); }
+    std::vector<std::string> titles;
+    std::vector<int> taps;
 };
 
 class ControlTest : public uitest::Fixture {
@@ -67,6 +77,19 @@ TEST_F(ControlTest, AGoneOwnerIsSkippedAndRemovedTargetsStayQuiet) {
     tapAt({140, 120});
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(button->allControlEvents(), ControlEvents::TouchUpInside);
+}
+
+TEST_F(ControlTest, AnOwnerKnownByItsBaseReachesItsOwnMethods) {
+    auto page = std::make_shared<Page>();
+    button->setTitle("发布", ControlState::Normal);
+    button->addTarget(page->weak_from_this(), &Page::pressed, ControlEvents::TouchUpInside);
+    auto tap = make<TapGestureRecognizer>();
+    tap->addTarget(page, &Page::tapped);
+    root->addGestureRecognizer(tap);
+    tapAt({140, 120});
+    tapAt({10, 10});
+    EXPECT_EQ(page->titles, std::vector<std::string>{"发布"});
+    EXPECT_EQ(page->taps, std::vector<int>{1});
 }
 
 TEST_F(ControlTest, LiftingTheFingerFarOutsideIsTouchUpOutside) {

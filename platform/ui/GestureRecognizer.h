@@ -8,6 +8,7 @@
 
 #include "ui/Geometry.h"
 #include "ui/Responder.h"
+#include "ui/WeakTarget.h"
 
 namespace ui {
 
@@ -27,18 +28,25 @@ public:
 
     void addTarget(Action action);
     // The method gets the recogniser as its own type; nothing happens once the owner is gone.
-    template <class Owner, class R>
-    void addTarget(std::weak_ptr<Owner> owner, void (Owner::*method)(R&)) {
-        addTarget([owner = std::move(owner), method](GestureRecognizer& g) {
+    template <class P, class Owner, class R>
+    void addTarget(const std::weak_ptr<P>& owner, void (Owner::*method)(R&)) {
+        addTarget([owner, method](GestureRecognizer& g) {
+            auto o = owner.lock();
+            auto* target = detail::targetOf<Owner>(o);
             auto* self = dynamic_cast<R*>(&g);
-            if (auto o = owner.lock(); o && self) ((*o).*method)(*self);
+            if (target && self) (target->*method)(*self);
         });
     }
-    template <class Owner>
-    void addTarget(std::weak_ptr<Owner> owner, void (Owner::*method)()) {
-        addTarget([owner = std::move(owner), method](GestureRecognizer&) {
-            if (auto o = owner.lock()) ((*o).*method)();
+    template <class P, class Owner>
+    void addTarget(const std::weak_ptr<P>& owner, void (Owner::*method)()) {
+        addTarget([owner, method](GestureRecognizer&) {
+            auto o = owner.lock();
+            if (auto* target = detail::targetOf<Owner>(o)) (target->*method)();
         });
+    }
+    template <class P, class M>
+    void addTarget(const std::shared_ptr<P>& owner, M method) {
+        addTarget(std::weak_ptr<P>(owner), method);
     }
     void removeAllTargets() { actions_.clear(); }
 

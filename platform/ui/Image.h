@@ -51,8 +51,8 @@ public:
 
     // The part inside `rect` (points); the rectangle is clipped to the image, nullptr when empty.
     std::shared_ptr<Image> cropped(const Rect& rect) const;
-    // Gaussian blur of `radius` points (sigma = radius / 2 as filters use); same size and scale,
-    // edges extended so the border does not darken.
+    // Gaussian blur with a standard deviation of `radius` points; same size and scale. Outside the
+    // picture counts as transparent, so edges fade as a blur filter cropped to its input does.
     std::shared_ptr<Image> blurred(double radius) const;
     // A copy drawn stretched with fixed caps (points), as resizable images draw.
     std::shared_ptr<Image> resizable(const EdgeInsets& capInsets) const;

@@ -169,6 +169,30 @@ TEST_F(ImageTest, CropAndBlurKeepTheirExtent) {
     EXPECT_GT(middle.b, 0.2);
     EXPECT_GT(middle.r, 0.2);
     EXPECT_EQ(scaled->blurred(0)->pixels(), scaled->pixels());
+    // Outside counts as clear: the corners fade, the middle of the orange half stays nearly opaque.
+    EXPECT_LT(blurred->pixelColor(0, 0).a, 0.6);
+    EXPECT_GT(blurred->pixelColor(10, 10).a, 0.8);
+}
+
+TEST_F(ImageTest, MangledBytesNeverCrashTheDecoders) {
+    const std::vector<std::vector<std::uint8_t>> inputs = {twoTone(24, 12)->pngData(), twoTone(24, 12)->jpegData(0.7),
+                                                           makeGif()};
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    int decoded = 0;
+    for (const auto& input : inputs) {
+        for (int round = 0; round < 150; ++round) {
+            auto bytes = input;
+            // A few bytes changed after the signature, sometimes cut short as well.
+            for (int k = 0; k < 1 + int(next() % 4); ++k) bytes[8 + next() % (bytes.size() - 8)] = std::uint8_t(next());
+            if (round % 3 == 0) bytes.resize(8 + next() % (bytes.size() - 8));
+            if (auto image = Image::decode(bytes)) {
+                ++decoded;
+                EXPECT_EQ(image->pixels().size(), std::size_t(image->pixelWidth()) * image->pixelHeight());
+            }
+        }
+    }
+    SUCCEED() << decoded << " of 450 mangled inputs still decoded";
 }
 
 TEST_F(ImageTest, ImageContextDrawsShapesImagesAndCaps) {

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "testing/core/Fixture.h"
+#include "ui/Image.h"
+#include "ui/Layer.h"
 #include "ui/Make.h"
+#include "ui/Renderer.h"
 #include "ui/TextLayout.h"
 
 namespace ui {
@@ -42,6 +45,46 @@ TEST_F(LabelTest, MoreLinesAllowedMakeAWrappingTextTaller) {
     style.numberOfLines = 2;
     style.lineBreakMode = LineBreakMode::TruncateTail;
     EXPECT_EQ(two.height, std::ceil(TextLayout::measure(kLong, style, {120, 0}).height));
+}
+
+// The rows of `image` that hold any ink, and whether every inked pixel lies inside `box` (pixels).
+struct Ink {
+    int top = -1, bottom = -1;
+    bool inside = true;
+};
+Ink inkOf(const Image& image, const Rect& box) {
+    Ink ink;
+    for (int y = 0; y < image.pixelHeight(); ++y)
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            if (image.pixelColor(x, y).alpha8() == 0) continue;
+            if (ink.top < 0) ink.top = y;
+            ink.bottom = y;
+            if (!box.contains({x + 0.5, y + 0.5})) ink.inside = false;
+        }
+    return ink;
+}
+
+TEST_F(LabelTest, ATwoLineLabelIsDrawnOnBothLinesWithinItsMeasuredSize) {
+    auto canvas = make<View>(Rect{0, 0, 200, 200});
+    auto label = make<Label>(Rect{20, 30, 120, 0});
+    canvas->addSubview(label);
+    label->setText(kLong);
+    label->setNumberOfLines(2);
+    label->sizeToFit();
+    const double twoLines = label->frame().height();
+    label->setNumberOfLines(1);
+    EXPECT_LT(label->sizeThatFits({120, 0}).height, twoLines);
+    label->setNumberOfLines(2);
+
+    const double scale = 2;
+    auto image = Renderer::render(canvas->layer(), scale);
+    ASSERT_TRUE(image);
+    const Rect f = label->frame();
+    const Ink ink = inkOf(*image, {f.x() * scale, f.y() * scale, f.width() * scale, f.height() * scale});
+    ASSERT_GE(ink.top, 0) << "nothing drawn";
+    EXPECT_TRUE(ink.inside);
+    // Ink on the second line: well below the middle of the label.
+    EXPECT_GT(ink.bottom, (f.y() + f.height() * 0.6) * scale);
 }
 
 TEST_F(LabelTest, ALineBreakInTheTextMakesTwoLinesWhenAllowed) {

@@ -8,6 +8,7 @@
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/LayerAnimation.h"
+#include "ui/Transition.h"
 
 namespace ui {
 
@@ -63,58 +64,43 @@ void Layer::invalidate() {
     ++changeCount_;
 }
 
-// Compare, assign, invalidate.
-template <class T>
-static bool assign(T& field, const T& value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
-
-#define UI_LAYER_SETTER(Name, field, Type) \
-    void Layer::Name(Type value) {          \
-        if (assign(field, value)) invalidate(); \
-    }
-
-UI_LAYER_SETTER(setBounds, bounds_, const Rect&)
-UI_LAYER_SETTER(setPosition, position_, Point)
-UI_LAYER_SETTER(setAnchorPoint, anchorPoint_, Point)
-UI_LAYER_SETTER(setTransform, transform_, const AffineTransform&)
-UI_LAYER_SETTER(setTransform3D, transform3D_, const std::optional<Transform3D>&)
-UI_LAYER_SETTER(setZPosition, zPosition_, double)
-UI_LAYER_SETTER(setHidden, hidden_, bool)
-UI_LAYER_SETTER(setBackgroundColor, backgroundColor_, const std::optional<Color>&)
-UI_LAYER_SETTER(setMasksToBounds, masksToBounds_, bool)
-UI_LAYER_SETTER(setBorderColor, borderColor_, const Color&)
-UI_LAYER_SETTER(setShadowColor, shadowColor_, const Color&)
-UI_LAYER_SETTER(setShadowOffset, shadowOffset_, Size)
-UI_LAYER_SETTER(setShadowPath, shadowPath_, const std::optional<Path>&)
-UI_LAYER_SETTER(setContentsGravity, contentsGravity_, ContentsGravity)
-#undef UI_LAYER_SETTER
+void Layer::setBounds(const Rect& value) { change(bounds_, value); }
+void Layer::setPosition(Point value) { change(position_, value); }
+void Layer::setAnchorPoint(Point value) { change(anchorPoint_, value); }
+void Layer::setTransform(const AffineTransform& value) { change(transform_, value); }
+void Layer::setTransform3D(const std::optional<Transform3D>& value) { change(transform3D_, value); }
+void Layer::setZPosition(double value) { change(zPosition_, value); }
+void Layer::setHidden(bool value) { change(hidden_, value); }
+void Layer::setBackgroundColor(const std::optional<Color>& value) { change(backgroundColor_, value); }
+void Layer::setMasksToBounds(bool value) { change(masksToBounds_, value); }
+void Layer::setBorderColor(const Color& value) { change(borderColor_, value); }
+void Layer::setShadowColor(const Color& value) { change(shadowColor_, value); }
+void Layer::setShadowOffset(Size value) { change(shadowOffset_, value); }
+void Layer::setShadowPath(const std::optional<Path>& value) { change(shadowPath_, value); }
+void Layer::setContentsGravity(ContentsGravity value) { change(contentsGravity_, value); }
 
 void Layer::setOpacity(double o) {
-    if (!std::isfinite(o)) return;
-    if (assign(opacity_, std::clamp(o, 0.0, 1.0))) invalidate();
+    if (std::isfinite(o)) change(opacity_, std::clamp(o, 0.0, 1.0));
 }
 
 void Layer::setCornerRadius(double r) {
-    if (std::isfinite(r) && assign(cornerRadius_, std::max(0.0, r))) invalidate();
+    if (std::isfinite(r)) change(cornerRadius_, std::max(0.0, r));
 }
 
 void Layer::setBorderWidth(double w) {
-    if (std::isfinite(w) && assign(borderWidth_, std::max(0.0, w))) invalidate();
+    if (std::isfinite(w)) change(borderWidth_, std::max(0.0, w));
 }
 
 void Layer::setShadowOpacity(double o) {
-    if (std::isfinite(o) && assign(shadowOpacity_, std::clamp(o, 0.0, 1.0))) invalidate();
+    if (std::isfinite(o)) change(shadowOpacity_, std::clamp(o, 0.0, 1.0));
 }
 
 void Layer::setShadowRadius(double r) {
-    if (std::isfinite(r) && assign(shadowRadius_, std::max(0.0, r))) invalidate();
+    if (std::isfinite(r)) change(shadowRadius_, std::max(0.0, r));
 }
 
 void Layer::setContentsScale(double s) {
-    if (std::isfinite(s) && s > 0 && assign(contentsScale_, s)) invalidate();
+    if (std::isfinite(s) && s > 0) change(contentsScale_, s);
 }
 
 void Layer::setContents(std::shared_ptr<Image> image) {
@@ -310,7 +296,8 @@ void Layer::displayIfNeeded() { needsDisplay_ = false; }
 // Animations -------------------------------------------------------------------------------------
 
 void Layer::addAnimation(const Animation& animation, const std::string& requestedKey) {
-    std::string key = requestedKey;
+    // Transitions always go under "transition", as on the platform.
+    std::string key = dynamic_cast<const Transition*>(&animation) ? "transition" : requestedKey;
     if (key.empty()) key = "animation-" + std::to_string(animationSerial_ + 1);
     removeAnimationForKey(key);
 

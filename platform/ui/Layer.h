@@ -146,7 +146,8 @@ public:
     // Bumped by every change of this layer; the tree's total lets callers cache renderings.
     std::uint64_t changeCount() const { return changeCount_; }
 
-    // Named animations, a copy of each kept under its key; a key of "" gets a unique one.
+    // Named animations, a copy of each kept under its key; a key of "" gets a unique one, and a
+    // transition always goes under "transition". An animation under a taken key replaces it.
     void addAnimation(const Animation& animation, const std::string& key);
     std::shared_ptr<const Animation> animationForKey(const std::string& key) const;
     void removeAnimationForKey(const std::string& key);

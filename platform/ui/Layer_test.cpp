@@ -227,7 +227,8 @@ TEST_F(LayerAnimationTest, TransitionsCompleteAndTransactionsNest) {
     Transition push(TransitionType::Push, TransitionSubtype::FromTop);
     push.duration = 0.3;
     push.delegate = recorder;
-    layer->addAnimation(push, "transition");
+    layer->addAnimation(push, "panelPush");
+    EXPECT_EQ(layer->animationKeys(), std::vector<std::string>{"transition"});
     auto kept = std::dynamic_pointer_cast<const Transition>(layer->animationForKey("transition"));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->subtype, TransitionSubtype::FromTop);

@@ -1,6 +1,7 @@
 #include "ui/View.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "base/Log.h"
@@ -50,7 +51,13 @@ View::View(const Rect& frame) : View() { setFrame(frame); }
 
 View::View(std::shared_ptr<Layer> layer) : layer_(layer ? std::move(layer) : std::make_shared<Layer>()) { init(); }
 
-void View::init() { layer_->owner = this; }
+// Views belong to the main thread.
+#define UI_ASSERT_MAIN_THREAD() assert(base::RunLoop::isMainThread())
+
+void View::init() {
+    UI_ASSERT_MAIN_THREAD();
+    layer_->owner = this;
+}
 
 View::~View() {
     for (auto& r : recognizers_) r->attach(nullptr);
@@ -226,6 +233,7 @@ void View::placeLayerOf(std::size_t index) {
 }
 
 void View::insertSubviewAt(std::shared_ptr<View> view, std::size_t index) {
+    UI_ASSERT_MAIN_THREAD();
     if (!view || view.get() == this || isDescendantOf(view.get())) {
         base::log::warning("ui::View: refused to add a view to itself or to its own subtree");
         return;
@@ -261,6 +269,7 @@ void View::insertSubviewAt(std::shared_ptr<View> view, std::size_t index) {
 }
 
 void View::removeFromSuperview() {
+    UI_ASSERT_MAIN_THREAD();
     View* parent = superview_;
     if (!parent) return;
     // Keeps this view alive until the hooks have run, whoever else holds it.
@@ -344,6 +353,7 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
 // --- Layout -----------------------------------------------------------------------------------
 
 void View::setNeedsLayout() {
+    UI_ASSERT_MAIN_THREAD();
     needsLayout_ = true;
     scheduleLayout(*this);
 }
