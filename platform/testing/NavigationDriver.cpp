@@ -23,9 +23,11 @@ namespace {
 constexpr double kTransitionWait = 1.0;
 constexpr double kStep = 0.05;
 
-// A tap lands on `target` when hit testing chooses it or a view inside it.
+// A tap lands on `target` when hit testing chooses it or a view inside it. The tap's action may
+// let the target go (a bar rebuilds its buttons), so it is kept until the answer is known.
 bool tapReaches(ui::View& target) {
     if (target.isHidden() || !target.window()) return false;
+    const auto keep = target.weak_from_this().lock();
     target.rootView()->layoutIfNeeded();
     ui::View* hit = tap(target);
     return hit && hit->isDescendantOf(&target);

@@ -62,8 +62,17 @@ public:
     // What a tap on its button does (nothing while disabled).
     void trigger();
 
-    // The bar showing the item hears of changes here.
-    void setChangeHandler(std::function<void()> handler) { changed_ = std::move(handler); }
+    // The bar showing the item hears of changes here; `owner` tells that bar's handler apart, so
+    // a bar letting the item go does not silence another bar that took it up since.
+    void setChangeHandler(const void* owner, std::function<void()> handler) {
+        changeOwner_ = owner;
+        changed_ = std::move(handler);
+    }
+    void clearChangeHandler(const void* owner) {
+        if (changeOwner_ != owner) return;
+        changeOwner_ = nullptr;
+        changed_ = nullptr;
+    }
 
 private:
     void changed() {
@@ -79,6 +88,7 @@ private:
     int tag_ = 0;
     Action action_;
     std::function<void()> changed_;
+    const void* changeOwner_ = nullptr;
 };
 
 }  // namespace ui

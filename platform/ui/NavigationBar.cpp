@@ -48,19 +48,19 @@ NavigationBar::NavigationBar() : View(Rect(0, Screen::kStatusBarHeight, Screen::
 }
 
 NavigationBar::~NavigationBar() {
-    for (auto& item : items_) item->setChangeHandler({});
-    for (auto& iv : itemViews_) iv.item->setChangeHandler({});
+    for (auto& item : items_) item->clearChangeHandler(this);
+    for (auto& iv : itemViews_) iv.item->clearChangeHandler(this);
 }
 
 void NavigationBar::setItems(std::vector<std::shared_ptr<NavigationItem>> items) {
     items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
     if (items == items_) return;
-    for (auto& item : items_) item->setChangeHandler({});
+    for (auto& item : items_) item->clearChangeHandler(this);
     items_ = std::move(items);
     // The shown item and the one below it (its back title) are the ones that matter.
     std::weak_ptr<View> weak = std::static_pointer_cast<View>(weak_from_this().lock());
     for (auto& item : items_)
-        item->setChangeHandler([weak] {
+        item->setChangeHandler(this, [weak] {
             if (auto self = std::static_pointer_cast<NavigationBar>(weak.lock())) self->rebuild();
         });
     rebuild();
@@ -135,7 +135,7 @@ std::shared_ptr<View> NavigationBar::makeItemView(const std::shared_ptr<BarButto
 
 void NavigationBar::rebuild() {
     for (auto& iv : itemViews_) {
-        iv.item->setChangeHandler({});
+        iv.item->clearChangeHandler(this);
         if (iv.view->superview() == this) iv.view->removeFromSuperview();
     }
     itemViews_.clear();
@@ -155,7 +155,7 @@ void NavigationBar::rebuild() {
     auto add = [&](const std::shared_ptr<BarButtonItem>& item, bool left) {
         auto view = makeItemView(item);
         addSubview(view);
-        item->setChangeHandler(onChange);
+        item->setChangeHandler(this, onChange);
         itemViews_.push_back({item, view, left});
     };
     for (auto& item : top->leftBarButtonItems()) add(item, true);

@@ -121,6 +121,7 @@ bool NavigationController::acceptsForStack(const ViewController* controller) con
     if (std::any_of(stack_.begin(), stack_.end(), [&](auto& c) { return c.get() == controller; }))
         return refuse("a screen already on the stack"), false;
     if (controller->presentingViewController()) return refuse("a screen that is presented"), false;
+    if (controller->parentViewController()) return refuse("a screen that another container holds"), false;
     for (const ViewController* a = this; a; a = a->parentViewController())
         if (a == controller) return refuse("one of its own containers"), false;
     return true;
@@ -223,7 +224,8 @@ void NavigationController::setViewControllers(Controllers controllers, bool anim
     if (controllers.empty()) return refuse("an empty stack");
     for (std::size_t i = 0; i < controllers.size(); ++i) {
         const ViewController* c = controllers[i].get();
-        if (!c || dynamic_cast<const NavigationController*>(c) || c->presentingViewController())
+        if (!c || dynamic_cast<const NavigationController*>(c) || c->presentingViewController() ||
+            (c->parentViewController() && c->parentViewController() != this))
             return refuse("a stack with a screen it cannot hold");
         if (std::count(controllers.begin(), controllers.end(), controllers[i]) > 1) return refuse("a screen listed twice");
     }

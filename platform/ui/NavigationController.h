@@ -1,7 +1,8 @@
 #pragma once
 // A stack of screens under a navigation bar: push and pop, animated or not, with the appearance
 // callbacks of the screens that leave and arrive. Requests it cannot honour (a pop past the root,
-// a pop to a screen or index not on the stack, pushing a screen twice) are refused and logged.
+// a pop to a screen or index not on the stack, pushing a screen twice or one another container
+// holds) are refused and logged.
 #include <cstddef>
 #include <memory>
 #include <vector>

@@ -222,6 +222,19 @@ TEST_F(NavigationControllerTest, LeftEdgeDragPopsWhereTheStandardBackButtonShows
     }
 }
 
+TEST_F(NavigationControllerTest, AnItemSharedByTwoBarsKeepsUpdatingTheOneThatRemains) {
+    auto shared = make<BarButtonItem>("编辑", BarButtonItemStyle::Plain);
+    auto first = make<NavigationController>(screen("A"));
+    first->topViewController()->navigationItem().setRightBarButtonItem(shared);
+    auto second = stack({"B"});
+    second->topViewController()->navigationItem().setRightBarButtonItem(shared);
+    first.reset();
+    shared->setTitle("完成");
+    auto* button = dynamic_cast<Button*>(second->navigationBar().viewForItem(shared.get()));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->currentTitle(), "完成");
+}
+
 TEST_F(NavigationControllerTest, BarAppearanceAppliesToBarsMadeAfterwards) {
     NavigationBar::appearance().tintColor = Color::white();
     auto nav = make<NavigationController>(screen("A"));

@@ -42,8 +42,17 @@ public:
     const std::shared_ptr<BarButtonItem>& backBarButtonItem() const { return backItem_; }
     void setBackBarButtonItem(std::shared_ptr<BarButtonItem> item);
 
-    // The bar showing the item hears of changes here.
-    void setChangeHandler(std::function<void()> handler) { changed_ = std::move(handler); }
+    // The bar showing the item hears of changes here; `owner` tells that bar's handler apart, so
+    // a bar letting the item go does not silence another bar that took it up since.
+    void setChangeHandler(const void* owner, std::function<void()> handler) {
+        changeOwner_ = owner;
+        changed_ = std::move(handler);
+    }
+    void clearChangeHandler(const void* owner) {
+        if (changeOwner_ != owner) return;
+        changeOwner_ = nullptr;
+        changed_ = nullptr;
+    }
 
 private:
     void changed() {
@@ -56,6 +65,7 @@ private:
     bool hidesBackButton_ = false;
     std::shared_ptr<BarButtonItem> backItem_;
     std::function<void()> changed_;
+    const void* changeOwner_ = nullptr;
 };
 
 }  // namespace ui

@@ -85,18 +85,18 @@ TabBar::TabBar() : View(Rect(0, Screen::main().bounds().height() - kHeight, Scre
 }
 
 TabBar::~TabBar() {
-    for (auto& item : items_) item->setChangeHandler({});
+    for (auto& item : items_) item->clearChangeHandler(this);
 }
 
 void TabBar::setItems(std::vector<std::shared_ptr<TabBarItem>> items) {
     items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
     if (items == items_) return;
-    for (auto& item : items_) item->setChangeHandler({});
+    for (auto& item : items_) item->clearChangeHandler(this);
     items_ = std::move(items);
     if (!std::any_of(items_.begin(), items_.end(), [&](auto& i) { return i.get() == selected_; })) selected_ = nullptr;
     std::weak_ptr<Responder> weak = weak_from_this();
     for (auto& item : items_)
-        item->setChangeHandler([weak] {
+        item->setChangeHandler(this, [weak] {
             if (auto self = std::static_pointer_cast<TabBar>(weak.lock())) self->refresh();
         });
     rebuild();

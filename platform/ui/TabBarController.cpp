@@ -78,8 +78,9 @@ void TabBarController::childTabBarItemDidChange() { refreshItems(); }
 void TabBarController::setViewControllers(Controllers controllers) {
     Controllers accepted;
     for (auto& c : controllers) {
-        if (!c || c.get() == this || std::find(accepted.begin(), accepted.end(), c) != accepted.end()) {
-            base::log::warning("ui::TabBarController: dropped a missing or repeated tab");
+        if (!c || c.get() == this || std::find(accepted.begin(), accepted.end(), c) != accepted.end() ||
+            (c->parentViewController() && c->parentViewController() != this)) {
+            base::log::warning("ui::TabBarController: dropped a missing, repeated or already held tab");
             continue;
         }
         accepted.push_back(c);

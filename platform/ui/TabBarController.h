@@ -29,7 +29,7 @@ public:
     TabBarController();
     ~TabBarController() override;
 
-    // Missing entries and screens listed twice are dropped. The selection stays on the same
+    // Missing entries, screens listed twice and screens another container holds are dropped. The selection stays on the same
     // screen when it remains, else moves to the first.
     void setViewControllers(Controllers controllers);
     const Controllers& viewControllers() const { return tabs_; }
