@@ -49,7 +49,7 @@ public:
             images_[i]->setFrame({10, y + 4, 24, 24});
             const ui::Size fit = labels_[i]->sizeThatFits({kWidth - 54, 0});
             labels_[i]->setFrame({44, y, kWidth - 54, std::max(32.0, fit.height)});
-            // Rows run past the bottom as in a long list; the renderer draws them all.
+            // Rows overlap so that all of them fall on the one screen.
             y += std::max(32.0, fit.height) / 5;
         }
     }

@@ -14,6 +14,12 @@ GestureRecognizer::GestureRecognizer(Action action) {
 
 GestureRecognizer::~GestureRecognizer() = default;
 
+void GestureRecognizer::attach(View* view) {
+    if (view_ == view) return;
+    view_ = view;
+    if (state_ != GestureState::Possible || !touches_.empty()) reset();
+}
+
 void GestureRecognizer::addTarget(Action action) {
     if (action) actions_.push_back(std::move(action));
 }

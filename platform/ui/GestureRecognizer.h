@@ -79,7 +79,8 @@ protected:
 private:
     friend class TouchDispatcher;
     friend class View;
-    void attach(View* view) { view_ = view; }
+    // Moving to another view (or none) abandons a gesture in progress.
+    void attach(View* view);
     void dispatchBegan(const Touches& touches, const Event& event);
     void dispatchMoved(const Touches& touches, const Event& event);
     void dispatchEnded(const Touches& touches, const Event& event);

@@ -181,6 +181,8 @@ private:
             cairo_matrix_transform_point(&user, &dx, &dy);
             x0 = std::min(x0, dx), y0 = std::min(y0, dy), x1 = std::max(x1, dx), y1 = std::max(y1, dy);
         }
+        for (double v : {x0, y0, x1, y1})
+            if (!(std::abs(v) < 1e7)) return;
         const int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
         const int w = static_cast<int>(std::ceil(x1)) - ix0, hgt = static_cast<int>(std::ceil(y1)) - iy0;
         if (w <= 0 || hgt <= 0 || double(w) * hgt > 4e7) return;
@@ -195,9 +197,7 @@ private:
                 const double W = px * (*inv)[2] + py * (*inv)[5] + (*inv)[8];
                 if (std::abs(W) < 1e-12) continue;
                 const double qx = X / W + anchor.x - b.x(), qy = Y / W + anchor.y - b.y();
-                const int sx = static_cast<int>(std::floor(qx * scale)), sy = static_cast<int>(std::floor(qy * scale));
-                if (sx < 0 || sy < 0 || sx >= source->pixelWidth() || sy >= source->pixelHeight()) continue;
-                out[std::size_t(y) * w + x] = source->pixels()[std::size_t(sy) * source->pixelWidth() + sx];
+                out[std::size_t(y) * w + x] = sample(*source, qx * scale - 0.5, qy * scale - 0.5);
             }
         }
         Image warped(w, hgt, std::move(out), 1);
@@ -206,6 +206,26 @@ private:
         GraphicsContext device(cr_, {double(w), double(hgt)}, 1);
         device.drawImage(warped, {double(ix0), double(iy0), double(w), double(hgt)});
         cairo_restore(cr_);
+    }
+
+    // Bilinear sample of premultiplied pixels at (x, y) in pixel centres; clear outside.
+    static std::uint32_t sample(const Image& image, double x, double y) {
+        const int w = image.pixelWidth(), h = image.pixelHeight();
+        if (!(x > -1 && y > -1 && x < w && y < h)) return 0;
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        const double fx = x - x0, fy = y - y0;
+        const auto& px = image.pixels();
+        auto at = [&](int cx, int cy) -> std::uint32_t {
+            return cx < 0 || cy < 0 || cx >= w || cy >= h ? 0 : px[std::size_t(cy) * w + cx];
+        };
+        const std::uint32_t p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
+        std::uint32_t result = 0;
+        for (int shift : {0, 8, 16, 24}) {
+            auto c = [shift](std::uint32_t p) { return double((p >> shift) & 0xFF); };
+            const double v = (c(p00) * (1 - fx) + c(p10) * fx) * (1 - fy) + (c(p01) * (1 - fx) + c(p11) * fx) * fy;
+            result |= static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)) << shift;
+        }
+        return result;
     }
 
     static std::optional<std::array<double, 9>> invert3(const std::array<double, 9>& m) {

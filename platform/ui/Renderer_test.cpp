@@ -8,11 +8,13 @@
 #include "ui/GradientLayer.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
+#include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
 #include "ui/ShapeLayer.h"
 #include "ui/TextLayer.h"
 #include "ui/TextLayout.h"
+#include "ui/View.h"
 
 namespace ui {
 
@@ -48,6 +50,49 @@ TEST_F(RendererTest, PngOfTheLayersSizeTimesScaleShowingItsBackground) {
     EXPECT_EQ(image->pixelWidth(), 100);
     EXPECT_EQ(image->pixelHeight(), 60);
     for (auto [x, y] : {std::pair{0, 0}, {99, 59}, {50, 30}}) EXPECT_EQ(image->pixelColor(x, y), Color::rgb(31, 30, 32));
+}
+
+TEST_F(RendererTest, AViewRendersAtItsSizeTimesScaleInItsBackground) {
+    auto view = make<View>(Rect{30, 40, 50, 30});
+    view->setBackgroundColor(Color::rgb(20, 20, 20));
+    auto image = Image::decode(Renderer::renderPng(*view, 2));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 100);
+    EXPECT_EQ(image->pixelHeight(), 60);
+    EXPECT_EQ(image->pixelColor(0, 0), Color::rgb(20, 20, 20));
+    EXPECT_EQ(image->pixelColor(99, 59), Color::rgb(20, 20, 20));
+}
+
+TEST_F(RendererTest, ATwoLineLabelIsTallerAndDrawsWithinItsSize) {
+    const std::string text = "今天下午三点在体育中心踢球，请大家准时到场";
+    auto label = [&](int lines) {
+        auto l = make<Label>(Rect{0, 0, 140, 0});
+        l->setFont(*Font::named("HelveticaNeue", 13));
+        l->setNumberOfLines(lines);
+        l->setText(text);
+        l->setTextColor(Color::black());
+        l->sizeToFit();
+        return l;
+    };
+    auto one = label(1), two = label(2);
+    EXPECT_GT(two->frame().height(), one->frame().height() * 1.8);
+    EXPECT_LE(two->frame().width(), 140);
+    // Rendered on white inside a larger parent: all ink falls within the label's frame.
+    auto parent = make<View>(Rect{0, 0, 200, 100});
+    parent->setBackgroundColor(Color::white());
+    two->setFrame({20, 20, two->frame().width(), two->frame().height()});
+    parent->addSubview(two);
+    auto image = Renderer::render(*parent, 2);
+    const Rect ink = inkBox(*image, Color::white());
+    ASSERT_FALSE(ink.isEmpty());
+    const Rect frame = two->frame();
+    EXPECT_GE(ink.minX(), frame.minX() * 2);
+    EXPECT_GE(ink.minY(), frame.minY() * 2);
+    EXPECT_LE(ink.maxX(), frame.maxX() * 2);
+    EXPECT_LE(ink.maxY(), frame.maxY() * 2);
+    // And both lines have ink.
+    EXPECT_LT(ink.minY(), frame.midY() * 2);
+    EXPECT_GT(ink.maxY(), frame.midY() * 2);
 }
 
 TEST_F(RendererTest, SublayersCornersBordersOpacityAndHiding) {
@@ -180,6 +225,22 @@ TEST_F(RendererTest, TextIsDrawnWithinItsMeasuredSize) {
         return sum;
     };
     EXPECT_GT(inkCount(Font::boldSystemFont(15)), inkCount(Font::systemFont(15)) * 1.1);
+}
+
+TEST_F(RendererTest, AlignmentPlacesTheLineInTheWidth) {
+    struct Case {
+        TextAlignment alignment;
+        double expectedMidX;  // of the ink, in points
+    } cases[] = {{TextAlignment::Left, 15}, {TextAlignment::Center, 100}, {TextAlignment::Right, 185}};
+    for (const Case& c : cases) {
+        GraphicsContext ctx({200, 30}, 1);
+        TextStyle style;
+        style.font = *Font::named("HelveticaNeue", 15);
+        style.alignment = c.alignment;
+        ctx.drawText(AttributedString("签到"), {0, 0, 200, 30}, style);
+        const Rect ink = inkBox(*ctx.makeImage(), Color::clear());
+        EXPECT_NEAR(ink.midX(), c.expectedMidX, 3) << int(c.alignment);
+    }
 }
 
 TEST_F(RendererTest, TextGradientShadowAndPerspectiveLayers) {

@@ -70,4 +70,18 @@ PangoFontDescription* TextEngine::describe(const Font& font) {
     return d;
 }
 
+std::string TextEngine::loadedFamily(const Font& font) {
+    std::lock_guard guard(mutex_);
+    PangoFontDescription* d = describe(font);
+    PangoFont* loaded = pango_context_load_font(context_, d);
+    pango_font_description_free(d);
+    if (!loaded) return {};
+    PangoFontDescription* actual = pango_font_describe(loaded);
+    const char* family = pango_font_description_get_family(actual);
+    std::string result = family ? family : "";
+    pango_font_description_free(actual);
+    g_object_unref(loaded);
+    return result;
+}
+
 }  // namespace ui::detail

@@ -3,6 +3,7 @@
 // point), no hinting, grey antialiasing, unrounded glyph positions. Pango is not thread-safe, so
 // every use holds lock().
 #include <mutex>
+#include <string>
 
 #include "ui/Font.h"
 
@@ -18,6 +19,8 @@ public:
     PangoContext* context() const { return context_; }
     // A new description of the font (the caller frees it with pango_font_description_free).
     static PangoFontDescription* describe(const Font& font);
+    // The family of the face fontconfig actually loads for the font (what the screen draws with).
+    std::string loadedFamily(const Font& font);
 
 private:
     TextEngine();

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "testing/core/Fixture.h"
+#include "ui/TextEngine.h"
 
 namespace ui {
 namespace {
@@ -28,7 +29,10 @@ TEST_F(TextLayoutTest, NamesResolveToTheOneFamilyWithStableMetrics) {
         EXPECT_EQ(f->pointSize(), 15);
         EXPECT_GT(f->lineHeight(), 15);
         EXPECT_LT(f->lineHeight(), 25);
+        // Our own configuration, not the machine's: the one CJK family, whatever was asked.
+        EXPECT_EQ(detail::TextEngine::shared().loadedFamily(*f), "WenQuanYi Micro Hei") << name;
     }
+    EXPECT_EQ(detail::TextEngine::shared().loadedFamily(Font::boldSystemFont(12)), "WenQuanYi Micro Hei");
     EXPECT_FALSE(Font::named("Comic Sans", 12));
     EXPECT_EQ(Font::systemFont(13).withSize(20).pointSize(), 20);
     EXPECT_EQ(Font().pointSize(), 17);

@@ -298,6 +298,28 @@ TEST_F(TouchDispatcherTest, AnActionMayRemoveTheViewItsRecogniserSitsOn) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(TouchDispatcherTest, ARecogniserTakenOffMidGestureWorksAgainOnItsNextView) {
+    auto a = make<View>(Rect{0, 0, 100, 100});
+    auto b = make<View>(Rect{200, 0, 100, 100});
+    root->addSubview(a);
+    root->addSubview(b);
+    std::vector<GestureState> states;
+    auto press = make<LongPressGestureRecognizer>([&](GestureRecognizer& g) { states.push_back(g.state()); });
+    a->addGestureRecognizer(press);
+    auto t = d().touchBegan(*root, {50, 50});
+    advance(0.6);
+    a->removeGestureRecognizer(press.get());
+    d().touchEnded(t);
+    EXPECT_EQ(states, std::vector<GestureState>{GestureState::Began});
+    EXPECT_EQ(press->state(), GestureState::Possible);
+
+    b->addGestureRecognizer(press);
+    t = d().touchBegan(*root, {250, 50});
+    advance(0.6);
+    d().touchEnded(t);
+    EXPECT_EQ(states, (std::vector<GestureState>{GestureState::Began, GestureState::Began, GestureState::Ended}));
+}
+
 TEST_F(TouchDispatcherTest, ADisabledRecogniserSeesNothing) {
     auto box = make<View>(Rect{0, 0, 100, 100});
     root->addSubview(box);

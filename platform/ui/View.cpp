@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 #include "base/Log.h"
@@ -18,7 +19,8 @@ std::vector<std::weak_ptr<View>>& pendingLayout() {
     static std::vector<std::weak_ptr<View>> pending;
     return pending;
 }
-bool gLayoutPassPosted = false;
+// Alive while a posted layout pass waits; a run loop that drops its queue drops the pass too.
+std::weak_ptr<int> gLayoutPassToken;
 
 constexpr Color kSystemTint = Color::rgb(0, 122, 255);
 
@@ -75,7 +77,7 @@ Rect View::frame() const { return layer_->frame(); }
 void View::setFrame(const Rect& frame) {
     const Size old = bounds().size;
     layer_->setFrame(frame);
-    if (bounds().size != old) setNeedsLayout();
+    if (bounds().size != old) sizeChanged(old);
 }
 
 const Rect& View::bounds() const { return layer_->bounds(); }
@@ -83,7 +85,49 @@ const Rect& View::bounds() const { return layer_->bounds(); }
 void View::setBounds(const Rect& b) {
     const Size old = bounds().size;
     layer_->setBounds(b);
-    if (b.size != old) setNeedsLayout();
+    if (b.size != old) sizeChanged(old);
+}
+
+void View::sizeChanged(Size oldSize) {
+    if (autoresizesSubviews_)
+        for (auto& child : std::vector(subviews_))
+            if (child->autoresizingMask_ != AutoresizingMask::None) child->resizeWithOldSuperviewSize(oldSize);
+    setNeedsLayout();
+}
+
+namespace {
+
+// Shares `delta` among the flexible ones of (leading margin, length, trailing margin).
+void share(double delta, double (&parts)[3], const bool (&flexible)[3]) {
+    double total = 0;
+    int count = 0;
+    for (int i = 0; i < 3; ++i)
+        if (flexible[i]) {
+            total += std::max(0.0, parts[i]);
+            ++count;
+        }
+    if (count == 0) return;
+    for (int i = 0; i < 3; ++i)
+        if (flexible[i]) parts[i] += total > 0 ? delta * std::max(0.0, parts[i]) / total : delta / count;
+}
+
+}  // namespace
+
+void View::resizeWithOldSuperviewSize(Size oldSize) {
+    const Size now = superview_->bounds().size;
+    const auto has = [this](AutoresizingMask m) {
+        return (static_cast<unsigned>(autoresizingMask_) & static_cast<unsigned>(m)) != 0;
+    };
+    const Rect f = frame();
+    double h[3] = {f.x(), f.width(), oldSize.width - f.maxX()};
+    double v[3] = {f.y(), f.height(), oldSize.height - f.maxY()};
+    share(now.width - oldSize.width, h,
+          {has(AutoresizingMask::FlexibleLeftMargin), has(AutoresizingMask::FlexibleWidth),
+           has(AutoresizingMask::FlexibleRightMargin)});
+    share(now.height - oldSize.height, v,
+          {has(AutoresizingMask::FlexibleTopMargin), has(AutoresizingMask::FlexibleHeight),
+           has(AutoresizingMask::FlexibleBottomMargin)});
+    setFrame({h[0], v[0], std::max(0.0, h[1]), std::max(0.0, v[1])});
 }
 
 Point View::center() const { return layer_->position(); }
@@ -128,7 +172,10 @@ Rect View::convertRectFrom(const Rect& r, const View* view) const {
 
 double View::alpha() const { return layer_->opacity(); }
 
-void View::setAlpha(double alpha) { layer_->setOpacity(std::clamp(alpha, 0.0, 1.0)); }
+void View::setAlpha(double alpha) {
+    if (std::isnan(alpha)) return;  // a bad computation keeps the alpha it had
+    layer_->setOpacity(std::clamp(alpha, 0.0, 1.0));
+}
 
 bool View::isHidden() const { return layer_->isHidden(); }
 
@@ -359,19 +406,22 @@ void View::setNeedsLayout() {
 }
 
 void View::scheduleLayout(View& view) {
-    if (view.layoutScheduled_) return;
-    auto weak = view.weak_from_this();
-    if (weak.expired()) return;  // not shared yet (being made): laid out when it joins a tree
-    view.layoutScheduled_ = true;
-    pendingLayout().push_back(std::static_pointer_cast<View>(weak.lock()));
-    if (!gLayoutPassPosted) {
-        gLayoutPassPosted = true;
-        base::RunLoop::main().post(&View::runLayoutPass);
+    if (!view.layoutScheduled_) {
+        auto self = view.weak_from_this().lock();
+        if (!self) return;  // not shared yet (being made): laid out when it joins a tree
+        view.layoutScheduled_ = true;
+        pendingLayout().push_back(std::static_pointer_cast<View>(self));
+    }
+    if (gLayoutPassToken.expired()) {
+        auto token = std::make_shared<int>(0);
+        gLayoutPassToken = token;
+        base::RunLoop::main().post([token] { runLayoutPass(); });
     }
 }
 
 void View::runLayoutPass() {
-    gLayoutPassPosted = false;
+    // Layout asked for from here on goes to the next pass.
+    gLayoutPassToken.reset();
     std::vector<std::shared_ptr<View>> roots;
     for (auto& weak : std::exchange(pendingLayout(), {})) {
         auto view = weak.lock();

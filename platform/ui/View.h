@@ -37,6 +37,20 @@ enum class ContentMode {
     BottomRight,
 };
 
+// Which of a subview's margins and sizes follow a change of its superview's size.
+enum class AutoresizingMask : unsigned {
+    None = 0,
+    FlexibleLeftMargin = 1 << 0,
+    FlexibleWidth = 1 << 1,
+    FlexibleRightMargin = 1 << 2,
+    FlexibleTopMargin = 1 << 3,
+    FlexibleHeight = 1 << 4,
+    FlexibleBottomMargin = 1 << 5,
+};
+constexpr AutoresizingMask operator|(AutoresizingMask a, AutoresizingMask b) {
+    return static_cast<AutoresizingMask>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
 class View : public Responder {
 public:
     View();
@@ -140,6 +154,13 @@ public:
     virtual bool allowsAncestorGesture(const GestureRecognizer& /*recognizer*/) const { return true; }
 
     // --- Layout ----------------------------------------------------------------------------
+    // When this view's size changes, subviews with a mask share the change among their flexible
+    // margins and sizes, in proportion to their current lengths.
+    AutoresizingMask autoresizingMask() const { return autoresizingMask_; }
+    void setAutoresizingMask(AutoresizingMask mask) { autoresizingMask_ = mask; }
+    bool autoresizesSubviews() const { return autoresizesSubviews_; }
+    void setAutoresizesSubviews(bool resizes) { autoresizesSubviews_ = resizes; }
+
     // Lays out the subviews; the default does nothing.
     virtual void layoutSubviews() {}
     // Marks the view for layout; the main run loop lays out what is marked on its next turn.
@@ -191,6 +212,8 @@ private:
     std::size_t indexOf(const View* view) const;
     // Bounds space to the root's bounds space.
     AffineTransform transformToRoot() const;
+    void sizeChanged(Size oldSize);
+    void resizeWithOldSuperviewSize(Size oldSize);
     static void scheduleLayout(View& view);
     static void runLayoutPass();
 
@@ -201,6 +224,8 @@ private:
     std::weak_ptr<Responder> viewController_;
     std::optional<Color> tintColor_;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
+    AutoresizingMask autoresizingMask_ = AutoresizingMask::None;
+    bool autoresizesSubviews_ = true;
     int tag_ = 0;
     bool userInteractionEnabled_ = true;
     bool exclusiveTouch_ = false;

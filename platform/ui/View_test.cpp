@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/RunLoop.h"
 #include "testing/core/Fixture.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
@@ -218,6 +219,50 @@ TEST_F(ViewTest, LayoutRunsOnTheNextRunLoopTurnOnceForManyRequests) {
     EXPECT_EQ(root->layouts, 3);
 }
 
+TEST_F(ViewTest, LayoutStillRunsAfterTheRunLoopDroppedAPendingPass) {
+    auto root = make<LayingOutView>(Rect{0, 0, 200, 100});
+    root->addSubview(make<View>());
+    base::RunLoop::main().reset();  // what happens to blocks queued when a test ends
+    root->setNeedsLayout();
+    drain();
+    EXPECT_EQ(root->layouts, 1);
+}
+
+TEST_F(ViewTest, AutoresizingSharesASizeChangeAmongTheFlexibleParts) {
+    auto parent = make<View>(Rect{0, 0, 200, 100});
+    const struct {
+        AutoresizingMask mask;
+        Rect before, after;
+    } cases[] = {
+        {AutoresizingMask::None, {10, 10, 50, 80}, {10, 10, 50, 80}},
+        {AutoresizingMask::FlexibleHeight, {10, 10, 50, 80}, {10, 10, 50, 180}},
+        {AutoresizingMask::FlexibleWidth, {10, 10, 50, 80}, {10, 10, 250, 80}},
+        {AutoresizingMask::FlexibleLeftMargin, {10, 10, 50, 80}, {210, 10, 50, 80}},
+        // Both margins flexible: the change splits by the margins' lengths (10 : 140).
+        {AutoresizingMask::FlexibleLeftMargin | AutoresizingMask::FlexibleRightMargin, {10, 10, 50, 80},
+         {10 + 200 * 10.0 / 150, 10, 50, 80}},
+        {AutoresizingMask::FlexibleTopMargin | AutoresizingMask::FlexibleBottomMargin, {0, 0, 50, 100},
+         {0, 50, 50, 100}},
+    };
+    for (const auto& c : cases) {
+        parent->setFrame({0, 0, 200, 100});
+        auto child = make<View>(c.before);
+        child->setAutoresizingMask(c.mask);
+        parent->addSubview(child);
+        parent->setFrame({0, 0, 400, 200});
+        const Rect f = child->frame();
+        EXPECT_TRUE(near(f.origin, c.after.origin) && near({f.width(), f.height()}, {c.after.width(), c.after.height()}))
+            << static_cast<unsigned>(c.mask) << ": " << f;
+        child->removeFromSuperview();
+    }
+    auto fixed = make<View>(Rect{0, 0, 10, 10});
+    fixed->setAutoresizingMask(AutoresizingMask::FlexibleWidth);
+    parent->addSubview(fixed);
+    parent->setAutoresizesSubviews(false);
+    parent->setFrame({0, 0, 100, 100});
+    EXPECT_EQ(fixed->frame().width(), 10);
+}
+
 class FixedSizeView : public View {
 public:
     Size sizeThatFits(Size) const override { return {42, 24}; }
@@ -319,6 +364,7 @@ TEST_F(ViewTest, LookIsKeptOnTheLayer) {
     v->setBackgroundColor(Color::rgb(20, 20, 20));
     v->setClipsToBounds(true);
     v->setAlpha(1.5);
+    v->setAlpha(std::nan(""));
     v->setContentMode(ContentMode::ScaleAspectFill);
     EXPECT_EQ(v->layer().backgroundColor(), Color::rgb(20, 20, 20));
     EXPECT_TRUE(v->layer().masksToBounds());
