@@ -39,6 +39,7 @@ NavigationController::NavigationController() {
 NavigationController::NavigationController(std::shared_ptr<ViewController> root) : NavigationController() {
     if (!acceptsForStack(root.get())) return;
     addChildViewController(root);
+    root->didMoveToParentViewController(this);
     stack_.push_back(std::move(root));
     stackDidChange();
 }
