@@ -113,8 +113,12 @@ void Application::setStatusBarStyle(StatusBarStyle style, bool) { statusBarStyle
 void Application::setStatusBarHidden(bool hidden, bool) {
     if (statusBarHidden_ == hidden) return;
     statusBarHidden_ = hidden;
-    // Bars under the status bar move up or down.
-    for (auto& w : windows()) w->setNeedsLayout();
+    // Bars under the status bar move up or down: everything lays out again (a rare change).
+    std::function<void(View&)> mark = [&](View& v) {
+        v.setNeedsLayout();
+        for (auto& child : v.subviews()) mark(*child);
+    };
+    for (auto& w : windows()) mark(*w);
 }
 
 void Application::setApplicationIconBadgeNumber(long number) { badge_ = number; }

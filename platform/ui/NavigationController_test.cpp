@@ -190,6 +190,13 @@ TEST_F(NavigationControllerTest, BarSitsUnderTheStatusBarAndScreensGoUnderItOnly
     window->layoutIfNeeded();
     EXPECT_EQ(content.frame(), Rect(0, 64, screenBounds.width(), screenBounds.height() - 64));
 
+    Application::shared().setStatusBarHidden(true);
+    window->layoutIfNeeded();
+    EXPECT_EQ(bar.frame().y(), 0);
+    Application::shared().setStatusBarHidden(false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(bar.frame().y(), 20);
+
     nav->setNavigationBarHidden(true, true);
     EXPECT_TRUE(bar.isHidden());
     EXPECT_EQ(content.frame(), screenBounds);

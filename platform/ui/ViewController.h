@@ -121,11 +121,8 @@ private:
     void discardPresentations();
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
     void dismissPresented(bool animated, Completion completion);
-public:
     // The controller on screen at the top of this host's presentations (this one when none).
     ViewController* topPresented();
-
-private:
 
     std::shared_ptr<View> view_;
     std::string interfaceFileName_;
