@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/Json.h"
 #include "base/Log.h"
 #include "kivora/model/ModelDates.h"
 #include "kivora/model/ModelProperties.h"
@@ -160,9 +161,9 @@ void write(const JsonValue& v, std::string_view name, json& out) {
 
 bool MappedModel::initWithString(const std::string& text) {
     try {
-        json parsed = json::parse(text, nullptr, false);
-        if (!parsed.is_object()) return false;
-        return model_io::readObject(*this, parsed);
+        std::optional<json> parsed = base::parseJson(text);
+        if (!parsed || !parsed->is_object()) return false;
+        return model_io::readObject(*this, *parsed);
     } catch (const std::exception& e) {
         base::log::warning(std::string("model decoding failed: ") + e.what());
         return false;
@@ -191,6 +192,5 @@ json MappedModel::toDictionary() const {
 }
 
 std::string MappedModel::toJSONString() const {
-    // Texts the server sent may hold invalid UTF-8; write them replaced rather than throw.
-    return toDictionary().dump(-1, ' ', false, json::error_handler_t::replace);
+    return base::dumpJson(toDictionary());
 }

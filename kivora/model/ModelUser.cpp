@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "base/Json.h"
+#include "base/UserDefaults.h"
 #include "kivora/model/ModelProperties.h"
 #include "kivora/model/ModelTeam.h"
 
@@ -95,5 +97,23 @@ std::string ModelUser::storedJSONString() const {
         dictionary = toDictionary();
     }
     for (const auto& field : secretFields()) dictionary.erase(field.name);
-    return dictionary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return base::dumpJson(dictionary);
+}
+
+bool ModelUser::isCaptain() const {
+    // The flag is compared as a text: only the text "1" counts.
+    base::Value flag = base::UserDefaults::standard().objectForKey("isCaptain");
+    return flag.type() == base::Value::Type::Text && flag.asString() == "1";
+}
+
+bool ModelUser::isCaptainOrAdmin() const {
+    return isCaptain() || base::UserDefaults::standard().integerForKey("isAdmin") == 1;
+}
+
+bool ModelUser::isCaptainOfTeam(std::int64_t teamId) {
+    return isCaptain() && teamId == teamUserBelongToMainTeamInstance()->teamId;
+}
+
+bool ModelUser::isCaptainOrAdminOfTeam(std::int64_t teamId) {
+    return isCaptainOrAdmin() && teamId == teamUserBelongToMainTeamInstance()->teamId;
 }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Json.h"
 #include "base/Value.h"
 
 using nlohmann::json;
@@ -12,9 +13,9 @@ using nlohmann::json;
 namespace {
 
 std::shared_ptr<json> parse(const std::string& text) {
-    json parsed = json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) return nullptr;
-    return std::make_shared<json>(std::move(parsed));
+    std::optional<json> parsed = base::parseJson(text);
+    if (!parsed) return nullptr;
+    return std::make_shared<json>(std::move(*parsed));
 }
 
 const json* member(const json* envelope, const char* key) {
