@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "base/Json.h"
+#include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "kivora/model/ModelProperties.h"
 #include "kivora/model/ModelTeam.h"
@@ -85,7 +86,7 @@ void ModelUser::setTeamUserBelongToMainTeamInstance(std::shared_ptr<ModelTeam> t
 
 bool ModelUser::isLogined() const {
     // A token of one character is no session: the test is "more than one".
-    return usersId != 0 && userToken.size() > 1;
+    return usersId != 0 && base::utf16Length(userToken) > 1;
 }
 
 std::string ModelUser::userId() const { return std::to_string(usersId); }
