@@ -27,6 +27,8 @@ add_library(deps::pango INTERFACE IMPORTED)
 target_link_libraries(deps::pango INTERFACE PkgConfig::PANGO)
 add_library(deps::image INTERFACE IMPORTED)
 target_link_libraries(deps::image INTERFACE PNG::PNG JPEG::JPEG GIF::GIF)
-# cpp-httplib is header-only on Debian.
+# Debian builds cpp-httplib as a shared library; its header's layout depends on the defines the
+# package was built with, so take them (and the library) from its pkg-config file.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(deps::httplib INTERFACE IMPORTED)
-target_link_libraries(deps::httplib INTERFACE OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+target_link_libraries(deps::httplib INTERFACE PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto Threads::Threads)

@@ -1,0 +1,75 @@
+// Blocking GETs of a 1 KB reply on loopback: the client's perform() beside a bare libcurl loop that
+// reuses one easy handle, against the same stub server in the same run.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <string>
+
+#include "http/Client.h"
+#include "testing/StubServer.h"
+
+namespace {
+
+uitest::StubServer& server() {
+    static uitest::StubServer* stub = [] {
+        auto* s = new uitest::StubServer;
+        uitest::Reply reply = uitest::Reply::json(std::string(1024, 'k'));
+        reply.contentType = "application/octet-stream";
+        s->route("GET", "/1k", reply);
+        return s;
+    }();
+    return *stub;
+}
+
+void BM_ClientPerform(benchmark::State& state) {
+    http::Request request(http::Method::Get, server().baseUrl() + "1k", 10);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        http::Response response = http::perform(request);
+        if (response.status != 200 || response.body.size() != 1024) {
+            state.SkipWithError("bad reply");
+            break;
+        }
+        bytes += response.body.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+
+size_t keep(char* data, size_t size, size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+void BM_BareCurlLoop(benchmark::State& state) {
+    http::initialize();
+    std::string url = server().baseUrl() + "1k";
+    std::string body;
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, keep);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        body.clear();
+        long status = 0;
+        if (curl_easy_perform(easy) != CURLE_OK ||
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200 ||
+            body.size() != 1024) {
+            state.SkipWithError("bad reply");
+            break;
+        }
+        bytes += body.size();
+    }
+    curl_easy_cleanup(easy);
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+
+BENCHMARK(BM_BareCurlLoop)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ClientPerform)->MinTime(2.0)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,260 @@
+#include "http/Client.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "http/Encoding.h"
+#include "http/ErrorCodes.h"
+#include "http/Multipart.h"
+#include "testing/StubServer.h"
+
+namespace http {
+namespace {
+
+using namespace std::chrono_literals;
+using uitest::Reply;
+using uitest::StubServer;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+class ClientTest : public ::testing::Test {
+protected:
+    std::string url(const std::string& path) const { return server.baseUrl() + path; }
+    StubServer server;
+};
+
+TEST_F(ClientTest, GetSendsItsQueryAndReturnsTheReply) {
+    Reply reply = Reply::json(R"({"status":0})");
+    reply.headers = {{"X-Count", "3"}};
+    server.route("GET", "/apis/list", reply);
+
+    Request request(Method::Get, withQuery(url("apis/list"), {{"teamId", "5"}, {"q", "中 文&="}, {"teamId", "6"}}), 5);
+    request.setHeader("X-Client", "kivora");
+    Response response = perform(request);
+
+    EXPECT_EQ(response.error, NoError);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, R"({"status":0})");
+    EXPECT_EQ(response.header("content-type"), "application/json");
+    EXPECT_EQ(response.header("X-Count"), "3");
+    EXPECT_EQ(response.url, request.url);
+    auto seen = server.lastRequest();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->method, "GET");
+    EXPECT_EQ(seen->path, "/apis/list");
+    EXPECT_EQ(seen->query, (uitest::Pairs{{"teamId", "5"}, {"q", "中 文&="}, {"teamId", "6"}}));
+    EXPECT_EQ(seen->header("X-Client"), "kivora");
+    EXPECT_EQ(seen->body, "");
+}
+
+TEST_F(ClientTest, PostSendsAFormBodyWithoutWaitingForContinue) {
+    Request request(Method::Post, url("form"), 5);
+    request.setFormFields({{"name", "张三"}, {"note", "a&b=c d"}, {"name", "Li"}});
+    // Large enough that a client would otherwise announce "Expect: 100-continue".
+    request.body += "&pad=" + std::string(4096, 'x');
+    Response response = perform(request);
+
+    EXPECT_EQ(response.error, NoError);
+    EXPECT_EQ(response.status, 404);  // unrouted: still a reply
+    auto seen = server.lastRequest();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->method, "POST");
+    ASSERT_EQ(seen->form.size(), 4u);
+    EXPECT_EQ(seen->form[0], (std::pair<std::string, std::string>{"name", "张三"}));
+    EXPECT_EQ(seen->form[1], (std::pair<std::string, std::string>{"note", "a&b=c d"}));
+    EXPECT_EQ(seen->form[2], (std::pair<std::string, std::string>{"name", "Li"}));
+    EXPECT_EQ(seen->header("Expect"), "");
+    EXPECT_EQ(seen->header("Content-Length"), std::to_string(request.body.size()));
+}
+
+TEST_F(ClientTest, EachMethodReachesTheServerAsItself) {
+    struct Case {
+        Method method;
+        std::string body;
+        std::string expectedMethod;
+    };
+    const Case cases[] = {
+        {Method::Put, "a=1", "PUT"},
+        {Method::Put, "", "PUT"},
+        {Method::Delete, "", "DELETE"},
+        {Method::Delete, "ids=3", "DELETE"},
+        {Method::Post, "", "POST"},
+    };
+    for (const auto& c : cases) {
+        server.route(c.expectedMethod, "/item/7", Reply::json("{\"m\":\"" + c.expectedMethod + "\"}"));
+        Request request(c.method, url("item/7"), 5);
+        if (!c.body.empty()) request.setFormText(c.body);
+        Response response = perform(request);
+        EXPECT_EQ(response.status, 200) << c.expectedMethod;
+        EXPECT_EQ(response.body, "{\"m\":\"" + c.expectedMethod + "\"}");
+        auto seen = server.lastRequest();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->method, c.expectedMethod);
+        EXPECT_EQ(seen->body, c.body);
+        // No content type the caller did not set.
+        if (c.body.empty()) {
+            EXPECT_EQ(seen->header("Content-Type"), "") << c.expectedMethod;
+        }
+    }
+}
+
+TEST_F(ClientTest, JsonBodyCarriesItsContentType) {
+    Request request(Method::Post, url("fees?teamId=1"), 5);
+    const std::string json = "[\n    {\n        \"userId\": 12\n    }\n]";
+    request.setJsonBody(json);
+    perform(request);
+    auto seen = server.lastRequest();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->header("Content-Type"), "application/json");
+    EXPECT_EQ(seen->body, json);
+    EXPECT_EQ(seen->queryValue("teamId"), "1");
+}
+
+TEST_F(ClientTest, MultipartBodyParsesOnTheServer) {
+    Multipart multipart;
+    multipart.addField("title", "标题");
+    multipart.addFile("pic", "a\"b\r\nc.jpg", "image/jpeg", std::string("\xff\xd8\x00\r\n--x", 8));
+    multipart.addPart({"", "", "", "raw bytes",
+                       {"Content-Disposition:form-data;name=\"tweetsImg\";filename=\"image1.png\"",
+                        "Content-Type:application/octet-stream"}});
+    Request request(Method::Post, url("upload"), 5);
+    request.setBody(multipart.body(), "multipart/form-data;boundary=" + multipart.boundary());
+    // Callers that state the length themselves must not make it appear twice.
+    request.setHeader("Content-Length", std::to_string(request.body.size()));
+    Response response = perform(request);
+
+    EXPECT_EQ(response.error, NoError);
+    auto seen = server.lastRequest();
+    ASSERT_TRUE(seen);
+    int lengths = 0;
+    for (const auto& header : seen->headers) lengths += header.first == "Content-Length";
+    EXPECT_EQ(lengths, 1);
+    ASSERT_EQ(seen->parts.size(), 3u);
+    EXPECT_EQ(seen->parts[0].name, "title");
+    EXPECT_EQ(seen->parts[0].content, "标题");
+    EXPECT_EQ(seen->parts[1].name, "pic");
+    EXPECT_EQ(seen->parts[1].filename, "abc.jpg");
+    EXPECT_EQ(seen->parts[1].contentType, "image/jpeg");
+    EXPECT_EQ(seen->parts[1].content, std::string("\xff\xd8\x00\r\n--x", 8));
+    EXPECT_EQ(seen->parts[2].name, "tweetsImg");
+    EXPECT_EQ(seen->parts[2].filename, "image1.png");
+    EXPECT_EQ(seen->parts[2].contentType, "application/octet-stream");
+    EXPECT_EQ(seen->parts[2].content, "raw bytes");
+}
+
+TEST_F(ClientTest, AnErrorStatusWithABodyIsAReply) {
+    server.route("GET", "/broken", Reply::json("<html>oops</html>", 500));
+    Response response = perform(Request(Method::Get, url("broken"), 5));
+    EXPECT_EQ(response.error, NoError);
+    EXPECT_TRUE(response.hasReply());
+    EXPECT_FALSE(response.isSuccess());
+    EXPECT_EQ(response.status, 500);
+    EXPECT_EQ(response.body, "<html>oops</html>");
+}
+
+TEST_F(ClientTest, ASilentServerTimesOutOnTime) {
+    Reply never = Reply::json("late");
+    never.delay = 5s;
+    server.route("GET", "/slow", never);
+    server.route("POST", "/slow", never);
+    for (Method method : {Method::Get, Method::Post}) {
+        auto start = std::chrono::steady_clock::now();
+        Response response = perform(Request(method, url("slow"), 0.3));
+        double elapsed = secondsSince(start);
+        EXPECT_EQ(response.error, TimedOut) << methodName(method);
+        EXPECT_EQ(response.status, 0);
+        EXPECT_GE(elapsed, 0.29);
+        EXPECT_LT(elapsed, 0.8);
+    }
+}
+
+TEST_F(ClientTest, DroppedConnectionsAreLost) {
+    Reply cut = Reply::dropped(Reply::Drop::MidBody);
+    cut.body = std::string(10000, 'x');
+    server.route("GET", "/cut", cut);
+    server.route("GET", "/drop", Reply::dropped());
+    for (const char* path : {"cut", "drop"}) {
+        Response response = perform(Request(Method::Get, url(path), 5));
+        EXPECT_EQ(response.error, ConnectionLost) << path;
+        EXPECT_EQ(response.body, "") << "no half reply";
+    }
+}
+
+TEST(Client, ARefusedPortCannotConnect) {
+    std::string address;
+    {
+        StubServer gone;
+        address = gone.baseUrl() + "x";
+    }
+    Response response = perform(Request(Method::Get, address, 5));
+    EXPECT_EQ(response.error, CannotConnectToHost);
+    EXPECT_FALSE(response.errorDetail.empty());
+}
+
+TEST_F(ClientTest, OnlyHttpAndHttpsAreFetched) {
+    Reply toFile;
+    toFile.status = 302;
+    toFile.headers = {{"Location", "file:///etc/passwd"}};
+    server.route("GET", "/to-file", toFile);
+    Reply toFtp = toFile;
+    toFtp.headers = {{"Location", "ftp://127.0.0.1/x"}};
+    server.route("GET", "/to-ftp", toFtp);
+
+    for (std::string address : {std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/"),
+                                std::string("gopher://127.0.0.1/"), url("to-file"), url("to-ftp")}) {
+        Response response = perform(Request(Method::Get, address, 5));
+        EXPECT_EQ(response.error, UnsupportedUrl) << address;
+        EXPECT_EQ(response.body, "") << address;
+    }
+}
+
+TEST_F(ClientTest, RedirectsAreFollowedWithinABound) {
+    Reply moved;
+    moved.status = 302;
+    moved.headers = {{"Location", "/final"}};
+    server.route("GET", "/start", moved);
+    server.route("GET", "/final", Reply::json("done"));
+    Response response = perform(Request(Method::Get, url("start"), 5));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "done");
+    EXPECT_EQ(response.url, url("final"));
+
+    Reply loop;
+    loop.status = 302;
+    loop.headers = {{"Location", "/loop"}};
+    server.route("GET", "/loop", loop);
+    EXPECT_EQ(perform(Request(Method::Get, url("loop"), 5)).error, TooManyRedirects);
+}
+
+TEST_F(ClientTest, AHugeBodyIsReadWhole) {
+    std::string big(24 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+    Reply reply = Reply::json(big);
+    reply.contentType = "application/octet-stream";
+    server.route("GET", "/big", reply);
+    Response response = perform(Request(Method::Get, url("big"), 20));
+    EXPECT_EQ(response.error, NoError);
+    EXPECT_EQ(response.body.size(), big.size());
+    EXPECT_TRUE(response.body == big);
+}
+
+TEST_F(ClientTest, HeaderValuesCannotAddHeaders) {
+    Request request(Method::Get, url("h"), 5);
+    request.setHeader("X-Name", "a\r\nX-Injected: 1");
+    perform(request);
+    auto seen = server.lastRequest();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->header("X-Injected"), "");
+    EXPECT_EQ(seen->header("X-Name"), "aX-Injected: 1");
+}
+
+TEST(Client, AnUnknownHostIsNotFound) {
+    Response response = perform(Request(Method::Get, "http://nonexistent.invalid/", 5));
+    EXPECT_EQ(response.error, CannotFindHost);
+}
+
+}  // namespace
+}  // namespace http
