@@ -167,7 +167,7 @@ TEST(MappedModelWriting, StoredFormHoldsNoSecret) {
     EXPECT_EQ(user.storedJSONString().find("tok-en"), std::string::npos);
 }
 
-TEST(ModelUserSession, LoginNeedsAnIdAndATokenOfMoreThanOneCharacter) {
+TEST(ModelUserLogin, LoginNeedsAnIdAndATokenOfMoreThanOneCharacter) {
     struct Case {
         std::int64_t id;
         const char* token;

@@ -6,10 +6,7 @@
 #include "base/Uuid.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelUser.h"
-#if __has_include("kit/LocationManager.h")
 #include "kivora/pitch/CLocationUtil.h"
-#define KIVORA_HAS_LOCATION 1
-#endif
 
 namespace {
 
@@ -27,13 +24,9 @@ DefaultParameters DefaultParameters::current() {
         p.loginToken = user->userToken;
         p.userId = user->usersId;
     }
-#ifdef KIVORA_HAS_LOCATION
     auto position = CLocationUtil::sharedInstance().myCurrentLoc();
     p.latitude = fixed6(position ? position->coordinate.latitude : 0);
     p.longitude = fixed6(position ? position->coordinate.longitude : 0);
-#else
-    p.latitude = p.longitude = fixed6(0);
-#endif
     p.uuid = base::uuidString();
     p.version = "ios_" + base::Bundle::shortVersion();
     return p;

@@ -254,3 +254,12 @@ TEST_F(KivoraRequestControllerTest, ReleasedControllerReturnsNothingAndWritesNoF
     EXPECT_EQ(frame->replyStatus, 0);
     EXPECT_EQ(frame->requestFailMsg, "earlier");
 }
+
+TEST_F(KivoraRequestControllerTest, DefaultsCarryTheDevicePositionAsSixDecimals) {
+    server().setDefaultReply(Reply::json("{}"));
+    CLocationUtil::sharedInstance().setMyCurrentLoc(kit::Location::at(31.2304, -121.47375));
+    KivoraRequestController c;
+    ASSERT_TRUE(c.receiveDataWithURL(KivoraRequestController::serverUrl("apis/x"), "", kRequestGet));
+    EXPECT_EQ(server().lastRequest()->queryValue("lat"), "31.230400");
+    EXPECT_EQ(server().lastRequest()->queryValue("lon"), "-121.473750");
+}

@@ -6,16 +6,19 @@
 #include <memory>
 #include <string>
 
+#include "base/UserDefaults.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/RequestTimeouts.h"
 #include "testing/StubServer.h"
-#include "testing/core/Fixture.h"
+#include "kit/KitTestFixture.h"
+#include "kivora/pitch/CLocationUtil.h"
 
-class NetTestFixture : public uitest::Fixture {
+class NetTestFixture : public kit::KitTestFixture {
 protected:
     void SetUp() override {
-        uitest::Fixture::SetUp();
+        kit::KitTestFixture::SetUp();
+        base::UserDefaults::resetStandardForTesting();
         server_ = std::make_unique<uitest::StubServer>();
         setenv("KIVORA_API_BASE_URL", (server_->baseUrl() + "vantor_api/").c_str(), 1);
         RequestTimeouts::set({1.5, 1.0, 1.5});
@@ -26,7 +29,8 @@ protected:
         RequestTimeouts::set({});
         unsetenv("KIVORA_API_BASE_URL");
         server_.reset();
-        uitest::Fixture::TearDown();
+        CLocationUtil::sharedInstance().setMyCurrentLoc(kit::Location::at(0, 0));
+        kit::KitTestFixture::TearDown();
     }
 
     std::shared_ptr<ModelUser> logIn(std::int64_t id, const std::string& token) {
