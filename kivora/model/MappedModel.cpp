@@ -59,7 +59,15 @@ template <class Out, class FromText>
 bool readNumber(Out& out, const json& v, FromText fromText) {
     switch (v.type()) {
     case json::value_t::number_integer: out = static_cast<Out>(v.get_ref<const json::number_integer_t&>()); return true;
-    case json::value_t::number_unsigned: out = static_cast<Out>(v.get_ref<const json::number_unsigned_t&>()); return true;
+    case json::value_t::number_unsigned: {
+        // Beyond the signed range the value saturates rather than wraps to a negative number.
+        const auto u = v.get_ref<const json::number_unsigned_t&>();
+        if constexpr (std::is_integral_v<Out>)
+            out = static_cast<Out>(std::min<json::number_unsigned_t>(u, std::numeric_limits<std::int64_t>::max()));
+        else
+            out = static_cast<Out>(u);
+        return true;
+    }
     case json::value_t::number_float:
         if constexpr (std::is_integral_v<Out>)
             out = static_cast<Out>(truncated(v.get_ref<const json::number_float_t&>()));

@@ -39,6 +39,7 @@ TEST(MappedModelReading, ConvertsNumbersAndTextsByTheDeclaredKind) {
         {R"({"msg": 2.5})", 0, "2.5"},
         {R"({"msg": false})", 0, "0"},
         {R"({"msg": 12345678901234})", 0, "12345678901234"},
+        {R"({"status": 18446744073709551615})", INT64_MAX, ""},  // saturates, never wraps negative
     };
     for (const auto& c : cases) {
         auto w = DataWrapper::objectFromJSON(c.reply);

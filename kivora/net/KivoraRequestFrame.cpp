@@ -119,7 +119,9 @@ std::string KivoraRequestFrame::action(const std::string& url, const std::string
                                        const Unpack& unpack, const std::string& successCode) {
     if (!receiveDataWithURL(url, params, requestMethod)) return requestFailMsg;
     std::string r = unpack(reponseUnpacker, receivedDataString);
-    if (r == successCode || r.empty()) return r.empty() ? requestFailMsg : r;
+    if (r == successCode) return r;
+    // No text of the server's: the controller answers with its own last one.
+    if (r.empty()) return requestFailMsg;
     requestFailMsg = reponseUnpacker.serverReturnError();
     return requestFailMsg;
 }

@@ -64,7 +64,7 @@ public:
                  const std::function<Result(KivoraResponseUnpacker&, const std::string&)>& unpack) {
         if (!receiveDataWithURL(url, params, requestMethod)) return Result{};
         Result r = unpack(reponseUnpacker, receivedDataString);
-        if (!r && !released()) requestFailMsg = reponseUnpacker.serverReturnError();
+        if (!r) requestFailMsg = reponseUnpacker.serverReturnError();
         return r;
     }
 

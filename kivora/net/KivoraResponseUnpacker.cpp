@@ -1,5 +1,6 @@
 #include "kivora/net/KivoraResponseUnpacker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -61,7 +62,8 @@ json KivoraResponseUnpacker::checkNullAndNil(const json* value) {
     case json::value_t::string: return *value;
     case json::value_t::boolean: return value->get<bool>() ? "1" : "0";
     case json::value_t::number_integer: return std::to_string(value->get<std::int64_t>());
-    case json::value_t::number_unsigned: return std::to_string(static_cast<std::int64_t>(value->get<std::uint64_t>()));
+    case json::value_t::number_unsigned:
+        return std::to_string(std::min<std::uint64_t>(value->get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()));
     case json::value_t::number_float: return std::to_string(truncated(value->get<double>()));
     case json::value_t::array: return value->empty() ? json() : *value;
     default: return *value;
