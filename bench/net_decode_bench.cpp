@@ -11,8 +11,8 @@ namespace {
 const std::string& reply() {
     static const std::string text = [] {
         nlohmann::json datas = nlohmann::json::array();
-        std::string out;
-        for (int i = 0; out.size() < 1024 * 1024; ++i) {
+        std::size_t bytes = 0;
+        for (int i = 0; bytes < 1024 * 1024; ++i) {
             nlohmann::json user = {
                 {"usersId", 100000 + i}, {"userName", "球员" + std::to_string(i)}, {"userState", 1},
                 {"userCreateTime", "2015-03-0" + std::to_string(1 + i % 9) + " 10:20:30"},
@@ -27,9 +27,8 @@ const std::string& reply() {
                 {"teamUserBelongToMainTeamInstance", {{"teamId", 500 + i % 40}, {"teamName", "雄鹰足球队"},
                     {"teamImage", "upload/team/1.png"}, {"score", 1200}, {"memberCount", 23}, {"clockScore", 30}}},
             };
-            out.clear();
+            bytes += user.dump().size() + 1;
             datas.push_back(std::move(user));
-            if (i % 64 == 0) out = nlohmann::json{{"status", 1}, {"msg", ""}, {"datas", datas}}.dump();
         }
         return nlohmann::json{{"status", 1}, {"msg", ""}, {"count", 20}, {"start", 0}, {"total", datas.size()},
                               {"datas", datas}}.dump();
@@ -53,6 +52,7 @@ void DecodeIntoModels(benchmark::State& state) {
         if (!list || list->datas.empty()) state.SkipWithError("reply did not decode");
         benchmark::DoNotOptimize(list);
     }
+    state.counters["users"] = static_cast<double>(WrappersUser::objectFromJSON(text)->datas.size());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
