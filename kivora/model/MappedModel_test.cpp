@@ -7,7 +7,9 @@
 #include "kivora/model/ModelPlayerData.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelUser.h"
+#include "kivora/model/ModelLocation.h"
 #include "kivora/model/WrapperAdvanceUser.h"
+#include "kivora/model/WrapperLaunchData.h"
 #include "kivora/model/WrappersUser.h"
 
 using nlohmann::json;
@@ -103,6 +105,19 @@ TEST(MappedModelReading, InheritedPropertiesOfEnvelopesAreRead) {
     EXPECT_EQ(w->followerCount, 12);
     EXPECT_EQ(w->playerData->goalCount, 5);
     EXPECT_EQ(w->pitch->pitchName, "体育场");
+}
+
+TEST(MappedModelReading, EnvelopesWithTheirFieldsAtTheTopLevel) {
+    auto launch = WrapperLaunchData::objectFromJSON(
+        R"({"status": 1, "user": {"usersId": 9}, "locations": [{"locationId": 310000, "area": "上海", "belong": 0},
+            {"locationId": 310100, "area": "上海市", "belong": "310000", "level": 2}]})");
+    ASSERT_TRUE(launch);
+    ASSERT_TRUE(launch->user);
+    EXPECT_EQ(launch->user->usersId, 9);
+    ASSERT_EQ(launch->locations.size(), 2u);
+    EXPECT_EQ(launch->locations[1]->belong, 310000);
+    EXPECT_EQ(launch->locations[1]->area, "上海市");
+    EXPECT_FALSE(WrapperLaunchData::objectFromJSON(R"({"locations": [{"area": ["x"]}]})"));
 }
 
 TEST(MappedModelReading, MainTeamIsCreatedEmptyOnFirstReadAndKept) {
