@@ -26,7 +26,10 @@ public:
     class Token {
     public:
         Token() = default;
-        Token(Token&&) noexcept = default;
+        Token(Token&& other) noexcept : center_(other.center_), id_(other.id_) {
+            other.center_ = nullptr;
+            other.id_ = 0;
+        }
         Token& operator=(Token&& other) noexcept;
         ~Token();
         void reset();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/NotificationCenter.h"
 #include "base/Observable.h"
@@ -56,6 +57,29 @@ TEST(NotificationCenter, ObserverRemovedByAnEarlierHandlerIsNotCalled) {
     second = center.addObserver("x", [&](const base::Notification&) { ++secondCalls; });
     center.post("x");
     EXPECT_EQ(secondCalls, 0);
+}
+
+TEST(NotificationCenter, TokensMovedIntoAContainerKeepTheirObservation) {
+    auto& center = base::NotificationCenter::defaultCenter();
+    int count = 0;
+    std::vector<base::NotificationCenter::Token> tokens;
+    for (int i = 0; i < 3; ++i) tokens.push_back(center.addObserver("kept", [&](const base::Notification&) { ++count; }));
+    center.post("kept");
+    EXPECT_EQ(count, 3);
+    tokens.clear();
+    center.post("kept");
+    EXPECT_EQ(count, 3);
+}
+
+TEST(Observable, ReassigningATokenEndsTheObservationItHeld) {
+    base::Observable<int> value("v", 0);
+    int first = 0, second = 0;
+    auto token = value.observe([&](int, int) { ++first; });
+    token = value.observe([&](int, int) { ++second; });
+    value = 1;
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(value.observerCount(), 1u);
 }
 
 TEST(Observable, NotifiesOldAndNewOnChangeOnly) {

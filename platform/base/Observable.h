@@ -19,7 +19,15 @@ public:
     public:
         Token() = default;
         Token(Token&&) noexcept = default;
-        Token& operator=(Token&&) noexcept = default;
+        Token& operator=(Token&& other) noexcept {
+            if (this != &other) {
+                reset();
+                list_ = std::move(other.list_);
+                id_ = other.id_;
+                other.list_.reset();
+            }
+            return *this;
+        }
         ~Token() { reset(); }
         void reset() {
             if (auto list = list_.lock()) std::erase_if(*list, [this](const Entry& e) { return e.id == id_; });
