@@ -75,7 +75,7 @@ void CLocationUtil::init() {
     locationManager_->setDelegate(weak_from_this());
     locationManager_->setDesiredAccuracy(kit::LocationManager::kAccuracyNearestTenMeters);
     std::optional<kit::Location> known = locationManager_->location();
-    myCurrentLoc_.store(std::make_shared<const kit::Location>(known ? *known : kit::Location::at(0, 0)));
+    setMyCurrentLoc(known ? *known : kit::Location::at(0, 0));
     locationManager_->startUpdatingLocation();
 }
 
@@ -107,10 +107,16 @@ std::string CLocationUtil::distanceString(double m) {
     return buf;
 }
 
-std::shared_ptr<const kit::Location> CLocationUtil::myCurrentLoc() const { return myCurrentLoc_.load(); }
+std::shared_ptr<const kit::Location> CLocationUtil::myCurrentLoc() const {
+    std::lock_guard lock(locationMutex_);
+    return myCurrentLoc_;
+}
 
 void CLocationUtil::setMyCurrentLoc(const kit::Location& location) {
-    myCurrentLoc_.store(std::make_shared<const kit::Location>(location));
+    // A location is never changed once made; readers on other threads keep theirs.
+    auto next = std::make_shared<const kit::Location>(location);
+    std::lock_guard lock(locationMutex_);
+    myCurrentLoc_ = std::move(next);
 }
 
 std::shared_ptr<CLocationUtilDelegate> CLocationUtil::delegate() const {

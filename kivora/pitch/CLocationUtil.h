@@ -71,7 +71,8 @@ private:
     void init();
 
     std::shared_ptr<kit::LocationManager> locationManager_;
-    std::atomic<std::shared_ptr<const kit::Location>> myCurrentLoc_;
+    mutable std::mutex locationMutex_;
+    std::shared_ptr<const kit::Location> myCurrentLoc_;
     std::atomic<double> latitude_{0};
     std::atomic<double> longtitude_{0};
     mutable std::mutex delegateMutex_;

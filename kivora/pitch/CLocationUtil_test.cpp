@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -137,4 +138,29 @@ TEST_F(CLocationUtilTest, DistanceStringByMagnitude) {
         {99999, "100.0km  "}, {100000, "100km  "},     {123456, "123km  "},  {1549, "1.5km  "},
     };
     for (const auto& c : cases) EXPECT_EQ(CLocationUtil::distanceString(c.metres), c.text) << c.metres;
+}
+
+TEST_F(CLocationUtilTest, PositionIsReadWholeFromOtherThreadsWhileReplaced) {
+    auto holder = CLocationUtil::create();
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 3; ++i) {
+        readers.emplace_back([&] {
+            while (!stop) {
+                auto loc = holder->myCurrentLoc();
+                if (!loc || loc->coordinate.latitude != -loc->coordinate.longitude) ++torn;
+                (void)holder->latitude();
+                (void)holder->longtitude();
+            }
+        });
+    }
+    for (int i = 1; i < 3000; ++i) {
+        holder->setMyCurrentLoc(kit::Location::at(i * 0.01, -i * 0.01));
+        holder->setLatitude(i);
+        holder->setLongtitude(-i);
+    }
+    stop = true;
+    for (auto& t : readers) t.join();
+    EXPECT_EQ(torn, 0);
 }
