@@ -97,6 +97,7 @@ TEST_F(KivoraRequestControllerTest, PostSendsDefaultsThenParametersAsItsBodyOrNo
     EXPECT_TRUE(empty->form.empty());
     EXPECT_TRUE(empty->query.empty());
     EXPECT_TRUE(c.frame()->RequestData.empty());
+    EXPECT_TRUE(c.paramString().empty());
 }
 
 TEST_F(KivoraRequestControllerTest, MethodsAndTheirTimeOuts) {

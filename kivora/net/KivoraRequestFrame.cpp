@@ -62,6 +62,7 @@ std::optional<std::string> KivoraRequestFrame::receiveDataWithURL(const std::str
     req.method = method;
     RequestData.clear();
     if (method == http::Method::Post) {
+        paramString.clear();
         req.url = url;
         req.timeout = timeouts.write;
         // Without operation parameters a POST has no body, and so no default parameters either.
