@@ -3,6 +3,9 @@
 #include "kit/CallLog.h"
 #include "kit/DeviceData.h"
 #include "kit/FileCredentialStore.h"
+#include "kit/ImageManager.h"
+#include "kit/ImagePicker.h"
+#include "kit/PhotoLibrary.h"
 #include "kit/StandInAnalytics.h"
 #include "kit/StandInChat.h"
 #include "kit/StandInContacts.h"
@@ -63,6 +66,10 @@ void Services::reset() {
     standInShare().reset();
     standInWeChat().reset();
     DeviceData::resetToDefaults();
+    ImageManager::shared().cancelAll();
+    ImageCache::shared()->clearMemory();
+    PhotoLibrary::reset();
+    ImagePicker::reset();
     calls().clear();
 }
 

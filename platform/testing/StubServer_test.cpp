@@ -137,16 +137,16 @@ TEST(StubServer, AnswersByMethodAndExactPath) {
 TEST(StubServer, DelaysItsAnswerAndRecordsOnArrival) {
     StubServer server;
     Reply slow = Reply::json("late");
-    slow.delay = 300ms;
+    slow.delay = 1000ms;  // long beside the recording, so a loaded machine can't blur the two
     server.route("GET", "/slow", slow);
 
     auto start = Clock::now();
     std::string reply;
     std::thread client([&] { reply = talk(server.port(), get("/slow")); });
     EXPECT_TRUE(server.waitForRequests(1, 2s));
-    EXPECT_LT(Clock::now() - start, 250ms) << "recorded before the delay, not after";
+    EXPECT_LT(Clock::now() - start, 800ms) << "recorded before the delay, not after";
     client.join();
-    EXPECT_GE(Clock::now() - start, 300ms);
+    EXPECT_GE(Clock::now() - start, 1000ms);
     EXPECT_EQ(bodyOf(reply), "late");
     EXPECT_FALSE(server.waitForRequests(2, 50ms));
 }

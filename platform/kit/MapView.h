@@ -1,0 +1,157 @@
+#pragma once
+// A map on screen: the Web-Mercator world seen through the view's bounds at a zoom level around
+// a centre coordinate, with annotations marked by views (from the delegate, reused by identifier),
+// polylines drawn in the delegate's styles, and the user's position from the map kit. Nothing of
+// the earth itself is drawn; positions, conversions and callbacks are exact.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/Coordinate.h"
+#include "kit/MapGeometry.h"
+#include "kit/MapPolyline.h"
+#include "kit/UserLocationService.h"
+#include "ui/View.h"
+
+namespace ui {
+class ShapeLayer;
+}
+
+namespace kit {
+
+class Annotation;
+class AnnotationView;
+class MapView;
+
+class MapViewDelegate {
+public:
+    virtual ~MapViewDelegate() = default;
+    virtual void mapViewRegionDidChange(MapView&, bool /*animated*/) {}
+    // nullptr gives the default pin.
+    virtual std::shared_ptr<AnnotationView> viewForAnnotation(MapView&, const std::shared_ptr<Annotation>&) {
+        return nullptr;
+    }
+    virtual void mapViewDidSelectAnnotationView(MapView&, AnnotationView&) {}
+    virtual void mapViewDidDeselectAnnotationView(MapView&, AnnotationView&) {}
+    // Nothing is drawn for an overlay without a style.
+    virtual std::optional<OverlayStyle> styleForOverlay(MapView&, const std::shared_ptr<Overlay>&) {
+        return std::nullopt;
+    }
+    virtual void mapViewDidUpdateUserLocation(MapView&, const Location&) {}
+    virtual void mapViewDidFailToLocateUser(MapView&, LocationError) {}
+};
+
+enum class MapType { Standard = 1, Satellite = 2 };
+enum class UserTrackingMode { None = 0, Follow = 1 };
+
+class MapView : public ui::View {
+public:
+    explicit MapView(const ui::Rect& frame = {});
+    ~MapView() override;
+
+    void setDelegate(std::weak_ptr<MapViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    MapType mapType() const { return mapType_; }
+    void setMapType(MapType type) { mapType_ = type; }
+    bool isTrafficEnabled() const { return traffic_; }
+    void setTrafficEnabled(bool enabled) { traffic_ = enabled; }
+
+    // --- Where the map looks ---------------------------------------------------------------
+    Coordinate centerCoordinate() const { return center_; }
+    void setCenterCoordinate(const Coordinate& center, bool animated = false);
+    // 3 (the whole world) to 19 (a street); a screen point is 2^(20 − zoom) map points.
+    double zoomLevel() const { return zoom_; }
+    void setZoomLevel(double zoom, bool animated = false);
+    static constexpr double kMinZoom = 3;
+    static constexpr double kMaxZoom = 19;
+    // The visible region; setting one shows at least all of it.
+    CoordinateRegion region() const;
+    void setRegion(const CoordinateRegion& region, bool animated = false);
+    MapRect visibleMapRect() const;
+    void setVisibleMapRect(const MapRect& rect, bool animated = false);
+
+    // Between coordinates and points of `view` (nullptr: this map's own coordinates).
+    ui::Point convertCoordinate(const Coordinate& coordinate, const ui::View* toView = nullptr) const;
+    Coordinate convertPoint(ui::Point point, const ui::View* fromView = nullptr) const;
+
+    // --- Annotations -----------------------------------------------------------------------
+    void addAnnotation(std::shared_ptr<Annotation> annotation);
+    void addAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations);
+    void removeAnnotation(const std::shared_ptr<Annotation>& annotation);
+    void removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations);
+    const std::vector<std::shared_ptr<Annotation>>& annotations() const { return annotations_; }
+    // The view marking `annotation` (made when it first came into sight or was selected).
+    AnnotationView* viewForAnnotation(const Annotation* annotation) const;
+    // A view given back when its annotation went, ready for another, or nullptr.
+    std::shared_ptr<AnnotationView> dequeueReusableAnnotationView(const std::string& identifier);
+    void selectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated = false);
+    void deselectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated = false);
+    std::vector<std::shared_ptr<Annotation>> selectedAnnotations() const;
+
+    // --- Overlays --------------------------------------------------------------------------
+    void addOverlay(std::shared_ptr<Overlay> overlay);
+    void removeOverlay(const std::shared_ptr<Overlay>& overlay);
+    void removeOverlays(const std::vector<std::shared_ptr<Overlay>>& overlays);
+    const std::vector<std::shared_ptr<Overlay>>& overlays() const { return overlays_; }
+    // The layer drawing `overlay`, or nullptr when it has no style.
+    ui::ShapeLayer* layerForOverlay(const Overlay* overlay) const;
+
+    // --- The user's position ---------------------------------------------------------------
+    // While shown, the map kit's user-location service runs and its fixes mark the map.
+    bool showsUserLocation() const { return showsUserLocation_; }
+    void setShowsUserLocation(bool shows);
+    UserTrackingMode userTrackingMode() const { return tracking_; }
+    // Following moves the centre to each fix.
+    void setUserTrackingMode(UserTrackingMode mode);
+    std::optional<Location> userLocation() const { return userLocation_; }
+    // A fix from elsewhere (the app's own location service).
+    void updateUserLocation(const Location& fix);
+    ui::View* userLocationView() const { return userDot_.get(); }
+
+    // The screen around the map appears and disappears; the map pauses its location service.
+    void viewWillAppear();
+    void viewWillDisappear();
+
+    void layoutSubviews() override;
+    void touchesEnded(const ui::Touches& touches, const ui::Event& event) override;
+
+    // An annotation view was tapped (its own touch handling calls this).
+    void annotationViewTapped(AnnotationView& view);
+
+private:
+    class LocationListener;
+    void regionChanged(bool animated);
+    double pointsPerScreenPoint() const;
+    void placeAnnotations();
+    void placeOverlays();
+    std::shared_ptr<AnnotationView> ensureView(const std::shared_ptr<Annotation>& annotation);
+    void recycle(std::shared_ptr<AnnotationView> view);
+    void fitRect(const MapRect& rect, bool animated, std::optional<Coordinate> exactCenter = std::nullopt);
+    void startLocating();
+    void stopLocating();
+    void received(const Location& fix);
+
+    std::weak_ptr<MapViewDelegate> delegate_;
+    MapType mapType_ = MapType::Standard;
+    bool traffic_ = false;
+    Coordinate center_{39.915, 116.404};
+    double zoom_ = 12;
+    std::vector<std::shared_ptr<Annotation>> annotations_;
+    std::map<const Annotation*, std::shared_ptr<AnnotationView>> views_;
+    std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>> reusable_;
+    std::vector<std::shared_ptr<Overlay>> overlays_;
+    std::map<const Overlay*, std::shared_ptr<ui::ShapeLayer>> overlayLayers_;
+    std::shared_ptr<ui::View> overlayPlane_;
+    std::shared_ptr<ui::View> annotationPlane_;
+    std::shared_ptr<ui::View> userDot_;
+    bool showsUserLocation_ = false;
+    bool appeared_ = true;
+    UserTrackingMode tracking_ = UserTrackingMode::None;
+    std::optional<Location> userLocation_;
+    std::shared_ptr<UserLocationService> locationService_;
+    std::shared_ptr<LocationListener> listener_;
+};
+
+}  // namespace kit

@@ -1,0 +1,51 @@
+#pragma once
+// The driver's input part: typing into text inputs as the keyboard and an input method do (every
+// keystroke through the delegate), the visible alert or action sheet, and web view loads.
+#include <string>
+#include <vector>
+
+namespace ui {
+class ModalAlert;
+class TextField;
+class TextInputTarget;
+class WebView;
+}  // namespace ui
+
+namespace uitest {
+
+// --- Text -------------------------------------------------------------------------------------
+// Focuses `input` as a tap would; false when it refused (shouldBeginEditing, disabled).
+bool focus(ui::TextInputTarget& input);
+// Gives the focus up as a tap elsewhere would; false when it refused (shouldEndEditing).
+bool endEditing(ui::TextInputTarget& input);
+// Focuses, then types one character at a time (emoji and other composed characters whole); a
+// line break presses the return key. True when every keystroke landed.
+bool type(ui::TextInputTarget& input, const std::string& text);
+// Pastes `text` over the selection in one change.
+bool paste(ui::TextInputTarget& input, const std::string& text);
+// Backspace `times` times; true when every one removed something.
+bool deleteBackward(ui::TextInputTarget& input, int times = 1);
+bool pressReturn(ui::TextInputTarget& input);
+// An input method composing: `marked` replaces the marked text (focusing first).
+bool typeMarked(ui::TextInputTarget& input, const std::string& marked);
+// The input method commits `text` in place of the marked text.
+bool commitMarked(ui::TextInputTarget& input, const std::string& text);
+bool tapClearButton(ui::TextField& field);
+
+// --- Alerts and action sheets -----------------------------------------------------------------
+// The alert or sheet on screen, or nullptr.
+ui::ModalAlert* visibleAlert();
+std::string visibleAlertTitle();
+std::string visibleAlertMessage();
+std::vector<std::string> visibleAlertButtons();
+// Presses a button of the visible alert; false when there is none or no such button.
+bool pressAlertButton(const std::string& title);
+bool pressAlertButton(int index);
+
+// --- Web views --------------------------------------------------------------------------------
+// Runs the main queue until the load under way ends and its callbacks ran; false on time-out.
+bool waitForLoad(ui::WebView& webView, double timeout = 5.0);
+// Taps a link with this href in the page, then waits for the load.
+bool followLink(ui::WebView& webView, const std::string& href, double timeout = 5.0);
+
+}  // namespace uitest

@@ -1,0 +1,57 @@
+#pragma once
+// A row of dots, one per page, the current one marked. A tap on the right half moves one page on,
+// on the left half one page back, and sends ValueChanged when the page changed.
+#include <optional>
+
+#include "ui/Control.h"
+
+namespace ui {
+
+class GraphicsContext;
+
+class PageControl : public Control {
+public:
+    PageControl();
+    explicit PageControl(const Rect& frame);
+    ~PageControl() override;
+
+    int numberOfPages() const { return pages_; }
+    // Negative counts are 0; the current page stays within the pages.
+    void setNumberOfPages(int pages);
+    int currentPage() const { return current_; }
+    // Clamped to 0 … numberOfPages − 1.
+    void setCurrentPage(int page);
+    // With one page or none, nothing is shown and taps go through.
+    bool hidesForSinglePage() const { return hidesForSinglePage_; }
+    void setHidesForSinglePage(bool hides);
+
+    Color pageIndicatorTintColor() const { return pageTint_; }
+    void setPageIndicatorTintColor(const Color& color);
+    Color currentPageIndicatorTintColor() const { return currentTint_; }
+    void setCurrentPageIndicatorTintColor(const Color& color);
+
+    // The size the dots of `pages` pages take.
+    static Size sizeForNumberOfPages(int pages);
+    Size sizeThatFits(Size) const override { return sizeForNumberOfPages(pages_); }
+    bool acceptsTouches() const override;
+
+    static constexpr double kDotDiameter = 7;
+    static constexpr double kDotPitch = 16;  // centre to centre
+    static constexpr double kHeight = 37;
+
+protected:
+    void tapEndedInside(const Touch& touch) override;
+
+private:
+    void init();
+    bool showsDots() const { return !(hidesForSinglePage_ && pages_ <= 1); }
+    void draw(GraphicsContext& context, const Rect& bounds) const;
+
+    int pages_ = 0;
+    int current_ = 0;
+    bool hidesForSinglePage_ = false;
+    Color pageTint_ = Color::white().withAlpha(0.2);
+    Color currentTint_ = Color::white();
+};
+
+}  // namespace ui

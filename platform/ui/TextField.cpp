@@ -1,0 +1,344 @@
+#include "ui/TextField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/NotificationCenter.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/Layer.h"
+#include "ui/Make.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double kBorderPadding = 7;
+constexpr double kClearButtonSize = 19;
+constexpr double kClearButtonMargin = 5;
+const Color kPlaceholderColor = Color::grey(0.7);
+
+std::string bulletsFor(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0, n = base::composedCharacters(text).size(); i < n; ++i) out += "\u2022";
+    return out;
+}
+
+}  // namespace
+
+TextField::TextField() { build(); }
+
+TextField::TextField(const Rect& frame) : Control(frame) { build(); }
+
+TextField::~TextField() {
+    // Going away with the focus takes the keyboard down with it.
+    if (isFirstResponder()) TextInput::inputDidLeaveFocus();
+}
+
+void TextField::setEnabled(bool enabled) {
+    Control::setEnabled(enabled);
+    if (!enabled && isFirstResponder()) endEditing(true);
+}
+
+void TextField::build() {
+    setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
+    textLabel_ = make<Label>();
+    placeholderLabel_ = make<Label>();
+    for (auto* label : {textLabel_.get(), placeholderLabel_.get()}) {
+        label->setUserInteractionEnabled(false);
+        label->setNumberOfLines(1);
+        label->setLineBreakMode(LineBreakMode::Clip);
+    }
+    placeholderLabel_->setTextColor(kPlaceholderColor);
+    addSubview(placeholderLabel_);
+    addSubview(textLabel_);
+    clearButton_ = make<Button>(ButtonType::Custom);
+    clearButton_->setTitle(std::string("\u2715"), ControlState::Normal);
+    clearButton_->setTitleColor(Color::grey(0.55), ControlState::Normal);
+    // The field owns the button, so the button never outlives the pointer it calls back.
+    clearButton_->addTarget([this](Control&) { clearPressed(); }, ControlEvents::TouchUpInside);
+    addSubview(clearButton_);
+    refresh();
+}
+
+void TextField::setText(const std::string& text) {
+    if (text == buffer_.text()) return;
+    buffer_.setText(text);
+    refresh();
+}
+
+void TextField::setPlaceholder(const std::string& placeholder) {
+    if (!attributedPlaceholder_ && placeholder == placeholder_.string()) return;
+    placeholder_ = AttributedString(placeholder);
+    attributedPlaceholder_ = false;
+    refresh();
+}
+
+void TextField::setAttributedPlaceholder(const AttributedString& placeholder) {
+    placeholder_ = placeholder;
+    attributedPlaceholder_ = true;
+    refresh();
+}
+
+void TextField::setFont(const Font& font) {
+    if (font == font_) return;
+    font_ = font;
+    refresh();
+}
+
+void TextField::setTextColor(const Color& color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    refresh();
+}
+
+void TextField::setTextAlignment(TextAlignment alignment) {
+    if (alignment == alignment_) return;
+    alignment_ = alignment;
+    refresh();
+}
+
+bool TextField::adjustsFontSizeToFitWidth() const { return textLabel_->adjustsFontSizeToFitWidth(); }
+void TextField::setAdjustsFontSizeToFitWidth(bool adjusts) { textLabel_->setAdjustsFontSizeToFitWidth(adjusts); }
+
+void TextField::setBorderStyle(TextBorderStyle style) {
+    if (style == borderStyle_) return;
+    borderStyle_ = style;
+    const bool drawn = style != TextBorderStyle::None;
+    layer().setBorderWidth(drawn ? 1 : 0);
+    layer().setBorderColor(Color::grey(0.8));
+    layer().setCornerRadius(style == TextBorderStyle::RoundedRect ? 5 : 0);
+    if (style == TextBorderStyle::RoundedRect && !backgroundColor()) setBackgroundColor(Color::white());
+    setNeedsLayout();
+}
+
+void TextField::setClearButtonMode(TextFieldViewMode mode) {
+    if (mode == clearButtonMode_) return;
+    clearButtonMode_ = mode;
+    refresh();
+}
+
+void TextField::setLeftView(std::shared_ptr<View> view) {
+    if (view == leftView_) return;
+    if (leftView_) leftView_->removeFromSuperview();
+    leftView_ = std::move(view);
+    if (leftView_) addSubview(leftView_);
+    refresh();
+}
+
+void TextField::setLeftViewMode(TextFieldViewMode mode) {
+    if (mode == leftViewMode_) return;
+    leftViewMode_ = mode;
+    refresh();
+}
+
+void TextField::setRightView(std::shared_ptr<View> view) {
+    if (view == rightView_) return;
+    if (rightView_) rightView_->removeFromSuperview();
+    rightView_ = std::move(view);
+    if (rightView_) addSubview(rightView_);
+    refresh();
+}
+
+void TextField::setRightViewMode(TextFieldViewMode mode) {
+    if (mode == rightViewMode_) return;
+    rightViewMode_ = mode;
+    refresh();
+}
+
+void TextField::setSecureTextEntry(bool secure) {
+    if (secure == secure_) return;
+    secure_ = secure;
+    refresh();
+}
+
+bool TextField::modeShows(TextFieldViewMode mode) const {
+    switch (mode) {
+        case TextFieldViewMode::Never: return false;
+        case TextFieldViewMode::WhileEditing: return editing_;
+        case TextFieldViewMode::UnlessEditing: return !editing_;
+        case TextFieldViewMode::Always: return true;
+    }
+    return false;
+}
+
+bool TextField::isClearButtonShown() const { return !buffer_.text().empty() && modeShows(clearButtonMode_); }
+bool TextField::isLeftViewShown() const { return leftView_ && modeShows(leftViewMode_); }
+bool TextField::isRightViewShown() const { return rightView_ && modeShows(rightViewMode_); }
+
+const std::string& TextField::displayedText() const { return textLabel_->text(); }
+
+bool TextField::isPlaceholderShown() const { return buffer_.text().empty() && !placeholder_.empty(); }
+
+// --- Geometry ---------------------------------------------------------------------------------
+
+Rect TextField::borderRectForBounds(const Rect& bounds) const { return bounds; }
+
+Rect TextField::leftViewRectForBounds(const Rect& bounds) const {
+    if (!leftView_) return {};
+    const Size size = leftView_->frame().size;
+    return {bounds.x(), bounds.y() + (bounds.height() - size.height) / 2, size.width, size.height};
+}
+
+Rect TextField::rightViewRectForBounds(const Rect& bounds) const {
+    if (!rightView_) return {};
+    const Size size = rightView_->frame().size;
+    return {bounds.maxX() - size.width, bounds.y() + (bounds.height() - size.height) / 2, size.width, size.height};
+}
+
+Rect TextField::clearButtonRectForBounds(const Rect& bounds) const {
+    const double right = isRightViewShown() ? rightViewRectForBounds(bounds).x() : bounds.maxX();
+    return {right - kClearButtonMargin - kClearButtonSize, bounds.y() + (bounds.height() - kClearButtonSize) / 2,
+            kClearButtonSize, kClearButtonSize};
+}
+
+Rect TextField::textRectForBounds(const Rect& bounds) const {
+    const double padding = borderStyle_ == TextBorderStyle::None ? 0 : kBorderPadding;
+    double left = bounds.x() + padding;
+    double right = bounds.maxX() - padding;
+    if (isLeftViewShown()) left = std::max(left, leftViewRectForBounds(bounds).maxX());
+    if (isRightViewShown()) right = std::min(right, rightViewRectForBounds(bounds).x());
+    if (isClearButtonShown()) right = std::min(right, clearButtonRectForBounds(bounds).x());
+    return {left, bounds.y(), std::max(0.0, right - left), bounds.height()};
+}
+
+void TextField::layoutSubviews() {
+    const Rect b = bounds();
+    const Rect textRect = textRectForBounds(b);
+    textLabel_->setFrame(textRect);
+    placeholderLabel_->setFrame(textRect);
+    clearButton_->setFrame(clearButtonRectForBounds(b));
+    clearButton_->setHidden(!isClearButtonShown());
+    if (leftView_) {
+        leftView_->setFrame(leftViewRectForBounds(b));
+        leftView_->setHidden(!isLeftViewShown());
+    }
+    if (rightView_) {
+        rightView_->setFrame(rightViewRectForBounds(b));
+        rightView_->setHidden(!isRightViewShown());
+    }
+}
+
+Size TextField::sizeThatFits(Size size) const {
+    const double padding = borderStyle_ == TextBorderStyle::None ? 0 : kBorderPadding;
+    return {size.width, std::ceil(font_.lineHeight() + padding)};
+}
+
+void TextField::refresh() {
+    textLabel_->setFont(font_);
+    textLabel_->setTextColor(textColor_);
+    textLabel_->setTextAlignment(alignment_);
+    textLabel_->setText(secure_ ? bulletsFor(buffer_.text()) : buffer_.text());
+    placeholderLabel_->setFont(font_);
+    placeholderLabel_->setTextAlignment(alignment_);
+    if (attributedPlaceholder_) placeholderLabel_->setAttributedText(placeholder_);
+    else placeholderLabel_->setText(placeholder_.string());
+    placeholderLabel_->setHidden(!isPlaceholderShown());
+    clearButton_->setHidden(!isClearButtonShown());
+    setNeedsLayout();
+}
+
+// --- Focus ------------------------------------------------------------------------------------
+
+bool TextField::canBecomeFirstResponder() const { return isEnabled(); }
+
+bool TextField::canResignFirstResponder() const {
+    auto d = lockedDelegate();
+    return !d || d->shouldEndEditing(const_cast<TextField&>(*this));
+}
+
+bool TextField::becomeFirstResponder() {
+    if (isFirstResponder()) return true;
+    if (!canBecomeFirstResponder()) return false;
+    if (auto d = lockedDelegate(); d && !d->shouldBeginEditing(*this)) return false;
+    TextInput::FocusMove move;
+    return Control::becomeFirstResponder();
+}
+
+void TextField::didBecomeFirstResponder() {
+    auto self = shared_from_this();
+    editing_ = true;
+    buffer_.setSelectedRange({buffer_.length(), 0});
+    refresh();
+    if (auto d = lockedDelegate()) d->didBeginEditing(*this);
+    sendActionsForControlEvents(ControlEvents::EditingDidBegin);
+    // A delegate may give the focus straight back (a field that opens a panel instead).
+    if (isFirstResponder()) TextInput::inputDidTakeFocus();
+}
+
+void TextField::didResignFirstResponder() {
+    auto self = shared_from_this();
+    editing_ = false;
+    buffer_.unmark();
+    refresh();
+    if (auto d = lockedDelegate()) d->didEndEditing(*this);
+    sendActionsForControlEvents(ControlEvents::EditingDidEnd);
+    TextInput::inputDidLeaveFocus();
+}
+
+void TextField::tapEndedInside(const Touch&) { becomeFirstResponder(); }
+
+// --- Keyboard input ---------------------------------------------------------------------------
+
+bool TextField::askChange(base::Utf16Range range, const std::string& replacement) {
+    if (!editing_ || !buffer_.isValidRange(range)) return false;
+    auto d = lockedDelegate();
+    return !d || d->shouldChangeCharactersInRange(*this, range, replacement);
+}
+
+void TextField::textChangedByInput() {
+    auto self = shared_from_this();
+    refresh();
+    sendActionsForControlEvents(ControlEvents::EditingChanged);
+    base::NotificationCenter::defaultCenter().post(kTextFieldTextDidChangeNotification, this, textChangeInfo(*this));
+}
+
+bool TextField::replaceRange(base::Utf16Range range, const std::string& replacement) {
+    if (!askChange(range, replacement)) return false;
+    buffer_.replace(range, replacement);
+    textChangedByInput();
+    return true;
+}
+
+bool TextField::deleteBackward() {
+    const auto range = buffer_.deletionRange();
+    return range && replaceRange(*range, "");
+}
+
+bool TextField::setMarkedText(const std::string& marked) {
+    if (!askChange(buffer_.inputRange(), marked)) return false;
+    buffer_.setMarked(marked);
+    textChangedByInput();
+    return true;
+}
+
+void TextField::unmarkText() {
+    if (!buffer_.markedRange()) return;
+    buffer_.unmark();
+    textChangedByInput();
+}
+
+bool TextField::returnKeyPressed() {
+    if (!editing_ || (returnNeedsText_ && buffer_.text().empty())) return false;
+    auto self = shared_from_this();
+    buffer_.unmark();
+    auto d = lockedDelegate();
+    if (d && !d->shouldReturn(*this)) return true;
+    sendActionsForControlEvents(ControlEvents::EditingDidEndOnExit);
+    return true;
+}
+
+bool TextField::clearPressed() {
+    if (buffer_.text().empty()) return false;
+    auto self = shared_from_this();
+    if (auto d = lockedDelegate(); d && !d->shouldClear(*this)) return false;
+    buffer_.setText("");
+    if (editing_) textChangedByInput();
+    else {
+        refresh();
+        becomeFirstResponder();
+    }
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,171 @@
+#pragma once
+// A one-line editable text. Code sets text without asking anyone; the keyboard's changes go
+// through the delegate, then post the text-did-change notification and send EditingChanged.
+// Taking the focus asks shouldBeginEditing and brings the keyboard up; leaving it asks
+// shouldEndEditing. Create with ui::make.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/AttributedString.h"
+#include "ui/Control.h"
+#include "ui/EditableText.h"
+#include "ui/Font.h"
+#include "ui/TextInput.h"
+#include "ui/TextInputTarget.h"
+#include "ui/TextStyle.h"
+
+namespace ui {
+
+class Button;
+class Label;
+class TextField;
+
+enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
+// When an accessory (clear button, left or right view) shows.
+enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
+
+// Every operation is optional; the defaults allow everything.
+class TextFieldDelegate {
+public:
+    virtual ~TextFieldDelegate() = default;
+    virtual bool shouldBeginEditing(TextField&) { return true; }
+    virtual void didBeginEditing(TextField&) {}
+    virtual bool shouldEndEditing(TextField&) { return true; }
+    virtual void didEndEditing(TextField&) {}
+    // `range` is in UTF-16 units of the text before the change.
+    virtual bool shouldChangeCharactersInRange(TextField&, base::Utf16Range, const std::string& /*replacement*/) {
+        return true;
+    }
+    virtual bool shouldClear(TextField&) { return true; }
+    virtual bool shouldReturn(TextField&) { return true; }
+};
+
+class TextField : public Control, public TextInputTarget {
+public:
+    TextField();
+    explicit TextField(const Rect& frame);
+    ~TextField() override;
+
+    const std::string& text() const override { return buffer_.text(); }
+    void setText(const std::string& text);
+    const std::string& placeholder() const { return placeholder_.string(); }
+    void setPlaceholder(const std::string& placeholder);
+    const AttributedString& attributedPlaceholder() const { return placeholder_; }
+    void setAttributedPlaceholder(const AttributedString& placeholder);
+
+    const Font& font() const { return font_; }
+    void setFont(const Font& font);
+    const Color& textColor() const { return textColor_; }
+    void setTextColor(const Color& color);
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment alignment);
+    bool adjustsFontSizeToFitWidth() const;
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+
+    TextBorderStyle borderStyle() const { return borderStyle_; }
+    void setBorderStyle(TextBorderStyle style);
+    TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
+    void setClearButtonMode(TextFieldViewMode mode);
+    const std::shared_ptr<View>& leftView() const { return leftView_; }
+    void setLeftView(std::shared_ptr<View> view);
+    TextFieldViewMode leftViewMode() const { return leftViewMode_; }
+    void setLeftViewMode(TextFieldViewMode mode);
+    const std::shared_ptr<View>& rightView() const { return rightView_; }
+    void setRightView(std::shared_ptr<View> view);
+    TextFieldViewMode rightViewMode() const { return rightViewMode_; }
+    void setRightViewMode(TextFieldViewMode mode);
+
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+    // The return key does nothing while the field is empty.
+    bool enablesReturnKeyAutomatically() const { return returnNeedsText_; }
+    void setEnablesReturnKeyAutomatically(bool enables) { returnNeedsText_ = enables; }
+    // Shown as one bullet per character.
+    bool isSecureTextEntry() const { return secure_; }
+    void setSecureTextEntry(bool secure);
+
+    std::weak_ptr<TextFieldDelegate> delegate() const { return delegate_; }
+    void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    // A field disabled while editing gives the focus up.
+    void setEnabled(bool enabled) override;
+
+    bool isEditing() const { return editing_; }
+    // Whether each accessory shows now (the clear button only over some text).
+    bool isClearButtonShown() const;
+    bool isLeftViewShown() const;
+    bool isRightViewShown() const;
+    Button* clearButton() const { return clearButton_.get(); }
+    // What is drawn: the text, bullets for secure entry.
+    const std::string& displayedText() const;
+    bool isPlaceholderShown() const;
+
+    // The parts' places inside `bounds`.
+    Rect borderRectForBounds(const Rect& bounds) const;
+    Rect textRectForBounds(const Rect& bounds) const;
+    Rect leftViewRectForBounds(const Rect& bounds) const;
+    Rect rightViewRectForBounds(const Rect& bounds) const;
+    Rect clearButtonRectForBounds(const Rect& bounds) const;
+
+    // --- Focus -----------------------------------------------------------------------------
+    bool canBecomeFirstResponder() const override;
+    bool canResignFirstResponder() const override;
+    bool becomeFirstResponder() override;
+
+    // --- Keyboard input ----------------------------------------------------------------------
+    base::Utf16Range selectedRange() const override { return buffer_.selectedRange(); }
+    bool setSelectedRange(base::Utf16Range range) override { return buffer_.setSelectedRange(range); }
+    std::optional<base::Utf16Range> markedTextRange() const override { return buffer_.markedRange(); }
+    bool replaceRange(base::Utf16Range range, const std::string& replacement) override;
+    bool deleteBackward() override;
+    bool setMarkedText(const std::string& marked) override;
+    void unmarkText() override;
+    bool returnKeyPressed() override;
+    // The clear button's tap: asks shouldClear, then empties the text as an edit.
+    bool clearPressed();
+
+    void layoutSubviews() override;
+    Size sizeThatFits(Size size) const override;
+
+protected:
+    void didBecomeFirstResponder() override;
+    void didResignFirstResponder() override;
+    void tapEndedInside(const Touch& touch) override;
+    base::Utf16Range inputRange() const override { return buffer_.inputRange(); }
+
+private:
+    void build();
+    std::shared_ptr<TextFieldDelegate> lockedDelegate() const { return delegate_.lock(); }
+    bool askChange(base::Utf16Range range, const std::string& replacement);
+    void textChangedByInput();
+    void refresh();
+    bool modeShows(TextFieldViewMode mode) const;
+
+    EditableText buffer_;
+    AttributedString placeholder_;
+    bool attributedPlaceholder_ = false;
+    Font font_;
+    Color textColor_ = Color::black();
+    TextAlignment alignment_ = TextAlignment::Natural;
+    TextBorderStyle borderStyle_ = TextBorderStyle::None;
+    TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
+    TextFieldViewMode leftViewMode_ = TextFieldViewMode::Never;
+    TextFieldViewMode rightViewMode_ = TextFieldViewMode::Never;
+    std::shared_ptr<View> leftView_;
+    std::shared_ptr<View> rightView_;
+    std::shared_ptr<Label> textLabel_;
+    std::shared_ptr<Label> placeholderLabel_;
+    std::shared_ptr<Button> clearButton_;
+    std::string bullets_;
+    KeyboardType keyboardType_ = KeyboardType::Default;
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+    std::weak_ptr<TextFieldDelegate> delegate_;
+    bool returnNeedsText_ = false;
+    bool secure_ = false;
+    bool editing_ = false;
+};
+
+}  // namespace ui

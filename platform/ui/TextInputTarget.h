@@ -1,0 +1,44 @@
+#pragma once
+// What the keyboard and an input method do to an editable text (TextField, TextView): every
+// change goes through the owner's delegate before it lands, then the text-did-change notification
+// and the editing-changed event follow. Ranges are UTF-16 units.
+#include <optional>
+#include <string>
+
+#include "base/Text.h"
+#include "base/Value.h"
+
+namespace ui {
+
+class TextInputTarget {
+public:
+    virtual ~TextInputTarget() = default;
+
+    virtual const std::string& text() const = 0;
+    virtual base::Utf16Range selectedRange() const = 0;
+    // False for a range outside the text or splitting a character.
+    virtual bool setSelectedRange(base::Utf16Range range) = 0;
+    virtual std::optional<base::Utf16Range> markedTextRange() const = 0;
+    // The input mode's primary language while this input is edited.
+    virtual std::string textInputPrimaryLanguage() const;
+
+    // A key or a paste: true when the delegate let the change land.
+    virtual bool replaceRange(base::Utf16Range range, const std::string& replacement) = 0;
+    bool insertText(const std::string& text) { return replaceRange(inputRange(), text); }
+    // Backspace: the selection or the character before the insertion point.
+    virtual bool deleteBackward() = 0;
+    // An input method's composing text over the marked range (or the selection).
+    virtual bool setMarkedText(const std::string& marked) = 0;
+    // The input method commits: the marked text stays as typed.
+    virtual void unmarkText() = 0;
+    // The return key; true when the input took it.
+    virtual bool returnKeyPressed() = 0;
+
+protected:
+    virtual base::Utf16Range inputRange() const = 0;
+};
+
+// The user info of a text-did-change notification about `input`.
+base::Dictionary textChangeInfo(const TextInputTarget& input);
+
+}  // namespace ui

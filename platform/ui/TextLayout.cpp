@@ -1,0 +1,304 @@
+#include "ui/TextLayout.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <unordered_map>
+
+#include "ui/TextEngine.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double kUnit = PANGO_SCALE;
+
+// Limits past a million points are no limit (and would overflow Pango's units).
+double limitOf(double v) { return std::isfinite(v) && v > 0 && v < 1e6 ? v : 0; }
+
+void appendNumber(std::string& key, double v) {
+    char buf[sizeof v];
+    std::memcpy(buf, &v, sizeof v);
+    key.append(buf, sizeof v);
+}
+
+void appendFont(std::string& key, const std::optional<Font>& f) {
+    if (!f) return key.push_back('-');
+    key += f->name();
+    key.push_back('\0');
+    appendNumber(key, f->pointSize());
+}
+
+void appendColor(std::string& key, const std::optional<Color>& c) {
+    if (!c) return key.push_back('-');
+    for (double v : {c->r, c->g, c->b, c->a}) appendNumber(key, v);
+}
+
+// Every input that changes the layout, as bytes.
+std::string cacheKey(const AttributedString& text, const TextStyle& style, double w, double h) {
+    std::string key = text.string();
+    key.push_back('\0');
+    for (const auto& run : text.runs()) {
+        appendNumber(key, double(run.range.location));
+        appendNumber(key, double(run.range.length));
+        const TextAttributes& a = run.attributes;
+        appendFont(key, a.font);
+        appendColor(key, a.color);
+        appendColor(key, a.backgroundColor);
+        key.push_back(a.underline ? (*a.underline ? 'U' : 'u') : '-');
+        if (a.paragraph) {
+            appendNumber(key, a.paragraph->lineSpacing);
+            key.push_back(a.paragraph->alignment ? char('0' + int(*a.paragraph->alignment)) : '-');
+            key.push_back(a.paragraph->lineBreakMode ? char('0' + int(*a.paragraph->lineBreakMode)) : '-');
+        } else {
+            key.push_back('-');
+        }
+    }
+    key.push_back('|');
+    appendFont(key, style.font);
+    appendColor(key, style.color);
+    key.push_back(char('0' + int(style.alignment)));
+    key.push_back(char('0' + int(style.lineBreakMode)));
+    appendNumber(key, style.numberOfLines);
+    appendNumber(key, style.lineSpacing);
+    appendNumber(key, w);
+    appendNumber(key, h);
+    return key;
+}
+
+guint16 channel(double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
+
+void addColor(PangoAttrList* list, const Color& c, guint start, guint end, bool background) {
+    PangoAttribute* rgb = background ? pango_attr_background_new(channel(c.r), channel(c.g), channel(c.b))
+                                     : pango_attr_foreground_new(channel(c.r), channel(c.g), channel(c.b));
+    PangoAttribute* alpha = background ? pango_attr_background_alpha_new(std::max<guint16>(1, channel(c.a)))
+                                       : pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.a)));
+    for (PangoAttribute* a : {rgb, alpha}) {
+        a->start_index = start;
+        a->end_index = end;
+        pango_attr_list_insert(list, a);
+    }
+}
+
+PangoAttrList* attributesFor(const AttributedString& text, const TextStyle& style) {
+    PangoAttrList* list = pango_attr_list_new();
+    addColor(list, style.color, 0, G_MAXUINT, false);
+    for (const auto& run : text.runs()) {
+        const guint start = static_cast<guint>(text.byteOffset(run.range.location));
+        const guint end = static_cast<guint>(text.byteOffset(run.range.location + run.range.length));
+        const TextAttributes& a = run.attributes;
+        if (a.font) {
+            PangoFontDescription* d = detail::TextEngine::describe(*a.font);
+            PangoAttribute* attr = pango_attr_font_desc_new(d);
+            pango_font_description_free(d);
+            attr->start_index = start, attr->end_index = end;
+            pango_attr_list_insert(list, attr);
+        }
+        if (a.color) addColor(list, *a.color, start, end, false);
+        if (a.backgroundColor) addColor(list, *a.backgroundColor, start, end, true);
+        if (a.underline && *a.underline) {
+            PangoAttribute* attr = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+            attr->start_index = start, attr->end_index = end;
+            pango_attr_list_insert(list, attr);
+        }
+    }
+    return list;
+}
+
+struct LineBox {
+    double x, top, bottom, width, baseline;
+};
+
+std::vector<LineBox> lineBoxes(PangoLayout* layout) {
+    std::vector<LineBox> boxes;
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        boxes.push_back({logical.x / kUnit, logical.y / kUnit, (logical.y + logical.height) / kUnit,
+                         logical.width / kUnit, pango_layout_iter_get_baseline(it) / kUnit});
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    return boxes;
+}
+
+bool truncates(LineBreakMode m) {
+    return m == LineBreakMode::TruncateHead || m == LineBreakMode::TruncateTail || m == LineBreakMode::TruncateMiddle;
+}
+
+PangoEllipsizeMode ellipsizeMode(LineBreakMode m) {
+    switch (m) {
+        case LineBreakMode::TruncateHead: return PANGO_ELLIPSIZE_START;
+        case LineBreakMode::TruncateMiddle: return PANGO_ELLIPSIZE_MIDDLE;
+        case LineBreakMode::TruncateTail: return PANGO_ELLIPSIZE_END;
+        default: return PANGO_ELLIPSIZE_NONE;
+    }
+}
+
+// Most recently used first.
+struct Cache {
+    std::list<std::pair<std::string, std::shared_ptr<const TextLayout>>> entries;
+    std::unordered_map<std::string, decltype(entries)::iterator> index;
+};
+
+Cache& cache() {
+    static Cache* c = new Cache();
+    return *c;
+}
+
+}  // namespace
+
+struct TextLayout::Build {
+    static std::shared_ptr<const TextLayout> run(const AttributedString& text, const TextStyle& baseStyle, double w,
+                                                 double h) {
+        TextStyle style = baseStyle;
+        if (auto p = text.paragraphStyle()) {
+            style.lineSpacing = p->lineSpacing;
+            if (p->alignment) style.alignment = *p->alignment;
+            if (p->lineBreakMode) style.lineBreakMode = *p->lineBreakMode;
+        }
+        std::shared_ptr<TextLayout> result(new TextLayout());
+        PangoLayout* layout = pango_layout_new(detail::TextEngine::shared().context());
+        result->layout_ = layout;
+        pango_layout_set_text(layout, text.string().data(), static_cast<int>(text.string().size()));
+        PangoFontDescription* d = detail::TextEngine::describe(style.font);
+        pango_layout_set_font_description(layout, d);
+        pango_font_description_free(d);
+        PangoAttrList* attrs = attributesFor(text, style);
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+
+        static constexpr struct {
+            TextAlignment a;
+            PangoAlignment p;
+        } alignments[] = {{TextAlignment::Left, PANGO_ALIGN_LEFT},     {TextAlignment::Center, PANGO_ALIGN_CENTER},
+                          {TextAlignment::Right, PANGO_ALIGN_RIGHT},   {TextAlignment::Justified, PANGO_ALIGN_LEFT},
+                          {TextAlignment::Natural, PANGO_ALIGN_LEFT}};
+        for (const auto& a : alignments)
+            if (a.a == style.alignment) pango_layout_set_alignment(layout, a.p);
+        pango_layout_set_justify(layout, style.alignment == TextAlignment::Justified);
+        const double spacing = std::isfinite(style.lineSpacing) ? std::clamp(style.lineSpacing, 0.0, 10000.0) : 0;
+        pango_layout_set_spacing(layout, static_cast<int>(std::lround(spacing * kUnit)));
+        pango_layout_set_wrap(layout, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR
+                                                                                      : PANGO_WRAP_WORD_CHAR);
+        // One clipped line does not wrap: it runs on and is cut at the edge.
+        const bool clipOneLine = style.lineBreakMode == LineBreakMode::Clip && style.numberOfLines == 1;
+        if (w > 0 && !clipOneLine) pango_layout_set_width(layout, static_cast<int>(std::lround(w * kUnit)));
+
+        if (text.empty()) {
+            result->layoutWidth_ = w;
+            return result;
+        }
+        std::vector<LineBox> lines = lineBoxes(layout);
+        const int natural = static_cast<int>(lines.size());
+        int shown = style.numberOfLines > 0 ? std::min(natural, style.numberOfLines) : natural;
+        if (h > 0) {
+            int fit = 0;
+            while (fit < shown && lines[fit].bottom <= h + 1e-6) ++fit;
+            shown = std::max(1, fit);
+        }
+        result->naturalLineCount_ = natural;
+        result->truncated_ = shown < natural;
+        if (shown < natural && truncates(style.lineBreakMode)) {
+            // A height limit over the whole layout: Pango keeps the lines that fit and puts the
+            // ellipsis on the last of them, across paragraphs.
+            pango_layout_set_ellipsize(layout, ellipsizeMode(style.lineBreakMode));
+            pango_layout_set_height(layout, static_cast<int>(std::floor(lines[shown - 1].bottom * kUnit)));
+            lines = lineBoxes(layout);
+            shown = std::min<int>(shown, static_cast<int>(lines.size()));
+        } else if (shown == natural && w > 0 && truncates(style.lineBreakMode) && style.numberOfLines == 1) {
+            // Nothing to cut, but a single line still ellipsizes if it is wider than the limit.
+            pango_layout_set_ellipsize(layout, ellipsizeMode(style.lineBreakMode));
+            pango_layout_set_height(layout, -1);
+            lines = lineBoxes(layout);
+        }
+        if (pango_layout_is_ellipsized(layout)) result->truncated_ = true;
+        double widest = 0;
+        for (int i = 0; i < shown; ++i) widest = std::max(widest, lines[i].width);
+        if (clipOneLine && w > 0) {
+            if (widest > w) result->truncated_ = true;
+            widest = std::min(widest, w);
+        }
+        result->lineCount_ = shown;
+        result->size_ = {widest, lines[shown - 1].bottom};
+        result->layoutWidth_ = w > 0 ? w : widest;
+        result->firstBaseline_ = lines[0].baseline;
+        return result;
+    }
+};
+
+std::shared_ptr<const TextLayout> TextLayout::make(const AttributedString& text, const TextStyle& style, Size limit) {
+    const double w = limitOf(limit.width), h = limitOf(limit.height);
+    std::string key = cacheKey(text, style, w, h);
+    auto& engine = detail::TextEngine::shared();
+    std::lock_guard lock(engine.lock());
+    Cache& c = cache();
+    if (auto it = c.index.find(key); it != c.index.end()) {
+        c.entries.splice(c.entries.begin(), c.entries, it->second);
+        return it->second->second;
+    }
+    auto layout = Build::run(text, style, w, h);
+    c.entries.emplace_front(key, layout);
+    c.index[std::move(key)] = c.entries.begin();
+    while (c.entries.size() > kCacheCapacity) {
+        c.index.erase(c.entries.back().first);
+        c.entries.pop_back();
+    }
+    return layout;
+}
+
+std::shared_ptr<const TextLayout> TextLayout::make(const std::string& text, const TextStyle& style, Size limit) {
+    return make(AttributedString(text), style, limit);
+}
+
+Size TextLayout::measure(const AttributedString& text, const TextStyle& style, Size limit) {
+    return make(text, style, limit)->size();
+}
+
+Size TextLayout::measure(const std::string& text, const TextStyle& style, Size limit) {
+    return make(text, style, limit)->size();
+}
+
+TextLayout::~TextLayout() {
+    if (!layout_) return;
+    std::lock_guard lock(detail::TextEngine::shared().lock());
+    g_object_unref(static_cast<PangoLayout*>(layout_));
+}
+
+void TextLayout::draw(cairo_t* cr, Point origin) const {
+    if (!layout_ || lineCount_ == 0 || !cr) return;
+    std::lock_guard lock(detail::TextEngine::shared().lock());
+    auto* layout = static_cast<PangoLayout*>(layout_);
+    cairo_save(cr);
+    if (pango_layout_get_width(layout) < 0 && layoutWidth_ > 0) {
+        cairo_rectangle(cr, origin.x, origin.y, layoutWidth_, size_.height);
+        cairo_clip(cr);
+    }
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    int index = 0;
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        cairo_move_to(cr, origin.x + logical.x / kUnit, origin.y + pango_layout_iter_get_baseline(it) / kUnit);
+        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(it));
+    } while (++index < lineCount_ && pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    cairo_restore(cr);
+}
+
+void TextLayout::clearCache() {
+    std::lock_guard lock(detail::TextEngine::shared().lock());
+    cache().entries.clear();
+    cache().index.clear();
+}
+
+std::size_t TextLayout::cacheSize() {
+    std::lock_guard lock(detail::TextEngine::shared().lock());
+    return cache().entries.size();
+}
+
+}  // namespace ui

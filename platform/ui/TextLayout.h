@@ -1,0 +1,61 @@
+#pragma once
+// A laid-out text on Pango: the size it takes within width and height limits, its lines, and the
+// drawing of exactly that layout. Layouts are cached per input (LRU) and safe to use from any thread.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "ui/AttributedString.h"
+#include "ui/Geometry.h"
+#include "ui/TextStyle.h"
+
+typedef struct _cairo cairo_t;
+
+namespace ui {
+
+class TextLayout {
+public:
+    // A width or height limit of 0 or less (or infinity) means no limit on that axis.
+    static std::shared_ptr<const TextLayout> make(const AttributedString& text, const TextStyle& style,
+                                                  Size limit);
+    static std::shared_ptr<const TextLayout> make(const std::string& text, const TextStyle& style, Size limit);
+    // Shorthand for make(...)->size().
+    static Size measure(const AttributedString& text, const TextStyle& style, Size limit);
+    static Size measure(const std::string& text, const TextStyle& style, Size limit);
+
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    // Width of the widest shown line and height of the shown lines, in points (not rounded).
+    Size size() const { return size_; }
+    // Lines shown, and lines the text would take without a line or height limit.
+    int lineCount() const { return lineCount_; }
+    int naturalLineCount() const { return naturalLineCount_; }
+    // Some text is not shown (cut lines or an ellipsis).
+    bool isTruncated() const { return truncated_; }
+    // The width lines are aligned in (the limit, or the widest line without one).
+    double layoutWidth() const { return layoutWidth_; }
+    // Distance from the top to the first line's baseline.
+    double firstBaseline() const { return firstBaseline_; }
+
+    // Draws the shown lines with their top-left at `origin` (points in `cr`'s user space).
+    void draw(cairo_t* cr, Point origin) const;
+
+    static void clearCache();
+    static std::size_t cacheSize();
+    static constexpr std::size_t kCacheCapacity = 1024;
+
+private:
+    TextLayout() = default;
+    struct Build;
+    void* layout_ = nullptr;  // PangoLayout
+    Size size_;
+    int lineCount_ = 0;
+    int naturalLineCount_ = 0;
+    bool truncated_ = false;
+    double layoutWidth_ = 0;
+    double firstBaseline_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Writes the placeholder pictures of assets/images/: plain shapes in flat colours, made here, one
+per name the code asks for. Standard library only; the output is the same on every run.
+
+Each entry: file name (byte for byte, full-width characters included), size in pixels, and a
+style. Add a row when a screen asks for a new name, then run the script again.
+"""
+import hashlib
+import os
+import struct
+import sys
+import zlib
+
+# (file name, width, height, style); "@2x" files hold twice the points' pixels.
+IMAGES = [
+    # Toolkit tests: the same name at two scales, a name only at 1x, full-width hyphens.
+    ("placeholder-square.png", 10, 10, "fill:#ff0000"),
+    ("placeholder-square@2x.png", 20, 20, "fill:#0000ff"),
+    ("placeholder-only1x.png", 8, 4, "fill:#00ff00"),
+    ("placeholder-photo.jpg", 12, 6, "fill:#808080"),
+    # Names the screens use.
+    ("bg－icon－nil.png", 60, 60, "disc:#5a5a5a"),
+    ("icon_team_nil.png", 60, 60, "disc:#3c3c3c"),
+    ("icon－football－moren.png", 60, 60, "disc:#6ccce6"),
+    ("arrow-left7@2x.png", 24, 40, "chevron:#ffffff"),
+    ("percent_bg_circle@2x.png", 200, 200, "ring:#2d2d2d"),
+    ("percent_bg@2x.png", 400, 200, "frame:#2d2d2d"),
+]
+
+
+def parse_colour(text):
+    text = text.lstrip("#")
+    return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def pixel(style, x, y, w, h):
+    """RGBA of one pixel for a style."""
+    kind, _, colour = style.partition(":")
+    r, g, b = parse_colour(colour)
+    cx, cy = (w - 1) / 2, (h - 1) / 2
+    if kind == "fill":
+        return (r, g, b, 255)
+    if kind == "disc":
+        inside = (x - cx) ** 2 + (y - cy) ** 2 <= (min(w, h) / 2) ** 2
+        return (r, g, b, 255) if inside else (0, 0, 0, 0)
+    if kind == "ring":
+        d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+        outer = min(w, h) / 2
+        return (r, g, b, 255) if outer * 0.8 <= d <= outer else (0, 0, 0, 0)
+    if kind == "frame":
+        edge = min(x, y, w - 1 - x, h - 1 - y) < max(2, min(w, h) // 20)
+        return (r, g, b, 255) if edge else (r, g, b, 64)
+    if kind == "chevron":
+        # A left-pointing arrow head, three pixels thick.
+        target = abs(y - cy) * (w * 0.6) / max(cy, 1) + w * 0.2
+        return (r, g, b, 255) if abs(x - target) <= max(1.5, w / 12) else (0, 0, 0, 0)
+    raise ValueError("unknown style " + style)
+
+
+def png_bytes(width, height, style):
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(style, x, y, width, height))
+
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+            + chunk(b"IEND", b""))
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    out_dir = os.path.join(root, "assets", "images")
+    os.makedirs(out_dir, exist_ok=True)
+    for name, width, height, style in IMAGES:
+        # Pictures are PNG data whatever the extension; decoding goes by content.
+        data = png_bytes(width, height, style)
+        path = os.path.join(out_dir, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        print(f"{name}: {width}x{height} {hashlib.sha1(data).hexdigest()[:8]}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
