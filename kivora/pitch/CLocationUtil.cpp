@@ -7,6 +7,8 @@
 #include "base/Dispatch.h"
 #include "base/Log.h"
 #include "kit/Services.h"
+#include "ui/AlertView.h"
+#include "ui/Make.h"
 
 namespace {
 
@@ -27,24 +29,13 @@ base::Date now() {
 
 constexpr double kMaxFixAgeSeconds = 3600;
 
-std::mutex& presenterMutex() {
-    static std::mutex m;
-    return m;
-}
-
-CLocationUtil::AlertPresenter& presenter() {
-    static CLocationUtil::AlertPresenter p;
-    return p;
-}
-
+// The holder may be created by a request on a background queue; views belong to the main thread.
 void showServicesOffAlert() {
     base::dispatch::main([] {
-        CLocationUtil::AlertPresenter show;
-        {
-            std::lock_guard lock(presenterMutex());
-            show = presenter();
-        }
-        if (show) show(CLocationUtil::kServicesOffTitle, CLocationUtil::kServicesOffMessage, CLocationUtil::kServicesOffButton);
+        auto alert = ui::make<ui::AlertView>(CLocationUtil::kServicesOffTitle, CLocationUtil::kServicesOffMessage,
+                                             std::weak_ptr<ui::AlertViewDelegate>(),
+                                             std::string(CLocationUtil::kServicesOffButton));
+        alert->show();
     });
 }
 
@@ -132,9 +123,4 @@ void CLocationUtil::setDelegate(std::weak_ptr<CLocationUtilDelegate> delegate) {
 void CLocationUtil::setNowForTesting(std::function<base::Date()> now) {
     std::lock_guard lock(nowMutex());
     nowFunction() = std::move(now);
-}
-
-void CLocationUtil::setAlertPresenter(AlertPresenter p) {
-    std::lock_guard lock(presenterMutex());
-    presenter() = std::move(p);
 }

@@ -55,12 +55,6 @@ public:
     // The time fixes are compared with (the wall clock; tests pin it).
     static void setNowForTesting(std::function<base::Date()> now);
 
-    // Shows the alert that location services are off; the app installs one that opens an alert
-    // view. Called on the main queue, whichever thread created the holder.
-    using AlertPresenter =
-        std::function<void(const std::string& title, const std::string& message, const std::string& button)>;
-    static void setAlertPresenter(AlertPresenter presenter);
-
     static constexpr const char* kServicesOffTitle = "警告";
     static constexpr const char* kServicesOffMessage = "没有GPS服务";
     static constexpr const char* kServicesOffButton = "取消";

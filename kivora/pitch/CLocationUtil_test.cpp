@@ -9,6 +9,8 @@
 
 #include "kit/DeviceData.h"
 #include "kit/KitTestFixture.h"
+#include "testing/InputDriver.h"
+#include "ui/AlertPresenter.h"
 
 using namespace std::chrono;
 
@@ -33,17 +35,14 @@ protected:
     void SetUp() override {
         KitTestFixture::SetUp();
         CLocationUtil::setNowForTesting([this] { return now_; });
-        CLocationUtil::setAlertPresenter([this](const std::string& t, const std::string& m, const std::string& b) {
-            alerts_.push_back(t + "/" + m + "/" + b);
-        });
+        ui::AlertPresenter::shared().reset();
     }
     void TearDown() override {
         CLocationUtil::setNowForTesting(nullptr);
-        CLocationUtil::setAlertPresenter(nullptr);
+        ui::AlertPresenter::shared().reset();
         KitTestFixture::TearDown();
     }
     base::Date now_ = sys_days{year{2016} / 5 / 1} + hours{10};
-    std::vector<std::string> alerts_;
 };
 
 TEST_F(CLocationUtilTest, StartsAtTheKnownFixOrAtZeroAndKeepsUpdating) {
@@ -59,7 +58,7 @@ TEST_F(CLocationUtilTest, StartsAtTheKnownFixOrAtZeroAndKeepsUpdating) {
     auto second = CLocationUtil::create();
     EXPECT_EQ(second->myCurrentLoc()->coordinate, (kit::Coordinate{31.23, 121.47}));
     drain();
-    EXPECT_TRUE(alerts_.empty());
+    EXPECT_EQ(uitest::visibleAlert(), nullptr);
 }
 
 TEST_F(CLocationUtilTest, AcceptsValidFixesOfTheLastHourEitherWay) {
@@ -111,10 +110,17 @@ TEST_F(CLocationUtilTest, ServicesOffShowsTheAlertOnceOnTheMainQueue) {
     std::shared_ptr<CLocationUtil> holder;
     std::thread background([&] { holder = CLocationUtil::create(); });
     background.join();
-    EXPECT_TRUE(alerts_.empty());  // not shown off the main thread
+    EXPECT_EQ(uitest::visibleAlert(), nullptr);  // not shown off the main thread
     drain();
-    ASSERT_EQ(alerts_.size(), 1u);
-    EXPECT_EQ(alerts_[0], "警告/没有GPS服务/取消");
+    ASSERT_NE(uitest::visibleAlert(), nullptr);
+    EXPECT_EQ(uitest::visibleAlertTitle(), "警告");
+    EXPECT_EQ(uitest::visibleAlertMessage(), "没有GPS服务");
+    EXPECT_EQ(uitest::visibleAlertButtons(), std::vector<std::string>{"取消"});
+    EXPECT_EQ(ui::AlertPresenter::shared().queuedCount(), 0u);
+    // The button only closes it.
+    EXPECT_TRUE(uitest::pressAlertButton("取消"));
+    advance(1);
+    EXPECT_EQ(uitest::visibleAlert(), nullptr);
     EXPECT_EQ(holder->myCurrentLoc()->coordinate, (kit::Coordinate{0, 0}));
     EXPECT_TRUE(holder->locationManager().isUpdating());
 }
