@@ -10,6 +10,7 @@
 #include "kivora/net/DefaultParameters.h"
 #include "kivora/net/KivoraRequestController.h"
 #include "kivora/net/RequestTimeouts.h"
+#include "ui/Image.h"
 
 namespace {
 
@@ -57,12 +58,13 @@ void API::postPath(const std::string& path, const Parameters& parameters, Succes
     start(std::move(request), std::move(success), std::move(failure));
 }
 
-void API::uploadImageWithImage(const std::string& pngData, const Parameters&, Success success, Failure failure) {
+void API::uploadImageWithImage(const ui::Image& image, const Parameters&, Success success, Failure failure) {
     DefaultParameters defaults = DefaultParameters::current();
     // A guest uploads as user 1.
     const std::string userId = defaults.userId == 0 ? "1" : std::to_string(defaults.userId);
     const std::string path = "apis/utils/upload?" + defaults.uploadText() + "&suffix=png&userId=" + userId;
     http::Request request(http::Method::Post, KivoraRequestController::serverUrl(path), RequestTimeouts::current().upload);
-    request.setBody(pngData, "application/octet-stream");
+    const ui::Image::Bytes png = image.pngData();
+    request.setBody(std::string(png.begin(), png.end()), "application/octet-stream");
     start(std::move(request), std::move(success), std::move(failure));
 }

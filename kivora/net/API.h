@@ -10,6 +10,10 @@
 #include "http/Request.h"
 #include "http/Response.h"
 
+namespace ui {
+class Image;
+}
+
 // The finished request, from which callers read the reply text.
 struct APIRequestOperation {
     http::Request request;
@@ -28,8 +32,8 @@ public:
     static void getPath(const std::string& path, const Parameters& parameters, Success success, Failure failure);
     // POST with the merged parameters as a form body.
     static void postPath(const std::string& path, const Parameters& parameters, Success success, Failure failure);
-    // POST the PNG bytes of an image as the body of "apis/utils/upload"; `parameters` are ignored.
-    static void uploadImageWithImage(const std::string& pngData, const Parameters& parameters, Success success,
+    // POST the image's PNG bytes as the body of "apis/utils/upload"; `parameters` are ignored.
+    static void uploadImageWithImage(const ui::Image& image, const Parameters& parameters, Success success,
                                      Failure failure);
 
     static Parameters defaultParameters();

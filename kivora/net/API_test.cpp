@@ -8,6 +8,7 @@
 #include "kivora/model/WrapperUploadDTO.h"
 #include "kivora/model/ModelUploadDTO.h"
 #include "kivora/net/NetTestFixture.h"
+#include "ui/Image.h"
 
 using uitest::Reply;
 
@@ -85,17 +86,20 @@ TEST_F(APITest, CallerTextsAreEscapedByTheClient) {
 
 TEST_F(APITest, UploadSendsThePngWithItsOwnQuery) {
     server().setDefaultReply(Reply::json(R"({"status": 1, "data": {"url": "upload/a.png"}})"));
-    const std::string png("\x89PNG\r\n\x1a\n-bytes", 14);
+    auto image = ui::Image::filled({4, 3}, ui::Color::rgb(253, 188, 7));
+    const ui::Image::Bytes bytes = image->pngData();
+    const std::string png(bytes.begin(), bytes.end());
     for (std::int64_t id : {0, 42}) {
         if (id) logIn(id, "tk");
         Outcome o;
-        API::uploadImageWithImage(png, {{"ignored", "1"}}, onSuccess(o), onFailure(o));
+        API::uploadImageWithImage(*image, {{"ignored", "1"}}, onSuccess(o), onFailure(o));
         ASSERT_TRUE(runUntil([&] { return o.done(); }));
         ASSERT_TRUE(o.success);
         auto r = server().lastRequest();
         EXPECT_EQ(r->method, "POST");
         EXPECT_EQ(r->path, api("apis/utils/upload"));
         EXPECT_EQ(r->body, png);
+        EXPECT_TRUE(ui::Image::decode(r->body));
         EXPECT_EQ(r->header("Content-Type"), "application/octet-stream");
         EXPECT_EQ(r->queryValue("userId"), id ? "42" : "1");
         EXPECT_EQ(r->queryValue("login_user_id"), std::to_string(id));
