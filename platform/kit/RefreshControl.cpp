@@ -13,6 +13,15 @@
 namespace kit {
 
 namespace {
+
+// A list has one header and one footer: attaching another replaces the one it had, so a screen
+// that sets its list up again does not run its action twice.
+template <class Control>
+void removeExisting(ui::ScrollView& scroll) {
+    for (const auto& view : std::vector(scroll.subviews()))
+        if (auto* old = dynamic_cast<Control*>(view.get())) old->remove();
+}
+
 const char* const kHeaderTexts[] = {"下拉刷新", "松开刷新", "正在刷新…", ""};
 const char* const kFooterTexts[] = {"上拉加载更多", "松开加载更多", "正在加载…", "没有更多了"};
 }  // namespace
@@ -113,6 +122,7 @@ void RefreshControl::remove() {
 // --- Header -------------------------------------------------------------------------------------
 
 std::shared_ptr<RefreshHeader> RefreshHeader::attach(ui::ScrollView& scroll, Action action) {
+    removeExisting<RefreshHeader>(scroll);
     auto header = std::shared_ptr<RefreshHeader>(new RefreshHeader);
     header->RefreshControl::attach(scroll, std::move(action));
     return header;
@@ -149,6 +159,7 @@ std::string RefreshHeader::textFor(RefreshState state) const { return kHeaderTex
 // --- Footer -------------------------------------------------------------------------------------
 
 std::shared_ptr<LoadMoreFooter> LoadMoreFooter::attach(ui::ScrollView& scroll, Action action) {
+    removeExisting<LoadMoreFooter>(scroll);
     auto footer = std::shared_ptr<LoadMoreFooter>(new LoadMoreFooter);
     footer->RefreshControl::attach(scroll, std::move(action));
     return footer;

@@ -62,6 +62,7 @@ private:
 
 class RefreshHeader : public RefreshControl {
 public:
+    // Replaces a header the scroll view already has.
     static std::shared_ptr<RefreshHeader> attach(ui::ScrollView& scroll, Action action);
     template <class Owner>
     static std::shared_ptr<RefreshHeader> attach(ui::ScrollView& scroll, std::weak_ptr<Owner> owner,
@@ -83,6 +84,7 @@ private:
 
 class LoadMoreFooter : public RefreshControl {
 public:
+    // Replaces a footer the scroll view already has.
     static std::shared_ptr<LoadMoreFooter> attach(ui::ScrollView& scroll, Action action);
     template <class Owner>
     static std::shared_ptr<LoadMoreFooter> attach(ui::ScrollView& scroll, std::weak_ptr<Owner> owner,

@@ -116,5 +116,21 @@ TEST_F(RefreshControlTest, RemovedControlsCallNothingAndGiveTheSpaceBack) {
     EXPECT_EQ(refreshes + loads, 0);
 }
 
+TEST_F(RefreshControlTest, AttachingAgainReplacesTheOldHeader) {
+    int oldRuns = 0;
+    auto old = RefreshHeader::attach(*list, [&] { ++oldRuns; });
+    old->beginRefreshing();
+    auto header = RefreshHeader::attach(*list, [&] { ++refreshes; });
+    header->beginRefreshing();
+    settle();
+    EXPECT_EQ(oldRuns, 0);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(old->superview(), nullptr);
+    EXPECT_EQ(list->contentInset().top, RefreshControl::kHeight) << "the space is taken once";
+    uitest::ListDriver::drag(*list, {0, 400}, 10, false);
+    settle();
+    EXPECT_EQ(oldRuns, 0);
+}
+
 }  // namespace
 }  // namespace kit
