@@ -1,9 +1,9 @@
 #include "kivora/common/NodataTableViewCell.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "kivora/common/KivoraProgressHud.h"
+#include "kivora/model/AppConfig.h"
 #include "ui/Button.h"
 #include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
@@ -15,11 +15,6 @@ namespace {
 
 constexpr const char* kBuildSupportChatId = "kivora_service";
 constexpr const char* kBuildSupportQQ = "800012345";
-
-std::string setting(const char* name, const char* buildValue) {
-    if (const char* value = std::getenv(name); value && *value) return value;
-    return buildValue;
-}
 
 std::shared_ptr<ui::Button> copyButton(const std::string& title) {
     auto button = ui::make<ui::Button>(ui::ButtonType::Custom);
@@ -87,9 +82,9 @@ void NodataTableViewCell::copyToPasteboard(const std::string& contact) {
     KivoraProgressHud::showProgressPaneWithString(contact + " 已复制到剪切版", *this);
 }
 
-std::string NodataTableViewCell::supportChatId() { return setting("KIVORA_SUPPORT_CHAT_ID", kBuildSupportChatId); }
+std::string NodataTableViewCell::supportChatId() { return AppConfig::value("KIVORA_SUPPORT_CHAT_ID", kBuildSupportChatId); }
 
-std::string NodataTableViewCell::supportQQ() { return setting("KIVORA_SUPPORT_QQ", kBuildSupportQQ); }
+std::string NodataTableViewCell::supportQQ() { return AppConfig::value("KIVORA_SUPPORT_QQ", kBuildSupportQQ); }
 
 void NodataTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
