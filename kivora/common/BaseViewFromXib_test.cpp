@@ -33,6 +33,19 @@ TEST_F(BaseViewFromXibTest, RescalingMultipliesFramesAndOnlyPlainLabelFonts) {
     EXPECT_EQ(box->frame(), (ui::Rect{1 * s, 2 * s, 3 * s, 4 * s}));
 }
 
+TEST_F(BaseViewFromXibTest, LoadingAFileGivesItsFirstTopLevelObject) {
+    class Header : public BaseViewFromXib {};
+    auto first = ui::make<Header>();
+    ui::InterfaceFiles::registerFile("HeaderViewX", [first](ui::Responder*) {
+        return ui::InterfaceFiles::Objects{first, ui::make<ui::View>()};
+    });
+    EXPECT_EQ(BaseViewFromXib::viewFromXibName<Header>("HeaderViewX"), first);
+    EXPECT_EQ(BaseViewFromXib::viewFromXibName("HeaderViewX"), first);
+    EXPECT_EQ(BaseViewFromXib::viewFromXibName<ui::Label>("HeaderViewX"), nullptr) << "not the type asked for";
+    EXPECT_EQ(BaseViewFromXib::viewFromXibName("NoSuchFileX"), nullptr);
+    ui::InterfaceFiles::unregisterFile("HeaderViewX");
+}
+
 TEST_F(BaseViewFromXibTest, CornerRadiusIsHalfTheWidth) {
     auto avatar = ui::make<ui::View>(ui::Rect{0, 0, 60, 40});
     BaseViewFromXib::setcornerRadius({avatar});

@@ -86,10 +86,11 @@ void getAdaptedLabelFont(ui::Label& label) {
         const ui::Size size = getAdaptedSize(label, {1000, label.frame().height()});
         if (size.width < label.frame().width()) return;
         const double whole = std::trunc(label.font().pointSize());
-        label.setFont(label.font().withSize(whole - 1));
-        if (whole <= 12) {
+        // A size that is not a finite number settles at once instead of shrinking forever.
+        if (!std::isfinite(whole) || whole <= 12) {
             label.setFont(label.font().withSize(11));
             return;
         }
+        label.setFont(label.font().withSize(whole - 1));
     }
 }
