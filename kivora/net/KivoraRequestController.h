@@ -63,6 +63,10 @@ public:
     // The API server base followed by `path`, with a single "/" between them.
     static std::string serverUrl(std::string_view path);
 
+    // Account, launch and user operations; messages; team finance; match attendance and lifecycle.
+
+    // Teams, groups and membership; discover, follow and ranking; feed; pitches and pick-up games.
+
 private:
     std::shared_ptr<KivoraRequestFrame> frame_;
 };

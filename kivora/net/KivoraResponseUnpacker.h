@@ -64,6 +64,10 @@ public:
     const nlohmann::json* unpackFetch(const std::string& reply, StatusTest test,
                                       std::optional<FailureRule> rule = std::nullopt);
 
+    // Unpacking of account, message, finance and match replies.
+
+    // Unpacking of team, discover, feed and pitch replies.
+
     const std::string& serverReturnError() const { return serverReturnError_; }
     void setServerReturnError(std::string text) { serverReturnError_ = std::move(text); }
     // The status text of the last unpacked reply.
