@@ -1,5 +1,6 @@
 #include "kivora/common/WidgetSupport.h"
 
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
@@ -9,6 +10,8 @@
 namespace widget {
 
 double screenWidth() { return ui::TextInput::screenSize().width; }
+
+double screenScale() { return ui::Image::preferredScale(); }
 
 ui::Font font(const std::string& name, double size) {
     if (auto f = ui::Font::named(name, size)) return *f;

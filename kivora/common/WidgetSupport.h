@@ -19,6 +19,8 @@ namespace widget {
 
 // The width of the main screen's bounds.
 double screenWidth();
+// Pixels per point of the main screen.
+double screenScale();
 // The named face at `size`; the system font of that size when the name is unknown.
 ui::Font font(const std::string& name, double size);
 // A label taking touches; a left-aligned label asked for at x 0 sits at x 10, 10 points narrower.
