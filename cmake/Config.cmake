@@ -1,5 +1,5 @@
 # Values fixed at build time; each can be overridden at run time by an environment variable of the
-# same name (see platform/base/Config.h).
+# same name (see kivora/model/AppConfig.h).
 set(KIVORA_API_BASE_URL "http://127.0.0.1:8080/vantor_api/" CACHE STRING "API server base URL")
 set(KIVORA_IMAGE_HOST "http://127.0.0.1:8080/" CACHE STRING "Image host")
 set(KIVORA_SHARE_HOST "http://127.0.0.1:8080/" CACHE STRING "Share-page host")

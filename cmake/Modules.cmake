@@ -1,5 +1,6 @@
 # kivora_module(NAME DIR DEPS ...): a static library of DIR/*.cpp and, when DIR has *_test.cpp
-# files, one test executable NAME_tests registered with CTest test by test.
+# files, one test executable NAME_tests (with the test support of platform/testing) registered
+# with CTest test by test.
 function(kivora_module name dir)
   cmake_parse_arguments(M "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -21,7 +22,7 @@ function(kivora_module name dir)
   target_compile_definitions(${name} PUBLIC KIVORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   if(test_sources)
     add_executable(${name}_tests ${test_sources})
-    target_link_libraries(${name}_tests PRIVATE ${name} uitest_core ${M_TEST_DEPS})
+    target_link_libraries(${name}_tests PRIVATE ${name} uitest uitest_core ${M_TEST_DEPS})
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "KIVORA_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets" TIMEOUT 120)
   endif()

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "base/Dispatch.h"
 #include "kit/CallLog.h"
 #include "kit/PhotoLibrary.h"
 #include "kit/Services.h"
 #include "ui/Image.h"
+#include "ui/ViewController.h"
 
 namespace kit {
 
@@ -93,9 +95,17 @@ bool ImagePicker::present(bool animated) {
     return true;
 }
 
+bool ImagePicker::present(ui::ViewController& from, bool animated) {
+    if (!present(animated)) return false;
+    screen_ = std::make_shared<ui::ViewController>();
+    from.present(screen_, animated);
+    return true;
+}
+
 void ImagePicker::dismiss(bool animated) {
     if (!presented_) return;
     presented_ = false;
+    if (auto screen = std::exchange(screen_, nullptr)) screen->dismiss(animated);
     Services::calls().record("picker", "dismiss");
     Presenter presenter;
     {

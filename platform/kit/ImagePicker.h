@@ -1,8 +1,8 @@
 #pragma once
 // The system's picture chooser, as a stand-in: it takes pictures from the album or the camera,
 // crops them to a square when editing is allowed, and tells its weak delegate on the main queue.
-// What the user picks comes from a test or the simulator (choose / cancel). How it appears on
-// screen is left to a presenter callback, so the screen layer can show it modally.
+// What the user picks comes from a test or the simulator (choose / cancel). Presented from a
+// screen it shows modally over it; a presenter callback, when set, hears of every presentation.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,7 +12,8 @@
 
 namespace ui {
 class Image;
-}
+class ViewController;
+}  // namespace ui
 
 namespace kit {
 
@@ -63,6 +64,10 @@ public:
 
     // False when the source is not available (nothing is shown).
     bool present(bool animated = true);
+    // The same, with the picker's own screen presented modally over `from`.
+    bool present(ui::ViewController& from, bool animated = true);
+    // The modal screen while it is shown, or nullptr.
+    ui::ViewController* screen() const { return screen_.get(); }
     void dismiss(bool animated = true);
     bool isPresented() const { return presented_; }
 
@@ -78,6 +83,7 @@ private:
     ImagePickerSource source_ = ImagePickerSource::PhotoLibrary;
     bool allowsEditing_ = false;
     bool presented_ = false;
+    std::shared_ptr<ui::ViewController> screen_;
     std::weak_ptr<ImagePickerDelegate> delegate_;
 };
 

@@ -1,19 +1,20 @@
 #pragma once
-// Test base for the kit: the platform fixture (fresh sandbox, manual clock) plus fresh services.
+// Test base for the kit: the toolkit fixture (fresh sandbox, manual clock, fresh toolkit state)
+// plus fresh services.
 #include "kit/Services.h"
-#include "testing/core/Fixture.h"
+#include "testing/UIFixture.h"
 
 namespace kit {
 
-class KitTestFixture : public uitest::Fixture {
+class KitTestFixture : public uitest::UIFixture {
 protected:
     void SetUp() override {
-        Fixture::SetUp();
+        UIFixture::SetUp();
         Services::reset();
     }
     void TearDown() override {
         Services::reset();
-        Fixture::TearDown();
+        UIFixture::TearDown();
     }
 };
 

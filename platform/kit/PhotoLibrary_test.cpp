@@ -7,6 +7,9 @@
 #include "kit/ImagePicker.h"
 #include "kit/KitTestFixture.h"
 #include "ui/Image.h"
+#include "ui/Make.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
 
 namespace kit {
 namespace {
@@ -156,6 +159,21 @@ TEST_F(PhotoLibraryTest, PickerWithoutACameraOrAPictureChoosesNothing) {
     drain();
     ASSERT_EQ(delegate->picked.size(), 1u);
     EXPECT_EQ(delegate->picked[0].second.path, album / "ok.png");
+}
+
+TEST_F(PhotoLibraryTest, PickerFromAScreenShowsModallyOverIt) {
+    auto window = ui::make<ui::Window>();
+    auto home = std::make_shared<ui::ViewController>();
+    window->setRootViewController(home);
+    window->makeKeyAndVisible();
+    auto picker = ImagePicker::create();
+    ASSERT_TRUE(picker->present(*home, false));
+    ASSERT_NE(picker->screen(), nullptr);
+    EXPECT_EQ(home->presentedViewController(), picker->screen());
+    picker->dismiss(false);
+    drain();
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+    EXPECT_EQ(picker->screen(), nullptr);
 }
 
 }  // namespace

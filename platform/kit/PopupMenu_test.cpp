@@ -65,6 +65,7 @@ TEST_F(PopupMenuTest, StaysOnScreenNearTheEdges) {
     auto anchorLow = list->convertRectTo({0, 560, 20, 40}, screen.get());
     auto low = PopupMenu::show(*list, {0, 560, 20, 40}, {"一", "二"}, {});
     EXPECT_LE(low->menuBox().frame().maxY(), anchorLow.minY()) << "above when there is no room below";
+    low->dismiss();
 }
 
 TEST_F(PopupMenuTest, NoTitlesShowsNothing) {

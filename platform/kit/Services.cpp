@@ -5,6 +5,7 @@
 #include "kit/FileCredentialStore.h"
 #include "kit/ImageManager.h"
 #include "kit/ImagePicker.h"
+#include "kit/KeyboardManager.h"
 #include "kit/PhotoLibrary.h"
 #include "kit/StandInAnalytics.h"
 #include "kit/StandInChat.h"
@@ -70,6 +71,7 @@ void Services::reset() {
     ImageCache::shared()->clearMemory();
     PhotoLibrary::reset();
     ImagePicker::reset();
+    KeyboardManager::shared().reset();
     calls().clear();
 }
 

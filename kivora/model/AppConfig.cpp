@@ -1,0 +1,21 @@
+#include "kivora/model/AppConfig.h"
+
+#include <cstdlib>
+
+#include "BuildConfig.h"
+
+std::string AppConfig::value(const char* name, const char* buildValue) {
+    if (const char* v = std::getenv(name); v && *v) return v;
+    return buildValue;
+}
+
+std::string AppConfig::apiBaseUrl() {
+    std::string base = value("KIVORA_API_BASE_URL", KIVORA_BUILD_API_BASE_URL);
+    // Paths are appended to the base, so it must end in "/".
+    if (!base.empty() && base.back() != '/') base += '/';
+    return base;
+}
+
+std::string AppConfig::imageHost() { return value("KIVORA_IMAGE_HOST", KIVORA_BUILD_IMAGE_HOST); }
+std::string AppConfig::shareHost() { return value("KIVORA_SHARE_HOST", KIVORA_BUILD_SHARE_HOST); }
+std::string AppConfig::guideSite() { return value("KIVORA_GUIDE_SITE", KIVORA_BUILD_GUIDE_SITE); }

@@ -1,0 +1,20 @@
+#pragma once
+// The values fixed at build time (API server base URL, image host, share-page host, guide site).
+// Each can be overridden by an environment variable of the same name, so tests and the simulator
+// point the app at a loopback server.
+#include <string>
+
+class AppConfig {
+public:
+    // KIVORA_API_BASE_URL; ends in "/".
+    static std::string apiBaseUrl();
+    // KIVORA_IMAGE_HOST
+    static std::string imageHost();
+    // KIVORA_SHARE_HOST
+    static std::string shareHost();
+    // KIVORA_GUIDE_SITE
+    static std::string guideSite();
+
+    // The environment value of `name` when set and not empty, else `buildValue`.
+    static std::string value(const char* name, const char* buildValue);
+};

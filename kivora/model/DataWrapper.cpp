@@ -1,0 +1,11 @@
+#include "kivora/model/DataWrapper.h"
+
+#include "kivora/model/ModelProperties.h"
+
+const ModelPropertyTable& DataWrapper::properties() {
+    static const ModelPropertyTable table(nullptr, {
+        MODEL_PROPERTY(DataWrapper, status),
+        MODEL_PROPERTY(DataWrapper, msg),
+    });
+    return table;
+}

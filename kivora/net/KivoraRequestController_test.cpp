@@ -1,0 +1,266 @@
+#include "kivora/net/KivoraRequestController.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <regex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "base/Sandbox.h"
+#include "http/ErrorCodes.h"
+#include "kivora/net/NetTestFixture.h"
+
+using namespace std::chrono_literals;
+using uitest::Reply;
+
+namespace {
+
+const char* kDefaultKeys[] = {"api", "deviceId", "login_token", "lat", "lon", "login_user_id", "uuid", "referer", "version"};
+
+void expectDefaultsFirst(const uitest::Pairs& pairs, const uitest::Pairs& operation) {
+    ASSERT_EQ(pairs.size(), std::size(kDefaultKeys) + operation.size());
+    for (std::size_t i = 0; i < std::size(kDefaultKeys); ++i) EXPECT_EQ(pairs[i].first, kDefaultKeys[i]);
+    for (std::size_t i = 0; i < operation.size(); ++i) EXPECT_EQ(pairs[std::size(kDefaultKeys) + i], operation[i]);
+}
+
+// An action as the server operations are written: status >= 0, failure text by `rule`.
+std::string signUp(KivoraRequestController& c, FailureRule rule, int method = kRequestPost) {
+    return c.frame()->action(KivoraRequestController::serverUrl("apis/matches/7/users/42"), "teamId=3", method,
+                             [rule](KivoraResponseUnpacker& u, const std::string& reply) {
+                                 return u.unpackAction(reply, StatusTest::AtLeastZero, rule);
+                             });
+}
+
+}  // namespace
+
+class KivoraRequestControllerTest : public NetTestFixture {};
+
+TEST_F(KivoraRequestControllerTest, GetSendsTheNineDefaultsFirstInTheQuery) {
+    server().setDefaultReply(Reply::json(R"({"status": 0})"));
+    KivoraRequestController c;
+    EXPECT_EQ(c.requestFailMsg(), "服务器忙，请稍后再试");
+
+    ASSERT_TRUE(c.receiveDataWithURL(KivoraRequestController::serverUrl("apis/team/index"), "", kRequestGet));
+    auto r = server().lastRequest();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->method, "GET");
+    EXPECT_EQ(r->path, api("apis/team/index"));
+    expectDefaultsFirst(r->query, {});
+    // Guest values, nothing after the version.
+    const std::string version = "ios_" + base::Bundle::shortVersion();
+    EXPECT_TRUE(std::regex_match(r->target, std::regex(
+        "/vantor_api/apis/team/index\\?api=v2&deviceId=ios&login_token=&lat=0\\.000000&lon=0\\.000000&login_user_id=0"
+        "&uuid=[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}&referer=iosreferer&version=" +
+        std::regex_replace(version, std::regex("\\."), "\\.")))) << r->target;
+    EXPECT_EQ(c.URL(), server().baseUrl() + r->target.substr(1));
+
+    ASSERT_TRUE(c.receiveDataWithURL(KivoraRequestController::serverUrl("/apis/team/index"), "teamId=5", kRequestGet));
+    auto second = server().lastRequest();
+    EXPECT_EQ(second->path, api("apis/team/index"));
+    expectDefaultsFirst(second->query, {{"teamId", "5"}});
+    EXPECT_NE(second->queryValue("uuid"), r->queryValue("uuid"));
+    EXPECT_EQ(c.frame()->request.timeout, 1.5);
+}
+
+TEST_F(KivoraRequestControllerTest, DefaultsCarryTheCurrentUser) {
+    server().setDefaultReply(Reply::json("{}"));
+    logIn(5000000001, "tok123");
+    KivoraRequestController c;
+    ASSERT_TRUE(c.receiveDataWithURL(KivoraRequestController::serverUrl("apis/x"), "", kRequestPut));
+    auto r = server().lastRequest();
+    EXPECT_EQ(r->method, "PUT");
+    EXPECT_EQ(r->queryValue("login_token"), "tok123");
+    EXPECT_EQ(r->queryValue("login_user_id"), "5000000001");
+    EXPECT_TRUE(r->body.empty());
+}
+
+TEST_F(KivoraRequestControllerTest, PostSendsDefaultsThenParametersAsItsBodyOrNoBodyAtAll) {
+    server().setDefaultReply(Reply::json(R"({"status": 0})"));
+    KivoraRequestController c;
+    ASSERT_TRUE(c.receiveDataWithURL(KivoraRequestController::serverUrl("apis/message/readMessage"), "ids=3", kRequestPost));
+    auto r = server().lastRequest();
+    EXPECT_EQ(r->method, "POST");
+    EXPECT_EQ(r->target, api("apis/message/readMessage"));
+    EXPECT_TRUE(r->query.empty());
+    expectDefaultsFirst(r->form, {{"ids", "3"}});
+    EXPECT_EQ(r->header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(c.paramString(), r->body);
+    EXPECT_EQ(c.frame()->RequestData, r->body);
+    EXPECT_EQ(c.frame()->request.timeout, 1.0);
+
+    ASSERT_TRUE(c.receiveDataWithURL(KivoraRequestController::serverUrl("apis/message/readMessage"), "", kRequestPost));
+    auto empty = server().lastRequest();
+    EXPECT_TRUE(empty->body.empty());
+    EXPECT_TRUE(empty->form.empty());
+    EXPECT_TRUE(empty->query.empty());
+    EXPECT_TRUE(c.frame()->RequestData.empty());
+    EXPECT_TRUE(c.paramString().empty());
+}
+
+TEST_F(KivoraRequestControllerTest, MethodsAndTheirTimeOuts) {
+    server().setDefaultReply(Reply::json("{}"));
+    RequestTimeouts::set({});  // the real ones, 15 s and 10 s; nothing here waits for them
+    struct Case {
+        int type;
+        const char* name;
+        double timeout;
+    } cases[] = {{kRequestGet, "GET", 15}, {kRequestPost, "POST", 10}, {kRequestDelete, "DELETE", 10},
+                 {kRequestPut, "PUT", 10}, {7, "GET", 15}, {-1, "GET", 15}};
+    KivoraRequestController c;
+    for (const auto& k : cases) {
+        EXPECT_EQ(KivoraRequestController::convertRequestTypeToString(k.type), k.name);
+        ASSERT_TRUE(c.receiveDataWithURL(KivoraRequestController::serverUrl("apis/x"), "a=1", k.type));
+        EXPECT_EQ(server().lastRequest()->method, k.name);
+        EXPECT_EQ(c.frame()->request.timeout, k.timeout) << k.type;
+    }
+}
+
+TEST_F(KivoraRequestControllerTest, DeleteTimesOutBeforeGetAndLeavesTheTimeOutText) {
+    RequestTimeouts::set({0.8, 0.25, 0.8});
+    Reply slow = Reply::json(R"({"status": 0})");
+    slow.delay = 450ms;
+    server().setDefaultReply(slow);
+    KivoraRequestController c;
+    EXPECT_EQ(signUp(c, FailureRule::KeptText, kRequestDelete), "网速不给力，请稍后再试");
+    EXPECT_EQ(c.requestFailMsg(), "网速不给力，请稍后再试");
+    EXPECT_EQ(c.frame()->error, http::TimedOut);
+    EXPECT_FALSE(c.frame()->receivedData);
+
+    EXPECT_EQ(signUp(c, FailureRule::KeptText, kRequestGet), "0");
+    // The failure text stays until the next failure.
+    EXPECT_EQ(c.requestFailMsg(), "网速不给力，请稍后再试");
+}
+
+TEST_F(KivoraRequestControllerTest, ErrorStatusWithABodyIsUnpackedNotATransportFailure) {
+    KivoraRequestController c;
+    server().setDefaultReply(Reply::json(R"({"status": -1, "msg": "名额已满"})", 500));
+    auto body = c.receiveDataWithURL(KivoraRequestController::serverUrl("apis/x"), "", kRequestGet);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(*body, R"({"status": -1, "msg": "名额已满"})");
+    EXPECT_EQ(c.receivedDataString(), *body);
+    EXPECT_EQ(c.requestFailMsg(), "服务器忙，请稍后再试");
+    EXPECT_EQ(signUp(c, FailureRule::KeptText), "名额已满");
+    EXPECT_EQ(c.requestFailMsg(), "名额已满");
+
+    // A JSON reply without status keeps its reading under an error status.
+    server().setDefaultReply(Reply::json(R"({"msg": ""})", 500));
+    EXPECT_EQ(signUp(c, FailureRule::KeptText), "0");
+}
+
+TEST_F(KivoraRequestControllerTest, ErrorPageIsAFailureWithTheOperationsOwnText) {
+    Reply page = Reply::json("<html><body>502 Bad Gateway</body></html>", 502);
+    page.contentType = "text/html";
+    server().setDefaultReply(page);
+    {
+        KivoraRequestController c;
+        EXPECT_EQ(signUp(c, FailureRule::WithFallback), "服务器忙,请稍后再试");
+        EXPECT_EQ(c.requestFailMsg(), "服务器忙,请稍后再试");
+    }
+    {
+        // The kept-text rule finds no msg: the controller answers with its own last text.
+        KivoraRequestController c;
+        EXPECT_EQ(signUp(c, FailureRule::KeptText), "服务器忙，请稍后再试");
+    }
+    // The same page with a success status is the success the status test makes of it.
+    page.status = 200;
+    server().setDefaultReply(page);
+    KivoraRequestController c;
+    EXPECT_EQ(signUp(c, FailureRule::WithFallback), "0");
+}
+
+TEST_F(KivoraRequestControllerTest, TransportFailuresByCode) {
+    struct Case {
+        int code;
+        const char* text;
+    } cases[] = {
+        {-1001, "网速不给力，请稍后再试"}, {-1002, "无法链接到服务器"}, {-1003, "无法链接到服务器"},
+        {-1006, "无法链接到服务器"},       {-1007, "无法链接到服务器"}, {-1004, "没有可用网络"},
+        {-1009, "没有可用网络"},           {-1005, "与网络失去连接"},   {-1008, "资源不存在"},
+        {-1010, "请求资源不存在"},         {-1014, "请求资源为空"},     {-1102, "没有请求权限"},
+        {-1103, "资源过大"},               {-1200, "安全请求链接失败"}, {-1205, "安全请求链接失败"},
+        {-1206, "安全请求链接失败"},       {-1201, "非法请求操作"},     {-1204, "非法请求操作"},
+        {-1011, "网络请求错误"},           {-999, "网络请求错误"},      {0, "网络请求错误"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(KivoraRequestFrame::transportFailureText(k.code), k.text) << k.code;
+
+    // A dropped connection and a closed port, for real.
+    server().setDefaultReply(Reply::dropped());
+    KivoraRequestController c;
+    EXPECT_FALSE(c.receiveDataWithURL(KivoraRequestController::serverUrl("apis/x"), "", kRequestGet));
+    EXPECT_EQ(c.requestFailMsg(), KivoraRequestFrame::transportFailureText(c.frame()->error));
+    EXPECT_NE(c.frame()->error, 0);
+
+    setenv("KIVORA_API_BASE_URL", "http://127.0.0.1:1/vantor_api/", 1);
+    EXPECT_EQ(signUp(c, FailureRule::KeptText), "没有可用网络");
+}
+
+TEST_F(KivoraRequestControllerTest, JsonBodyVariantSendsParametersInTheQueryForEveryMethod) {
+    server().setDefaultReply(Reply::json(R"({"status": 1})"));
+    KivoraRequestController c;
+    nlohmann::json body = nlohmann::json::array({{{"userId", 5}, {"amount", "20"}}, {{"userId", 6}}});
+    for (int type : {kRequestPost, kRequestPut}) {
+        ASSERT_TRUE(c.receiveMatchDataWithURL(KivoraRequestController::serverUrl("api/v1/teamFunds/9"), "teamId=9", body, type));
+        auto r = server().lastRequest();
+        EXPECT_EQ(r->method, KivoraRequestController::convertRequestTypeToString(type));
+        expectDefaultsFirst(r->query, {{"teamId", "9"}});
+        EXPECT_EQ(r->header("Content-Type"), "application/json");
+        EXPECT_EQ(nlohmann::json::parse(r->body), body);
+        EXPECT_NE(r->body.find('\n'), std::string::npos);  // pretty-printed
+        EXPECT_EQ(c.frame()->request.timeout, 1.0);
+    }
+}
+
+TEST_F(KivoraRequestControllerTest, AddressBuildersAppendTheDefaults) {
+    KivoraRequestController c;
+    const std::string base = server().baseUrl() + "vantor_api/";
+    auto withoutUuid = [](std::string url) { return std::regex_replace(url, std::regex("uuid=[-0-9A-F]{36}"), "uuid=U"); };
+    const std::string defaults = withoutUuid(c.getDefaultParameters(""));
+    EXPECT_EQ(withoutUuid(c.getMessageUrl("12")), base + "activity/goods_detail/13?teamId=12&" + defaults);
+    EXPECT_EQ(withoutUuid(c.getIconUrl("12")), base + "activity/goods?teamId=12&" + defaults);
+    EXPECT_EQ(withoutUuid(c.getPushHtmlUrl("/web/notice?id=3")), base + "web/notice?id=3&" + defaults);
+    EXPECT_EQ(withoutUuid(c.getDefaultParameters("a=1")), defaults + "&a=1");
+    EXPECT_TRUE(server().requests().empty());
+}
+
+TEST_F(KivoraRequestControllerTest, FetchThatRecordsNothingReportsTheUnpackersFirstText) {
+    server().setDefaultReply(Reply::json(R"({"status": 0, "msg": "ignored"})"));
+    KivoraRequestController c;
+    auto envelope = c.frame()->fetch<const nlohmann::json*>(
+        KivoraRequestController::serverUrl("apis/x"), "", kRequestGet,
+        [](KivoraResponseUnpacker& u, const std::string& reply) { return u.unpackFetch(reply, StatusTest::Positive); });
+    EXPECT_FALSE(envelope);
+    EXPECT_EQ(c.requestFailMsg(), "服务器忙，稍后再试试^^");
+}
+
+TEST_F(KivoraRequestControllerTest, ReleasedControllerReturnsNothingAndWritesNoField) {
+    Reply slow = Reply::json(R"({"status": 0})");
+    slow.delay = 300ms;
+    server().setDefaultReply(slow);
+    auto c = std::make_unique<KivoraRequestController>();
+    auto frame = c->frame();
+    frame->requestFailMsg = "earlier";
+    auto call = std::async(std::launch::async, [&c] {
+        return c->receiveDataWithURL(KivoraRequestController::serverUrl("apis/x"), "", kRequestGet);
+    });
+    ASSERT_TRUE(server().waitForRequests(1, 2000ms));
+    // The screen that owned the controller goes away while the call waits.
+    KivoraRequestController* raw = c.release();
+    delete raw;
+    EXPECT_FALSE(call.get());
+    EXPECT_FALSE(frame->receivedData);
+    EXPECT_EQ(frame->receivedDataString, "");
+    EXPECT_EQ(frame->replyStatus, 0);
+    EXPECT_EQ(frame->requestFailMsg, "earlier");
+}
+
+TEST_F(KivoraRequestControllerTest, DefaultsCarryTheDevicePositionAsSixDecimals) {
+    server().setDefaultReply(Reply::json("{}"));
+    CLocationUtil::sharedInstance().setMyCurrentLoc(kit::Location::at(31.2304, -121.47375));
+    KivoraRequestController c;
+    ASSERT_TRUE(c.receiveDataWithURL(KivoraRequestController::serverUrl("apis/x"), "", kRequestGet));
+    EXPECT_EQ(server().lastRequest()->queryValue("lat"), "31.230400");
+    EXPECT_EQ(server().lastRequest()->queryValue("lon"), "-121.473750");
+}

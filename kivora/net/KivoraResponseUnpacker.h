@@ -1,0 +1,88 @@
+#pragma once
+// Turns the reply text of one synchronous server operation into that operation's result: a
+// success code, a failure text, a dictionary, a list or a model. Each request controller owns one;
+// the server operations' own unpacking is built from the status tests and failure-text rules here.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+// Which statuses an operation counts as success.
+enum class StatusTest {
+    AtLeastZero,         // integer value >= 0: a reply without status, or not JSON, passes
+    Positive,            // > 0 (also written ">= 1")
+    AtLeastTwo,          // >= 2
+    EqualsOne,           // = 1
+    EqualsThree,         // = 3
+    TextIsZero,          // the status text is exactly "0" ("00" is not)
+    TextIsOne,           // the status text is exactly "1"
+    PresentAndPositive,  // the key is there and its integer value > 0
+    None,                // always
+};
+
+// How a refused action operation forms its failure text.
+enum class FailureRule {
+    WithFallback,  // the server's msg, or the fallback text when it is empty
+    KeptText,      // the server's msg; empty msg keeps the last text; no msg gives the empty text
+};
+
+class KivoraResponseUnpacker {
+public:
+    static constexpr const char* kInitialFailureText = "服务器忙，稍后再试试^^";
+    static constexpr const char* kFallbackFailureText = "服务器忙,请稍后再试";
+
+    KivoraResponseUnpacker();
+    ~KivoraResponseUnpacker();
+
+    // Parse a reply text into responseAarry or responseDictionary; a text that is not JSON
+    // leaves nothing. Returns the parsed value or nullptr.
+    const nlohmann::json* parseDataToArray(const std::string& text);
+    const nlohmann::json* parseDataToDictionary(const std::string& text);
+    const nlohmann::json* responseAarry() const { return responseAarry_.get(); }
+    const nlohmann::json* responseDictionary() const { return responseDictionary_.get(); }
+
+    // null or nothing -> ""; text -> itself; number -> its 64-bit integer as decimal text (a
+    // fraction cut off, true and false "1" and "0"); empty list -> nothing (null); other lists
+    // and objects -> themselves.
+    static nlohmann::json checkNullAndNil(const nlohmann::json* value);
+
+    // The status of a parsed envelope (nullptr for a reply that is not JSON).
+    static std::string statusText(const nlohmann::json* envelope);
+    static std::int64_t statusValue(const nlohmann::json* envelope);
+    bool passes(StatusTest test, const nlohmann::json* envelope) const;
+    // Applies `rule` to the envelope's msg, updates serverReturnError and returns it.
+    std::string recordFailure(FailureRule rule, const nlohmann::json* envelope);
+
+    // The common action: parse into responseDictionary; the success code when `test` passes,
+    // else the failure text by `rule`.
+    std::string unpackAction(const std::string& reply, StatusTest test, FailureRule rule,
+                             const std::string& successCode = "0");
+    // The common fetch: parse into responseDictionary; the envelope when `test` passes, else
+    // nullptr, recording a failure text when a rule is given.
+    const nlohmann::json* unpackFetch(const std::string& reply, StatusTest test,
+                                      std::optional<FailureRule> rule = std::nullopt);
+
+    // Unpacking of account, message, finance and match replies.
+
+    // Unpacking of team, discover, feed and pitch replies.
+
+    const std::string& serverReturnError() const { return serverReturnError_; }
+    void setServerReturnError(std::string text) { serverReturnError_ = std::move(text); }
+    // The status text of the last unpacked reply.
+    const std::string& requestSuccess() const { return requestSuccess_; }
+    void setRequestSuccess(std::string text) { requestSuccess_ = std::move(text); }
+
+    // The HTTP status of the reply about to be unpacked, set by the request frame. A reply of 400
+    // or more whose body is not JSON is an error page: it fails every status test.
+    void setReplyHttpStatus(long status) { replyHttpStatus_ = status; }
+    long replyHttpStatus() const { return replyHttpStatus_; }
+
+private:
+    std::shared_ptr<nlohmann::json> responseAarry_;
+    std::shared_ptr<nlohmann::json> responseDictionary_;
+    std::string requestSuccess_;
+    std::string serverReturnError_ = kInitialFailureText;
+    long replyHttpStatus_ = 0;
+};

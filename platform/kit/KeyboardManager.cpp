@@ -1,0 +1,107 @@
+#include "kit/KeyboardManager.h"
+
+#include <algorithm>
+
+#include "ui/Responder.h"
+#include "ui/TextInput.h"
+#include "ui/View.h"
+
+namespace kit {
+
+namespace {
+
+double number(const base::Dictionary& info, const std::string& key, double fallback = 0) {
+    auto it = info.find(key);
+    return it == info.end() ? fallback : it->second.asDouble();
+}
+
+ui::Rect keyboardFrameOf(const base::Notification& note) {
+    auto it = note.userInfo.find("frame");
+    if (it == note.userInfo.end()) return ui::TextInput::keyboardFrame();
+    const base::Dictionary frame = it->second.asDictionary();
+    return {number(frame, "x"), number(frame, "y"), number(frame, "width"), number(frame, "height")};
+}
+
+// The view of the screen that shows `view`: its nearest ancestor owned by a view controller, else
+// the topmost view below the window.
+ui::View* screenViewOf(ui::View* view) {
+    ui::View* top = view;
+    for (ui::View* v = view; v; v = v->superview()) {
+        if (v->viewController()) return v;
+        if (v->superview() && !v->superview()->asWindow()) top = v->superview();
+    }
+    return top;
+}
+
+// The keyboard manager is on as soon as the kit is linked in.
+[[maybe_unused]] const bool gInstalled = (KeyboardManager::shared(), true);
+
+}  // namespace
+
+KeyboardManager& KeyboardManager::shared() {
+    static auto* manager = new KeyboardManager;
+    return *manager;
+}
+
+KeyboardManager::KeyboardManager() {
+    auto& center = base::NotificationCenter::defaultCenter();
+    willShow_ = center.addObserver(ui::kKeyboardWillShowNotification,
+                                   [this](const base::Notification& n) { keyboardWillShow(n); });
+    willHide_ = center.addObserver(ui::kKeyboardWillHideNotification,
+                                   [this](const base::Notification& n) { keyboardWillHide(n); });
+}
+
+void KeyboardManager::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!enabled) restore(0);
+}
+
+ui::View* KeyboardManager::movedView() const { return shift_ != 0 ? moved_.lock().get() : nullptr; }
+
+void KeyboardManager::reset() {
+    restore(0);
+    enabled_ = true;
+    distance_ = 10;
+}
+
+void KeyboardManager::keyboardWillShow(const base::Notification& note) {
+    if (!enabled_) return;
+    auto* input = dynamic_cast<ui::View*>(ui::Responder::firstResponder());
+    if (!input || !input->superview()) return;
+    ui::View* screen = screenViewOf(input);
+    if (!screen) return;
+    const double duration = number(note.userInfo, "duration", ui::TextInput::kKeyboardAnimationDuration);
+
+    // Another screen moved earlier goes back first.
+    if (auto old = moved_.lock(); old && old.get() != screen) restore(0);
+    const ui::Rect keyboard = keyboardFrameOf(note);
+    // Where the input's bottom would be with the screen in its own place.
+    const double bottom = input->convertRectTo(input->bounds(), nullptr).maxY() + shift_;
+    const double shift = std::max(0.0, bottom + distance_ - keyboard.minY());
+    if (shift == shift_) return;
+
+    auto view = std::static_pointer_cast<ui::View>(screen->shared_from_this());
+    const double delta = shift - shift_;
+    moved_ = view;
+    shift_ = shift;
+    ui::View::animate(duration, [&] {
+        ui::Rect f = view->frame();
+        view->setFrame(f.offsetBy(0, -delta));
+    });
+}
+
+void KeyboardManager::keyboardWillHide(const base::Notification& note) {
+    restore(number(note.userInfo, "duration", ui::TextInput::kKeyboardAnimationDuration));
+}
+
+void KeyboardManager::restore(double duration) {
+    auto view = moved_.lock();
+    const double shift = shift_;
+    moved_.reset();
+    shift_ = 0;
+    if (!view || shift == 0) return;
+    ui::View::animate(duration, [&] { view->setFrame(view->frame().offsetBy(0, shift)); });
+}
+
+}  // namespace kit

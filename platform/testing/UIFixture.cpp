@@ -1,0 +1,29 @@
+#include "testing/UIFixture.h"
+
+#include "ui/AlertPresenter.h"
+#include "ui/Application.h"
+#include "ui/Screen.h"
+#include "ui/TextInput.h"
+#include "ui/TouchDispatcher.h"
+
+namespace uitest {
+
+void resetToolkit() {
+    ui::AlertPresenter::shared().reset();
+    ui::TextInput::reset();
+    ui::TouchDispatcher::shared().reset();
+    ui::Application::shared().reset();
+    ui::Screen::main().reset();
+}
+
+void UIFixture::SetUp() {
+    Fixture::SetUp();
+    resetToolkit();
+}
+
+void UIFixture::TearDown() {
+    resetToolkit();
+    Fixture::TearDown();
+}
+
+}  // namespace uitest
