@@ -90,6 +90,7 @@ TEST_F(SmallWidgetsTest, DarkSearchBar) {
     EXPECT_EQ(bar->cancelButton().tintColor(), ui::Color::white());
     ASSERT_NE(bar->backgroundImage(), nullptr);
     EXPECT_EQ(bar->backgroundImage()->pixelColor(0, 0).a, 0);
+    EXPECT_EQ(bar->backgroundColor(), ui::Color::clear());
     EXPECT_EQ(bar->searchField().textColor(), ui::Color::white());
     EXPECT_EQ(bar->searchField().backgroundColor(), ui::Color::rgb(90, 90, 90));
     bar->setPlaceholder("搜索球场");

@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "kivora/common/KRString.h"
+#include "kivora/common/KRLabel.h"
 #include "kivora/common/WidgetSupport.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -54,7 +55,7 @@ std::shared_ptr<ui::View> infoRow(ui::Size imageSize, const std::string& imageNa
     auto icon = ui::make<ui::ImageView>(ui::Rect{12, 20 - imageSize.height / 2, imageSize.width, imageSize.height});
     icon->setImage(ui::Image::named(imageNamed));
     row->addSubview(icon);
-    row->addSubview(widget::label({39, 0, w - 74, 40}, widget::font("HelveticaNeue", 13), title, ui::Color::white(),
+    row->addSubview(setLabelWithFrame({39, 0, w - 74, 40}, widget::font("HelveticaNeue", 13), title, ui::Color::white(),
                                   ui::TextAlignment::Left));
     if (bottomRule) row->layer().addSublayer(widget::ruleLayer({27, 39.5, w - 57, 0.5}, widget::colors::kSecondary));
     return row;

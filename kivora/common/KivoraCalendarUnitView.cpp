@@ -1,5 +1,7 @@
 #include "kivora/common/KivoraCalendarUnitView.h"
 
+#include "kivora/common/KRLabel.h"
+#include "kivora/common/Clipping.h"
 #include "kivora/common/WidgetSupport.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
@@ -18,9 +20,9 @@ std::shared_ptr<KivoraCalendarUnitView> KivoraCalendarUnitView::build(const std:
     const double w = widget::screenWidth();
     const ui::Font font = widget::font("HelveticaNeue", 16);
     auto cell = ui::make<KivoraCalendarUnitView>(title, number);
-    cell->titleLabel_ = widget::label({0, 0, w / 7, 40}, font, title, color, ui::TextAlignment::Center);
+    cell->titleLabel_ = setLabelWithFrame({0, 0, w / 7, 40}, font, title, color, ui::TextAlignment::Center);
     cell->numberLabel_ =
-        widget::label({w / 14 - 15, 45, 30, 30}, font, std::to_string(number), color, ui::TextAlignment::Center);
+        setLabelWithFrame({w / 14 - 15, 45, 30, 30}, font, std::to_string(number), color, ui::TextAlignment::Center);
     cell->addSubview(cell->titleLabel_);
     cell->addSubview(cell->numberLabel_);
     auto tap = ui::make<ui::TapGestureRecognizer>();
@@ -55,7 +57,7 @@ void KivoraCalendarUnitView::calendarUnitClicked() {
     setTextColor(widget::colors::kAccent);
     numberLabel_->setClipsToBounds(true);
     numberLabel_->layer().setCornerRadius(15);
-    widget::makeBorder(*numberLabel_, 1, widget::colors::kAccent);
+    kr__makeBorderWithBorderwidth(*numberLabel_, 1, widget::colors::kAccent);
     if (auto d = delegate_.lock()) d->calendarUnitClicked(savedDate_, *this);
 }
 

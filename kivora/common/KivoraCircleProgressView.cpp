@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kivora/common/Clipping.h"
 #include "kivora/common/WidgetSupport.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
@@ -109,7 +110,7 @@ std::shared_ptr<KivoraCircleProgressView> KivoraCircleProgressView::initSqureRat
 
 void KivoraCircleProgressView::buildRing() {
     const double w = width_, h = height_;
-    widget::makeRounded(*this);
+    kr__makeRounded(*this);
     layer().addSublayer(imageLayer({0, 0, w, w}, "percent_bg_circle"));
 
     auto container = clippingContainer({0, 0, w, w});

@@ -1,5 +1,7 @@
 #include "kivora/common/KivoraIndicator.h"
 
+#include "kivora/common/KRLabel.h"
+#include "kivora/common/Clipping.h"
 #include "kivora/common/WidgetSupport.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -160,7 +162,7 @@ void KivoraIndicator::setUpButtons(ButtonLook look, double height, Handler handl
             if (!first) button->setBackgroundColor(ui::Color::clear());
             break;
         case ButtonLook::FindRank:
-            widget::makeBorder(*button, 0.5, kFindBorder);
+            kr__makeBorderWithBorderwidth(*button, 0.5, kFindBorder);
             button->titleLabel()->setFont(widget::font("HelveticaNeue", 13));
             button->setTitleColor(kSecondary, ui::ControlState::Selected);
             button->setTitleColor(first ? tintColor_ : std::optional(kSecondary), ui::ControlState::Normal);
@@ -188,7 +190,7 @@ void KivoraIndicator::setUpTabBarStyleIndicatorButtons() {
         tap->addTarget(self, &KivoraIndicator::tabBarTapGestureRecognize);
         item->addGestureRecognizer(tap);
 
-        auto caption = widget::label({0, h * 2 / 3, itemWidth(), h / 3}, widget::font("HelveticaNeue", 12), titleAt(i),
+        auto caption = setLabelWithFrame({0, h * 2 / 3, itemWidth(), h / 3}, widget::font("HelveticaNeue", 12), titleAt(i),
                                      kUnselectedCaption, ui::TextAlignment::Center);
         caption->setTag(kCaptionTag);
         item->addSubview(caption);
@@ -220,7 +222,7 @@ void KivoraIndicator::setUpImageIndicatorViews() {
         picture->setImage(imageAt(imgArray_, i));
         picture->setTag(kPictureTag);
         item->addSubview(picture);
-        auto caption = widget::label({0, 37, itemWidth(), 15}, widget::font("HelveticaNeue", 12), titleAt(i),
+        auto caption = setLabelWithFrame({0, 37, itemWidth(), 15}, widget::font("HelveticaNeue", 12), titleAt(i),
                                      *tintColor_, ui::TextAlignment::Center);
         caption->setTag(kCaptionTag);
         item->addSubview(caption);

@@ -1,5 +1,6 @@
 #include "kivora/common/KivoraProgressBar.h"
 
+#include "kivora/common/Clipping.h"
 #include "kivora/common/WidgetSupport.h"
 #include "ui/Make.h"
 
@@ -16,11 +17,11 @@ std::shared_ptr<KivoraProgressBar> KivoraProgressBar::initProgressBarWithFrame(c
     const double y = bar->viewHeight_ / 2 - kBarHeight / 2;
     bar->track_ = ui::make<ui::View>(ui::Rect{0, y, bar->viewWidth_, kBarHeight});
     bar->track_->setBackgroundColor(widget::colors::kSecondary);
-    widget::makeRounded(*bar->track_);
+    kr__makeRounded(*bar->track_);
     bar->addSubview(bar->track_);
     bar->fill_ = ui::make<ui::View>(ui::Rect{0, y, bar->viewWidth_ * bar->progress_, kBarHeight});
     bar->fill_->setBackgroundColor(barColor);
-    widget::makeRounded(*bar->fill_);
+    kr__makeRounded(*bar->fill_);
     bar->addSubview(bar->fill_);
     return bar;
 }

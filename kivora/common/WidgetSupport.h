@@ -1,19 +1,16 @@
 #pragma once
 // Small building blocks the shared widgets have in common: the screen width, fonts by name, the
-// label factory's inset rule, rounding, borders and thin rule layers. Main thread only.
+// house colours and thin rule layers. Main thread only.
 #include <memory>
 #include <string>
 
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Geometry.h"
-#include "ui/TextStyle.h"
 
 namespace ui {
-class Label;
 class Layer;
-class View;
-}  // namespace ui
+}
 
 namespace widget {
 
@@ -23,12 +20,6 @@ double screenWidth();
 double screenScale();
 // The named face at `size`; the system font of that size when the name is unknown.
 ui::Font font(const std::string& name, double size);
-// A label taking touches; a left-aligned label asked for at x 0 sits at x 10, 10 points narrower.
-std::shared_ptr<ui::Label> label(const ui::Rect& frame, const ui::Font& font, const std::string& text,
-                                 const ui::Color& color, ui::TextAlignment alignment);
-// Corner radius half the frame height, content clipped.
-void makeRounded(ui::View& view);
-void makeBorder(ui::View& view, double width, const ui::Color& color);
 // A plain layer filled with `color`, used as a rule or separator.
 std::shared_ptr<ui::Layer> ruleLayer(const ui::Rect& frame, const ui::Color& color);
 
