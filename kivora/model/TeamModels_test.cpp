@@ -12,6 +12,8 @@
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelTeamPlayer.h"
+#include "kivora/model/ModelUser.h"
+#include "kivora/model/PickUpRecords.h"
 #include "kivora/model/WrapperTeamAllInfo.h"
 #include "testing/core/Fixture.h"
 
@@ -119,4 +121,22 @@ TEST_F(TeamModelsTest, HistoryStartsFromTheSeedAndRoundTrips) {
     // A damaged file reads as an empty history rather than failing.
     std::ofstream(KRTeam::historyPath()) << "<plist><array><dict><key>teamID";
     EXPECT_TRUE(KRTeam::readHistory().empty());
+}
+
+TEST_F(TeamModelsTest, PickUpPageMapsItsTopLevelLists) {
+    auto page = WrapperAdvanceFootballHookUp::objectFromJSON(R"({"status":0,
+        "pitches":[{"pitchId":4,"pitchName":"东场"}],
+        "counts":[{"count":3,"startTime":"2016-07-01 19:00:00","footballHookUpPitchId":4}],
+        "mines":[{"footballHookUpId":9000000000,"pitchFootballHookUpPitchInstance":{"pitchId":4},
+                  "usersFootballHookUpUserInstance":{"usersId":5}}]})");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->pitches.size(), 1u);
+    EXPECT_EQ(page->pitches[0]->pitchName, "东场");
+    ASSERT_EQ(page->counts.size(), 1u);
+    EXPECT_EQ(page->counts[0]->count, 3);
+    EXPECT_TRUE(page->counts[0]->startTime);
+    ASSERT_EQ(page->mines.size(), 1u);
+    EXPECT_EQ(page->mines[0]->footballHookUpId, 9000000000);
+    EXPECT_EQ(page->mines[0]->pitchFootballHookUpPitchInstance->pitchId, 4);
+    EXPECT_TRUE(page->friends.empty());
 }

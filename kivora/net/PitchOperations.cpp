@@ -5,9 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Json.h"
-#include "kivora/model/DatasWrapper.h"
 #include "kivora/model/ModelPitch.h"
-#include "kivora/model/ModelProperties.h"
+#include "kivora/model/PickUpRecords.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/KivoraRequestController.h"
 #include "kivora/net/ParamText.h"
@@ -17,15 +16,6 @@ using nlohmann::json;
 namespace {
 
 using Pitches = std::vector<std::shared_ptr<ModelPitch>>;
-
-class WrappersPitch : public Mapped<WrappersPitch, DatasWrapper> {
-public:
-    std::vector<std::shared_ptr<ModelPitch>> datas;
-    static const ModelPropertyTable& properties() {
-        static const ModelPropertyTable table(&DatasWrapper::properties(), {MODEL_PROPERTY(WrappersPitch, datas)});
-        return table;
-    }
-};
 
 std::optional<Pitches> pitchesUnder(const json* envelope, const char* key, bool favourites) {
     if (!envelope || !envelope->is_object()) return std::nullopt;
