@@ -33,10 +33,15 @@ json memberList(const std::vector<KivoraFeeListMember>& members, const std::vect
 
 std::optional<json> KivoraResponseUnpacker::listOf(const std::string& reply, const char* key, StatusTest test,
                                                    std::optional<FailureRule> rule) {
-    const json* envelope = unpackFetch(reply, test, rule);
-    if (!envelope) return std::nullopt;
+    // A reply that is not JSON may pass (status >= 0): an empty list.
+    const json* envelope = parseDataToDictionary(reply);
+    requestSuccess_ = statusText(envelope);
+    if (!passes(test, envelope)) {
+        if (rule) recordFailure(*rule, envelope);
+        return std::nullopt;
+    }
     json list = json::array();
-    if (envelope->is_object())
+    if (envelope && envelope->is_object())
         if (auto it = envelope->find(key); it != envelope->end() && it->is_array()) list = *it;
     return list;
 }

@@ -168,16 +168,20 @@ std::optional<std::vector<historyMatchModel>> KivoraResponseUnpacker::getHistory
 }
 
 std::optional<json> KivoraResponseUnpacker::getTeamScheduleAndTweets(const std::string& reply) {
-    const json* envelope = unpackFetch(reply, StatusTest::AtLeastZero);
-    if (!envelope) return std::nullopt;
+    // A reply that is not JSON passes: no matches.
+    const json* envelope = parseDataToDictionary(reply);
+    requestSuccess_ = statusText(envelope);
+    if (!passes(StatusTest::AtLeastZero, envelope)) return std::nullopt;
     json out = {{"matches", signInMarked(memberOf(envelope, "matchdatas"))}};
     if (const json* tweets = memberOf(envelope, "tweetdatas")) out["tweets"] = *tweets;
     return out;
 }
 
 std::optional<json> KivoraResponseUnpacker::getMatchList(const std::string& reply) {
-    const json* envelope = unpackFetch(reply, StatusTest::AtLeastZero);
-    if (!envelope) return std::nullopt;
+    // A reply that is not JSON passes: no matches.
+    const json* envelope = parseDataToDictionary(reply);
+    requestSuccess_ = statusText(envelope);
+    if (!passes(StatusTest::AtLeastZero, envelope)) return std::nullopt;
     return signInMarked(memberOf(envelope, "datas"));
 }
 
