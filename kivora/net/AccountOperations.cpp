@@ -115,7 +115,8 @@ std::string KivoraRequestController::updateUserInfo(const ModelUser& user) {
         {"userGender", int32Text(user.userGender)},
         {"userNickName", user.userNickName},
         {"userCategory", int32Text(user.userCategory)},
-        {"userBelongToMainTeam", user.userBelongToMainTeam ? int32Text(user.userBelongToMainTeam) : ""},
+        // Ids keep all their 64 bits.
+        {"userBelongToMainTeam", user.userBelongToMainTeam ? std::to_string(user.userBelongToMainTeam) : ""},
         {"position", int32Text(user.position)},
         {"userImage", user.userImage},
         {"userBirthday", user.userBirthday ? birthday.format(*user.userBirthday) : ""},
@@ -123,7 +124,7 @@ std::string KivoraRequestController::updateUserInfo(const ModelUser& user) {
         {"userHeight", int32Text(user.userHeight)},
         {"userWeight", int32Text(user.userWeight)},
         {"telphone", user.telphone},
-        {"userAreaId", int32Text(user.userAreaId)},
+        {"userAreaId", std::to_string(user.userAreaId)},
     };
     return frame()->action(serverUrl("apis/user/" + std::to_string(user.usersId)),
                            convertParamDictionaryToString(fields), kRequestPut,

@@ -23,6 +23,7 @@ TEST_F(AccountOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
     user.usersId = 5000000001;
     user.userName = "张 三";
     user.userGender = 1;
+    user.userAreaId = 5000000002;
     user.userBirthday = sys_days{1990y / May / 4} - 8h;  // midnight in the device's zone
     runTable(server(), {
         {"wx existing", [](auto& c) { return shown(c.wxLoginWithWeChatCode("c&x=1")); }, "POST", "account/wxLogin",
@@ -48,7 +49,7 @@ TEST_F(AccountOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
         {"profile", [&](auto& c) { return c.updateUserInfo(user); }, "PUT", "apis/user/5000000001",
          {{"userName", "张 三"}, {"userGender", "1"}, {"userNickName", ""}, {"userCategory", "0"},
           {"userBelongToMainTeam", ""}, {"position", "0"}, {"userImage", ""}, {"userBirthday", "1990-05-04 "},
-          {"userSignature", ""}, {"userHeight", "0"}, {"userWeight", "0"}, {"telphone", ""}, {"userAreaId", "0"}},
+          {"userSignature", ""}, {"userHeight", "0"}, {"userWeight", "0"}, {"telphone", ""}, {"userAreaId", "5000000002"}},
          R"({"status": 1})", "0"},
         {"main team refused", [](auto& c) { return c.changeMianTeamWithTeamId(3); }, "PUT",
          "api/v1/user/home_team/3", {}, R"({"status": 0})", "服务器忙,请稍后再试"},
@@ -72,6 +73,10 @@ TEST_F(AccountOperationsTest, TheLoginCodeIsEscapedAndAMainTeamChangeIsFlagged) 
     c.wxLoginWithWeChatCode("a&deviceId=android");
     EXPECT_EQ(server().lastRequest()->target, "/vantor_api/account/wxLogin?deviceId=ios&code=a%26deviceId%3Dandroid");
     EXPECT_TRUE(server().lastRequest()->body.empty());
+    ModelUser withTeam;
+    withTeam.userBelongToMainTeam = 5000000003;
+    c.updateUserInfo(withTeam);
+    EXPECT_EQ(server().lastRequest()->queryValue("userBelongToMainTeam"), "5000000003");
     EXPECT_EQ(c.changeMianTeamWithTeamId(9), "0");
     EXPECT_EQ(base::UserDefaults::standard().stringForKey("teamChanged"), "1");
 }
