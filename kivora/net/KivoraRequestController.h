@@ -74,6 +74,96 @@ public:
     static std::string serverUrl(std::string_view path);
 
     // Account, launch and user operations; messages; team finance; match attendance and lifecycle.
+    // Login results: "msg", "isNewUser" and, for a new user, "unionId", "userName", "userGender",
+    // "userImage", "qqOrWeChatTempImgurl". Nothing after a transport failure.
+    std::optional<nlohmann::json> wxLoginWithWeChatCode(const std::string& code);
+    std::optional<nlohmann::json> qqLoginWithAccessToken(const std::string& token);
+    // Always {"status", "msg"}; "-15" and the busy text for anything unknown or no reply.
+    nlohmann::json getCaptcha(const std::string& mobile);
+    std::optional<std::string> changePhotoNum(const std::string& newPhone, const std::string& oldPhone,
+                                              const std::string& code, const std::string& token);
+    std::string updateUserInfo(const class ModelUser& user);
+    std::string changeMianTeamWithTeamId(std::int64_t teamId);
+    std::optional<std::string> userClock(std::int64_t userId);
+    std::optional<std::string> userClockState(std::int64_t userId);
+    std::optional<nlohmann::json> getLaunchImage();
+
+    // Messages.
+    std::vector<std::shared_ptr<class ModelMessage>> getAllMessage();
+    std::string markMessageRead(const std::string& messageId);
+    std::string deleteMessage(const std::string& ids);
+    std::string readAllMessage(const std::string& ids);
+
+    // Team finance.
+    std::optional<nlohmann::json> getTeamFinanceListWithTeamId(std::int64_t teamId, int start, int count);
+    std::optional<nlohmann::json> getCurretnFinanceUnitDetailWithTeamId(std::int64_t teamId, std::int64_t fundId);
+    std::string createOutComeWithTeamId(std::int64_t teamId, int type, const std::string& amount,
+                                        const std::string& description, const std::string& date);
+    std::string createInComeWithTeamId(std::int64_t teamId, int type, const std::string& amount,
+                                       const std::string& description, const std::string& date,
+                                       const std::vector<class KivoraFeeListMember>& selectedMemberLise,
+                                       const std::vector<KivoraFeeListMember>& strangerList);
+    std::string editCurrentFinanceIncomeUnitWithTeamId(std::int64_t teamId, std::int64_t fundId,
+                                                       const std::string& amount, const std::string& description,
+                                                       const std::string& date,
+                                                       const std::vector<KivoraFeeListMember>& selectedMemberLise,
+                                                       const std::vector<KivoraFeeListMember>& strangerList);
+    std::string deleteFinanceDetailUnpayedMemberWith(std::int64_t teamId, std::int64_t fundId, std::int64_t feeId);
+    std::string confirmUserPaymentWith(std::int64_t teamId, std::int64_t fundId, std::int64_t feeId);
+    std::string deleteFinanceUnitWithID(std::int64_t fundId, std::int64_t teamId);
+    std::optional<nlohmann::json> getMyFinanceUnitsWithStart(int start, int count);
+    std::optional<nlohmann::json> getFinanceAlertMemberListWithTeamId(std::int64_t teamId);
+    std::string sendFinanceAlertWithTeamId(std::int64_t teamId, const std::string& memberIds);
+
+    // Match attendance; the acting user is the current user. "0" or a failure text.
+    std::string signUpForMatchWithMatchID(const std::string& matchId, const std::string& teamId);
+    std::string signUpTeamMemberWithMemberId(std::int64_t memberId, const std::string& matchId, const std::string& teamId);
+    std::string pendingForMatchWithMatchID(const std::string& matchId, const std::string& teamId);
+    std::string leaveForMatchWithMatchID(const std::string& matchId, const std::string& teamId, const std::string& leaveReason);
+    std::string leaveTeamMemberWithMemberId(std::int64_t memberId, const std::string& matchId, const std::string& teamId);
+    std::string cancelSignUpForMatchWithMatchID(const std::string& matchId, const std::string& teamId);
+    std::string checkInForMatchWithMatchID(const std::string& matchId, const std::string& teamId, std::int64_t memberId);
+    std::string checkInForOtherMemberWithMemberId(std::int64_t memberId, const std::string& matchId, const std::string& teamId);
+    std::string checkOutForMatchWithMatchID(const std::string& matchId, const std::string& teamId, std::int64_t memberId);
+    std::string lateCheckinForMatchWithMatchID(const std::string& matchId, const std::string& teamId, std::int64_t memberId);
+    std::string cancelUserSignUpStateforMatch(std::int64_t matchId, std::int64_t teamId, std::int64_t memberId,
+                                              std::int64_t userState);
+
+    // Match lifecycle.
+    std::shared_ptr<class ModelMatch> createGameWithHostTeamID(
+        std::int64_t hostTeamId, const std::string& opponentId, const std::string& opponentTeamName,
+        const std::string& feildId, const std::string& feildName, const std::string& time, const std::string& gameDes,
+        const std::string& teamClothDesc, const std::string& gameTitle, const std::string& gameUpperLimitNumber,
+        const std::string& signUpEndTime);
+    std::shared_ptr<ModelMatch> createActivityWithHostTeamID(std::int64_t hostTeamId, const std::string& feildId,
+                                                             const std::string& feildName, const std::string& time,
+                                                             const std::string& gameDes);
+    std::string updateGameWithMatchId(const std::string& matchId, std::int64_t hostTeamId, const std::string& opponentId,
+                                      const std::string& opponentTeamName, const std::string& feildId,
+                                      const std::string& feildName, const std::string& time,
+                                      const std::string& gameDes, const std::string& teamClothDesc,
+                                      const std::string& gameTitle, const std::string& gameUpperLimitNumber,
+                                      const std::string& signUpEndTime);
+    std::string updateActivityWithMatchId(const std::string& matchId, std::int64_t hostTeamId,
+                                          const std::string& feildId, const std::string& feildName,
+                                          const std::string& time, const std::string& gameDes);
+    std::string deleteMatchWithMatchID(std::int64_t matchId, std::int64_t teamId);
+    // `events`: the score sheet's list of event dictionaries.
+    std::string recordMatchBoxScoreWithMatchId(std::int64_t matchId, std::int64_t aScore, std::int64_t bScore,
+                                               const nlohmann::json& events);
+    std::string recordMatchScoreWithTeamId(std::int64_t matchId, std::int64_t aScore, std::int64_t bScore);
+    std::shared_ptr<ModelMatch> getMatchesDetailes(std::int64_t matchId);
+    std::vector<std::shared_ptr<class DressesPlayerScoreModel>> getDressesScorePlayers(std::int64_t matchId);
+    std::optional<std::string> getMatchFormationUrlWithTeamId(std::int64_t teamId, std::int64_t matchId);
+    // `image`: the picture's JPEG bytes; empty bytes fail without a request.
+    std::string uploadForamtionImageWithTeamId(std::int64_t teamId, std::int64_t matchId, const std::string& image,
+                                               bool isPushNotifacition);
+    std::optional<std::vector<class historyMatchModel>> getHistoryMatchWithSatr(int start, int count);
+    std::optional<nlohmann::json> geTeamScheduleAndTweetsListWithTeamId(const std::string& teamId);
+    std::optional<nlohmann::json> getTeamScheduleMatchList(const std::string& teamId, int start, int count,
+                                                           const std::string& matchListType);
+    std::optional<nlohmann::json> getPersonalScheduleList(const std::string& unused, int start, int count,
+                                                          const std::string& matchListType);
 
     // Teams, groups and membership; discover, follow and ranking; feed; pitches and pick-up games.
     // A parsed reply is the JSON value to change at will, or nullptr (no reply, or not JSON).

@@ -71,6 +71,27 @@ public:
                                       std::optional<FailureRule> rule = std::nullopt);
 
     // Unpacking of account, message, finance and match replies.
+    // The login result dictionary (`unionKey`: "unionid" for WeChat, "openid" for QQ).
+    nlohmann::json weChatLogin(const std::string& reply);
+    nlohmann::json qqLogin(const std::string& reply);
+    nlohmann::json loginResult(const std::string& reply, const char* unionKey);
+    nlohmann::json getCaptchaInfo(const std::string& reply);
+    std::optional<nlohmann::json> getLuanchImage(const std::string& reply);
+    // The message deletion and batch read: "1", or the msg as text (empty when none).
+    std::string deleteMessage(const std::string& reply);
+    // A list of the envelope's `key` list elements (empty when missing); nothing when `test` fails.
+    std::optional<nlohmann::json> listOf(const std::string& reply, const char* key, StatusTest test,
+                                         std::optional<FailureRule> rule = std::nullopt);
+
+    std::shared_ptr<class ModelMatch> createWarmUpGame(const std::string& reply);
+    std::string deleteMatch(const std::string& reply);
+    std::string recordMatchScore(const std::string& reply);
+    std::shared_ptr<ModelMatch> getMatchDetails(const std::string& reply);
+    std::vector<std::shared_ptr<class DressesPlayerScoreModel>> getDressesPlayersScore(const std::string& reply);
+    std::optional<std::string> matchFormationImage(const std::string& reply);
+    std::optional<std::vector<class historyMatchModel>> getHistoryMactchs(const std::string& reply);
+    std::optional<nlohmann::json> getTeamScheduleAndTweets(const std::string& reply);
+    std::optional<nlohmann::json> getMatchList(const std::string& reply);
 
     // Unpacking of team, discover, feed and pitch replies.
     // Rows of a search reply with status 0; otherwise none, and a msg of the server's becomes

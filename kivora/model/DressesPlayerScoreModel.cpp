@@ -1,0 +1,30 @@
+#include "kivora/model/DressesPlayerScoreModel.h"
+
+#include <nlohmann/json.hpp>
+
+#include "kivora/model/ManualReading.h"
+#include "kivora/model/ModelProperties.h"
+#include "kivora/model/usersMatchEventUserInstanceModel.h"
+
+const ModelPropertyTable& DressesPlayerScoreModel::properties() {
+    static const ModelPropertyTable table(nullptr, {
+        MODEL_PROPERTY(DressesPlayerScoreModel, eventType),
+        MODEL_PROPERTY(DressesPlayerScoreModel, matchEventUserId),
+        MODEL_PROPERTY(DressesPlayerScoreModel, matchEventTime),
+        MODEL_PROPERTY(DressesPlayerScoreModel, InstanceModel),
+        MODEL_PROPERTY(DressesPlayerScoreModel, scoreDetialStr),
+        MODEL_PROPERTY(DressesPlayerScoreModel, scoreDetialCount),
+    });
+    return table;
+}
+
+std::shared_ptr<DressesPlayerScoreModel> DressesPlayerScoreModel::initWithData(const nlohmann::json& data) {
+    using namespace manual_reading;
+    auto e = std::make_shared<DressesPlayerScoreModel>();
+    readInteger(&data, "eventType", e->eventType);
+    readInteger(&data, "matchEventTime", e->matchEventTime);
+    readInteger(&data, "matchEventUserId", e->matchEventUserId);
+    if (const auto* u = member(&data, "usersMatchEventUserInstance"); u && u->is_object())
+        e->InstanceModel = usersMatchEventUserInstanceModel::initWithData(*u);
+    return e;
+}
