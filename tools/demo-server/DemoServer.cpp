@@ -65,7 +65,7 @@ const std::vector<Route>& routes() {
         add("POST", "apis/user/userClock", [](Call& c) { return c.store.clockState(); });
         add("POST", "apis/utils/upload", [](Call& c) { return c.store.upload(c.viewer); });
         add("GET", "apis/message/unread", [](Call& c) { return c.store.unreadCount(c.viewer ? c.viewer : 0); });
-        add("GET", "/?apis/message/getAll", [](Call& c) { return c.store.messages(c.viewer); });
+        add("GET", "apis/message/getAll", [](Call& c) { return c.store.messages(c.viewer); });
         add("GET", "apis/message/readMessage",
             [](Call& c) { return c.store.readMessage(c.viewer, c.number("messageId")); });
         add("POST", "apis/message/batchRead",

@@ -13,9 +13,12 @@
 #include "kivora/common/Encrypto.h"
 #include "kivora/model/ModelLocation.h"
 #include "kivora/model/ModelPitch.h"
+#include "kivora/model/ModelTeam.h"
+#include "kivora/model/ModelUploadDTO.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/model/WrapperLaunchData.h"
+#include "kivora/model/WrapperUploadDTO.h"
 
 namespace {
 
@@ -129,6 +132,41 @@ TEST_F(DemoServerTest, UserRecordsDecodeWithTheClientsModels) {
     EXPECT_EQ(profile->pitch->pitchName, "朝阳公园足球场");
     EXPECT_EQ(call("GET", "api/v1/users/1001", member + "&user_id=1001").http, 403);
     EXPECT_EQ(call("GET", "api/v1/users/1001", session(1001, "old") + "&user_id=1001").http, 403);
+}
+
+TEST_F(DemoServerTest, TeamPitchAndUploadRecordsDecodeWithTheClientsModels) {
+    const json info = call("GET", "apis/team/getTeamInfoById", captain + "&teamId=1").body;
+    ModelTeam team;
+    ASSERT_TRUE(team.initWithDictionary(info["teamInfo"]));
+    EXPECT_EQ(team.teamName, "星河FC");
+    EXPECT_EQ(team.memberCount, 4);
+    ASSERT_TRUE(team.locationTeamAreaInstance && team.pitchHomeFieldInstance);
+    EXPECT_EQ(team.locationTeamAreaInstance->area, "朝阳区");
+    EXPECT_EQ(team.pitchHomeFieldInstance->pitchId, 301);
+    ModelUser leader;
+    ASSERT_TRUE(leader.initWithDictionary(info["leader"]));
+    EXPECT_EQ(leader.usersId, 1001);
+    EXPECT_EQ(info["admins"].size(), 1u);
+    EXPECT_EQ(info["members"].size(), 2u);
+    EXPECT_EQ(info["myState"], 1);
+    EXPECT_EQ(call("GET", "apis/team/getTeamInfoById", otherTeamCaptain + "&teamId=3").body["myState"], 0);
+
+    const json pitches = call("GET", "apis/search/pitch", captain).body;
+    ASSERT_EQ(pitches["datas"].size(), 3u);
+    EXPECT_EQ(pitches["total"], 3);
+    for (const auto& record : pitches["datas"]) {
+        ModelPitch pitch;
+        ASSERT_TRUE(pitch.initWithDictionary(record)) << record.dump();
+        EXPECT_TRUE(pitch.latitude && pitch.longtitude) << pitch.pitchName;
+    }
+
+    const auto upload = WrapperUploadDTO::objectFromJSON(
+        call("POST", "apis/utils/upload", captain + "&suffix=png&userId=1001", "\x89PNG").text);
+    ASSERT_TRUE(upload && upload->data);
+    const auto stored = client->Get(("/" + upload->data->url).c_str());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, 200);
+    EXPECT_EQ(stored->get_header_value("Content-Type"), "image/png");
 }
 
 TEST_F(DemoServerTest, SigningUpChangesWhatTheMatchReplySays) {
