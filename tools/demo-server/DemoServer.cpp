@@ -1,0 +1,221 @@
+#include "DemoServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <regex>
+
+#include "PlaceholderPng.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+struct Call {
+    FixtureStore& store;
+    const FormParams& params;
+    const std::smatch& path;  // the route pattern's groups
+    std::int64_t viewer;
+    std::string origin;
+    int httpStatus = 200;
+
+    std::string param(const char* key) const {
+        const auto it = params.find(key);
+        return it == params.end() ? std::string() : it->second;
+    }
+    std::int64_t number(const char* key) const { return toNumber(param(key)); }
+    std::int64_t group(int i) const { return toNumber(path[i].str()); }
+    static std::int64_t toNumber(const std::string& text) {
+        try {
+            std::size_t used = 0;
+            const std::int64_t v = std::stoll(text, &used);
+            return used == text.size() ? v : 0;
+        } catch (...) {
+            return 0;
+        }
+    }
+};
+
+struct Route {
+    const char* method;
+    std::regex pattern;  // matched against the path below the API base
+    std::function<json(Call&)> handler;
+};
+
+const std::vector<Route>& routes() {
+    static const std::vector<Route> table = [] {
+        std::vector<Route> r;
+        auto add = [&](const char* method, const char* pattern, std::function<json(Call&)> h) {
+            r.push_back({method, std::regex(pattern), std::move(h)});
+        };
+        add("GET", "account/launch", [](Call& c) { return c.store.launch(c.viewer); });
+        add("GET", "account/login", [](Call& c) { return c.store.login(c.param("phone"), c.param("password")); });
+        add("GET", "app/launch/slogan", [](Call& c) { return c.store.slogan(c.origin); });
+        add("GET", "api/v1/users/(\\d+)", [](Call& c) {
+            // Another user's profile, or a stale session, is refused as the home page expects.
+            if (c.viewer == 0 || c.viewer != c.group(1)) {
+                c.httpStatus = 403;
+                return json{{"status", -1}, {"msg", "登录已过期"}};
+            }
+            return c.store.advanceUser(c.group(1));
+        });
+        add("GET", "apis/user/getById", [](Call& c) { return c.store.user(c.number("userId")); });
+        add("GET", "apis/team/getMineTeam", [](Call& c) { return c.store.mineTeams(c.number("userId")); });
+        add("GET", "apis/user/getUserClockState", [](Call& c) { return c.store.clockState(); });
+        add("POST", "apis/user/userClock", [](Call& c) { return c.store.clockState(); });
+        add("POST", "apis/utils/upload", [](Call& c) { return c.store.upload(c.viewer); });
+        add("GET", "apis/message/unread", [](Call& c) { return c.store.unreadCount(c.viewer ? c.viewer : 0); });
+        add("GET", "apis/message/getAll", [](Call& c) { return c.store.messages(c.viewer); });
+        add("GET", "apis/message/readMessage",
+            [](Call& c) { return c.store.readMessage(c.viewer, c.number("messageId")); });
+        add("POST", "apis/message/batchRead",
+            [](Call& c) { return c.store.readOrDeleteMessages(c.viewer, c.param("ids"), false); });
+        add("POST", "apis/message/delete",
+            [](Call& c) { return c.store.readOrDeleteMessages(c.viewer, c.param("ids"), true); });
+        add("GET", "apis/team/getTeamInfoById", [](Call& c) { return c.store.teamInfo(c.number("teamId"), c.viewer); });
+        add("GET", "apis/team/index", [](Call& c) { return c.store.teamIndex(c.number("teamId"), c.viewer); });
+        add("GET", "api/v1/teams/(\\d+)/matches", [](Call& c) { return c.store.teamMatches(c.group(1), c.viewer); });
+        add("GET", "api/v1/user/matches", [](Call& c) { return c.store.userMatches(c.viewer); });
+        add("GET", "apis/search/allTeam", [](Call& c) { return c.store.searchTeams(); });
+        add("GET", "apis/matches/(\\d+)", [](Call& c) { return c.store.match(c.group(1), c.viewer); });
+        // Sign up, undecided, leave (with a reason) or withdraw.
+        add("POST", "apis/matches/(\\d+)/users/(\\d+)",
+            [](Call& c) { return c.store.setAttendance(c.group(1), c.group(2), c.viewer, 0, ""); });
+        add("PUT", "apis/matches/(\\d+)/users/(\\d+)",
+            [](Call& c) { return c.store.setAttendance(c.group(1), c.group(2), c.viewer, 1, ""); });
+        add("DELETE", "apis/matches/(\\d+)/users/(\\d+)", [](Call& c) {
+            const std::string reason = c.param("reason");
+            return c.store.setAttendance(c.group(1), c.group(2), c.viewer, reason.empty() ? 3 : 2, reason);
+        });
+        for (const char* feed : {"apis/tweet/getList/myfollow", "apis/tweet/getMore/myfollow", "apis/tweet/getlist",
+                                 "apis/tweet/getmore", "apis/tweet/getList/local", "apis/tweet/getMore/local"})
+            add("GET", feed, [](Call& c) { return c.store.tweets(0, 0, c.viewer); });
+        add("GET", "apis/tweet/get(list|more)/team",
+            [](Call& c) { return c.store.tweets(c.number("teamId"), 0, c.viewer); });
+        add("GET", "apis/user/getTweets", [](Call& c) { return c.store.tweets(0, c.number("createUserId"), c.viewer); });
+        add("POST", "apis/tweet/praise",
+            [](Call& c) { return c.store.praise(c.viewer, c.number("tweetId"), c.param("praise") == "1"); });
+        add("GET", "apis/search/pitch", [](Call& c) { return c.store.pitches(); });
+        return r;
+    }();
+    return table;
+}
+
+const std::set<std::string> secretKeys = {"login_token", "password", "token", "Token"};
+
+}  // namespace
+
+DemoServer::DemoServer(std::string fixturesDir) : fixturesDir_(std::move(fixturesDir)) {}
+
+DemoServer::~DemoServer() { stop(); }
+
+std::string DemoServer::origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::string DemoServer::baseUrl() const { return origin() + apiPrefix; }
+
+bool DemoServer::start(int port) {
+    if (server_) return true;
+    if (!store_.load(fixturesDir_, error_)) return false;
+    for (const auto& path : store_.imagePaths()) images_[path] = placeholderPng(path);
+
+    server_ = std::make_unique<httplib::Server>();
+    server_->set_payload_max_length(maxBody);
+    auto answer = [this](const httplib::Request& req, httplib::Response& res) {
+        RecordedRequest rec;
+        rec.method = req.method;
+        rec.bodySize = req.body.size();
+        for (const auto& [k, v] : req.params) rec.params[k] = v;
+        const std::string type = req.get_header_value("Content-Type");
+        if (!req.body.empty() && type.find("multipart") == std::string::npos && type.find("json") == std::string::npos &&
+            type.find("octet-stream") == std::string::npos)
+            parseFormText(req.body, rec.params);
+
+        json reply;
+        int status = 404;
+        if (req.path.rfind(apiPrefix, 0) == 0) {
+            rec.path = req.path.substr(std::char_traits<char>::length(apiPrefix));
+            reply = {{"status", -1}, {"msg", "未知接口"}};
+            for (const auto& route : routes()) {
+                std::smatch m;
+                if (req.method != route.method || !std::regex_match(rec.path, m, route.pattern)) continue;
+                Call call{store_, rec.params, m, store_.viewer(rec.params), origin()};
+                reply = route.handler(call);
+                status = call.httpStatus;
+                break;
+            }
+            res.set_content(reply.dump(-1, ' ', false, json::error_handler_t::replace), "application/json; charset=utf-8");
+        } else {
+            rec.path = req.path.empty() ? std::string() : req.path.substr(1);
+            const auto it = images_.find(rec.path);
+            const bool uploaded = rec.path.rfind("images/uploads/", 0) == 0 && rec.path.size() < 200;
+            if (req.method == "GET" && (it != images_.end() || uploaded)) {
+                status = 200;
+                res.set_content(it != images_.end() ? it->second : placeholderPng(rec.path), "image/png");
+            } else {
+                res.set_content(R"({"status":-1,"msg":"未知接口"})", "application/json; charset=utf-8");
+            }
+        }
+        res.status = status;
+        rec.httpStatus = status;
+        record(std::move(rec));
+    };
+    server_->Get(".*", answer);
+    server_->Post(".*", answer);
+    server_->Put(".*", answer);
+    server_->Delete(".*", answer);
+
+    port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (port_ <= 0) {
+        error_ = "cannot listen on 127.0.0.1:" + std::to_string(port);
+        server_.reset();
+        port_ = 0;
+        return false;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() only reaches a server that has entered its loop.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void DemoServer::stop() {
+    if (!server_) return;
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+}
+
+void DemoServer::record(RecordedRequest request) {
+    std::function<void(const RecordedRequest&)> observer;
+    {
+        std::lock_guard lock(logMutex_);
+        log_.push_back(request);
+        observer = observer_;
+    }
+    if (observer) observer(request);
+}
+
+std::vector<RecordedRequest> DemoServer::requests() const {
+    std::lock_guard lock(logMutex_);
+    return log_;
+}
+
+void DemoServer::clearRequests() {
+    std::lock_guard lock(logMutex_);
+    log_.clear();
+}
+
+void DemoServer::setObserver(std::function<void(const RecordedRequest&)> observer) {
+    std::lock_guard lock(logMutex_);
+    observer_ = std::move(observer);
+}
+
+std::string describe(const RecordedRequest& request) {
+    std::string line = std::to_string(request.httpStatus) + " " + request.method + " " + request.path;
+    const char* sep = " ";
+    for (const auto& [k, v] : request.params) {
+        line += sep + k + "=" + (secretKeys.count(k) ? std::string("***") : v);
+        sep = "&";
+    }
+    if (request.bodySize) line += " (" + std::to_string(request.bodySize) + " bytes)";
+    return line;
+}

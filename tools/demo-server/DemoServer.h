@@ -1,0 +1,68 @@
+#pragma once
+// A loopback HTTP server answering the app's requests from the fixture data set, and recording
+// every request it was sent.
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FixtureStore.h"
+#include "FormParams.h"
+
+namespace httplib {
+class Server;
+}
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;     // below the API base ("account/launch"), or the image path
+    FormParams params;    // query and form body together
+    std::size_t bodySize = 0;
+    int httpStatus = 0;
+};
+
+class DemoServer {
+public:
+    explicit DemoServer(std::string fixturesDir);
+    ~DemoServer();
+    DemoServer(const DemoServer&) = delete;
+    DemoServer& operator=(const DemoServer&) = delete;
+
+    // Listens on 127.0.0.1:`port` (0: a free port); false, with the reason in `error()`, when the
+    // fixtures cannot be read or the port cannot be bound.
+    bool start(int port = 0);
+    void stop();
+
+    int port() const { return port_; }
+    std::string origin() const;   // "http://127.0.0.1:N"
+    std::string baseUrl() const;  // the API base, ending in "vantor_api/"
+    const std::string& error() const { return error_; }
+
+    std::vector<RecordedRequest> requests() const;
+    void clearRequests();
+    // Called after each request is answered (from a server thread).
+    void setObserver(std::function<void(const RecordedRequest&)> observer);
+
+    static constexpr const char* apiPrefix = "/vantor_api/";
+    static constexpr std::size_t maxBody = 8 * 1024 * 1024;
+
+private:
+    void record(RecordedRequest request);
+
+    std::string fixturesDir_;
+    std::string error_;
+    int port_ = 0;
+    FixtureStore store_;
+    std::map<std::string, std::string> images_;  // path → PNG bytes
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    mutable std::mutex logMutex_;
+    std::vector<RecordedRequest> log_;
+    std::function<void(const RecordedRequest&)> observer_;
+};
+
+// One line for the console: method, path and parameters, secrets masked.
+std::string describe(const RecordedRequest& request);

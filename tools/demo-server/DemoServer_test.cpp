@@ -1,0 +1,358 @@
+#include "DemoServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "kivora/common/Encrypto.h"
+#include "kivora/model/ModelLocation.h"
+#include "kivora/model/ModelPitch.h"
+#include "kivora/model/ModelTeam.h"
+#include "kivora/model/ModelUploadDTO.h"
+#include "kivora/model/ModelUser.h"
+#include "kivora/model/WrapperAdvanceUser.h"
+#include "kivora/model/WrapperLaunchData.h"
+#include "kivora/model/WrapperUploadDTO.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+const char* const fixtures = KIVORA_SOURCE_DIR "/tools/demo-server/fixtures";
+constexpr const char* demoPassword = "qiuchang88";
+
+// The session parameters the client sends with every request, for a fixture user.
+std::string session(int userId, const std::string& token) {
+    return "api=v2&deviceId=ios&login_token=" + token + "&login_user_id=" + std::to_string(userId) +
+           "&referer=iosreferer&version=ios_3.2.0";
+}
+const std::string captain = session(1001, "tk-1001-7f3a9c");
+const std::string member = session(1003, "tk-1003-c5e0f2");
+const std::string otherTeamCaptain = session(1004, "tk-1004-1a9e63");
+const std::string guest = session(0, "");
+
+class DemoServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start()) << server.error();
+        client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
+    }
+
+    struct Reply {
+        int http = 0;
+        json body;
+        std::string text;
+    };
+    Reply call(const std::string& method, const std::string& path, const std::string& query = "",
+               const std::string& form = "") {
+        const std::string target = std::string(DemoServer::apiPrefix) + path + (query.empty() ? "" : "?" + query);
+        httplib::Result r = method == "GET"    ? client->Get(target.c_str())
+                            : method == "POST" ? client->Post(target.c_str(), form, "application/x-www-form-urlencoded")
+                            : method == "PUT"  ? client->Put(target.c_str(), form, "application/x-www-form-urlencoded")
+                                               : client->Delete(target.c_str());
+        if (!r) return {};
+        return {r->status, json::parse(r->body, nullptr, false), r->body};
+    }
+    json match(int id, const std::string& who) { return call("GET", "apis/matches/" + std::to_string(id), who).body; }
+
+    DemoServer server{fixtures};
+    std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(DemoServerTest, LaunchReplyDecodesAsTheClientsLaunchData) {
+    const Reply signedIn = call("GET", "account/launch", captain + "&lastLaunchTime=0");
+    ASSERT_EQ(signedIn.http, 200);
+    const auto launch = WrapperLaunchData::objectFromJSON(signedIn.text);
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->status, 1);
+    ASSERT_TRUE(launch->user);
+    EXPECT_EQ(launch->user->usersId, 1001);
+    EXPECT_EQ(launch->user->userName, "陈志远");
+    EXPECT_EQ(launch->user->userBelongToMainTeam, 1);
+    ASSERT_EQ(launch->locations.size(), 7u);
+    EXPECT_EQ(launch->locations[2]->area, "朝阳区");
+    EXPECT_EQ(launch->locations[2]->belong, 110100);
+    // The server's own secrets stay on the server.
+    for (const char* secret : {"passwordDigest", "tk-1001", "rc-1001"})
+        EXPECT_EQ(signedIn.text.find(secret), std::string::npos) << secret;
+
+    // A guest, or a token that does not match, gets the areas and no user.
+    for (const std::string& who : {guest, session(1001, "stolen")}) {
+        const auto anon = WrapperLaunchData::objectFromJSON(call("GET", "account/launch", who).text);
+        ASSERT_TRUE(anon) << who;
+        EXPECT_FALSE(anon->user) << who;
+        EXPECT_EQ(anon->locations.size(), 7u);
+    }
+}
+
+TEST_F(DemoServerTest, LoginComparesTheClientsPasswordDigest) {
+    const struct {
+        const char* phone;
+        std::string digest;
+        int status;
+        const char* msg;
+    } cases[] = {
+        {"13800138001", sha1(demoPassword), 1, "1001,tk-1001-7f3a9c,rc-1001-e21b"},
+        {"13800138004", sha1(demoPassword), 1, "1004,tk-1004-1a9e63,rc-1004-5b2c"},
+        {"13800138001", sha1("qiuchang89"), -1, "账号或密码错误"},
+        {"13800138001", demoPassword, -1, "账号或密码错误"},  // the clear password is not accepted
+        {"13900000000", sha1(demoPassword), -1, "账号或密码错误"},
+        {"", "", -1, "账号或密码错误"},
+    };
+    for (const auto& c : cases) {
+        const Reply r = call("GET", "account/login", guest + "&phone=" + c.phone + "&password=" + c.digest);
+        EXPECT_EQ(r.body.value("status", 0), c.status) << c.phone << " " << c.digest;
+        EXPECT_EQ(r.body.value("msg", ""), c.msg) << c.phone << " " << c.digest;
+    }
+}
+
+TEST_F(DemoServerTest, UserRecordsDecodeWithTheClientsModels) {
+    const Reply byId = call("GET", "apis/user/getById", captain + "&userId=1004");
+    ASSERT_TRUE(byId.body.contains("data"));
+    ModelUser user;
+    ASSERT_TRUE(user.initWithDictionary(byId.body["data"]));
+    EXPECT_EQ(user.usersId, 1004);
+    EXPECT_EQ(user.telphone, "13800138004");
+    EXPECT_EQ(user.userBelongToMainTeam, 2);
+    EXPECT_TRUE(user.userBirthday.has_value());
+    EXPECT_TRUE(user.userToken.empty());
+
+    // The home page's profile: one's own only; anything else reads as an expired session.
+    const Reply own = call("GET", "api/v1/users/1001", captain + "&user_id=1001");
+    ASSERT_EQ(own.http, 200);
+    const auto profile = WrapperAdvanceUser::objectFromJSON(own.text);
+    ASSERT_TRUE(profile && profile->data && profile->pitch);
+    EXPECT_EQ(profile->data->userName, "陈志远");
+    EXPECT_EQ(profile->pitch->pitchName, "朝阳公园足球场");
+    EXPECT_EQ(call("GET", "api/v1/users/1001", member + "&user_id=1001").http, 403);
+    EXPECT_EQ(call("GET", "api/v1/users/1001", session(1001, "old") + "&user_id=1001").http, 403);
+}
+
+TEST_F(DemoServerTest, TeamPitchAndUploadRecordsDecodeWithTheClientsModels) {
+    const json info = call("GET", "apis/team/getTeamInfoById", captain + "&teamId=1").body;
+    ModelTeam team;
+    ASSERT_TRUE(team.initWithDictionary(info["teamInfo"]));
+    EXPECT_EQ(team.teamName, "星河FC");
+    EXPECT_EQ(team.memberCount, 4);
+    ASSERT_TRUE(team.locationTeamAreaInstance && team.pitchHomeFieldInstance);
+    EXPECT_EQ(team.locationTeamAreaInstance->area, "朝阳区");
+    EXPECT_EQ(team.pitchHomeFieldInstance->pitchId, 301);
+    ModelUser leader;
+    ASSERT_TRUE(leader.initWithDictionary(info["leader"]));
+    EXPECT_EQ(leader.usersId, 1001);
+    EXPECT_EQ(info["admins"].size(), 1u);
+    EXPECT_EQ(info["members"].size(), 2u);
+    EXPECT_EQ(info["myState"], 1);
+    EXPECT_EQ(call("GET", "apis/team/getTeamInfoById", otherTeamCaptain + "&teamId=3").body["myState"], 0);
+
+    const json pitches = call("GET", "apis/search/pitch", captain).body;
+    ASSERT_EQ(pitches["datas"].size(), 3u);
+    EXPECT_EQ(pitches["total"], 3);
+    for (const auto& record : pitches["datas"]) {
+        ModelPitch pitch;
+        ASSERT_TRUE(pitch.initWithDictionary(record)) << record.dump();
+        EXPECT_TRUE(pitch.latitude && pitch.longtitude) << pitch.pitchName;
+    }
+
+    const auto upload = WrapperUploadDTO::objectFromJSON(
+        call("POST", "apis/utils/upload", captain + "&suffix=png&userId=1001", "\x89PNG").text);
+    ASSERT_TRUE(upload && upload->data);
+    const auto stored = client->Get(("/" + upload->data->url).c_str());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, 200);
+    EXPECT_EQ(stored->get_header_value("Content-Type"), "image/png");
+}
+
+TEST_F(DemoServerTest, SigningUpChangesWhatTheMatchReplySays) {
+    json before = match(501, otherTeamCaptain)["data"];
+    EXPECT_EQ(before["userState"], 404);
+    EXPECT_EQ(before["hasSignUp"], 0);
+    EXPECT_EQ(before["signUpCount"], 2);
+
+    const std::string form = otherTeamCaptain + "&teamId=1&userId=1004&matchId=501";
+    EXPECT_EQ(call("POST", "apis/matches/501/users/1004", "", form).body["status"], 1);
+    json after = match(501, otherTeamCaptain)["data"];
+    EXPECT_EQ(after["userState"], 0);
+    EXPECT_EQ(after["hasSignUp"], 1);
+    EXPECT_EQ(after["signUpCount"], 3);
+    // Another viewer sees the count move but keeps their own state.
+    EXPECT_EQ(match(501, member)["data"]["userState"], 1);
+    EXPECT_EQ(match(501, member)["data"]["signUpCount"], 3);
+
+    EXPECT_EQ(call("DELETE", "apis/matches/501/users/1004", otherTeamCaptain + "&reason=%E5%8A%A0%E7%8F%AD").body["status"], 1);
+    after = match(501, otherTeamCaptain)["data"];
+    EXPECT_EQ(after["userState"], 2);
+    EXPECT_EQ(after["leaveCount"], 1);
+    bool reasonShown = false;
+    for (const auto& m : after["memberList"])
+        if (m["usersId"] == 1004) reasonShown = m.value("leaveReason", "") == "加班";
+    EXPECT_TRUE(reasonShown);
+}
+
+TEST_F(DemoServerTest, OnlyTheMemberOrTheTeamsManagersChangeAMembersState) {
+    const struct {
+        const char* method;
+        std::string who;
+        const char* path;
+        int status;
+        int stateAfter;  // of the path's member in match 501, as the captain sees the member list
+    } cases[] = {
+        {"PUT", member, "apis/matches/501/users/1001", -1, 0},    // a member for the captain
+        {"POST", guest, "apis/matches/501/users/1003", -1, 1},    // nobody logged in
+        {"POST", captain, "apis/matches/501/users/1003", 1, 0},   // the captain for a member
+        {"DELETE", member, "apis/matches/501/users/1003", 1, 3},  // withdrawing without a reason
+        {"POST", captain, "apis/matches/501/users/1005", -1, 404},  // not in the team
+        {"POST", captain, "apis/matches/999/users/1001", -1, 0},  // no such match
+    };
+    for (const auto& c : cases) {
+        const Reply r = c.method == std::string("DELETE") ? call(c.method, c.path, c.who) : call(c.method, c.path, "", c.who);
+        EXPECT_EQ(r.body.value("status", 0), c.status) << c.method << " " << c.path;
+        const std::string path = c.path;
+        const int userId = std::stoi(path.substr(path.rfind('/') + 1));
+        int state = 404;
+        const json seen = match(501, captain);
+        for (const auto& m : seen["data"]["memberList"])
+            if (m["usersId"] == userId) state = m["matchState"];
+        EXPECT_EQ(state, c.stateAfter) << c.method << " " << c.path;
+    }
+}
+
+TEST_F(DemoServerTest, MarkingAMessageReadLowersTheUnreadCount) {
+    EXPECT_EQ(call("GET", "apis/message/unread", captain + "&userId=1001").body["data"], 2);
+    // Nobody marks another user's message.
+    EXPECT_EQ(call("GET", "apis/message/readMessage", otherTeamCaptain + "&messageId=801&messageState=1").body["status"], -1);
+    EXPECT_EQ(call("GET", "apis/message/readMessage", captain + "&messageId=801&messageState=1").body["status"], 1);
+    EXPECT_EQ(call("GET", "apis/message/unread", captain + "&userId=1001").body["data"], 1);
+
+    const json all = call("GET", "apis/message/getAll", captain).body;
+    ASSERT_EQ(all["datas"].size(), 3u);
+    EXPECT_EQ(all["total"], 3);
+    EXPECT_EQ(all["datas"][0]["messageState"], 1);
+    EXPECT_EQ(all["datas"][1]["messageState"], 0);
+    // The details travel as JSON text, as the client reads them.
+    const json content = json::parse(all["datas"][1]["messageContent"].get<std::string>());
+    EXPECT_EQ(content["matchId"], 501);
+
+    EXPECT_EQ(call("POST", "apis/message/batchRead", "", captain + "&ids=802,803").body["status"], 1);
+    EXPECT_EQ(call("GET", "apis/message/unread", captain + "&userId=1001").body["data"], 0);
+    EXPECT_EQ(call("POST", "apis/message/delete", "", captain + "&ids=803").body["status"], 1);
+    EXPECT_EQ(call("GET", "apis/message/getAll", captain).body["datas"].size(), 2u);
+    EXPECT_EQ(call("POST", "apis/message/delete", "", captain + "&ids=8x").body["status"], -1);
+}
+
+TEST_F(DemoServerTest, RecordsEveryRequestInOrder) {
+    std::vector<std::string> seen;
+    server.setObserver([&](const RecordedRequest& r) { seen.push_back(r.path); });
+    call("GET", "account/launch", captain + "&lastLaunchTime=0");
+    call("POST", "apis/tweet/praise", "", captain + "&usersId=1001&praise=1&tweetId=702");
+    call("GET", "no/such/thing");
+    client->Get("/images/teams/1.png");
+
+    const auto log = server.requests();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].method, "GET");
+    EXPECT_EQ(log[0].path, "account/launch");
+    EXPECT_EQ(log[0].params.at("lastLaunchTime"), "0");
+    EXPECT_EQ(log[1].method, "POST");
+    EXPECT_EQ(log[1].path, "apis/tweet/praise");
+    EXPECT_EQ(log[1].params.at("tweetId"), "702");  // from the form body
+    EXPECT_EQ(log[1].httpStatus, 200);
+    EXPECT_EQ(log[2].httpStatus, 404);
+    EXPECT_EQ(log[3].path, "images/teams/1.png");
+    EXPECT_EQ(seen, (std::vector<std::string>{"account/launch", "apis/tweet/praise", "no/such/thing", "images/teams/1.png"}));
+    // The console line hides the session token.
+    EXPECT_EQ(describe(log[0]).find("tk-1001"), std::string::npos);
+    EXPECT_NE(describe(log[0]).find("login_token=***"), std::string::npos);
+
+    server.clearRequests();
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(DemoServerTest, UnknownPathsAnswerTheNotFoundEnvelope) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"GET", "apis/nothing/here"},
+        {"DELETE", "account/launch"},     // a known path with another method
+        {"GET", "apis/matches/abc"},      // an id that is no number
+        {"GET", "Apis/Team/Index"},       // paths are case-sensitive
+        {"GET", ""},
+    };
+    for (const auto& [method, path] : cases) {
+        const Reply r = call(method, path);
+        EXPECT_EQ(r.http, 404) << method << " " << path;
+        EXPECT_EQ(r.body, (json{{"status", -1}, {"msg", "未知接口"}})) << method << " " << path;
+    }
+    const auto outside = client->Get("/elsewhere");
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->status, 404);
+    EXPECT_EQ(json::parse(outside->body)["msg"], "未知接口");
+}
+
+TEST_F(DemoServerTest, SurvivesMalformedRequests) {
+    // A body that is no proper form still reaches the handler, which refuses what it cannot use.
+    Reply r = call("POST", "apis/message/delete", "", "%%%&=&ids=%zz&&&");
+    EXPECT_EQ(r.http, 200);
+    EXPECT_EQ(r.body["status"], -1);
+    r = call("GET", "apis/team/getTeamInfoById", "teamId=1e99999999&teamId=%ff");
+    EXPECT_EQ(r.body["status"], -1);
+    r = call("GET", "apis/matches/99999999999999999999999");
+    EXPECT_EQ(r.body["status"], -1);
+
+    const std::string huge(DemoServer::maxBody + 1024, 'a');
+    const auto big = client->Post((std::string(DemoServer::apiPrefix) + "apis/utils/upload").c_str(), huge,
+                                  "application/octet-stream");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413);
+
+    // Bytes that are no HTTP at all, and a request cut off in its headers.
+    for (const std::string& bytes : {std::string("\x01\x02 garbage\r\n\r\n", 14),
+                                    std::string("GET /vantor_api/account/launch HTTP/1.1\r\nHost: x")}) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+        ::shutdown(fd, SHUT_WR);
+        char buffer[512];
+        while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+        }
+        ::close(fd);
+    }
+
+    // Still answering afterwards.
+    EXPECT_EQ(call("GET", "account/launch", guest).body["status"], 1);
+}
+
+TEST_F(DemoServerTest, ServesThePicturesTheFixturesName) {
+    const json feed = call("GET", "apis/tweet/getlist", captain).body;
+    ASSERT_FALSE(feed["datas"].empty());
+    std::string path;
+    for (const auto& t : feed["datas"])
+        if (!t["imgUrl"].get<std::string>().empty()) path = t["imgUrl"].get<std::string>().substr(0, t["imgUrl"].get<std::string>().find(','));
+    ASSERT_FALSE(path.empty());
+    const auto png = client->Get(("/" + path).c_str());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->status, 200);
+    EXPECT_EQ(png->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(png->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+    const auto missing = client->Get("/images/not-in-fixtures.png");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+}
+
+TEST(DemoServer, RefusesAFolderWithoutFixtures) {
+    DemoServer server("/nonexistent/fixtures");
+    EXPECT_FALSE(server.start());
+    EXPECT_NE(server.error().find("users.json"), std::string::npos);
+}
+
+}  // namespace

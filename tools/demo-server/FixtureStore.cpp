@@ -1,0 +1,494 @@
+#include "FixtureStore.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using json = nlohmann::json;
+
+json ok(json fields = json::object()) {
+    fields["status"] = 1;
+    if (!fields.contains("msg")) fields["msg"] = "";
+    return fields;
+}
+
+json refused(const std::string& msg) { return {{"status", -1}, {"msg", msg}}; }
+
+json listEnvelope(json datas) {
+    const auto n = static_cast<std::int64_t>(datas.size());
+    return ok({{"datas", std::move(datas)}, {"count", n}, {"start", 0}, {"total", n}});
+}
+
+std::int64_t id(const json& record, const char* key) {
+    const auto it = record.find(key);
+    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+}
+
+bool contains(const json& ids, std::int64_t userId) {
+    if (!ids.is_array()) return false;
+    for (const auto& v : ids)
+        if (v.is_number_integer() && v.get<std::int64_t>() == userId) return true;
+    return false;
+}
+
+void collectImages(const json& value, std::set<std::string>& into) {
+    if (value.is_object() || value.is_array()) {
+        for (const auto& v : value) collectImages(v, into);
+    } else if (value.is_string()) {
+        std::stringstream parts(value.get<std::string>());
+        std::string part;
+        while (std::getline(parts, part, ','))
+            if (part.rfind("images/", 0) == 0) into.insert(part);
+    }
+}
+
+// A state of `attendance`, 404 ("no answer") when the member has none.
+int stateOf(const json& match, std::int64_t userId) {
+    const auto& a = match["attendance"];
+    const auto it = a.find(std::to_string(userId));
+    return it != a.end() && it->is_number_integer() ? it->get<int>() : 404;
+}
+
+}  // namespace
+
+bool FixtureStore::load(const std::string& dir, std::string& error) {
+    const std::pair<const char*, json*> files[] = {
+        {"users.json", &users_},     {"teams.json", &teams_},       {"pitches.json", &pitches_},
+        {"locations.json", &locations_}, {"matches.json", &matches_}, {"tweets.json", &tweets_},
+        {"messages.json", &messages_}, {"app.json", &app_},
+    };
+    std::lock_guard lock(mutex_);
+    for (const auto& [name, target] : files) {
+        const std::string path = dir + "/" + name;
+        std::ifstream in(path);
+        if (!in) {
+            error = "cannot read " + path;
+            return false;
+        }
+        json parsed = json::parse(in, nullptr, false);
+        const bool wantsObject = std::string(name) == "app.json";
+        if (parsed.is_discarded() || (wantsObject ? !parsed.is_object() : !parsed.is_array())) {
+            error = path + " is not " + (wantsObject ? "a JSON object" : "a JSON list");
+            return false;
+        }
+        *target = std::move(parsed);
+    }
+    return true;
+}
+
+const FixtureStore::json* FixtureStore::find(const json& list, const char* key, std::int64_t value) const {
+    for (const auto& record : list)
+        if (record.is_object() && id(record, key) == value) return &record;
+    return nullptr;
+}
+
+std::int64_t FixtureStore::viewer(const FormParams& params) const {
+    const auto uid = params.find("login_user_id");
+    const auto token = params.find("login_token");
+    if (uid == params.end() || token == params.end() || token->second.empty()) return 0;
+    std::lock_guard lock(mutex_);
+    for (const auto& u : users_)
+        if (std::to_string(id(u, "usersId")) == uid->second && u.value("token", "") == token->second)
+            return id(u, "usersId");
+    return 0;
+}
+
+FixtureStore::json FixtureStore::publicUser(const json& user) const {
+    json out = user;
+    // The server's own secrets never travel in a record.
+    out.erase("passwordDigest");
+    out.erase("token");
+    out.erase("rcToken");
+    return out;
+}
+
+FixtureStore::json FixtureStore::teamRecord(std::int64_t teamId) const {
+    const json* team = find(teams_, "teamId", teamId);
+    if (!team) return nullptr;
+    json out = *team;
+    for (const char* k : {"leader", "admins", "members", "babies", "stats"}) out.erase(k);
+    out["memberCount"] = 1 + (*team)["admins"].size() + (*team)["members"].size();
+    if (const json* area = find(locations_, "locationId", id(*team, "teamAreaId")))
+        out["locationTeamAreaInstance"] = *area;
+    if (const json* pitch = find(pitches_, "pitchId", id(*team, "homeFieldId")))
+        out["pitchHomeFieldInstance"] = *pitch;
+    return out;
+}
+
+bool FixtureStore::belongsToTeam(std::int64_t userId, std::int64_t teamId) const {
+    const json* team = find(teams_, "teamId", teamId);
+    return team && (id(*team, "leader") == userId || contains((*team)["admins"], userId) ||
+                    contains((*team)["members"], userId));
+}
+
+bool FixtureStore::managesTeam(std::int64_t userId, std::int64_t teamId) const {
+    const json* team = find(teams_, "teamId", teamId);
+    return team && (id(*team, "leader") == userId || contains((*team)["admins"], userId));
+}
+
+FixtureStore::json FixtureStore::launch(std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    json reply = ok({{"locations", locations_}});
+    if (const json* u = find(users_, "usersId", viewer)) reply["user"] = publicUser(*u);
+    return reply;
+}
+
+FixtureStore::json FixtureStore::login(const std::string& phone, const std::string& digest) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& u : users_) {
+        if (u.value("telphone", "") != phone) continue;
+        if (u.value("passwordDigest", "") != digest) break;
+        return {{"status", 1},
+                {"msg", std::to_string(id(u, "usersId")) + "," + u.value("token", "") + "," +
+                            u.value("rcToken", "")}};
+    }
+    return refused("账号或密码错误");
+}
+
+FixtureStore::json FixtureStore::user(std::int64_t userId) const {
+    std::lock_guard lock(mutex_);
+    const json* u = find(users_, "usersId", userId);
+    if (!u) return refused("用户不存在");
+    return ok({{"data", publicUser(*u)}});
+}
+
+FixtureStore::json FixtureStore::advanceUser(std::int64_t userId) const {
+    std::lock_guard lock(mutex_);
+    const json* u = find(users_, "usersId", userId);
+    if (!u) return refused("用户不存在");
+    const std::int64_t mainTeam = id(*u, "userBelongToMainTeam");
+    std::int64_t matchCount = 0, signups = 0, attends = 0;
+    for (const auto& m : matches_) {
+        if (id(m, "teamA") != mainTeam) continue;
+        ++matchCount;
+        const int state = stateOf(m, userId);
+        if (state == 0) ++signups;
+        if (state == 0 && id(m, "matchRunState") >= 2) ++attends;
+    }
+    json reply = ok({{"data", publicUser(*u)}, {"followerCount", 3 + userId % 7},
+                     {"followeeCount", 2 + userId % 5}, {"isFollow", 0},
+                     {"mainTeamMatchCount", matchCount}, {"mainTeamSignupCount", signups},
+                     {"mainTeamAttendCount", attends}});
+    if (const json* team = find(teams_, "teamId", mainTeam))
+        if (const json* pitch = find(pitches_, "pitchId", id(*team, "homeFieldId"))) reply["pitch"] = *pitch;
+    return reply;
+}
+
+FixtureStore::json FixtureStore::mineTeams(std::int64_t userId) const {
+    std::lock_guard lock(mutex_);
+    json datas = json::array();
+    for (const auto& t : teams_) {
+        const std::int64_t teamId = id(t, "teamId");
+        if (!belongsToTeam(userId, teamId)) continue;
+        json team = teamRecord(teamId);
+        datas.push_back({{"teamMembersId", teamId * 10000 + userId},
+                         {"teamMembersTeamId", teamId},
+                         {"teamMembersUserId", userId},
+                         {"teamMembersType", id(t, "leader") == userId ? 1 : 0},
+                         {"teamMembersState", 1},
+                         {"isBaby", 0},
+                         {"memberCount", team["memberCount"]},
+                         {"pitchName", team.contains("pitchHomeFieldInstance")
+                                           ? team["pitchHomeFieldInstance"].value("pitchName", "")
+                                           : ""},
+                         {"teamTeamMembersTeamInstance", team}});
+        if (const json* u = find(users_, "usersId", userId))
+            datas.back()["usersTeamMembersUserInstance"] = publicUser(*u);
+    }
+    return listEnvelope(std::move(datas));
+}
+
+FixtureStore::json FixtureStore::clockState() const {
+    std::lock_guard lock(mutex_);
+    return ok({{"data", app_.value("clock", json::object())}});
+}
+
+FixtureStore::json FixtureStore::slogan(const std::string& origin) const {
+    std::lock_guard lock(mutex_);
+    json data = app_.value("slogan", json::object());
+    // The launch picture is fetched by its full address.
+    if (data.contains("sloganImgSrc") && data["sloganImgSrc"].is_string())
+        data["sloganImgSrc"] = origin + "/" + data["sloganImgSrc"].get<std::string>();
+    return ok({{"data", data}});
+}
+
+FixtureStore::json FixtureStore::upload(std::int64_t viewer) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    const std::string folder = app_.value("uploadFolder", "images/uploads");
+    return ok({{"data", {{"url", folder + "/" + std::to_string(viewer) + "-" + std::to_string(++uploads_) + ".png"}}}});
+}
+
+FixtureStore::json FixtureStore::unreadCount(std::int64_t userId) const {
+    std::lock_guard lock(mutex_);
+    std::int64_t n = 0;
+    for (const auto& m : messages_)
+        if (id(m, "toId") == userId && id(m, "messageState") != 1) ++n;
+    return ok({{"data", n}});
+}
+
+FixtureStore::json FixtureStore::messages(std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    json datas = json::array();
+    for (const auto& m : messages_) {
+        if (!viewer || id(m, "toId") != viewer) continue;
+        json out = m;
+        // The details travel as a JSON text inside the record.
+        if (out.contains("messageContent") && !out["messageContent"].is_string())
+            out["messageContent"] = out["messageContent"].dump();
+        datas.push_back(std::move(out));
+    }
+    return listEnvelope(std::move(datas));
+}
+
+FixtureStore::json FixtureStore::readMessage(std::int64_t viewer, std::int64_t messageId) {
+    std::lock_guard lock(mutex_);
+    for (auto& m : messages_) {
+        if (id(m, "messageId") != messageId || id(m, "toId") != viewer) continue;
+        m["messageState"] = 1;
+        return ok();
+    }
+    return refused("消息不存在");
+}
+
+FixtureStore::json FixtureStore::readOrDeleteMessages(std::int64_t viewer, const std::string& ids, bool erase) {
+    std::set<std::int64_t> wanted;
+    std::stringstream parts(ids);
+    std::string part;
+    while (std::getline(parts, part, ',')) {
+        std::size_t used = 0;
+        try {
+            wanted.insert(std::stoll(part, &used));
+        } catch (...) {
+            used = 0;
+        }
+        if (used == 0 || used != part.size()) return refused("参数错误");
+    }
+    if (wanted.empty()) return refused("参数错误");
+    std::lock_guard lock(mutex_);
+    json kept = json::array();
+    for (auto& m : messages_) {
+        const bool hit = id(m, "toId") == viewer && wanted.count(id(m, "messageId"));
+        if (hit && !erase) m["messageState"] = 1;
+        if (!(hit && erase)) kept.push_back(m);
+    }
+    messages_ = std::move(kept);
+    return ok();
+}
+
+FixtureStore::json FixtureStore::teamInfo(std::int64_t teamId, std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    const json* team = find(teams_, "teamId", teamId);
+    if (!team) return refused("球队不存在");
+    auto player = [&](std::int64_t userId, bool captain, bool admin) {
+        const json* u = find(users_, "usersId", userId);
+        json p = u ? publicUser(*u) : json{{"usersId", userId}};
+        p["isCaptain"] = captain;
+        p["isAdmin"] = admin;
+        p["isMembers"] = true;
+        p["isBaby"] = false;
+        return p;
+    };
+    json admins = json::array(), members = json::array(), babies = json::array();
+    for (const auto& a : (*team)["admins"]) admins.push_back(player(a.get<std::int64_t>(), false, true));
+    for (const auto& m : (*team)["members"]) members.push_back(player(m.get<std::int64_t>(), false, false));
+    json reply = ok((*team).value("stats", json::object()));
+    reply["teamInfo"] = teamRecord(teamId);
+    reply["leader"] = player(id(*team, "leader"), true, false);
+    reply["admins"] = std::move(admins);
+    reply["members"] = std::move(members);
+    reply["babies"] = std::move(babies);
+    reply["myState"] = belongsToTeam(viewer, teamId) ? 1 : 0;
+    reply["isFollow"] = 0;
+    return reply;
+}
+
+FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t viewer) const {
+    json out = match;
+    out.erase("attendance");
+    out.erase("leaveReasons");
+    int counts[5] = {0, 0, 0, 0, 0};
+    for (const auto& state : match["attendance"])
+        if (state.is_number_integer() && state.get<int>() >= 0 && state.get<int>() < 5) ++counts[state.get<int>()];
+    const std::int64_t teamA = id(match, "teamA"), teamB = id(match, "teamB");
+    for (const auto& [key, teamId] : {std::pair{"teamTeamAInstance", teamA}, std::pair{"teamTeamBInstance", teamB}}) {
+        json team = teamRecord(teamId);
+        if (!team.is_null()) out[key] = team;
+    }
+    out["teamAname"] = out.contains("teamTeamAInstance") ? out["teamTeamAInstance"].value("teamName", "") : "";
+    out["teamAimage"] = out.contains("teamTeamAInstance") ? out["teamTeamAInstance"].value("teamImage", "") : "";
+    out["teamBname"] = out.contains("teamTeamBInstance") ? out["teamTeamBInstance"].value("teamName", "") : "待定";
+    out["teamBimage"] = out.contains("teamTeamBInstance") ? out["teamTeamBInstance"].value("teamImage", "") : "";
+    if (const json* pitch = find(pitches_, "pitchId", id(match, "matchPitchId"))) {
+        out["pitchMatchPitchInstance"] = *pitch;
+        out["pitchName"] = pitch->value("pitchName", "");
+    }
+    out["signUpCount"] = counts[0];
+    out["pendingCount"] = counts[1];
+    out["leaveCount"] = counts[2];
+    out["playerCount"] = counts[0];
+    const int state = stateOf(match, viewer);
+    out["userState"] = state;
+    out["hasSignUp"] = state == 0 ? 1 : 0;
+    out["ismemberSignin"] = state == 0 ? 1 : 0;
+    out["isMemberSignIn"] = state == 0 ? 1 : 0;
+    out["isTeamACaptainOrAdmin"] = managesTeam(viewer, teamA);
+    std::int64_t ahead = 0;
+    if (state == 4)
+        for (const auto& s : match["attendance"]) ahead += s == 4 ? 1 : 0;
+    out["lineBefore"] = state == 4 ? ahead - 1 : 0;
+    const std::size_t teamSize = teamRecord(teamA).value("memberCount", 1);
+    out["attendRate"] = std::to_string(teamSize ? counts[0] * 100 / teamSize : 0);
+    json members = json::array();
+    if (const json* team = find(teams_, "teamId", teamA)) {
+        std::vector<std::int64_t> ids{id(*team, "leader")};
+        for (const char* k : {"admins", "members"})
+            for (const auto& v : (*team)[k]) ids.push_back(v.get<std::int64_t>());
+        for (std::int64_t userId : ids) {
+            const json* u = find(users_, "usersId", userId);
+            if (!u) continue;
+            json m = publicUser(*u);
+            m["matchState"] = stateOf(match, userId);
+            m["hasAttend"] = m["matchState"] == 0 && id(match, "matchRunState") >= 2 ? 1 : 0;
+            m["attendState"] = m["hasAttend"];
+            const auto reasons = match.value("leaveReasons", json::object());
+            if (reasons.contains(std::to_string(userId))) m["leaveReason"] = reasons[std::to_string(userId)];
+            members.push_back(std::move(m));
+        }
+    }
+    out["memberList"] = members;
+    out["playerList"] = json::array();
+    for (const auto& m : members)
+        if (m["matchState"] == 0) out["playerList"].push_back(m);
+    return out;
+}
+
+FixtureStore::json FixtureStore::match(std::int64_t matchId, std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    const json* m = find(matches_, "matchId", matchId);
+    if (!m) return refused("比赛不存在");
+    return ok({{"data", matchRecord(*m, viewer)}});
+}
+
+FixtureStore::json FixtureStore::setAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor,
+                                               int state, const std::string& reason) {
+    std::lock_guard lock(mutex_);
+    json* m = const_cast<json*>(find(matches_, "matchId", matchId));
+    if (!m) return refused("比赛不存在");
+    if (!actor) return refused("请先登录");
+    const std::int64_t team = id(*m, "teamA");
+    if (!belongsToTeam(member, team)) return refused("该用户不是球队成员");
+    if (member != actor && !managesTeam(actor, team)) return refused("无权操作");
+    if (id(*m, "matchRunState") >= 2) return refused("比赛已结束");
+    const std::string key = std::to_string(member);
+    if (state == 0 && stateOf(*m, member) != 0) {
+        const std::int64_t limit = id(*m, "upperLimitOfMember");
+        std::int64_t signedUp = 0;
+        for (const auto& s : (*m)["attendance"]) signedUp += s == 0 ? 1 : 0;
+        if (limit > 0 && signedUp >= limit) state = 4;  // queued beyond the limit
+    }
+    (*m)["attendance"][key] = state;
+    if (state == 2) (*m)["leaveReasons"][key] = reason;
+    return ok();
+}
+
+FixtureStore::json FixtureStore::teamIndex(std::int64_t teamId, std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    if (!find(teams_, "teamId", teamId)) return refused("球队不存在");
+    json matches = json::array(), tweets = json::array();
+    for (const auto& m : matches_)
+        if (id(m, "teamA") == teamId || id(m, "teamB") == teamId) matches.push_back(matchRecord(m, viewer));
+    for (const auto& t : tweets_)
+        if (id(t, "teamId") == teamId) tweets.push_back(tweetRecord(t, viewer));
+    return ok({{"matchdatas", std::move(matches)}, {"tweetdatas", std::move(tweets)}});
+}
+
+FixtureStore::json FixtureStore::teamMatches(std::int64_t teamId, std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    json datas = json::array();
+    for (const auto& m : matches_)
+        if (id(m, "teamA") == teamId || id(m, "teamB") == teamId) datas.push_back(matchRecord(m, viewer));
+    return listEnvelope(std::move(datas));
+}
+
+FixtureStore::json FixtureStore::userMatches(std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    json datas = json::array();
+    for (const auto& m : matches_)
+        if (belongsToTeam(viewer, id(m, "teamA")) || belongsToTeam(viewer, id(m, "teamB")))
+            datas.push_back(matchRecord(m, viewer));
+    return listEnvelope(std::move(datas));
+}
+
+FixtureStore::json FixtureStore::searchTeams() const {
+    std::lock_guard lock(mutex_);
+    json datas = json::array();
+    for (const auto& t : teams_) datas.push_back(teamRecord(id(t, "teamId")));
+    return listEnvelope(std::move(datas));
+}
+
+FixtureStore::json FixtureStore::tweetRecord(const json& tweet, std::int64_t viewer) const {
+    json out = tweet;
+    if (const json* u = find(users_, "usersId", id(tweet, "userId"))) {
+        out["userName"] = u->value("userName", "");
+        out["userImage"] = u->value("userImage", "");
+        out["userAreaId"] = id(*u, "userAreaId");
+        if (const json* area = find(locations_, "locationId", id(*u, "userAreaId")))
+            out["userAreaName"] = area->value("area", "");
+        if (const json* team = find(teams_, "teamId", id(*u, "userBelongToMainTeam")))
+            out["userMainTeamName"] = team->value("teamName", "");
+    }
+    if (const json* team = find(teams_, "teamId", id(tweet, "teamId"))) out["teamName"] = team->value("teamName", "");
+    if (const json* m = find(matches_, "matchId", id(tweet, "matchId"))) {
+        for (const auto& [side, key] : {std::pair{"A", "teamA"}, std::pair{"B", "teamB"}}) {
+            const json* team = find(teams_, "teamId", id(*m, key));
+            out[std::string("team") + side + "Id"] = id(*m, key);
+            out[std::string("team") + side + "Name"] = team ? team->value("teamName", "") : "";
+            out[std::string("team") + side + "Image"] = team ? team->value("teamImage", "") : "";
+            out[std::string("team") + side + "Score"] = id(*m, (std::string(key) + "Score").c_str());
+            out[std::string("isTeam") + side + "State"] = 0;
+        }
+        out["isScoreEntered"] = id(*m, "teamAStatus") + id(*m, "teamBStatus") != 0 ? 1 : 0;
+    }
+    const bool mine = praised_.count({viewer, id(tweet, "tId")}) > 0;
+    out["praised"] = mine ? 1 : 0;
+    out["praiseCount"] = id(tweet, "praiseCount") + (mine ? 1 : 0);
+    out["status"] = 0;
+    return out;
+}
+
+FixtureStore::json FixtureStore::tweets(std::int64_t teamId, std::int64_t userId, std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    json datas = json::array();
+    // Newest first, as the feeds show them.
+    for (auto it = tweets_.rbegin(); it != tweets_.rend(); ++it) {
+        if (teamId > 0 && id(*it, "teamId") != teamId) continue;
+        if (userId > 0 && id(*it, "userId") != userId) continue;
+        datas.push_back(tweetRecord(*it, viewer));
+    }
+    json reply = listEnvelope(std::move(datas));
+    reply["lastUpdateTime"] = 0;  // one page holds everything
+    return reply;
+}
+
+FixtureStore::json FixtureStore::praise(std::int64_t viewer, std::int64_t tweetId, bool praised) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (!find(tweets_, "tId", tweetId)) return refused("动态不存在");
+    if (praised) praised_.insert({viewer, tweetId});
+    else praised_.erase({viewer, tweetId});
+    return ok();
+}
+
+FixtureStore::json FixtureStore::pitches() const {
+    std::lock_guard lock(mutex_);
+    return listEnvelope(pitches_);
+}
+
+std::set<std::string> FixtureStore::imagePaths() const {
+    std::lock_guard lock(mutex_);
+    std::set<std::string> out;
+    for (const json* list : {&users_, &teams_, &pitches_, &tweets_, &messages_, &app_}) collectImages(*list, out);
+    return out;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The demo data set: the fixture files of one folder, read once, with the few changes a session
+// makes (sign-ups, read messages, praises) kept in memory. Every operation gives the whole reply
+// envelope; all are safe to call from the server's worker threads.
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "FormParams.h"
+
+class FixtureStore {
+public:
+    using json = nlohmann::json;
+
+    // Reads the fixture files of `dir`; false, with the reason in `error`, when one is missing or
+    // is not the expected JSON.
+    bool load(const std::string& dir, std::string& error);
+
+    // The user whose "login_user_id" and "login_token" match; 0 for a guest or a wrong token.
+    std::int64_t viewer(const FormParams& params) const;
+
+    json launch(std::int64_t viewer) const;
+    json login(const std::string& phone, const std::string& digest) const;
+    json user(std::int64_t userId) const;          // data: the user
+    json advanceUser(std::int64_t userId) const;   // data and the profile figures
+    json mineTeams(std::int64_t userId) const;
+    json clockState() const;
+    json slogan(const std::string& origin) const;
+    json upload(std::int64_t viewer);
+
+    json unreadCount(std::int64_t userId) const;
+    json messages(std::int64_t viewer) const;
+    json readMessage(std::int64_t viewer, std::int64_t messageId);
+    json readOrDeleteMessages(std::int64_t viewer, const std::string& ids, bool erase);
+
+    json teamInfo(std::int64_t teamId, std::int64_t viewer) const;
+    json teamIndex(std::int64_t teamId, std::int64_t viewer) const;
+    json teamMatches(std::int64_t teamId, std::int64_t viewer) const;
+    json userMatches(std::int64_t viewer) const;
+    json searchTeams() const;
+
+    json match(std::int64_t matchId, std::int64_t viewer) const;
+    // Sets `member`'s state in the match as `actor` asks: themselves, or a captain or manager of
+    // the match's team for a member.
+    json setAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor, int state,
+                       const std::string& reason);
+
+    // Posts: all, of one team (teamId > 0), or of one author (userId > 0).
+    json tweets(std::int64_t teamId, std::int64_t userId, std::int64_t viewer) const;
+    json praise(std::int64_t viewer, std::int64_t tweetId, bool praised);
+
+    json pitches() const;
+
+    // Every image path the fixtures name.
+    std::set<std::string> imagePaths() const;
+
+private:
+    const json* find(const json& list, const char* key, std::int64_t id) const;
+    json publicUser(const json& user) const;
+    json teamRecord(std::int64_t teamId) const;
+    json matchRecord(const json& match, std::int64_t viewer) const;
+    json tweetRecord(const json& tweet, std::int64_t viewer) const;
+    bool managesTeam(std::int64_t userId, std::int64_t teamId) const;
+    bool belongsToTeam(std::int64_t userId, std::int64_t teamId) const;
+
+    mutable std::mutex mutex_;
+    json users_, teams_, pitches_, locations_, matches_, tweets_, messages_, app_;
+    std::set<std::pair<std::int64_t, std::int64_t>> praised_;  // (user, post)
+    int uploads_ = 0;
+};
