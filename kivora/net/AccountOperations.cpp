@@ -7,6 +7,7 @@
 #include "base/Sandbox.h"
 #include "base/UserDefaults.h"
 #include "kivora/common/KRString.h"
+#include "kivora/model/ModelTeamMembers.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/KivoraRequestController.h"
 #include "kivora/net/OperationHelpers.h"
@@ -141,6 +142,17 @@ std::string KivoraRequestController::changeMianTeamWithTeamId(std::int64_t teamI
     // The home page reloads its main team when it next appears.
     if (r == "0") base::UserDefaults::standard().setString("teamChanged", "1");
     return r;
+}
+
+std::optional<std::vector<std::shared_ptr<ModelTeamMembers>>> KivoraRequestController::userAllTeamListWihtUserId(
+    const std::string& userId) {
+    auto frame = frame_;
+    auto reply = frame->receiveDataWithURL(serverUrl("apis/team/getMineTeam"), "userId=" + encodeString(userId),
+                                           kRequestGet);
+    if (!reply) return std::nullopt;
+    auto wrapper = WrappersTeamMembers::objectFromJSON(*reply);
+    if (!wrapper) return std::vector<std::shared_ptr<ModelTeamMembers>>{};
+    return wrapper->datas;
 }
 
 std::optional<std::string> KivoraRequestController::userClock(std::int64_t userId) {

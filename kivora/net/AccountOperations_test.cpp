@@ -7,6 +7,8 @@
 #include "base/DeviceSettings.h"
 #include "base/Sandbox.h"
 #include "base/UserDefaults.h"
+#include "kivora/model/ModelTeam.h"
+#include "kivora/model/ModelTeamMembers.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/OperationTable.h"
 
@@ -81,6 +83,27 @@ TEST_F(AccountOperationsTest, TheLoginCodeIsEscapedAndAMainTeamChangeIsFlagged) 
     EXPECT_EQ(base::UserDefaults::standard().stringForKey("teamChanged"), "1");
 }
 
+TEST_F(AccountOperationsTest, OwnTeamsAreTheRepliesMembershipsOrAnEmptyList) {
+    KivoraRequestController c;
+    server().route("GET", "/vantor_api/apis/team/getMineTeam",
+                   uitest::Reply::json(R"({"status": 0, "datas": [{"teamMembersId": 7, "teamMembersType": 1,
+                       "teamTeamMembersTeamInstance": {"teamId": 5000000003, "teamName": "星河FC"}}]})"));
+    auto teams = c.userAllTeamListWihtUserId("42");
+    ASSERT_TRUE(teams);
+    ASSERT_EQ(teams->size(), 1u);
+    EXPECT_EQ((*teams)[0]->teamMembersType, 1);
+    ASSERT_TRUE((*teams)[0]->teamTeamMembersTeamInstance);
+    EXPECT_EQ((*teams)[0]->teamTeamMembersTeamInstance->teamName, "星河FC");
+    EXPECT_EQ(server().lastRequest()->queryValue("userId"), "42");
+
+    for (const char* reply : {R"({"status": 0})", "not json", R"({"status": -1, "msg": "x"})"}) {
+        server().route("GET", "/vantor_api/apis/team/getMineTeam", uitest::Reply::json(reply));
+        auto none = c.userAllTeamListWihtUserId("42");
+        ASSERT_TRUE(none) << reply;
+        EXPECT_TRUE(none->empty()) << reply;
+    }
+}
+
 TEST_F(AccountOperationsTest, WithoutNetwork) {
     setenv("KIVORA_API_BASE_URL", "http://127.0.0.1:1/vantor_api/", 1);
     KivoraRequestController c;
@@ -89,4 +112,5 @@ TEST_F(AccountOperationsTest, WithoutNetwork) {
     EXPECT_EQ(c.getCaptcha("138"), (json{{"status", "-15"}, {"msg", "服务器忙,请稍后再试"}}));
     EXPECT_FALSE(c.changePhotoNum("1", "2", "3", "4"));
     EXPECT_EQ(c.updateUserInfo(ModelUser()), c.requestFailMsg());
+    EXPECT_FALSE(c.userAllTeamListWihtUserId("42"));
 }

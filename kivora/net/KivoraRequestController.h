@@ -84,6 +84,10 @@ public:
                                               const std::string& code, const std::string& token);
     std::string updateUserInfo(const class ModelUser& user);
     std::string changeMianTeamWithTeamId(std::int64_t teamId);
+    // The user's memberships with their teams: an empty list when the reply has none or can't be
+    // read, nothing after a transport failure.
+    std::optional<std::vector<std::shared_ptr<class ModelTeamMembers>>> userAllTeamListWihtUserId(
+        const std::string& userId);
     std::optional<std::string> userClock(std::int64_t userId);
     std::optional<std::string> userClockState(std::int64_t userId);
     std::optional<nlohmann::json> getLaunchImage();
