@@ -83,11 +83,12 @@ float singleValue(const json& v) {
     return 0.0f;
 }
 
+// Nested teams and pitches take their own manual reading, as the match does.
 template <class M>
-std::shared_ptr<M> mapped(const json& v) {
+std::shared_ptr<M> manuallyRead(const json& v) {
     if (!v.is_object()) return nullptr;
     auto m = std::make_shared<M>();
-    if (!m->initWithDictionary(v)) return nullptr;
+    m->initWithData(v);
     return m;
 }
 
@@ -157,9 +158,9 @@ std::shared_ptr<ModelMatch> ModelMatch::initWithData(const json* data) {
         m->formationTeamAFormationInstance = ModelFormation::initWithData(*f);
     if (const json* f = member(data, "formationTeamBFormationInstance"); f && f->is_object())
         m->formationTeamBFormationInstance = ModelFormation::initWithData(*f);
-    if (const json* p = member(data, "pitchMatchPitchInstance")) m->pitchMatchPitchInstance = mapped<ModelPitch>(*p);
-    if (const json* t = member(data, "teamTeamAInstance")) m->teamTeamAInstance = mapped<ModelTeam>(*t);
-    if (const json* t = member(data, "teamTeamBInstance")) m->teamTeamBInstance = mapped<ModelTeam>(*t);
+    if (const json* p = member(data, "pitchMatchPitchInstance")) m->pitchMatchPitchInstance = manuallyRead<ModelPitch>(*p);
+    if (const json* t = member(data, "teamTeamAInstance")) m->teamTeamAInstance = manuallyRead<ModelTeam>(*t);
+    if (const json* t = member(data, "teamTeamBInstance")) m->teamTeamBInstance = manuallyRead<ModelTeam>(*t);
     if (const json* players = member(data, "playerList"); players && players->is_array())
         for (const json& p : *players)
             if (p.is_object()) m->playerMarr_.push_back(MatchPlayerModel::initWithData(p));
