@@ -2,21 +2,49 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <atomic>
 #include <thread>
 #include <vector>
 
+#include "base/NotificationCenter.h"
+#include "base/Sandbox.h"
+#include "base/UserDefaults.h"
+#include "kit/Services.h"
+#include "kit/StandInAnalytics.h"
+#include "kit/StandInChat.h"
+#include "kivora/app/KivoraView.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelUser.h"
+#include "kivora/net/NetTestFixture.h"
+#include "kivora/player/PlayerViewController.h"
+#include "ui/Application.h"
+#include "ui/Image.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBarItem.h"
+#include "ui/Window.h"
 
-TEST(OSAppDelegate, UserIsSharedWithTheRequestLayerAndSafeToReadWhileReplaced) {
+class OSAppDelegateTest : public NetTestFixture {
+protected:
+    std::shared_ptr<OSAppDelegate> start() {
+        auto app = std::make_shared<OSAppDelegate>();
+        ui::Application::shared().setDelegate(app);
+        app->didFinishLaunching(ui::Application::shared(), {});
+        return app;
+    }
+    static std::shared_ptr<ui::ViewController> root(const OSAppDelegate& app, std::size_t tab) {
+        auto* nav = dynamic_cast<ui::NavigationController*>(app.tabBarController->viewControllers().at(tab).get());
+        return nav ? nav->viewControllers().front() : nullptr;
+    }
+};
+
+TEST_F(OSAppDelegateTest, UserIsSharedWithTheRequestLayerAndSafeToReadWhileReplaced) {
     OSAppDelegate app;
     auto first = std::make_shared<ModelUser>();
     first->usersId = 1;
     first->userToken = "token-1";
     app.setUser(first);
     EXPECT_EQ(CurrentUser::get(), first);
-    EXPECT_EQ(OSAppDelegate().user(), first);
 
     // Readers on other threads see a whole record, the old or the new one.
     std::atomic<bool> stop{false};
@@ -25,7 +53,7 @@ TEST(OSAppDelegate, UserIsSharedWithTheRequestLayerAndSafeToReadWhileReplaced) {
     for (int i = 0; i < 3; ++i) {
         readers.emplace_back([&] {
             while (!stop) {
-                auto u = OSAppDelegate().user();
+                auto u = CurrentUser::get();
                 if (!u || u->userToken != "token-" + std::to_string(u->usersId)) ++torn;
             }
         });
@@ -41,4 +69,100 @@ TEST(OSAppDelegate, UserIsSharedWithTheRequestLayerAndSafeToReadWhileReplaced) {
     EXPECT_EQ(torn, 0);
     app.setUser(nullptr);
     EXPECT_FALSE(app.user());
+}
+
+TEST_F(OSAppDelegateTest, StartUpBuildsFourTabsWithTheirTitlesAndImages) {
+    auto app = start();
+    EXPECT_TRUE(base::UserDefaults::standard().boolForKey(base::Bundle::shortVersion()));
+    ASSERT_TRUE(app->tabBarController);
+    EXPECT_EQ(app->window->rootViewController(), app->tabBarController);
+    struct Expect {
+        const char* title;
+        const char* image;
+        const char* selected;
+    } tabs[] = {
+        {"凯沃", "icon－menu－kivora－negative", "icon－menu－kivora－active"},
+        {"动态", "icon－menu-zuqiuyuan－negative", "icon－menu－zuqiuyuan－active"},
+        {"发现", "icon_find_negative", "icon_find_active"},
+        {"个人", "icon－menu－me－negative", "icon－menu－me－active"},
+    };
+    ASSERT_EQ(app->tabBarController->viewControllers().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& item = app->tabBarController->viewControllers()[i]->tabBarItem();
+        EXPECT_EQ(item->title(), tabs[i].title);
+        EXPECT_EQ(item->image(), ui::Image::named(tabs[i].image)) << tabs[i].image;
+        EXPECT_EQ(item->selectedImage(), ui::Image::named(tabs[i].selected)) << tabs[i].selected;
+    }
+    // Logged out: the own page is player "0".
+    auto player = std::dynamic_pointer_cast<PlayerViewController>(root(*app, 3));
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->userID, "0");
+    EXPECT_FALSE(player->isSub);
+}
+
+TEST_F(OSAppDelegateTest, LaunchIsSentLoggedOutAndAReplyUserKeepsTheDevicesIdAndTokens) {
+    server().route("GET", api("account/launch"),
+                   uitest::Reply::json(R"({"status":200,"user":{"usersId":99,"userName":"新名","userToken":"x"}})"));
+    auto app = start();
+    ASSERT_TRUE(runUntil([&] { return app->user() && app->user()->userName == "新名"; }));
+    auto request = server().lastRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->queryValue("lastLaunchTime"), "0");
+    EXPECT_EQ(app->user()->usersId, 0);
+    EXPECT_EQ(app->user()->userToken, "");
+    EXPECT_FALSE(app->user()->isLogined());
+    EXPECT_EQ(ModelUser::shareUser()->userName, "新名");
+}
+
+TEST_F(OSAppDelegateTest, LoggedInLaunchKeepsTheTokensAndAFailedOrBadReplyChangesNothing) {
+    auto stored = std::make_shared<ModelUser>();
+    stored->usersId = 7;
+    stored->userToken = "t7";
+    stored->userName = "老名";
+    stored->save();
+    for (auto reply : {uitest::Reply::json("not json"), uitest::Reply::json("{}", 500), uitest::Reply::dropped()}) {
+        server().route("GET", api("account/launch"), reply);
+        auto app = start();
+        ASSERT_TRUE(runUntil([&] { return server().requests().size() > 0; }));
+        advance(3);
+        drain();
+        EXPECT_EQ(app->user()->userName, "老名");
+        EXPECT_EQ(app->user()->userToken, "t7");
+        EXPECT_EQ(std::dynamic_pointer_cast<PlayerViewController>(root(*app, 3))->userID, "7");
+        server().clear();
+    }
+    server().route("GET", api("account/launch"), uitest::Reply::json(R"({"user":{"userName":"新名"}})"));
+    auto app = start();
+    ASSERT_TRUE(runUntil([&] { return app->user()->userName == "新名"; }));
+    EXPECT_EQ(app->user()->usersId, 7);
+    EXPECT_EQ(ModelUser::shareUser()->userToken, "t7");
+}
+
+TEST_F(OSAppDelegateTest, ReTapPostsTheTabClickAndEveryTapRecordsItsEvent) {
+    auto app = start();
+    std::vector<std::string> posted;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        "Notification_TabClick",
+        [&](const base::Notification& n) { posted.push_back(std::any_cast<std::string>(n.object)); });
+    auto& tabs = *app->tabBarController;
+    auto tap = [&](std::size_t i) {
+        tabs.setSelectedIndex(i);
+        app->didSelectViewController(tabs, *tabs.selectedViewController());
+    };
+    tap(0);  // the remembered index starts at 0
+    tap(2);
+    tap(2);
+    tap(1);
+    EXPECT_EQ(posted, (std::vector<std::string>{"0", "2"}));
+    std::vector<std::string> ids;
+    for (const auto& e : kit::Services::standInAnalytics().events()) ids.push_back(e.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"1082", "1084", "1084", "1083"}));
+}
+
+TEST_F(OSAppDelegateTest, BadgeIsTheChatUnreadCountAndTheTopScreenIsTheRoot) {
+    auto app = start();
+    kit::Services::standInChat().setTotalUnreadCount(5);
+    app->didEnterBackground(ui::Application::shared());
+    EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 5);
+    EXPECT_EQ(app->getCurrentPresentViewContorller(), app->tabBarController.get());
 }
