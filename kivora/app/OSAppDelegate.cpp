@@ -13,6 +13,7 @@
 #include "kit/WeChat.h"
 #include "kivora/app/KivoraDefaultsKeys.h"
 #include "kivora/app/KivoraNotifications.h"
+#include "kivora/app/KivoraLaunchImageViewController.h"
 #include "kivora/app/KivoraView.h"
 #include "kivora/feed/KivoraNewsViewController.h"
 #include "kivora/feed/NewFindViewController.h"
@@ -28,6 +29,7 @@
 #include "ui/Screen.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarItem.h"
+#include "ui/ViewAnimation.h"
 #include "ui/Window.h"
 
 namespace {
@@ -65,12 +67,28 @@ bool OSAppDelegate::didFinishLaunching(ui::Application& app, const base::Diction
     if (!kit::Services::maps().start(AppConfig::mapKey())) base::log::warning(kMapStartFailed);
     kit::Services::weChat().registerApp(AppConfig::weChatAppId());
     needRedirectToWebPage = false;
-    // The guide and the launch image come in front of the first launch; until they are built the
-    // main interface is shown at once, and the version key still records the first start.
     base::UserDefaults& store = base::UserDefaults::standard();
     const std::string version = base::Bundle::shortVersion();
-    if (store.objectForKey(version).isNull()) store.setBool(version, true);
-    launch();
+    if (store.objectForKey(version).isNull()) {
+        // Written before the guide is seen: a guide left by ending the process is not shown again.
+        store.setBool(version, true);
+        auto guide = std::make_shared<KivoraGuideViewController>();
+        guide->guideDelegate = weak_from_this();
+        window->setRootViewController(guide);
+    } else {
+        base::Bytes image = store.dataForKey(kivora::defaults::kLaunchImageData);
+        if (store.boolForKey(kivora::defaults::kLaunchImageDisplay) && !image.empty()) {
+            std::shared_ptr<ui::Window> win = window;
+            ui::View::transitionWithView(*window, kLaunchImageTransition,
+                                         ui::AnimationOptions::TransitionCrossDissolve, [win, image] {
+                                             auto screen = std::make_shared<KivoraLaunchImageViewController>();
+                                             win->setRootViewController(screen);
+                                             screen->setImageViewWithData(image);
+                                         });
+        } else {
+            launch();
+        }
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "kivora/app/KivoraGuideViewController.h"
 #include "ui/Application.h"
 #include "ui/Geometry.h"
 #include "ui/TabBarController.h"
@@ -19,6 +20,7 @@ class Window;
 
 class OSAppDelegate : public ui::ApplicationDelegate,
                       public ui::TabBarControllerDelegate,
+                      public KivoraGuideViewControllerProtocol,
                       public std::enable_shared_from_this<OSAppDelegate> {
 public:
     // The running application's delegate, when it is one of these.
@@ -29,7 +31,7 @@ public:
     void didSelectViewController(ui::TabBarController& tabs, ui::ViewController& controller) override;
 
     // The guide's start button.
-    void experenceApp();
+    void experenceApp() override;
     // Makes the stored session current, rebuilds the tab bar and asks for the launch data.
     void launch();
     // A new tab bar of four stacks as the window's root.
@@ -43,6 +45,7 @@ public:
     static constexpr const char* kLaunchPath = "account/launch";
     static constexpr double kTabBarHeight = 49;
     static constexpr const char* kMapStartFailed = "manager start failed!";
+    static constexpr double kLaunchImageTransition = 0.25;
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::TabBarController> tabBarController;

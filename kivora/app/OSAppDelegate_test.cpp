@@ -13,6 +13,8 @@
 #include "kit/Services.h"
 #include "kit/StandInAnalytics.h"
 #include "kit/StandInChat.h"
+#include "kivora/app/KivoraGuideViewController.h"
+#include "kivora/app/KivoraLaunchImageViewController.h"
 #include "kivora/app/KivoraView.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelUser.h"
@@ -26,7 +28,9 @@
 
 class OSAppDelegateTest : public NetTestFixture {
 protected:
-    std::shared_ptr<OSAppDelegate> start() {
+    // Most tests start a version whose guide was seen.
+    std::shared_ptr<OSAppDelegate> start(bool firstStartOfVersion = false) {
+        if (!firstStartOfVersion) base::UserDefaults::standard().setBool(base::Bundle::shortVersion(), true);
         auto app = std::make_shared<OSAppDelegate>();
         ui::Application::shared().setDelegate(app);
         app->didFinishLaunching(ui::Application::shared(), {});
@@ -73,7 +77,6 @@ TEST_F(OSAppDelegateTest, UserIsSharedWithTheRequestLayerAndSafeToReadWhileRepla
 
 TEST_F(OSAppDelegateTest, StartUpBuildsFourTabsWithTheirTitlesAndImages) {
     auto app = start();
-    EXPECT_TRUE(base::UserDefaults::standard().boolForKey(base::Bundle::shortVersion()));
     ASSERT_TRUE(app->tabBarController);
     EXPECT_EQ(app->window->rootViewController(), app->tabBarController);
     struct Expect {
@@ -165,4 +168,52 @@ TEST_F(OSAppDelegateTest, BadgeIsTheChatUnreadCountAndTheTopScreenIsTheRoot) {
     app->didEnterBackground(ui::Application::shared());
     EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 5);
     EXPECT_EQ(app->getCurrentPresentViewContorller(), app->tabBarController.get());
+}
+
+class StartUpChoiceTest : public OSAppDelegateTest {
+protected:
+    void SetUp() override {
+        OSAppDelegateTest::SetUp();
+        server().route("GET", api("account/launch"), uitest::Reply::json("{}"));
+    }
+    static void storeLaunchImage(bool display, bool withBytes) {
+        auto& store = base::UserDefaults::standard();
+        store.setBool("launchImageDisplay", display);
+        if (withBytes) {
+            store.setData("launchImageData", base::Bytes{'n', 'o', 't', ' ', 'p', 'n', 'g'});
+        } else {
+            store.removeObjectForKey("launchImageData");
+        }
+    }
+};
+
+TEST_F(StartUpChoiceTest, FirstStartOfAVersionShowsTheGuideEvenWithALaunchImage) {
+    storeLaunchImage(true, true);
+    auto app = start(true);
+    EXPECT_TRUE(base::UserDefaults::standard().boolForKey(base::Bundle::shortVersion()));
+    auto guide = std::dynamic_pointer_cast<KivoraGuideViewController>(app->window->rootViewController());
+    ASSERT_TRUE(guide);
+    EXPECT_FALSE(app->tabBarController);
+    guide->view();
+    guide->clickBtn();
+    EXPECT_EQ(app->window->rootViewController(), app->tabBarController);
+}
+
+TEST_F(StartUpChoiceTest, LaterStartsShowTheLaunchImageOnlyWithBytesAndTheFlag) {
+    struct Case {
+        bool display, bytes, showsImage;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        storeLaunchImage(c.display, c.bytes);
+        auto app = start();
+        advance(0.3);
+        bool image = std::dynamic_pointer_cast<KivoraLaunchImageViewController>(app->window->rootViewController()) !=
+                     nullptr;
+        EXPECT_EQ(image, c.showsImage) << c.display << c.bytes;
+        // Unreadable bytes still hand over to the tabs after the moment.
+        advance(KivoraLaunchImageViewController::kShowDuration + 1);
+        drain();
+        EXPECT_EQ(app->window->rootViewController(), app->tabBarController) << c.display << c.bytes;
+        ui::Application::shared().setDelegate({});
+    }
 }
