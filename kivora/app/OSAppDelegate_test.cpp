@@ -24,6 +24,10 @@
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarItem.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/PageControl.h"
+#include "ui/Screen.h"
 #include "ui/Window.h"
 
 class OSAppDelegateTest : public NetTestFixture {
@@ -216,4 +220,42 @@ TEST_F(StartUpChoiceTest, LaterStartsShowTheLaunchImageOnlyWithBytesAndTheFlag) 
         EXPECT_EQ(app->window->rootViewController(), app->tabBarController) << c.display << c.bytes;
         ui::Application::shared().setDelegate({});
     }
+}
+
+TEST_F(StartUpChoiceTest, ATapOnTheLinkedLaunchImageHandsOverOnceAndAsksForTheWebPage) {
+    auto stored = std::make_shared<ModelUser>();
+    stored->usersId = 3;
+    stored->userToken = "t3";
+    stored->save();
+    storeLaunchImage(true, true);
+    base::UserDefaults::standard().setString("lauchImageRedirectUrl", "http://127.0.0.1/ad?x=1");
+    auto app = start();
+    advance(0.3);
+    auto screen = std::dynamic_pointer_cast<KivoraLaunchImageViewController>(app->window->rootViewController());
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->tmpImageView->isUserInteractionEnabled());
+    advance(2.4);
+    screen->launchImageClicked();
+    advance(1);
+    auto tabs = app->tabBarController;
+    ASSERT_TRUE(tabs);
+    EXPECT_TRUE(app->needRedirectToWebPage);
+    advance(KivoraLaunchImageViewController::kShowDuration);
+    drain();
+    EXPECT_EQ(app->tabBarController, tabs);  // the timer's hand-over was skipped
+}
+
+TEST_F(StartUpChoiceTest, GuideDotsAndPagesFollowEachOther) {
+    auto app = start(true);
+    auto guide = std::dynamic_pointer_cast<KivoraGuideViewController>(app->window->rootViewController());
+    ASSERT_TRUE(guide);
+    guide->view();
+    const double w = ui::Screen::main().bounds().size.width;
+    guide->pageControl->setCurrentPage(3);
+    guide->pageConrolAction();
+    EXPECT_DOUBLE_EQ(guide->mainScrollView->contentOffset().x, 3 * w);
+    guide->mainScrollView->setContentOffset({2 * w, 0});
+    guide->scrollViewDidEndDecelerating(*guide->mainScrollView);
+    EXPECT_EQ(guide->pageControl->currentPage(), 2);
+    EXPECT_EQ(guide->startButton->titleForState(ui::ControlState::Normal), "开始凯沃");
 }

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
         base::dispatch::main([] {
             auto shown = OSAppDelegate::shared();
             if (!shown || !shown->tabBarController) {
-                std::cout << "no tab bar shown\n";
+                // The first start of a version shows the guide, a stored launch image its moment.
+                std::cout << "first-run guide or launch image shown\n";
                 return;
             }
             std::cout << "tab bar:";
