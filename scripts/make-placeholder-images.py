@@ -25,6 +25,16 @@ IMAGES = [
     ("arrow-left7@2x.png", 24, 40, "chevron:#ffffff"),
     ("percent_bg_circle@2x.png", 200, 200, "ring:#2d2d2d"),
     ("percent_bg@2x.png", 400, 200, "frame:#2d2d2d"),
+    # Playing positions of the player rows and profile screens.
+    ("icon－ZhenRong－CF@2x.png", 60, 60, "disc:#d84a3a"),
+    ("icon－ZhenRong－LWF@2x.png", 60, 60, "disc:#d8843a"),
+    ("icon－ZhenRong－RWF@2x.png", 60, 60, "disc:#d8843a"),
+    ("icon－ZhenRong－CMF@2x.png", 60, 60, "disc:#3aa860"),
+    ("icon－ZhenRong－DMF@2x.png", 60, 60, "disc:#2e8a4e"),
+    ("icon－ZhenRong－LB@2x.png", 60, 60, "disc:#3a6ad8"),
+    ("icon－ZhenRong－CB@2x.png", 60, 60, "disc:#2e52a8"),
+    ("icon－ZhenRong－RB@2x.png", 60, 60, "disc:#3a6ad8"),
+    ("icon－ZhenRong－GK@2x.png", 60, 60, "disc:#e0c030"),
 ]
 
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/Dispatch.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Sandbox.h"
@@ -15,6 +16,7 @@
 #include "kivora/app/KivoraNotifications.h"
 #include "kivora/app/KivoraLaunchImageViewController.h"
 #include "kivora/app/KivoraView.h"
+#include "kivora/common/LocationUtil.h"
 #include "kivora/feed/KivoraNewsViewController.h"
 #include "kivora/feed/NewFindViewController.h"
 #include "kivora/model/AppConfig.h"
@@ -123,19 +125,16 @@ void OSAppDelegate::handleLaunchReply(const std::string& text) {
     storeLaunchAreas(reply);
 }
 
-std::string OSAppDelegate::lastLaunchTime() {
-    // Until the area store answers for it: the stored download time, "0" when none.
-    base::Value stored = base::UserDefaults::standard().objectForKey(kivora::defaults::kLaunchTime);
-    if (stored.isNull()) return "0";
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        base::UserDefaults::standard().dateForKey(kivora::defaults::kLaunchTime).time_since_epoch());
-    return std::to_string(ms.count());
-}
+std::string OSAppDelegate::lastLaunchTime() { return LocationUtil::getLaunchTime(); }
 
-void OSAppDelegate::storeLaunchAreas(std::shared_ptr<WrapperLaunchData> /*reply*/) {
-    // The areas go in one transaction of the local area store, and the launch time moves only
-    // when it committed; until that store is here nothing is written and the time stays, so the
-    // next launch asks for the same areas again.
+void OSAppDelegate::storeLaunchAreas(std::shared_ptr<WrapperLaunchData> reply) {
+    base::dispatch::global([reply] {
+        auto store = LocationUtil::shareInstance();
+        // A batch that did not commit left the table as it was; the launch time stays, so the
+        // next launch asks for the same areas again.
+        if (store && store->insertWithLocations(reply->locations).committed)
+            LocationUtil::saveLaunchTime(std::chrono::system_clock::now());
+    });
 }
 
 void OSAppDelegate::showMain() {

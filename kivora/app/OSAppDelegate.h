@@ -56,7 +56,7 @@ public:
 
 private:
     void handleLaunchReply(const std::string& text);
-    // Writes the reply's areas, then moves the launch time when the write committed.
+    // Writes the reply's areas on the global queue, then moves the launch time when they committed.
     static void storeLaunchAreas(std::shared_ptr<WrapperLaunchData> reply);
     static std::string lastLaunchTime();
 

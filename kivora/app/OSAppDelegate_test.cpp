@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
 #include "base/Sandbox.h"
 #include "base/UserDefaults.h"
@@ -16,6 +17,7 @@
 #include "kivora/app/KivoraGuideViewController.h"
 #include "kivora/app/KivoraLaunchImageViewController.h"
 #include "kivora/app/KivoraView.h"
+#include "kivora/common/LocationUtil.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/NetTestFixture.h"
@@ -32,6 +34,12 @@
 
 class OSAppDelegateTest : public NetTestFixture {
 protected:
+    // The launch's area write runs on the global queue; it ends before the sandbox goes.
+    void TearDown() override {
+        base::dispatch::waitForGlobalIdle();
+        LocationUtil::resetSharedInstanceForTesting();
+        NetTestFixture::TearDown();
+    }
     // Most tests start a version whose guide was seen.
     std::shared_ptr<OSAppDelegate> start(bool firstStartOfVersion = false) {
         if (!firstStartOfVersion) base::UserDefaults::standard().setBool(base::Bundle::shortVersion(), true);
@@ -258,4 +266,21 @@ TEST_F(StartUpChoiceTest, GuideDotsAndPagesFollowEachOther) {
     guide->scrollViewDidEndDecelerating(*guide->mainScrollView);
     EXPECT_EQ(guide->pageControl->currentPage(), 2);
     EXPECT_EQ(guide->startButton->titleForState(ui::ControlState::Normal), "开始凯沃");
+}
+
+TEST_F(OSAppDelegateTest, LaunchWritesTheAreasThenMovesTheLaunchTime) {
+    LocationUtil::resetSharedInstanceForTesting();
+    server().route("GET", api("account/launch"),
+                   uitest::Reply::json(R"({"locations":[{"locationId":11,"area":"北京","belong":0,"level":1},)"
+                                       R"({"locationId":12,"area":"朝阳","belong":11,"level":2}]})"));
+    auto app = start();
+    ASSERT_TRUE(runUntil([] { return LocationUtil::getLaunchTime() != "0"; }));
+    EXPECT_EQ(LocationUtil::shareInstance()->childrenWithLocationId(11).size(), 1u);
+    // The next launch asks from that time on.
+    const std::string since = LocationUtil::getLaunchTime();
+    server().clear();
+    app = start();
+    ASSERT_TRUE(runUntil([&] { return !server().requests().empty(); }));
+    EXPECT_EQ(server().lastRequest()->queryValue("lastLaunchTime"), since);
+    LocationUtil::resetSharedInstanceForTesting();
 }

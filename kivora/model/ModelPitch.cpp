@@ -1,7 +1,63 @@
 #include "kivora/model/ModelPitch.h"
 
 #include "kivora/model/ModelLocation.h"
+#include "kivora/model/KeyValueRecord.h"
 #include "kivora/model/ModelProperties.h"
+#include "kivora/pitch/CLocationUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const KeyValueTable<ModelPitch>& dataKeys() {
+    using P = ModelPitch;
+    static const KeyValueTable<P> table{
+        KV_PROPERTY(P, pitchId),    KV_PROPERTY(P, pitchAreaId), KV_PROPERTY(P, fieldCount),
+        KV_PROPERTY(P, fieldType),  KV_PROPERTY(P, pitchState),  KV_PROPERTY(P, index),
+        KV_PROPERTY(P, pitchName),  KV_PROPERTY(P, pitchDesc),   KV_PROPERTY(P, location),
+        KV_PROPERTY(P, openTime),   KV_PROPERTY(P, pitchImage),  KV_PROPERTY(P, contacts),
+        KV_PROPERTY(P, priceInfo),  KV_PROPERTY(P, contactTel),  KV_PROPERTY(P, longtitude),
+        KV_PROPERTY(P, latitude),
+        {"locationPitchAreaInstance",
+         [](P& p, const base::Value& v) { p.locationPitchAreaInstance = kv::mapped<ModelLocation>(v); }},
+        {"isFavorite", [](P& p, const base::Value& v) { p.isFavorite = v.asInteger() == 1; }},
+    };
+    return table;
+}
+
+kit::Coordinate currentOrigin() {
+    const CLocationUtil& holder = CLocationUtil::sharedInstance();
+    return {holder.latitude(), holder.longtitude()};
+}
+
+}  // namespace
+
+void ModelPitch::initWithData(const nlohmann::json& d) { kv::fill(*this, dataKeys(), d); }
+void ModelPitch::initWithData(const base::Dictionary& d) { kv::fill(*this, dataKeys(), d); }
+
+double ModelPitch::distanceFrom(const kit::Coordinate& origin) const {
+    double d = kit::distance(origin, {latitude.value_or(0), longtitude.value_or(0)});
+    return std::isnan(d) ? std::numeric_limits<double>::infinity() : d;
+}
+
+std::weak_ordering ModelPitch::compareDistance(const ModelPitch& other) const {
+    return compareDistance(other, currentOrigin());
+}
+
+std::weak_ordering ModelPitch::compareDistance(const ModelPitch& other, const kit::Coordinate& origin) const {
+    // Both distances are never NaN, so this is a total order the sort can rely on.
+    return std::weak_order(distanceFrom(origin), other.distanceFrom(origin));
+}
+
+void ModelPitch::sortByDistance(std::vector<std::shared_ptr<ModelPitch>>& pitches) {
+    const kit::Coordinate origin = currentOrigin();
+    std::stable_sort(pitches.begin(), pitches.end(), [&](const auto& a, const auto& b) {
+        if (!a || !b) return a && !b;  // an empty entry sorts last
+        return a->compareDistance(*b, origin) < 0;
+    });
+}
 
 const ModelPropertyTable& ModelPitch::properties() {
     static const ModelPropertyTable table(nullptr, {

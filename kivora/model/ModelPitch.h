@@ -5,6 +5,13 @@
 #include <optional>
 #include <string>
 
+#include <compare>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "base/Value.h"
+#include "kit/Coordinate.h"
 #include "kivora/model/MappedModel.h"
 
 class ModelLocation;
@@ -29,6 +36,20 @@ public:
     std::int64_t index = 0;
     bool isFavorite = false;
     std::shared_ptr<ModelLocation> locationPitchAreaInstance;
+
+    // The hand-written reading of a dictionary: only the keys it holds (and that are not null)
+    // are set; isFavorite is yes exactly when its integer value is 1.
+    void initWithData(const nlohmann::json& d);
+    void initWithData(const base::Dictionary& d);
+
+    // Metres from `origin`; a pitch without coordinates lies at (0, 0). Infinite for a position
+    // that has no distance (out of range), so such a pitch sorts last.
+    double distanceFrom(const kit::Coordinate& origin) const;
+    // Nearest first, measured from the map screens' position (read on each call).
+    std::weak_ordering compareDistance(const ModelPitch& other) const;
+    std::weak_ordering compareDistance(const ModelPitch& other, const kit::Coordinate& origin) const;
+    // Nearest first, from one reading of the position for the whole sort.
+    static void sortByDistance(std::vector<std::shared_ptr<ModelPitch>>& pitches);
 
     static const ModelPropertyTable& properties();
 };

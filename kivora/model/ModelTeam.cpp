@@ -2,7 +2,37 @@
 
 #include "kivora/model/ModelLocation.h"
 #include "kivora/model/ModelPitch.h"
+#include "kivora/model/KeyValueRecord.h"
 #include "kivora/model/ModelProperties.h"
+
+namespace {
+
+const KeyValueTable<ModelTeam>& dataKeys() {
+    static const KeyValueTable<ModelTeam> table{
+        KV_PROPERTY(ModelTeam, teamId),     KV_PROPERTY(ModelTeam, score),
+        KV_PROPERTY(ModelTeam, homeFieldId), KV_PROPERTY(ModelTeam, grade),
+        KV_PROPERTY(ModelTeam, teamAreaId), KV_PROPERTY(ModelTeam, teamState),
+        KV_PROPERTY(ModelTeam, memberCount), KV_PROPERTY(ModelTeam, clockScore),
+        KV_PROPERTY(ModelTeam, teamName),   KV_PROPERTY(ModelTeam, teamDesc),
+        KV_PROPERTY(ModelTeam, teamImage),  KV_PROPERTY(ModelTeam, signature),
+        {"locationTeamAreaInstance",
+         [](ModelTeam& t, const base::Value& v) { t.locationTeamAreaInstance = kv::mapped<ModelLocation>(v); }},
+        {"pitchHomeFieldInstance",
+         [](ModelTeam& t, const base::Value& v) {
+             if (const base::Dictionary* d = v.dictionary()) {
+                 auto pitch = std::make_shared<ModelPitch>();
+                 pitch->initWithData(*d);
+                 t.pitchHomeFieldInstance = std::move(pitch);
+             }
+         }},
+    };
+    return table;
+}
+
+}  // namespace
+
+void ModelTeam::initWithData(const nlohmann::json& d) { kv::fill(*this, dataKeys(), d); }
+void ModelTeam::initWithData(const base::Dictionary& d) { kv::fill(*this, dataKeys(), d); }
 
 const ModelPropertyTable& ModelTeam::properties() {
     static const ModelPropertyTable table(nullptr, {

@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "base/Value.h"
 #include "kivora/model/MappedModel.h"
 
 class ModelLocation;
@@ -25,6 +28,11 @@ public:
     std::shared_ptr<ModelLocation> locationTeamAreaInstance;
     std::shared_ptr<ModelPitch> pitchHomeFieldInstance;
     std::int64_t memberCount = 0;
+
+    // The hand-written reading of a dictionary: only the keys it holds are set (integers by
+    // their integer value, nested area and home pitch by their own readings).
+    void initWithData(const nlohmann::json& d);
+    void initWithData(const base::Dictionary& d);
 
     static const ModelPropertyTable& properties();
 };

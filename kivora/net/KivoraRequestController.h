@@ -12,14 +12,24 @@
 //                                  return u.unpackAction(reply, StatusTest::AtLeastZero, FailureRule::KeptText);
 //                              });
 //   }
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "kivora/net/KivoraRequestFrame.h"
+
+struct FindTeamListModel;
+namespace ui {
+class Image;
+}
+class ModelPitch;
+class ModelSearchTeamInfo;
 
 class KivoraRequestController {
 public:
@@ -66,6 +76,89 @@ public:
     // Account, launch and user operations; messages; team finance; match attendance and lifecycle.
 
     // Teams, groups and membership; discover, follow and ranking; feed; pitches and pick-up games.
+    // A parsed reply is the JSON value to change at will, or nullptr (no reply, or not JSON).
+    // Reply texts are nothing after a transport failure, which leaves its text in requestFailMsg.
+    using ParsedReply = std::shared_ptr<nlohmann::json>;
+    using SearchTeams = std::vector<std::shared_ptr<ModelSearchTeamInfo>>;
+    using Pitches = std::vector<std::shared_ptr<ModelPitch>>;
+
+    // Empty for nothing (also status 0 without rows), with the failure text in requestFailMsg.
+    SearchTeams getTeamSearchListWithKeyWord(const std::string& keyword, int start, int count);
+    ParsedReply TeamGroupList(std::int64_t teamId, std::int64_t matchId);
+    std::optional<std::string> createNewGroup(std::int64_t teamId, const std::string& groupName,
+                                              const std::vector<std::int64_t>& userIds);
+    std::optional<std::string> deleteGroup(std::int64_t groupId);
+    // An empty id list is left out with its key.
+    std::optional<std::string> updateGroup(std::int64_t teamId, std::int64_t groupId, const std::string& groupName,
+                                           const std::vector<std::int64_t>& userIds4Delete,
+                                           const std::vector<std::int64_t>& userIds4Add);
+    ParsedReply sendMessage(std::int64_t teamId, std::int64_t matchId, const std::vector<std::int64_t>& userIds,
+                            std::int64_t groupId);
+    std::optional<std::string> getLivenList(std::int64_t teamId, int year);
+    // number 1 team information, 2 attendance, 3 goals and assists, 4 cards (by year, 0 for all),
+    // 5 sets the jersey number; any other number sends nothing and gives nothing.
+    std::optional<std::string> loadPlayerList(std::int64_t teamId, int number, std::int64_t userId,
+                                              std::int64_t jerseyNumber, int year);
+    // "3" when the server answers status 3, else its msg (nothing when it has none).
+    std::optional<std::string> applyJionTeam(std::int64_t teamId, std::int64_t memberId, int type,
+                                             const std::string& reason);
+
+    // The banner: the default-parameter request first, then an anonymous one whose parsed reply
+    // alone counts.
+    ParsedReply getFindMainData();
+    // category 0 matches/attendances, 1 goals, 2 coins/assists; class 0 ranks teams, any other
+    // players. The whole reply for status 1; else nothing (requestFailMsg says why).
+    ParsedReply getTeamRankDataWithTeamId(std::int64_t teamId, int type, int catagory, int start, int count,
+                                          int rankClass);
+    // Always a list model; empty after a failure.
+    FindTeamListModel getFindTeamWithStar(int start, int count, const std::string& phoneStr);
+    FindTeamListModel getFindPlayerWithStar(int start, int count, const std::string& phoneStr);
+    // "1" when followed (status 1 or more), else the server's msg; nothing without one.
+    std::optional<std::string> followTeam(const std::string& teamId);
+    std::optional<std::string> unfollowTeam(const std::string& teamId);
+    std::optional<std::string> followPlayer(const std::string& userId);
+    std::optional<std::string> unFollowPlayer(const std::string& userId);
+    ParsedReply getFindMyAttentionTeam();
+    ParsedReply getFindMyAttentionPlayer();
+
+    // One photo of a post: its file name in the photo library (empty for a photo just taken).
+    struct TweetImage {
+        std::string fileName;
+        std::shared_ptr<const ui::Image> fullScreenImage;
+    };
+    // Publishes a post with its photos (JPEG, strongest compression) as one multipart request.
+    // "requestSuccess": the reply's status as text; "resultStr": the page to open after a
+    // successful post (status 2 or more), else the server's msg or the fallback text.
+    std::map<std::string, std::string> postTweetWithDict(const std::string& content,
+                                                         const std::vector<TweetImage>& imageData,
+                                                         std::int64_t matchId, std::int64_t teamId, int visibleRange);
+    // praised: 0 to praise, 1 to withdraw the praise.
+    std::optional<std::string> praise(std::int64_t usersId, int praised, std::int64_t tweetId);
+    ParsedReply getFollowList();
+    ParsedReply getFollowListMore(const std::string& lastUpdateTime);
+    ParsedReply getTweetList();
+    ParsedReply getTweetMore(const std::string& lastUpdateTime);
+    ParsedReply getTweetListLocal();
+    ParsedReply getTweetMoreLocal(const std::string& lastUpdateTime);
+    ParsedReply PlayerTweets(std::int64_t createUserId, int start, int count);
+    ParsedReply TeamTweetsList(std::int64_t usersId, std::int64_t teamId);
+    ParsedReply TeamTweetsMore(std::int64_t usersId, std::int64_t teamId, const std::string& lastUpdateTime);
+
+    // Lists of pitches: nothing on failure (requestFailMsg says why); an empty list is a success.
+    std::optional<Pitches> getFeildSearchListWithKeyWord(const std::string& keyword, int start, int count);
+    std::optional<Pitches> getNearByFeildListWithKeyWord(const std::string& keyword, int start, int count,
+                                                         float lon, float lat);
+    std::optional<Pitches> getUserCollectionFeildList();
+    // "0" (favourites) or "ok" (championships) on success, else the failure text.
+    std::string collectFeild(std::int64_t pitchId);
+    std::string feildCollectionCancel(std::int64_t pitchId);
+    std::string attentionToChamption(std::int64_t championshipId);
+    std::string cancleAttentionChamption(std::int64_t championshipId);
+    // The raw reply text; the user id is not sent.
+    std::optional<std::string> loadField(const std::string& name, const std::string& location, std::int64_t userId,
+                                         const std::string& fieldTel, const std::string& fleidPrice,
+                                         const std::string& describe, const std::string& uploaderTel,
+                                         const std::string& uploaderSeat);
 
 private:
     std::shared_ptr<KivoraRequestFrame> frame_;

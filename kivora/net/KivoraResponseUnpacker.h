@@ -3,11 +3,17 @@
 // success code, a failure text, a dictionary, a list or a model. Each request controller owns one;
 // the server operations' own unpacking is built from the status tests and failure-text rules here.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+struct FindTeamListModel;
+class ModelPitch;
+class ModelSearchTeamInfo;
 
 // Which statuses an operation counts as success.
 enum class StatusTest {
@@ -67,6 +73,35 @@ public:
     // Unpacking of account, message, finance and match replies.
 
     // Unpacking of team, discover, feed and pitch replies.
+    // Rows of a search reply with status 0; otherwise none, and a msg of the server's becomes
+    // serverReturnError (without one the last text stays).
+    std::vector<std::shared_ptr<ModelSearchTeamInfo>> teamSearchList(const std::string& reply);
+    // "3" for status 3, else the reply's msg; nothing when it has none.
+    std::optional<std::string> applyJoinTeam(const std::string& reply);
+    static const std::string& parsePlayerListPaper(const std::string& reply) { return reply; }
+
+    // The whole reply for status 1; status -1, 0, -2 (or none) take the server's msg as
+    // serverReturnError, any other the fallback text; nothing then.
+    std::shared_ptr<nlohmann::json> getTeamRankList(const std::string& reply);
+    FindTeamListModel getFindTeam(const std::string& reply);
+    FindTeamListModel getFindPlayer(const std::string& reply);
+    // "1" for status 1 or more, else the reply's msg (nothing when it has none).
+    std::optional<std::string> getFollowTeam(const std::string& reply);
+    std::optional<std::string> getFollowPlayer(const std::string& reply) { return getFollowTeam(reply); }
+
+    // A post reply: "requestSuccess" and "resultStr" (see the post operation).
+    std::map<std::string, std::string> postTweets(const std::string& reply);
+
+    // The rows of a pitch search with status 0; else nothing, the server's msg (or no text)
+    // becoming serverReturnError when the status is not 0.
+    std::optional<std::vector<std::shared_ptr<ModelPitch>>> feildSearchList(const std::string& reply);
+    // One pitch per element of the top-level list under `key` ("datas" for the nearby search,
+    // "pitches" for the favourites, which come marked as such); nothing without that list.
+    std::optional<std::vector<std::shared_ptr<ModelPitch>>> feildSearchResultList(const std::string& reply);
+    std::optional<std::vector<std::shared_ptr<ModelPitch>>> conllectionFeildList(const std::string& reply);
+    // status > 0: "0" / "ok"; else the msg, or the fallback text when it is empty.
+    std::string collectField(const std::string& reply);
+    std::string attentionChamption(const std::string& reply);
 
     const std::string& serverReturnError() const { return serverReturnError_; }
     void setServerReturnError(std::string text) { serverReturnError_ = std::move(text); }

@@ -1,0 +1,87 @@
+#include "kivora/model/DiscoverRecords.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+template <class R>
+R build(const nlohmann::json& d) {
+    R r;
+    kv::fill(r, R::keyValueTable(), d);
+    return r;
+}
+
+template <class RowModel>
+FindTeamListModel listOf(const nlohmann::json* d) {
+    FindTeamListModel list;
+    if (!d || !d->is_object()) return list;
+    auto rows = [&](const char* key, std::vector<FindTeamListModel::Row>& into) {
+        auto it = d->find(key);
+        if (it == d->end() || !it->is_array()) return;
+        for (const auto& element : *it) into.emplace_back(build<RowModel>(element));
+    };
+    rows("listRecommend", list.RecommendMarr);
+    rows("listNearBy", list.NearByMarr);
+    const base::Dictionary all = kv::dictionaryOf(*d);
+    auto number = [&](const char* key, std::int32_t& into) {
+        auto it = all.find(key);
+        if (it != all.end() && !it->second.isNull()) kv::assign(into, it->second);
+    };
+    number("recommendTotal", list.recommendTotal);
+    number("nearByTotal", list.nearByTotal);
+    number("status", list.status);
+    return list;
+}
+
+}  // namespace
+
+const KeyValueTable<FindTeamModel>& FindTeamModel::keyValueTable() {
+    using M = FindTeamModel;
+    static const KeyValueTable<M> table{
+        KV_PROPERTY(M, teamId),      KV_PROPERTY(M, teamName), KV_PROPERTY(M, teamImage), KV_PROPERTY(M, teamAreaId),
+        KV_PROPERTY(M, memberCount), KV_PROPERTY(M, isFollow), KV_PROPERTY(M, fromWhere),
+    };
+    return table;
+}
+FindTeamModel FindTeamModel::initWithData(const nlohmann::json& d) { return build<FindTeamModel>(d); }
+
+const KeyValueTable<FindPlayerModel>& FindPlayerModel::keyValueTable() {
+    using M = FindPlayerModel;
+    static const KeyValueTable<M> table{
+        KV_PROPERTY(M, usersId),    KV_PROPERTY(M, userName),   KV_PROPERTY(M, userImage),
+        KV_PROPERTY(M, userGender), KV_PROPERTY(M, userBirthday), KV_PROPERTY(M, position),
+        KV_PROPERTY(M, userAreaId), KV_PROPERTY(M, isCaptain),  KV_PROPERTY(M, isFollow),
+        KV_PROPERTY(M, fromWhere),
+    };
+    return table;
+}
+FindPlayerModel FindPlayerModel::initWithData(const nlohmann::json& d) { return build<FindPlayerModel>(d); }
+
+FindTeamListModel FindTeamListModel::initWithData(const nlohmann::json* d) { return listOf<FindTeamModel>(d); }
+FindTeamListModel FindTeamListModel::initWithPlayerData(const nlohmann::json* d) { return listOf<FindPlayerModel>(d); }
+
+const KeyValueTable<RankPlayerModel>& RankPlayerModel::keyValueTable() {
+    using M = RankPlayerModel;
+    static const KeyValueTable<M> table{
+        KV_PROPERTY(M, usersId),    KV_PROPERTY(M, attendCount), KV_PROPERTY(M, userGoal), KV_PROPERTY(M, assistCount),
+        KV_PROPERTY(M, userAreaId), KV_PROPERTY(M, userName),    KV_PROPERTY(M, userImage),
+    };
+    return table;
+}
+RankPlayerModel RankPlayerModel::initWithData(const nlohmann::json& d) { return build<RankPlayerModel>(d); }
+
+const KeyValueTable<RankUserModel>& RankUserModel::keyValueTable() {
+    using M = RankUserModel;
+    static const KeyValueTable<M> table{
+        KV_PROPERTY(M, name),     KV_PROPERTY(M, imageUrl), KV_PROPERTY(M, ranking),
+        KV_PROPERTY(M, property), KV_PROPERTY(M, usersId),  KV_PROPERTY(M, index),
+    };
+    return table;
+}
+RankUserModel RankUserModel::initWithData(const nlohmann::json& d) {
+    RankUserModel r = build<RankUserModel>(d);
+    const bool isDictionary = d.is_object();
+    if (!isDictionary || !d.contains("ranking")) r.ranking = "暂无";
+    if (!isDictionary || !d.contains("property")) r.property = "暂无";
+    return r;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// Records filled by key-value assignment from one dictionary: each key that names a property sets
+// it with the platform's reading conversions (a text read as a number is its leading integer, a
+// number read as text its decimal text); keys that name no property, and null entries, change
+// nothing. A record class lists its properties once:
+//
+//   const KeyValueTable<memberModel>& memberModel::keyValueTable() {
+//       static const KeyValueTable<memberModel> table{KV_PROPERTY(memberModel, usersId), ...};
+//       return table;
+//   }
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "base/Value.h"
+#include "kivora/model/MappedModel.h"
+
+template <class R>
+struct KeyValueProperty {
+    std::string_view name;
+    void (*set)(R& record, const base::Value& value);
+};
+
+template <class R>
+using KeyValueTable = std::vector<KeyValueProperty<R>>;
+
+namespace kv {
+
+void assign(std::string& out, const base::Value& v);
+void assign(std::int32_t& out, const base::Value& v);
+void assign(std::int64_t& out, const base::Value& v);
+void assign(double& out, const base::Value& v);
+void assign(std::optional<double>& out, const base::Value& v);
+
+// The dictionary of a parsed JSON object; empty for anything else.
+base::Dictionary dictionaryOf(const nlohmann::json& json);
+// A dictionary value read by a mapped model's own reading; nothing when it is no dictionary or
+// does not map.
+bool mapInto(MappedModel& model, const base::Value& v);
+
+template <class M>
+std::shared_ptr<M> mapped(const base::Value& v) {
+    auto m = std::make_shared<M>();
+    if (!mapInto(*m, v)) return nullptr;
+    return m;
+}
+
+template <class R>
+void fill(R& record, const KeyValueTable<R>& table, const base::Dictionary& d) {
+    for (const auto& property : table) {
+        auto it = d.find(std::string(property.name));
+        if (it != d.end() && !it->second.isNull()) property.set(record, it->second);
+    }
+}
+
+template <class R>
+void fill(R& record, const KeyValueTable<R>& table, const nlohmann::json& d) {
+    fill(record, table, dictionaryOf(d));
+}
+
+// A list of dictionaries as records of a key-value class; elements that are not dictionaries
+// are skipped.
+template <class R>
+void assign(std::vector<R>& out, const base::Value& v) {
+    const base::List* list = v.list();
+    if (!list) return;
+    std::vector<R> records;
+    for (const auto& element : *list) {
+        const base::Dictionary* d = element.dictionary();
+        if (!d) continue;
+        R r;
+        fill(r, R::keyValueTable(), *d);
+        records.push_back(std::move(r));
+    }
+    out = std::move(records);
+}
+
+template <class>
+struct MemberOf;
+template <class C, class T>
+struct MemberOf<T C::*> {
+    using Class = C;
+};
+
+}  // namespace kv
+
+template <auto Member>
+KeyValueProperty<typename kv::MemberOf<decltype(Member)>::Class> keyValueProperty(std::string_view name) {
+    using Class = typename kv::MemberOf<decltype(Member)>::Class;
+    return {name, [](Class& r, const base::Value& v) { kv::assign(r.*Member, v); }};
+}
+
+#define KV_PROPERTY(Class, field) keyValueProperty<&Class::field>(#field)

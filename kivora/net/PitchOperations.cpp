@@ -1,0 +1,156 @@
+// Pitch searches, favourite pitches, championship follows and the proposal of a new pitch.
+#include <chrono>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "base/Json.h"
+#include "kivora/model/ModelPitch.h"
+#include "kivora/model/PickUpRecords.h"
+#include "kivora/model/ModelUser.h"
+#include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ParamText.h"
+
+using nlohmann::json;
+
+namespace {
+
+using Pitches = std::vector<std::shared_ptr<ModelPitch>>;
+
+std::optional<Pitches> pitchesUnder(const json* envelope, const char* key, bool favourites) {
+    if (!envelope || !envelope->is_object()) return std::nullopt;
+    auto it = envelope->find(key);
+    if (it == envelope->end() || !it->is_array()) return std::nullopt;
+    Pitches pitches;
+    for (const auto& element : *it) {
+        auto pitch = std::make_shared<ModelPitch>();
+        pitch->initWithData(element);
+        if (favourites) pitch->isFavorite = true;
+        pitches.push_back(std::move(pitch));
+    }
+    return pitches;
+}
+
+std::string sixDecimals(float f) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(f));
+    return buffer;
+}
+
+}  // namespace
+
+std::optional<Pitches> KivoraResponseUnpacker::feildSearchList(const std::string& reply) {
+    const json* envelope = parseDataToDictionary(reply);
+    requestSuccess_ = statusText(envelope);
+    auto list = WrappersPitch::objectFromJSON(reply);
+    if (list && list->status == 0) return list->datas;
+    if (envelope && envelope->is_object()) {
+        auto it = envelope->find("msg");
+        json msg = checkNullAndNil(it == envelope->end() ? nullptr : &*it);
+        serverReturnError_ = msg.is_string() ? msg.get<std::string>() : std::string();
+    }
+    return std::nullopt;
+}
+
+std::optional<Pitches> KivoraResponseUnpacker::feildSearchResultList(const std::string& reply) {
+    return pitchesUnder(parseDataToDictionary(reply), "datas", false);
+}
+
+std::optional<Pitches> KivoraResponseUnpacker::conllectionFeildList(const std::string& reply) {
+    return pitchesUnder(parseDataToDictionary(reply), "pitches", true);
+}
+
+std::string KivoraResponseUnpacker::collectField(const std::string& reply) {
+    return unpackAction(reply, StatusTest::Positive, FailureRule::WithFallback, "0");
+}
+
+std::string KivoraResponseUnpacker::attentionChamption(const std::string& reply) {
+    return unpackAction(reply, StatusTest::Positive, FailureRule::WithFallback, "ok");
+}
+
+std::optional<Pitches> KivoraRequestController::getFeildSearchListWithKeyWord(const std::string& keyword, int start,
+                                                                              int count) {
+    auto frame = frame_;
+    return frame->fetch<std::optional<Pitches>>(
+        serverUrl("apis/search/pitch"),
+        params::text({{"keyword", params::escaped(keyword)},
+                      {"start", params::number(start)},
+                      {"count", params::number(count)}}),
+        kRequestGet, [](KivoraResponseUnpacker& u, const std::string& reply) { return u.feildSearchList(reply); });
+}
+
+std::optional<Pitches> KivoraRequestController::getNearByFeildListWithKeyWord(const std::string& keyword, int start,
+                                                                              int count, float lon, float lat) {
+    auto frame = frame_;
+    return frame->fetch<std::optional<Pitches>>(
+        serverUrl("apis/search/pitch"),
+        params::text({{"keyword", params::escaped(keyword)},
+                      {"start", params::number(start)},
+                      {"count", params::number(count)},
+                      {"lon", sixDecimals(lon)},
+                      {"lat", sixDecimals(lat)}}),
+        kRequestGet, [](KivoraResponseUnpacker& u, const std::string& reply) { return u.feildSearchResultList(reply); });
+}
+
+std::optional<Pitches> KivoraRequestController::getUserCollectionFeildList() {
+    auto frame = frame_;
+    using namespace std::chrono;
+    const auto hourAgo =
+        duration_cast<milliseconds>((system_clock::now() - hours(1)).time_since_epoch()).count();
+    return frame->fetch<std::optional<Pitches>>(
+        serverUrl("apis/footballHookUp/getByUserId"),
+        params::text({{"userId", params::number(ModelUser::shareUser()->usersId)},
+                      {"timestamp", params::number(hourAgo)}}),
+        kRequestGet, [](KivoraResponseUnpacker& u, const std::string& reply) { return u.conllectionFeildList(reply); });
+}
+
+namespace {
+
+std::string favourite(KivoraRequestFrame& frame, std::int64_t pitchId, int method) {
+    return frame.action(KivoraRequestController::serverUrl("apis/user/favoritePitches/" + std::to_string(pitchId)), "",
+                        method, [](KivoraResponseUnpacker& u, const std::string& r) { return u.collectField(r); }, "0");
+}
+
+std::string follow(KivoraRequestFrame& frame, const char* path, std::int64_t id, int method) {
+    return frame.action(KivoraRequestController::serverUrl(path + std::to_string(id)), "", method,
+                        [](KivoraResponseUnpacker& u, const std::string& r) { return u.attentionChamption(r); }, "ok");
+}
+
+}  // namespace
+
+std::string KivoraRequestController::collectFeild(std::int64_t pitchId) {
+    auto frame = frame_;
+    return favourite(*frame, pitchId, kRequestPut);
+}
+
+std::string KivoraRequestController::feildCollectionCancel(std::int64_t pitchId) {
+    auto frame = frame_;
+    return favourite(*frame, pitchId, kRequestDelete);
+}
+
+std::string KivoraRequestController::attentionToChamption(std::int64_t championshipId) {
+    auto frame = frame_;
+    return follow(*frame, "/apis/championship/championFollow/", championshipId, kRequestPut);
+}
+
+std::string KivoraRequestController::cancleAttentionChamption(std::int64_t championshipId) {
+    auto frame = frame_;
+    return follow(*frame, "/apis/championship/cancelFollow/", championshipId, kRequestDelete);
+}
+
+std::optional<std::string> KivoraRequestController::loadField(const std::string& name, const std::string& location,
+                                                              std::int64_t, const std::string& fieldTel,
+                                                              const std::string& fleidPrice, const std::string& describe,
+                                                              const std::string& uploaderTel,
+                                                              const std::string& uploaderSeat) {
+    auto frame = frame_;
+    return frame->receiveDataWithURL(serverUrl("api/v1/pitches/uploadPitch"),
+                                     params::text({{"name", params::escaped(name)},
+                                                   {"location", params::escaped(location)},
+                                                   {"telphone", params::escaped(fieldTel)},
+                                                   {"price", params::escaped(fleidPrice)},
+                                                   {"des", params::escaped(describe)},
+                                                   {"uploaderTel", params::escaped(uploaderTel)},
+                                                   {"uploaderSeat", params::escaped(uploaderSeat)}}),
+                                     kRequestPost);
+}
