@@ -14,6 +14,13 @@ public:
     static std::string shareHost();
     // KIVORA_GUIDE_SITE
     static std::string guideSite();
+    // Keys of the outside services: KIVORA_MAP_KEY, KIVORA_WECHAT_APP_ID, KIVORA_WECHAT_APP_SECRET,
+    // KIVORA_QQ_APP_ID, KIVORA_QQ_APP_KEY. The secret and the key are never logged.
+    static std::string mapKey();
+    static std::string weChatAppId();
+    static std::string weChatAppSecret();
+    static std::string qqAppId();
+    static std::string qqAppKey();
 
     // The environment value of `name` when set and not empty, else `buildValue`.
     static std::string value(const char* name, const char* buildValue);

@@ -46,6 +46,9 @@ void ModelUser::save() const {
 void ModelUser::clear() {
     base::UserDefaults& store = base::UserDefaults::standard();
     store.removeObjectForKey(kUserKey);
+    // The main-team roles belong to the user who leaves; the next one must not inherit them.
+    store.removeObjectForKey("isCaptain");
+    store.removeObjectForKey("isAdmin");
     kit::CredentialStore& secrets = kit::Services::credentials();
     for (const auto& field : secretFields()) secrets.remove(kSecretService, field.name);
     store.synchronize();

@@ -90,7 +90,12 @@ TEST_F(ModelUserSession, SavingAnEmptiedSecretRemovesItsItem) {
 
 TEST_F(ModelUserSession, ClearForgetsTheSessionAndItsSecrets) {
     sampleUser()->save();
+    base::UserDefaults::standard().setString("isCaptain", "1");
+    base::UserDefaults::standard().setInteger("isAdmin", 1);
     ModelUser::clear();
+    EXPECT_TRUE(base::UserDefaults::standard().objectForKey("isCaptain").isNull());
+    EXPECT_TRUE(base::UserDefaults::standard().objectForKey("isAdmin").isNull());
+    EXPECT_FALSE(ModelUser().isCaptainOrAdmin());
     EXPECT_TRUE(base::UserDefaults::standard().objectForKey("user").isNull());
     for (const auto& field : ModelUser::secretFields()) EXPECT_FALSE(secret(field.name)) << field.name;
     auto empty = ModelUser::shareUser();

@@ -1,21 +1,18 @@
-// Starts the application headless: sets up the sandbox and the main run loop, runs it for the
-// given number of seconds (or until SIGINT/SIGTERM), and says what it did.
-#include <csignal>
+// Starts the application headless through the application main loop, says what it showed, and
+// ends after the given number of seconds (--seconds N, 1 by default) or on SIGINT/SIGTERM.
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "base/Dispatch.h"
-#include "base/RunLoop.h"
 #include "base/Sandbox.h"
-
-namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-void onSignal(int) { stopRequested = 1; }
-
-}  // namespace
+#include "kivora/app/OSAppDelegate.h"
+#include "ui/Application.h"
+#include "ui/ApplicationMain.h"
+#include "ui/TabBarController.h"
+#include "ui/TabBarItem.h"
+#include "ui/Window.h"
 
 int main(int argc, char** argv) {
     double seconds = 1.0;
@@ -23,17 +20,25 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
     }
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-
-    auto& loop = base::RunLoop::main();
-    loop.bindToCurrentThread();
     std::cout << "kivora " << base::Bundle::shortVersion() << "\n";
     std::cout << "sandbox: " << base::Sandbox::home().string() << "\n";
-    std::cout << "resources: " << base::Bundle::resourceDirectory().string() << "\n";
-
-    double started = loop.now();
-    loop.runUntil([&] { return stopRequested || loop.now() - started >= seconds; }, seconds + 1.0);
-    std::cout << (stopRequested ? "stopped by signal" : "ran for the given time") << ", exiting\n";
-    return 0;
+    int result = ui::applicationMain([seconds] {
+        auto app = std::make_shared<OSAppDelegate>();
+        // Runs once the launch has finished, on the main loop.
+        base::dispatch::main([] {
+            auto shown = OSAppDelegate::shared();
+            if (!shown || !shown->tabBarController) {
+                // The first start of a version shows the guide, a stored launch image its moment.
+                std::cout << "first-run guide or launch image shown\n";
+                return;
+            }
+            std::cout << "tab bar:";
+            for (const auto& tab : shown->tabBarController->viewControllers()) std::cout << " " << tab->tabBarItem()->title();
+            std::cout << "\n";
+        });
+        base::dispatch::after(seconds, [] { ui::Application::shared().terminate(); });
+        return app;
+    });
+    std::cout << "exiting (" << result << ")\n";
+    return result;
 }

@@ -1,0 +1,6 @@
+#include "kivora/app/KivoraView.h"
+
+void KivoraView::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setNavigationBarWithTitle(kTitle);
+}

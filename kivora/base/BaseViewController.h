@@ -1,0 +1,67 @@
+#pragma once
+// The base of nearly every screen: the house look of bar and background, the left-edge swipe that
+// goes back, a loading overlay made on first use, bar-button builders, the pull-to-refresh set-up
+// of a table and the scaling of a 320-point design to the screen width.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Color.h"
+#include "ui/ViewController.h"
+
+namespace kit {
+class ProgressOverlay;
+}
+namespace ui {
+class BarButtonItem;
+class Image;
+class ScrollView;
+class View;
+}  // namespace ui
+
+class BaseViewController : public ui::ViewController {
+public:
+    using Action = std::function<void()>;
+
+    static constexpr ui::Color kBarColor = ui::Color::rgb(20, 20, 20);
+    static constexpr ui::Color kBackgroundColor = ui::Color::rgb(31, 30, 32);
+    static constexpr ui::Color kAccentColor = ui::Color::rgb(253, 188, 7);
+    static constexpr const char* kLoadingText = "正在加载...";
+    static constexpr const char* kBackImageName = "arrow-left7";
+
+    void viewDidLoad() override;
+
+    // Made once, over the view, titled kLoadingText; subclasses show and hide it around requests.
+    const std::shared_ptr<kit::ProgressOverlay>& progressHud();
+    void setProgressHud(std::shared_ptr<kit::ProgressOverlay> hud);
+
+    // Replaces the platform's back button by an image button that pops the stack.
+    void dIYbackBarButtonItem();
+    void backClick();
+    // The edge swipe's action; on a stack's root it does nothing.
+    void screen();
+
+    void setNavigationBarWithTitle(const std::string& title);
+    std::shared_ptr<ui::BarButtonItem> getBarButtonItemWithImage(std::shared_ptr<ui::Image> image, Action action);
+    // 80 wide, or as wide as the bar is high for titles under 4 characters.
+    std::shared_ptr<ui::BarButtonItem> getBarbuttonItemWith(const std::string& title, Action action);
+    void setRightButtonWithImageNamed(const std::string& name, Action action);
+    void setTwoRightButtonsWithImage1Named(const std::string& name1, const std::string& name2, Action action1,
+                                           Action action2);
+    void setRightButtonWithString(const std::string& title, Action action);
+    void setRightButtonWithString(const std::string& title, Action action, const ui::Color& tint);
+
+    // Pull-down starts at once (the first load); pull-up loads more.
+    void setupRefreshFortableView(ui::ScrollView& table, Action pullDown, Action pullUp);
+
+    static std::shared_ptr<ui::Image> imageWithColor(const ui::Color& color);
+    // Frames times `scale`; a plain label (not a subclass) gets the system font at its size × scale.
+    static void autoLayoutWith(const std::vector<std::shared_ptr<ui::View>>& views, double scale);
+
+    // The bar's height; the standard one while the screen is on no stack.
+    double navigationBarHeight() const;
+
+private:
+    std::shared_ptr<kit::ProgressOverlay> progressHud_;
+};

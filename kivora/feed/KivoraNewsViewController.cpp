@@ -1,0 +1,6 @@
+#include "kivora/feed/KivoraNewsViewController.h"
+
+void KivoraNewsViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setNavigationBarWithTitle(kTitle);
+}

@@ -1,0 +1,6 @@
+#include "kivora/feed/NewFindViewController.h"
+
+void NewFindViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setNavigationBarWithTitle(kTitle);
+}

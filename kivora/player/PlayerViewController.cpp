@@ -1,0 +1,6 @@
+#include "kivora/player/PlayerViewController.h"
+
+void PlayerViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setNavigationBarWithTitle(kTitle);
+}
