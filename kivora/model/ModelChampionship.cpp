@@ -39,3 +39,9 @@ std::shared_ptr<ModelChampionship> ModelChampionship::initWithData(const nlohman
     readDate(&data, "timeEnd", c->timeEnd);
     return c;
 }
+
+const ModelPropertyTable& WrappersChampionship::properties() {
+    static const ModelPropertyTable table(&DatasWrapper::properties(),
+                                          {MODEL_PROPERTY(WrappersChampionship, datas)});
+    return table;
+}

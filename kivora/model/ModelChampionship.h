@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "base/Value.h"
+#include "kivora/model/DatasWrapper.h"
 #include "kivora/model/MappedModel.h"
 
 class ModelChampionship : public Mapped<ModelChampionship> {
@@ -27,5 +29,13 @@ public:
 
     // The hand-written reading of a match's nested championship ("status" is not read).
     static std::shared_ptr<ModelChampionship> initWithData(const nlohmann::json& data);
+    static const ModelPropertyTable& properties();
+};
+
+// The championship lists' envelope.
+class WrappersChampionship : public Mapped<WrappersChampionship, DatasWrapper> {
+public:
+    std::vector<std::shared_ptr<ModelChampionship>> datas;
+
     static const ModelPropertyTable& properties();
 };

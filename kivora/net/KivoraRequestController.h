@@ -248,6 +248,8 @@ public:
     std::string feildCollectionCancel(std::int64_t pitchId);
     std::string attentionToChamption(std::int64_t championshipId);
     std::string cancleAttentionChamption(std::int64_t championshipId);
+    // The followed championships, or nothing.
+    std::optional<std::vector<std::shared_ptr<class ModelChampionship>>> getUserAttentionChamption();
     // The raw reply text; the user id is not sent.
     std::optional<std::string> loadField(const std::string& name, const std::string& location, std::int64_t userId,
                                          const std::string& fieldTel, const std::string& fleidPrice,

@@ -123,6 +123,8 @@ public:
     // status > 0: "0" / "ok"; else the msg, or the fallback text when it is empty.
     std::string collectField(const std::string& reply);
     std::string attentionChamption(const std::string& reply);
+    std::optional<std::vector<std::shared_ptr<class ModelChampionship>>> attentionChamptionAll(
+        const std::string& reply);
 
     const std::string& serverReturnError() const { return serverReturnError_; }
     void setServerReturnError(std::string text) { serverReturnError_ = std::move(text); }

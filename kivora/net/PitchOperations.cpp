@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Json.h"
+#include "kivora/model/ModelChampionship.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/PickUpRecords.h"
 #include "kivora/model/ModelUser.h"
@@ -136,6 +137,25 @@ std::string KivoraRequestController::attentionToChamption(std::int64_t champions
 std::string KivoraRequestController::cancleAttentionChamption(std::int64_t championshipId) {
     auto frame = frame_;
     return follow(*frame, "/apis/championship/cancelFollow/", championshipId, kRequestDelete);
+}
+
+std::optional<std::vector<std::shared_ptr<ModelChampionship>>> KivoraResponseUnpacker::attentionChamptionAll(
+    const std::string& reply) {
+    // No status test: the list is whatever the reply carries under "datas".
+    const nlohmann::json* envelope = parseDataToDictionary(reply);
+    if (!envelope || !envelope->is_object()) return std::nullopt;
+    auto datas = envelope->find("datas");
+    if (datas == envelope->end() || !datas->is_array()) return std::nullopt;
+    auto wrapper = WrappersChampionship::objectFromJSON(reply);
+    if (!wrapper) return std::nullopt;
+    return wrapper->datas;
+}
+
+std::optional<std::vector<std::shared_ptr<ModelChampionship>>> KivoraRequestController::getUserAttentionChamption() {
+    auto frame = frame_;
+    return frame->fetch<std::optional<std::vector<std::shared_ptr<ModelChampionship>>>>(
+        serverUrl("/apis/championship/championFollows"), "", kRequestGet,
+        [](KivoraResponseUnpacker& u, const std::string& reply) { return u.attentionChamptionAll(reply); });
 }
 
 std::optional<std::string> KivoraRequestController::loadField(const std::string& name, const std::string& location,

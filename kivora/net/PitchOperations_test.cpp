@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kivora/model/ModelChampionship.h"
 #include "kivora/model/ModelLocation.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/net/NetTestFixture.h"
@@ -106,7 +107,29 @@ TEST_F(PitchOperationsTest, TransportFailureGivesTheTransportText) {
     EXPECT_NE(transport, KivoraRequestFrame::kInitialFailureText);
     EXPECT_EQ(c.collectFeild(1), transport);
     EXPECT_EQ(c.attentionToChamption(1), transport);
+    EXPECT_FALSE(c.getUserAttentionChamption());
     EXPECT_FALSE(c.loadField("", "", 0, "", "", "", "", ""));
+}
+
+TEST_F(PitchOperationsTest, FollowedChampionshipsAreTheRepliesListWithoutAStatusTest) {
+    const std::string path = "/vantor_api/apis/championship/championFollows";
+    server().route("GET", path, Reply::json(R"({"status": -5, "datas": [{"championshipId": 9, "championshipName": "春季联赛"}]})"));
+    C c;
+    auto list = c.getUserAttentionChamption();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ((*list)[0]->championshipId, 9);
+    EXPECT_EQ((*list)[0]->championshipName, "春季联赛");
+    EXPECT_EQ(server().lastRequest()->method, "GET");
+
+    server().route("GET", path, Reply::json(R"({"status": 0, "datas": []})"));
+    auto empty = c.getUserAttentionChamption();
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+    for (const char* reply : {R"({"status": 0})", "not json", R"({"status": 0, "datas": {}})"}) {
+        server().route("GET", path, Reply::json(reply));
+        EXPECT_FALSE(c.getUserAttentionChamption()) << reply;
+    }
 }
 
 TEST_F(PitchOperationsTest, PitchFromDataReadsFavouriteAsExactlyOne) {
