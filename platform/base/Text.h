@@ -25,6 +25,8 @@ std::string utf16Substr(std::string_view utf8, std::size_t start, std::size_t le
 std::u16string toUtf16(std::string_view utf8);
 // A lone surrogate becomes U+FFFD.
 std::string toUtf8(std::u16string_view utf16);
+// Appends one code point as UTF-8; a surrogate or a value past U+10FFFF becomes U+FFFD.
+void appendUtf8(std::string& out, char32_t codePoint);
 
 // The user-perceived characters (grapheme clusters) in order, and the UTF-16 range of each.
 std::vector<std::string> composedCharacters(std::string_view text);

@@ -144,3 +144,18 @@ TEST(Text, InvalidUtf8NeverBreaksAnything) {
 }
 
 }  // namespace
+
+TEST(TextAppendUtf8, EncodesEachRangeAndReplacesWhatIsNoCharacter) {
+    struct Case {
+        char32_t codePoint;
+        const char* utf8;
+    } cases[] = {
+        {U'A', "A"}, {0xE9, "\xC3\xA9"}, {0x4E2D, "中"}, {0x1F600, "\xF0\x9F\x98\x80"},
+        {0xD800, "\xEF\xBF\xBD"}, {0x110000, "\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        base::appendUtf8(out, c.codePoint);
+        EXPECT_EQ(out, c.utf8) << static_cast<unsigned long>(c.codePoint);
+    }
+}

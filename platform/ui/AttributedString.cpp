@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Text.h"
+
 namespace ui {
 
 namespace {
@@ -45,23 +47,6 @@ char32_t decode(const std::string& s, std::size_t& i) {
     return cp;
 }
 
-void encode(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 std::string makeValid(const std::string& s, std::size_t& units) {
     std::string out;
@@ -70,7 +55,7 @@ std::string makeValid(const std::string& s, std::size_t& units) {
     for (std::size_t i = 0; i < s.size();) {
         const char32_t cp = decode(s, i);
         units += cp >= 0x10000 ? 2 : 1;
-        encode(cp, out);
+        base::appendUtf8(out, cp);
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/Dispatch.h"
+#include "base/Text.h"
 #include "http/ErrorCodes.h"
 #include "http/Response.h"
 #include "http/Session.h"
@@ -105,22 +106,7 @@ std::string join(const Parts& p, const std::string& fragment) {
 // --- Titles -------------------------------------------------------------------------------------
 
 void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    base::appendUtf8(out, cp == 0 ? 0xFFFD : static_cast<char32_t>(cp));  // "&#0;" is no character
 }
 
 struct NamedEntity {
