@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/BarItemChanges.h"
 #include "ui/Color.h"
 
 namespace ui {
@@ -15,7 +16,7 @@ class View;
 
 enum class BarButtonItemStyle { Plain, Bordered, Done };
 
-class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
+class BarButtonItem : public std::enable_shared_from_this<BarButtonItem>, public BarItemChanges {
 public:
     using Action = std::function<void(BarButtonItem&)>;
 
@@ -62,22 +63,7 @@ public:
     // What a tap on its button does (nothing while disabled).
     void trigger();
 
-    // The bar showing the item hears of changes here; `owner` tells that bar's handler apart, so
-    // a bar letting the item go does not silence another bar that took it up since.
-    void setChangeHandler(const void* owner, std::function<void()> handler) {
-        changeOwner_ = owner;
-        changed_ = std::move(handler);
-    }
-    void clearChangeHandler(const void* owner) {
-        if (changeOwner_ != owner) return;
-        changeOwner_ = nullptr;
-        changed_ = nullptr;
-    }
-
 private:
-    void changed() {
-        if (changed_) changed_();
-    }
     std::string title_;
     std::shared_ptr<Image> image_;
     std::shared_ptr<View> customView_;
@@ -87,8 +73,6 @@ private:
     double width_ = 0;
     int tag_ = 0;
     Action action_;
-    std::function<void()> changed_;
-    const void* changeOwner_ = nullptr;
 };
 
 }  // namespace ui

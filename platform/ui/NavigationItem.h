@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "ui/BarItemChanges.h"
+
 namespace ui {
 
 class BarButtonItem;
 class View;
 
-class NavigationItem {
+class NavigationItem : public BarItemChanges {
 public:
     using Items = std::vector<std::shared_ptr<BarButtonItem>>;
 
@@ -42,30 +44,13 @@ public:
     const std::shared_ptr<BarButtonItem>& backBarButtonItem() const { return backItem_; }
     void setBackBarButtonItem(std::shared_ptr<BarButtonItem> item);
 
-    // The bar showing the item hears of changes here; `owner` tells that bar's handler apart, so
-    // a bar letting the item go does not silence another bar that took it up since.
-    void setChangeHandler(const void* owner, std::function<void()> handler) {
-        changeOwner_ = owner;
-        changed_ = std::move(handler);
-    }
-    void clearChangeHandler(const void* owner) {
-        if (changeOwner_ != owner) return;
-        changeOwner_ = nullptr;
-        changed_ = nullptr;
-    }
-
 private:
-    void changed() {
-        if (changed_) changed_();
-    }
     std::string title_;
     std::shared_ptr<View> titleView_;
     Items left_;
     Items right_;
     bool hidesBackButton_ = false;
     std::shared_ptr<BarButtonItem> backItem_;
-    std::function<void()> changed_;
-    const void* changeOwner_ = nullptr;
 };
 
 }  // namespace ui

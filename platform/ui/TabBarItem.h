@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "ui/BarItemChanges.h"
+
 namespace ui {
 
 class Image;
 
-class TabBarItem {
+class TabBarItem : public BarItemChanges {
 public:
     TabBarItem() = default;
     TabBarItem(std::string title, std::shared_ptr<Image> image, std::shared_ptr<Image> selectedImage = nullptr);
@@ -30,30 +32,13 @@ public:
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-    // The bar showing the item hears of changes here; `owner` tells that bar's handler apart, so
-    // a bar letting the item go does not silence another bar that took it up since.
-    void setChangeHandler(const void* owner, std::function<void()> handler) {
-        changeOwner_ = owner;
-        changed_ = std::move(handler);
-    }
-    void clearChangeHandler(const void* owner) {
-        if (changeOwner_ != owner) return;
-        changeOwner_ = nullptr;
-        changed_ = nullptr;
-    }
-
 private:
-    void changed() {
-        if (changed_) changed_();
-    }
     std::string title_;
     std::shared_ptr<Image> image_;
     std::shared_ptr<Image> selectedImage_;
     std::optional<std::string> badge_;
     bool enabled_ = true;
     int tag_ = 0;
-    std::function<void()> changed_;
-    const void* changeOwner_ = nullptr;
 };
 
 }  // namespace ui
