@@ -9,6 +9,7 @@
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
+#include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
@@ -45,6 +46,15 @@ void BaseViewController::viewDidLoad() {
         if (auto s = self.lock()) s->screen();
     });
     view()->addGestureRecognizer(swipe);
+}
+
+std::string BaseViewController::plainInterfaceFile(const char* name) {
+    if (!ui::InterfaceFiles::has(name)) {
+        ui::InterfaceFiles::registerFile(name, [](ui::Responder*) {
+            return ui::InterfaceFiles::Objects{std::make_shared<ui::View>(ui::Screen::main().bounds())};
+        });
+    }
+    return name;
 }
 
 const std::shared_ptr<kit::ProgressOverlay>& BaseViewController::progressHud() {

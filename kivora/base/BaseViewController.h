@@ -23,6 +23,7 @@ class View;
 class BaseViewController : public ui::ViewController {
 public:
     using Action = std::function<void()>;
+    using ui::ViewController::ViewController;
 
     static constexpr ui::Color kBarColor = ui::Color::rgb(20, 20, 20);
     static constexpr ui::Color kBackgroundColor = ui::Color::rgb(31, 30, 32);
@@ -54,6 +55,9 @@ public:
 
     // Pull-down starts at once (the first load); pull-up loads more.
     void setupRefreshFortableView(ui::ScrollView& table, Action pullDown, Action pullUp);
+
+    // Registers a plain root view under `name` unless a layout is registered there; returns `name`.
+    static std::string plainInterfaceFile(const char* name);
 
     static std::shared_ptr<ui::Image> imageWithColor(const ui::Color& color);
     // Frames times `scale`; a plain label (not a subclass) gets the system font at its size × scale.

@@ -7,9 +7,12 @@
 #include "testing/UIFixture.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Font.h"
+#include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/View.h"
 
 class BaseViewControllerTest : public uitest::UIFixture {};
 
@@ -81,4 +84,16 @@ TEST_F(BaseViewControllerTest, CornerRadiusIsHalfTheWidth) {
     BaseTableViewCell::setcornerRadius({v});
     EXPECT_DOUBLE_EQ(v->layer().cornerRadius(), 20);
     EXPECT_TRUE(v->clipsToBounds());
+}
+
+TEST_F(BaseViewControllerTest, PlainInterfaceFileGivesAScreenSizedViewAndKeepsARealLayout) {
+    ui::InterfaceFiles::registerFile("WithLayout", [](ui::Responder*) {
+        return ui::InterfaceFiles::Objects{std::make_shared<ui::View>(ui::Rect{0, 0, 10, 20})};
+    });
+    auto plain = std::make_shared<BaseViewController>(BaseViewController::plainInterfaceFile("NoLayoutYet"));
+    auto real = std::make_shared<BaseViewController>(BaseViewController::plainInterfaceFile("WithLayout"));
+    EXPECT_EQ(plain->view()->frame().size, ui::Screen::main().bounds().size);
+    EXPECT_EQ(real->view()->frame().size, (ui::Size{10, 20}));
+    ui::InterfaceFiles::unregisterFile("NoLayoutYet");
+    ui::InterfaceFiles::unregisterFile("WithLayout");
 }

@@ -2,5 +2,5 @@
 
 void PlayerViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setNavigationBarWithTitle(kTitle);
+    setNavigationBarWithTitle(isSub ? kSubTitle : kTitle);
 }

@@ -1,0 +1,6 @@
+#include "kivora/account/LoginViewController.h"
+
+void LoginViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setNavigationBarWithTitle(kTitle);
+}

@@ -1,0 +1,6 @@
+#include "kivora/dressroom/DressesViewController.h"
+
+void DressesViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setNavigationBarWithTitle(kTitle);
+}

@@ -1,0 +1,6 @@
+#include "kivora/feed/DetailNewsViewController.h"
+
+void DetailNewsViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setNavigationBarWithTitle(kTitle);
+}

@@ -1,0 +1,10 @@
+#include "kivora/finance/KivoraTeamFinanceViewController.h"
+
+#include "kivora/model/ModelTeamPlayer.h"
+
+KivoraTeamFinanceViewController::KivoraTeamFinanceViewController(bool isCaptainOrAdmin, std::int64_t teamId) : isCaptainOrAdmin(isCaptainOrAdmin), teamId(teamId) {}
+
+void KivoraTeamFinanceViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setNavigationBarWithTitle(kTitle);
+}

@@ -1,0 +1,6 @@
+#include "kivora/match/KivoraAddGameViewController.h"
+
+void KivoraAddGameViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setNavigationBarWithTitle(kTitle);
+}

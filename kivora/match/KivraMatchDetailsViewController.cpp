@@ -1,0 +1,6 @@
+#include "kivora/match/KivraMatchDetailsViewController.h"
+
+void KivraMatchDetailsViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setNavigationBarWithTitle(kTitle);
+}

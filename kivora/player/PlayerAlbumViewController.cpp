@@ -1,0 +1,6 @@
+#include "kivora/player/PlayerAlbumViewController.h"
+
+void PlayerAlbumViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setNavigationBarWithTitle(kTitle);
+}

@@ -1,0 +1,6 @@
+#include "kivora/team/FindTeamViewController.h"
+
+void FindTeamViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setNavigationBarWithTitle(kTitle);
+}

@@ -1,0 +1,8 @@
+#include "kivora/team/TeamViewController.h"
+
+TeamViewController::TeamViewController() : BaseViewController(plainInterfaceFile(kInterfaceFile)) {}
+
+void TeamViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setNavigationBarWithTitle(kTitle);
+}
