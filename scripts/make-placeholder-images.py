@@ -35,6 +35,13 @@ IMAGES = [
     ("icon－ZhenRong－CB@2x.png", 60, 60, "disc:#2e52a8"),
     ("icon－ZhenRong－RB@2x.png", 60, 60, "disc:#3a6ad8"),
     ("icon－ZhenRong－GK@2x.png", 60, 60, "disc:#e0c030"),
+    # Contacts book and settings.
+    ("icon_empty_team@2x.png", 120, 120, "disc:#4a4a4c"),
+    ("icon_player_search@2x.png", 32, 32, "ring:#999999"),
+    ("icon_set_zan@2x.png", 40, 40, "disc:#fdbc07"),
+    ("icon_set_sugtion@2x.png", 40, 40, "disc:#6ccce6"),
+    ("icon_set_clear@2x.png", 40, 40, "disc:#d0021b"),
+    ("icon_set_about@2x.png", 40, 40, "disc:#c7c7c7"),
 ]
 
 
