@@ -136,6 +136,25 @@ TEST_F(DressesBookTest, NamesakesWithTheSameKeyEachOpenTheirOwnChat) {
     EXPECT_EQ(b->capitainName, "王伟");
 }
 
+TEST_F(DressesBookTest, OnlyTheLastRowOfASectionHidesItsLineAcrossReloads) {
+    auto book = open({{"Amy", 1}, {"Anna", 2}});
+    auto lineHidden = [&](int row) { return cellAt(*book, {0, row})->cellLine().isHidden(); };
+    EXPECT_FALSE(lineHidden(0));
+    EXPECT_TRUE(lineHidden(1));
+    // Anna's row moves out of the last place, Axel's moves into it.
+    server().route("GET", api(kPath), uitest::Reply::json(reply({{"Amy", 1}, {"Anna", 2}, {"Axel", 3}})));
+    book->cancleSearch();
+    book->mainTableView->layoutIfNeeded();
+    EXPECT_EQ(cellAt(*book, {0, 1})->nameLabel().text(), "Anna");
+    EXPECT_FALSE(lineHidden(1));
+    EXPECT_TRUE(lineHidden(2));
+    // And back: a list one shorter makes Amy's row the last.
+    server().route("GET", api(kPath), uitest::Reply::json(reply({{"Amy", 1}})));
+    book->cancleSearch();
+    book->mainTableView->layoutIfNeeded();
+    EXPECT_TRUE(lineHidden(0));
+}
+
 TEST_F(DressesBookTest, ARowWithoutAnIdOpensNothing) {
     auto book = open({{"Anna", 0}});
     EXPECT_EQ(tapRow(*book, {0, 0}), nullptr);
