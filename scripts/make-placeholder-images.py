@@ -53,6 +53,13 @@ IMAGES = [
     ("guide_4.png", 320, 568, "fill:#403f46"),
     ("guide_5.png", 320, 568, "fill:#4b4a52"),
     ("guide_6.png", 320, 568, "fill:#56555e"),
+    # Contacts book and settings.
+    ("icon_empty_team@2x.png", 120, 120, "disc:#4a4a4c"),
+    ("icon_player_search@2x.png", 32, 32, "ring:#999999"),
+    ("icon_set_zan@2x.png", 40, 40, "disc:#fdbc07"),
+    ("icon_set_sugtion@2x.png", 40, 40, "disc:#6ccce6"),
+    ("icon_set_clear@2x.png", 40, 40, "disc:#d0021b"),
+    ("icon_set_about@2x.png", 40, 40, "disc:#c7c7c7"),
 ]
 
 
