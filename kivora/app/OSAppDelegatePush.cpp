@@ -9,7 +9,9 @@
 #include "kit/QQ.h"
 #include "kit/Services.h"
 #include "kit/Share.h"
+#include "kivora/app/AboutViewContrller.h"
 #include "kivora/app/OSAppDelegate.h"
+#include "kivora/app/PushMessageViewController.h"
 #include "kivora/app/VexorUtil.h"
 #include "kivora/dressroom/DressesViewController.h"
 #include "kivora/model/AppConfig.h"
@@ -47,6 +49,12 @@ std::shared_ptr<ui::ViewController> teamPage(const base::Dictionary& payload, co
 // Message types and the screens they open on the home tab; 6 and unknown types open none.
 const std::map<std::int64_t, ScreenMaker>& pushScreens() {
     static const std::map<std::int64_t, ScreenMaker> table{
+        {1,
+         [](const base::Dictionary&, const ModelUser& user) {
+             auto screen = std::make_shared<PushMessageViewController>();
+             screen->userId = std::to_string(user.usersId);
+             return std::static_pointer_cast<ui::ViewController>(screen);
+         }},
         {2, teamPage},
         {3, teamPage},
         {4,
@@ -63,6 +71,13 @@ const std::map<std::int64_t, ScreenMaker>& pushScreens() {
              screen->match = std::make_shared<ModelMatch>();
              screen->match->matchId = integerOf(payload, "matchId");
              screen->dressRoomType = integerOf(payload, "type") != 0 ? 1 : 0;
+             return std::static_pointer_cast<ui::ViewController>(screen);
+         }},
+        {7,
+         [](const base::Dictionary& payload, const ModelUser&) {
+             auto screen = std::make_shared<AboutViewContrller>();
+             const base::Value* path = item(payload, "redirectUrl");
+             screen->openUrl = KivoraRequestController().getPushHtmlUrl(path ? path->asString() : "");
              return std::static_pointer_cast<ui::ViewController>(screen);
          }},
     };

@@ -16,6 +16,8 @@
 #include "kit/StandInWeChat.h"
 #include "kivora/account/LoginViewController.h"
 #include "kivora/account/RegisterViewController.h"
+#include "kivora/app/AboutViewContrller.h"
+#include "kivora/app/PushMessageViewController.h"
 #include "kivora/app/OSAppDelegate.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/common/LocationUtil.h"
@@ -38,6 +40,9 @@ namespace {
 
 constexpr const char* kWeChatId = "wx0123456789abcdef";
 constexpr const char* kQQId = "1104000000";
+
+// An address up to its per-call uuid.
+std::string beforeUuid(const std::string& url) { return url.substr(0, url.find("&uuid=")); }
 
 class RoutingTest : public NetTestFixture {
 protected:
@@ -149,6 +154,12 @@ TEST_F(RoutingTest, AnOpenedPushOpensItsScreenOnANewHomeTab) {
         base::Dictionary payload;
         Check check;  // nullptr: no screen, and the tabs stay as they were
     } cases[] = {
+        {{{"messageType", 1}},
+         [](ui::ViewController* s) {
+             auto* centre = dynamic_cast<PushMessageViewController*>(s);
+             ASSERT_TRUE(centre);
+             EXPECT_EQ(centre->userId, "7");
+         }},
         {{{"messageType", 2}, {"teamId", 12}},
          [](ui::ViewController* s) {
              auto* team = dynamic_cast<FindTeamViewController*>(s);
@@ -197,6 +208,19 @@ TEST_F(RoutingTest, AnOpenedPushOpensItsScreenOnANewHomeTab) {
              ASSERT_TRUE(hub && hub->match);
              EXPECT_EQ(hub->match->matchId, 0);
              EXPECT_EQ(hub->dressRoomType, 0);
+         }},
+        {{{"messageType", 7}, {"redirectUrl", "web/notice?id=3"}},
+         [](ui::ViewController* s) {
+             auto* page = dynamic_cast<AboutViewContrller*>(s);
+             ASSERT_TRUE(page);
+             EXPECT_EQ(beforeUuid(page->openUrl), beforeUuid(KivoraRequestController().getPushHtmlUrl("web/notice?id=3")));
+             EXPECT_NE(page->openUrl.find("vantor_api/web/notice?id=3&"), std::string::npos) << page->openUrl;
+         }},
+        {{{"messageType", 7}},
+         [](ui::ViewController* s) {
+             auto* page = dynamic_cast<AboutViewContrller*>(s);
+             ASSERT_TRUE(page);
+             EXPECT_EQ(beforeUuid(page->openUrl), beforeUuid(KivoraRequestController().getPushHtmlUrl("")));
          }},
         {{{"messageType", 6}}, nullptr},
         {{{"messageType", 99}}, nullptr},
