@@ -122,6 +122,10 @@ TEST_F(RoutingTest, StartUpSetsUpPushWithTheCategoryAndBindsALoggedInUser) {
     EXPECT_EQ(kit::Services::calls().count("analytics", "start"), 1u);
     EXPECT_EQ(ui::NavigationBar::appearance().tintColor, ui::Color::white());
 
+    // The user's answer to the permission leads to the remote registration, its token to the service.
+    ui::Application::shared().registerUserNotificationSettings({ui::UserNotificationType::Alert});
+    advance(0.1);
+    EXPECT_EQ(ui::Application::shared().remoteNotificationRegistrations(), 1u);
     ui::Application::shared().deliverDeviceToken({1, 2, 3});
     EXPECT_EQ(push.deviceToken(), (std::vector<std::uint8_t>{1, 2, 3}));
 }
