@@ -175,7 +175,7 @@ void OSAppDelegate::didReceiveRemoteNotification(ui::Application& app, const bas
 }
 
 bool OSAppDelegate::handleOpenURL(ui::Application&, const std::string& url) {
-    std::weak_ptr<kit::WeChatDelegate> self = std::static_pointer_cast<OSAppDelegate>(weak_from_this().lock());
+    std::weak_ptr<kit::WeChatDelegate> self = weak_from_this().lock();
     // The share service answers for WeChat's links with this delegate.
     if (kit::Services::share().handleOpenURL(url) || kit::Services::weChat().handleOpenURL(url, self)) return true;
     return kit::Services::qq().handleOpenURL(url);
@@ -184,7 +184,7 @@ bool OSAppDelegate::handleOpenURL(ui::Application&, const std::string& url) {
 bool OSAppDelegate::openURL(ui::Application&, const std::string& url, const std::string&, const base::Value&) {
     // The own scheme only brings the app to the front.
     const bool own = url.rfind(kOwnScheme, 0) == 0;
-    std::weak_ptr<kit::WeChatDelegate> self = std::static_pointer_cast<OSAppDelegate>(weak_from_this().lock());
+    std::weak_ptr<kit::WeChatDelegate> self = weak_from_this().lock();
     const bool weChat = kit::Services::weChat().handleOpenURL(url, self);
     const bool qq = kit::Services::qq().handleOpenURL(url);
     return own || weChat || qq;
