@@ -1,6 +1,7 @@
 #include "base/Dispatch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <string>
@@ -17,6 +18,40 @@ void after(double seconds, Block block) { RunLoop::main().schedule(seconds, std:
 
 namespace {
 
+// Every block of the pool and the serial queues, counted from submission to its end, so the
+// process can let them finish before its static objects are destroyed under them.
+class ExitGate {
+public:
+    // False once the process is exiting: the block must not be queued.
+    bool admit() {
+        std::lock_guard lock(mutex_);
+        if (closed_) return false;
+        ++pending_;
+        return true;
+    }
+    void finished() {
+        std::lock_guard lock(mutex_);
+        if (--pending_ == 0) idle_.notify_all();
+    }
+    void close(std::chrono::duration<double> limit) {
+        std::unique_lock lock(mutex_);
+        closed_ = true;
+        idle_.wait_for(lock, limit, [this] { return pending_ == 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    std::size_t pending_ = 0;
+    bool closed_ = false;
+};
+
+ExitGate& gate() {
+    static auto* g = new ExitGate;  // never destroyed: workers may outlive every static
+    return *g;
+}
+
+// Blocks still queued when the gate closes run all the same; the gate only stops new ones.
 class ThreadPool {
 public:
     explicit ThreadPool(unsigned count) {
@@ -24,6 +59,7 @@ public:
     }
     // Workers are detached at exit: the pool lives as long as the process.
     void submit(Block block) {
+        if (!gate().admit()) return;
         {
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(block));
@@ -48,6 +84,7 @@ private:
             }
             block();
             block = nullptr;
+            gate().finished();
             std::lock_guard lock(mutex_);
             if (--outstanding_ == 0) idle_.notify_all();
         }
@@ -72,6 +109,8 @@ ThreadPool& pool() {
 void global(Block block) { pool().submit(std::move(block)); }
 
 void waitForGlobalIdle() { pool().waitIdle(); }
+
+void stopForExit(double seconds) { gate().close(std::chrono::duration<double>(seconds)); }
 
 struct SerialQueue::State {
     std::string label;
@@ -101,6 +140,8 @@ SerialQueue::SerialQueue(std::string label) : state_(std::make_shared<State>()) 
                 state->queue.pop_front();
             }
             block();
+            block = nullptr;
+            gate().finished();
         }
     });
 }
@@ -118,12 +159,16 @@ SerialQueue::~SerialQueue() {
         state_->worker.join();
 }
 
-void SerialQueue::async(Block block) {
+void SerialQueue::async(Block block) { enqueue(std::move(block)); }
+
+bool SerialQueue::enqueue(Block block) {
+    if (!gate().admit()) return false;
     {
         std::lock_guard lock(state_->mutex);
         state_->queue.push_back(std::move(block));
     }
     state_->wake.notify_all();
+    return true;
 }
 
 void SerialQueue::sync(const Block& block) {
@@ -139,12 +184,16 @@ void SerialQueue::sync(const Block& block) {
     std::mutex doneMutex;
     std::condition_variable doneCv;
     bool done = false;
-    async([&] {
+    const bool queued = enqueue([&] {
         block();
         std::lock_guard lock(doneMutex);
         done = true;
         doneCv.notify_all();
     });
+    if (!queued) {  // exiting: nothing new runs on the queue, so run it here
+        block();
+        return;
+    }
     std::unique_lock lock(doneMutex);
     doneCv.wait(lock, [&] { return done; });
 }

@@ -17,6 +17,10 @@ void after(double seconds, Block block);
 void global(Block block);
 // Waits until every block given to global() so far has finished (tests and shutdown).
 void waitForGlobalIdle();
+// For the end of main: from now on blocks given to the pool or a serial queue are dropped (a
+// serial queue's sync runs in place), and this waits up to `seconds` for those already given to
+// finish, so none runs while static objects are destroyed.
+void stopForExit(double seconds = 5);
 
 class SerialQueue {
 public:
@@ -31,6 +35,7 @@ public:
     const std::string& label() const;
 
 private:
+    bool enqueue(Block block);
     struct State;
     std::shared_ptr<State> state_;
 };

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "base/Log.h"
+#include "base/Dispatch.h"
 #include "base/RunLoop.h"
 #include "ui/Application.h"
 
@@ -61,6 +62,7 @@ int applicationMain(const ApplicationDelegateFactory& makeDelegate, const base::
     // What the last turn queued (a completion, a save) still runs.
     loop.runPending();
     app.setDelegate({});
+    base::dispatch::stopForExit();
     return 0;
 }
 
