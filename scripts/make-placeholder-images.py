@@ -43,7 +43,13 @@ IMAGES = [
     ("news_team_bg@2x.png", 100, 100, "disc:#d84a3a"),
     ("noticeLogo@2x.png", 100, 100, "frame:#fdbc07"),
     ("dressesBook@2x.png", 44, 44, "frame:#ffffff"),
-    ("icon_empty_team@2x.png", 100, 100, "disc:#5a5a5a"),
+    # Contacts book and settings.
+    ("icon_empty_team@2x.png", 120, 120, "disc:#4a4a4c"),
+    ("icon_player_search@2x.png", 32, 32, "ring:#999999"),
+    ("icon_set_zan@2x.png", 40, 40, "disc:#fdbc07"),
+    ("icon_set_sugtion@2x.png", 40, 40, "disc:#6ccce6"),
+    ("icon_set_clear@2x.png", 40, 40, "disc:#d0021b"),
+    ("icon_set_about@2x.png", 40, 40, "disc:#c7c7c7"),
 ]
 
 

@@ -1,10 +1,10 @@
 #include "kivora/app/AboutViewContrller.h"
 
+#include "kivora/app/WebPageFrame.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
-#include "ui/Screen.h"
 #include "ui/View.h"
 #include "ui/WebView.h"
 
@@ -27,9 +27,7 @@ void AboutViewContrller::setTitleStr(const std::string& title) {
 
 const std::shared_ptr<ui::WebView>& AboutViewContrller::web() {
     if (!web_) {
-        const auto screen = ui::Screen::main().bounds();
-        web_ = std::make_shared<ui::WebView>(
-            ui::Rect{0, 0, screen.size.width, screen.size.height - (navigationBarHeight() + 20)});
+        web_ = std::make_shared<ui::WebView>(webPageFrame(*this));
     }
     return web_;
 }
