@@ -8,6 +8,7 @@
 #include "kivora/app/PushMessageTableViewCell.h"
 #include "kivora/app/PushMessageTestFixture.h"
 #include "kivora/app/SecondaryPageViewController.h"
+#include "kivora/app/dressesBookViewController.h"
 #include "kivora/model/ModelMessage.h"
 #include "testing/ListDriver.h"
 #include "ui/BarButtonItem.h"
@@ -98,6 +99,9 @@ TEST_F(PushMessageViewControllerTest, ScreenSetUp) {
 
     auto right = centre->navigationItem().rightBarButtonItem();
     ASSERT_NE(right, nullptr);
+    ASSERT_TRUE(uitest::tapBarButton(*nav, *right));
+    uitest::settle(1);
+    EXPECT_NE(dynamic_cast<dressesBookViewController*>(nav->topViewController()), nullptr);
 }
 
 TEST_F(PushMessageViewControllerTest, AFailedLoadShowsTheCategoriesOnly) {
