@@ -9,6 +9,7 @@
 #include "kivora/app/PushMessageTestFixture.h"
 #include "kivora/app/SecondaryPageViewController.h"
 #include "kivora/app/dressesBookViewController.h"
+#include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelMessage.h"
 #include "testing/ListDriver.h"
 #include "ui/BarButtonItem.h"
@@ -84,6 +85,7 @@ TEST_F(PushMessageViewControllerTest, OneReplyFillsTheFiveCategoriesWithCountsAn
     expectRow(*centre, 3, {"团队", "03月05日 10:30", true, "1"});
     expectRow(*centre, 4, {"球队", "03月05日 10:30", true, "1"});
     EXPECT_FALSE(centre->refreshHeader()->isRefreshing());
+    EXPECT_TRUE(widget::writeShot(window->rootViewController()->view(), "message_centre"));
 }
 
 TEST_F(PushMessageViewControllerTest, ScreenSetUp) {
