@@ -77,6 +77,11 @@ void NavigationBar::setBarTintColor(const std::optional<Color>& color) {
 }
 
 void NavigationBar::setTranslucent(bool translucent) {
+    translucentSetByHand_ = true;
+    applyTranslucent(translucent);
+}
+
+void NavigationBar::applyTranslucent(bool translucent) {
     if (translucent_ == translucent) return;
     translucent_ = translucent;
     refreshBackground();
@@ -94,6 +99,13 @@ void NavigationBar::setTitleTextAttributes(const TextAttributes& attributes) {
 void NavigationBar::setBackgroundImage(std::shared_ptr<Image> image) {
     if (backgroundImage_ == image) return;
     backgroundImage_ = std::move(image);
+    if (!translucentSetByHand_) {
+        const auto& pixels = backgroundImage_ ? backgroundImage_->pixels() : std::vector<std::uint32_t>{};
+        const bool opaque = !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) {
+            return (p >> 24) == 0xFF;
+        });
+        applyTranslucent(!opaque);
+    }
     refreshBackground();
 }
 

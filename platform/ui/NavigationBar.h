@@ -47,7 +47,8 @@ public:
     // Font and colour of the title; unset fields use the bold system font 17 in black.
     const TextAttributes& titleTextAttributes() const { return titleAttributes_; }
     void setTitleTextAttributes(const TextAttributes& attributes);
-    // Drawn over the bar colour, stretched over the bar and the status bar above it.
+    // Drawn over the bar colour, stretched over the bar and the status bar above it. Unless the
+    // translucency was set by hand, an image without see-through pixels makes the bar opaque.
     const std::shared_ptr<Image>& backgroundImage() const { return backgroundImage_; }
     void setBackgroundImage(std::shared_ptr<Image> image);
 
@@ -71,11 +72,13 @@ private:
     void rebuild();
     void refreshBackground();
     void refreshTitle();
+    void applyTranslucent(bool translucent);
     std::shared_ptr<View> makeItemView(const std::shared_ptr<BarButtonItem>& item);
 
     std::vector<std::shared_ptr<NavigationItem>> items_;
     std::optional<Color> barTint_;
     bool translucent_ = true;
+    bool translucentSetByHand_ = false;
     TextAttributes titleAttributes_;
     std::shared_ptr<Image> backgroundImage_;
     std::function<void()> backAction_;

@@ -1,4 +1,5 @@
 #include "ui/NavigationController.h"
+#include "ui/Image.h"
 
 #include <functional>
 
@@ -248,6 +249,27 @@ TEST_F(NavigationControllerTest, BarAppearanceAppliesToBarsMadeAfterwards) {
     NavigationBar::appearance() = {};
     EXPECT_EQ(nav->navigationBar().tintColor(), Color::white());
     EXPECT_NE(make<NavigationController>(screen("B"))->navigationBar().tintColor(), Color::white());
+}
+
+TEST_F(NavigationControllerTest, AnOpaqueBackgroundImageMakesTheBarOpaqueUnlessSetByHand) {
+    auto nav = stack({"Home"});
+    NavigationBar& bar = nav->navigationBar();
+    View& content = *nav->topViewController()->view();
+    auto opaque = std::make_shared<Image>(1, 1, std::vector<std::uint32_t>{0xFF141414});
+    auto seeThrough = std::make_shared<Image>(2, 1, std::vector<std::uint32_t>{0xFF141414, 0x80101010});
+
+    bar.setBackgroundImage(seeThrough);
+    EXPECT_TRUE(bar.isTranslucent());
+    bar.setBackgroundImage(opaque);
+    window->layoutIfNeeded();
+    EXPECT_FALSE(bar.isTranslucent());
+    EXPECT_EQ(content.frame().y(), 64);
+    bar.setBackgroundImage(nullptr);
+    EXPECT_TRUE(bar.isTranslucent());
+
+    bar.setTranslucent(true);
+    bar.setBackgroundImage(opaque);
+    EXPECT_TRUE(bar.isTranslucent());
 }
 
 }  // namespace
