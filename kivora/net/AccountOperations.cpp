@@ -30,6 +30,15 @@ std::optional<std::string> ownRequest(KivoraRequestFrame& frame, const std::stri
     return frame.getReceivedData(std::move(req));
 }
 
+// A reply that is neither a known user nor a new user with a union id (a server error, an
+// unreadable reply) would send the user to phone binding with nothing to bind: it is a failure.
+std::optional<json> acceptedLogin(KivoraRequestFrame& frame, json result) {
+    if (result.value("isNewUser", "") == "0" || !result.value("unionId", "").empty()) return result;
+    const std::string msg = result.value("msg", "");
+    frame.requestFailMsg = msg.empty() ? KivoraResponseUnpacker::kFallbackFailureText : msg;
+    return std::nullopt;
+}
+
 }  // namespace
 
 json KivoraResponseUnpacker::loginResult(const std::string& reply, const char* unionKey) {
@@ -80,7 +89,7 @@ std::optional<json> KivoraRequestController::wxLoginWithWeChatCode(const std::st
     const std::string url = serverUrl("account/wxLogin") + "?deviceId=ios&code=" + encodeString(code);
     auto reply = ownRequest(*frame, url, http::Method::Post, RequestTimeouts::current().write);
     if (!reply) return std::nullopt;
-    return frame->reponseUnpacker.weChatLogin(*reply);
+    return acceptedLogin(*frame, frame->reponseUnpacker.weChatLogin(*reply));
 }
 
 std::optional<json> KivoraRequestController::qqLoginWithAccessToken(const std::string& token) {
@@ -88,7 +97,7 @@ std::optional<json> KivoraRequestController::qqLoginWithAccessToken(const std::s
     const std::string url = serverUrl("account/qqLogin") + "?deviceId=ios&access_token=" + encodeString(token);
     auto reply = ownRequest(*frame, url, http::Method::Post, RequestTimeouts::current().write);
     if (!reply) return std::nullopt;
-    return frame->reponseUnpacker.qqLogin(*reply);
+    return acceptedLogin(*frame, frame->reponseUnpacker.qqLogin(*reply));
 }
 
 json KivoraRequestController::getCaptcha(const std::string& mobile) {
