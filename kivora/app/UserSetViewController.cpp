@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr const char* kBuildAppStoreUrl = "https://apps.apple.com/app/id000000000";
-constexpr const char* kBuildProductSite = "http://127.0.0.1:8080/about/";
-
 struct SettingsRow {
     const char* name;
     const char* icon;
@@ -37,11 +34,9 @@ constexpr SettingsRow kRows[] = {
 
 }  // namespace
 
-std::string UserSetViewController::appStoreUrl() { return AppConfig::value("KIVORA_APP_STORE_URL", kBuildAppStoreUrl); }
+std::string UserSetViewController::appStoreUrl() { return AppConfig::appStoreUrl(); }
 
-std::string UserSetViewController::productSiteUrl() {
-    return AppConfig::value("KIVORA_PRODUCT_SITE", kBuildProductSite);
-}
+std::string UserSetViewController::productSiteUrl() { return AppConfig::productSite(); }
 
 void UserSetViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
