@@ -1,0 +1,6 @@
+#include "kivora/app/PushMessageViewController.h"
+
+void PushMessageViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setNavigationBarWithTitle(kTitle);
+}
