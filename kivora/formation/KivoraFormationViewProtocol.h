@@ -1,0 +1,18 @@
+#pragma once
+// What the formation board reports to the screen that shows it.
+#include <memory>
+#include <string>
+
+namespace ui {
+class Image;
+}
+
+class KivoraFormationViewProtocol {
+public:
+    virtual ~KivoraFormationViewProtocol() = default;
+    // `platform` is "weChatMoment", "weChatFriends" or "news".
+    virtual void shareFormationImage(const std::shared_ptr<ui::Image>& /*image*/, const std::string& /*platform*/,
+                                     bool /*isTeamFormation*/) {}
+    // The board has closed; the receiver fades it out and removes it.
+    virtual void disMissFormationViewView() {}
+};
