@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Value.h"
+
 class KivoraRequestController;
 class ModelMatch;
 struct NewsModel;
@@ -35,6 +37,11 @@ public:
     std::string pendingForMatchWithMatchID(const std::string& matchId, const std::string& teamId);
     std::string leaveForMatchWithMatchID(const std::string& matchId, const std::string& teamId,
                                          const std::string& leaveReason);
+
+    // From 45 minutes before the start to 120 minutes after it, both ends included.
+    static bool isMatchInGame(base::Date start, base::Date now = std::chrono::system_clock::now());
+    // The start falls on the current calendar date of the device's zone.
+    static bool isToday(base::Date start, base::Date now = std::chrono::system_clock::now());
 
     KivoraRequestController& requestController() { return *request_; }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A schedule card. The home page uses two layouts: a coming match or activity with the sign-up,
-// leave, undecided and share buttons, and a started, scored or past one with the score and its
-// post and comment links. The card lays itself out for whatever frame its owner gives it.
+// A schedule card. On the home page it shows a coming game or activity with its undecided, sign-up
+// and leave columns and an invite band, or a started, scored or past one with its score or
+// attendance. The card is built for the width of one page of the home slider (screen width - 10).
 #include <memory>
 #include <string>
 
@@ -9,7 +9,6 @@
 #include "kivora/match/MyGameCellDelegate.h"
 
 namespace ui {
-class Button;
 class Label;
 class View;
 }  // namespace ui
@@ -30,39 +29,69 @@ public:
     void setDelegate(std::weak_ptr<MyGameCellDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<ModelMatch>& model() const { return model_; }
     Layout layout() const { return layout_; }
+    bool isActivity() const;
 
-    // Redraws the sign-up, leave and undecided labels and counts from the match.
+    // Redraws the undecided, sign-up and leave captions and counts from the match, after the owner
+    // has changed its answer and counts.
     void updateMainPageSignButton();
 
-    // The buttons' captions as shown, for the owner's tests and the picture.
-    ui::Button* signUpButton() const { return signUp_.get(); }
-    ui::Button* leaveButton() const { return leave_.get(); }
-    ui::Button* pendingButton() const { return pending_.get(); }
-    ui::Button* shareButton() const { return share_.get(); }
-    ui::Button* scoreButton() const { return score_.get(); }
-    ui::Button* postTweetButton() const { return postTweet_.get(); }
-    ui::Button* commentButton() const { return comment_.get(); }
+    // The tappable areas; those a layout lacks are nullptr.
     ui::View* topArea() const { return top_.get(); }
-
-    void layoutSubviews() override;
+    ui::View* pendingView() const { return pendingView_.get(); }
+    ui::View* baomingView() const { return baomingView_.get(); }
+    ui::View* leaveView() const { return leaveView_.get(); }
+    ui::View* shareButtonView() const { return shareView_.get(); }
+    ui::View* recordeScoreImageView() const { return recordScore_.get(); }
+    ui::View* postTweetView() const { return postTweetView_.get(); }
+    ui::View* writeCommentView() const { return commentView_.get(); }
+    // Counts and captions of the columns.
+    ui::Label* pendingLabel() const { return pendingCount_.get(); }
+    ui::Label* signedLabel() const { return signedCount_.get(); }
+    ui::Label* leavedLabel() const { return leavedCount_.get(); }
+    ui::Label* pendLabel() const { return pendCaption_.get(); }
+    ui::Label* signUpLabel() const { return signUpCaption_.get(); }
+    ui::Label* leaveLabel() const { return leaveCaption_.get(); }
+    ui::View* backView() const { return card_.get(); }
 
     MyGameCell(ui::TableViewCellStyle style, std::string reuseIdentifier, std::shared_ptr<ModelMatch> match,
                Layout layout);
 
 private:
-    void buildSchedule();
-    void buildHistory();
+    struct Column;
+    void build();
+    void buildGameTop(bool past);
+    void buildActivityTop();
+    void buildSignArea(double bandY);
+    void buildInviteBand(double y);
+    void buildPastGameMiddle();
+    void buildPastActivityMiddle();
+    void buildGameCentre();
+    void buildPastCentre();
+    void applySignArea(bool redraw);
+    std::shared_ptr<ui::View> makeColumn(double x, double y, double width, std::shared_ptr<ui::Label>& count,
+                                         std::shared_ptr<ui::Label>& caption);
+    std::shared_ptr<ui::Label> addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text);
+    template <class Method>
+    void onTap(ui::View& view, Method method);
+
+    // Tap handlers.
     void topTapped();
+    void baomingTapped();
+    void shareTapped();
+    void leaveTapped();
+    void pendingTapped();
+    void recordScoreTapped();
+    void postTweetTapped();
+    void writeCommentTapped();
     std::shared_ptr<MyGameCell> self();
 
     Layout layout_;
     std::shared_ptr<ModelMatch> model_;
     std::weak_ptr<MyGameCellDelegate> delegate_;
-    std::shared_ptr<ui::View> card_;
-    std::shared_ptr<ui::View> top_;
-    std::shared_ptr<ui::Label> title_;
-    std::shared_ptr<ui::Label> detail_;
-    std::shared_ptr<ui::Label> scoreLabel_;
-    std::shared_ptr<ui::Button> signUp_, leave_, pending_, share_;
-    std::shared_ptr<ui::Button> score_, postTweet_, comment_;
+    double w_ = 0;
+    std::shared_ptr<ui::View> card_, top_;
+    std::shared_ptr<ui::View> pendingView_, baomingView_, leaveView_, shareView_;
+    std::shared_ptr<ui::View> recordScore_, postTweetView_, commentView_;
+    std::shared_ptr<ui::Label> pendingCount_, signedCount_, leavedCount_;
+    std::shared_ptr<ui::Label> pendCaption_, signUpCaption_, leaveCaption_;
 };
