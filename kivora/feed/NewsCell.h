@@ -11,7 +11,7 @@
 
 namespace ui {
 class Button;
-class ImageView;
+class Color;
 class Label;
 }  // namespace ui
 class NewsFrame;
@@ -30,11 +30,13 @@ public:
     const std::shared_ptr<NewsFrame>& frameModel() const { return frame_; }
     std::int32_t memberType() const { return memberType_; }
 
-    // Thumbnails are tagged from one of these upward by the layout: one photo row, two or three.
+    // Thumbnails are tagged from 100 with one photo row, 200 with two, 300 with three.
     static int thumbnailTagBase(int imageCount);
     static constexpr int kMaxThumbnails = 9;
+    static const ui::Color& praisedColor();
+    static const ui::Color& unpraisedColor();
 
-    // Parts of the row, for the owner and tests.
+    // Parts of the row, for the owner and tests; the team buttons exist only for a match post.
     ui::Button* iconButton() const { return icon_.get(); }
     ui::Label* nameLabel() const { return name_.get(); }
     ui::Label* contentLabel() const { return content_.get(); }
@@ -45,6 +47,8 @@ public:
 
 private:
     void build();
+    void buildMatchStrip(double y, double s, double width);
+    double buildThumbnails(double y, double s, double width);
     void updatePraise();
     void iconTapped();
     void teamATapped();

@@ -3,6 +3,7 @@
 // rendered into a picture that the receiver shares or posts.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@
 namespace ui {
 class Button;
 class Image;
-class Label;
 }  // namespace ui
 class ModelTeamPlayer;
 
@@ -26,7 +26,7 @@ public:
     KivoraFormationView(const ui::Rect& frame, ui::Point pointInWindow,
                         std::vector<std::shared_ptr<ModelTeamPlayer>> playerList, std::string matchId);
 
-    // A captain's board would also go to the server; without it the board saves only here.
+    // A captain's board also belongs to the match on the server; without it the board saves only here.
     void setIsCaptain(bool isCaptain) { isCaptain_ = isCaptain; }
     bool isCaptain() const { return isCaptain_; }
     void setFormationViewProtocol(std::weak_ptr<KivoraFormationViewProtocol> receiver) {
@@ -36,28 +36,45 @@ public:
     const std::string& saveKey() const { return key_; }
     ui::Point pointInWindow() const { return point_; }
     const std::vector<std::shared_ptr<ModelTeamPlayer>>& playerList() const { return players_; }
+    // The board of a team rather than of one match.
+    bool isTeamFormation() const;
 
-    // A player's place on the pitch, in the pitch's own coordinates.
+    // A player's place as fractions of the pitch's width and height (0 to 1).
     struct Placement {
         std::int64_t userId = 0;
         ui::Point position;
     };
     const std::vector<Placement>& placements() const { return placements_; }
-    // Moves a player's marker (the drag of a marker ends here).
+    std::optional<ui::Point> placementOf(std::int64_t userId) const;
+    // Moves a player's marker (a drag ends here) and saves the board.
     void movePlayer(std::int64_t userId, ui::Point position);
     // Writes the placements under the key; the board reads them back when it opens.
-    void saveFormation();
-    // The pitch with its markers, as a picture.
+    void saveFormation() const;
+    // The pitch with its markers, as a picture at the screen's scale.
     std::shared_ptr<ui::Image> formationImage();
 
     ui::View* pitchView() const { return pitch_.get(); }
+    ui::Button* buttonFor(const std::string& platform) const;
 
+    // The share buttons by the platform text the receiver gets.
+    struct ShareButton {
+        const char* platform;
+        const char* title;
+    };
+    static const std::vector<ShareButton>& shareButtons();
+    static constexpr const char* kTitle = "战术板";
+    static constexpr const char* kClose = "关闭";
+    static constexpr const char* kNews = "news";
     static constexpr const char* kNotLoggedIn = "您还没有登录哦";
     static constexpr const char* kNoTeam = "您还没有加入球队哦";
+    static constexpr int kPlayersOnPitch = 11;
 
 private:
     void build();
+    void buildPitch();
+    void placeMarkers();
     void restore();
+    static ui::Point defaultPosition(std::size_t index);
     void share(const std::string& platform);
     void close();
 
@@ -67,5 +84,6 @@ private:
     bool isCaptain_ = false;
     std::weak_ptr<KivoraFormationViewProtocol> receiver_;
     std::shared_ptr<ui::View> pitch_;
+    std::vector<std::shared_ptr<ui::Button>> buttons_;
     std::vector<Placement> placements_;
 };
