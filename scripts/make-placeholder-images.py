@@ -35,6 +35,31 @@ IMAGES = [
     ("icon－ZhenRong－CB@2x.png", 60, 60, "disc:#2e52a8"),
     ("icon－ZhenRong－RB@2x.png", 60, 60, "disc:#3a6ad8"),
     ("icon－ZhenRong－GK@2x.png", 60, 60, "disc:#e0c030"),
+    # Tab bar: home, feed (one ASCII hyphen in its first name), discover, own page.
+    ("icon－menu－kivora－negative@2x.png", 50, 50, "disc:#8c8c8c"),
+    ("icon－menu－kivora－active@2x.png", 50, 50, "disc:#fdbc07"),
+    ("icon－menu-zuqiuyuan－negative@2x.png", 50, 50, "ring:#8c8c8c"),
+    ("icon－menu－zuqiuyuan－active@2x.png", 50, 50, "ring:#fdbc07"),
+    ("icon_find_negative@2x.png", 50, 50, "frame:#8c8c8c"),
+    ("icon_find_active@2x.png", 50, 50, "frame:#fdbc07"),
+    ("icon－menu－me－negative@2x.png", 50, 50, "chevron:#8c8c8c"),
+    ("icon－menu－me－active@2x.png", 50, 50, "chevron:#fdbc07"),
+    # The app's icon, the picture of shares that name no other.
+    ("icon@2x.png", 120, 120, "disc:#fdbc07"),
+    # First-run guide pages.
+    ("guide_1.png", 320, 568, "fill:#1f1e20"),
+    ("guide_2.png", 320, 568, "fill:#2a2a2e"),
+    ("guide_3.jpg", 320, 568, "fill:#35343a"),
+    ("guide_4.png", 320, 568, "fill:#403f46"),
+    ("guide_5.png", 320, 568, "fill:#4b4a52"),
+    ("guide_6.png", 320, 568, "fill:#56555e"),
+    # Contacts book and settings.
+    ("icon_empty_team@2x.png", 120, 120, "disc:#4a4a4c"),
+    ("icon_player_search@2x.png", 32, 32, "ring:#999999"),
+    ("icon_set_zan@2x.png", 40, 40, "disc:#fdbc07"),
+    ("icon_set_sugtion@2x.png", 40, 40, "disc:#6ccce6"),
+    ("icon_set_clear@2x.png", 40, 40, "disc:#d0021b"),
+    ("icon_set_about@2x.png", 40, 40, "disc:#c7c7c7"),
 ]
 
 

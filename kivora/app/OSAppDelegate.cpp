@@ -62,8 +62,9 @@ std::shared_ptr<OSAppDelegate> OSAppDelegate::shared() {
 std::shared_ptr<ModelUser> OSAppDelegate::user() const { return CurrentUser::get(); }
 void OSAppDelegate::setUser(std::shared_ptr<ModelUser> user) { CurrentUser::set(std::move(user)); }
 
-bool OSAppDelegate::didFinishLaunching(ui::Application& app, const base::Dictionary& /*options*/) {
+bool OSAppDelegate::didFinishLaunching(ui::Application& app, const base::Dictionary& options) {
     app.setStatusBarStyle(ui::StatusBarStyle::LightContent);
+    ui::NavigationBar::appearance().tintColor = ui::Color::white();
     window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
     window->makeKeyAndVisible();
     if (!kit::Services::maps().start(AppConfig::mapKey())) base::log::warning(kMapStartFailed);
@@ -91,6 +92,7 @@ bool OSAppDelegate::didFinishLaunching(ui::Application& app, const base::Diction
             launch();
         }
     }
+    setUpVexorFuntions(options);
     return true;
 }
 

@@ -105,6 +105,9 @@ TEST_F(OSAppDelegateTest, StartUpBuildsFourTabsWithTheirTitlesAndImages) {
     for (std::size_t i = 0; i < 4; ++i) {
         const auto& item = app->tabBarController->viewControllers()[i]->tabBarItem();
         EXPECT_EQ(item->title(), tabs[i].title);
+        // The pictures are in the bundle under exactly these names.
+        EXPECT_TRUE(item->image()) << tabs[i].image;
+        EXPECT_TRUE(item->selectedImage()) << tabs[i].selected;
         EXPECT_EQ(item->image(), ui::Image::named(tabs[i].image)) << tabs[i].image;
         EXPECT_EQ(item->selectedImage(), ui::Image::named(tabs[i].selected)) << tabs[i].selected;
     }

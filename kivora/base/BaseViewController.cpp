@@ -174,3 +174,17 @@ void BaseViewController::autoLayoutWith(const std::vector<std::shared_ptr<ui::Vi
         }
     }
 }
+
+std::weak_ptr<kit::ShareDelegate> BaseViewController::shareDelegate() {
+    return std::static_pointer_cast<BaseViewController>(shared_from_this());
+}
+
+void BaseViewController::shareSheetDidClose(kit::ShareSheetClosing closing) {
+    base::log::info("didClose is " + std::to_string(static_cast<int>(closing)));
+}
+
+void BaseViewController::shareDidFinish(const kit::ShareResult& result) {
+    base::log::info("share response code " + std::to_string(result.responseCode) + " platform " +
+                    kit::sharePlatformName(result.platform));
+    if (result.success()) base::log::info("share to sns name is " + kit::sharePlatformName(result.platform));
+}

@@ -1,12 +1,14 @@
 #pragma once
 // The base of nearly every screen: the house look of bar and background, the left-edge swipe that
 // goes back, a loading overlay made on first use, bar-button builders, the pull-to-refresh set-up
-// of a table and the scaling of a 320-point design to the screen width.
+// of a table and the scaling of a 320-point design to the screen width. Any screen can be given as
+// the delegate of a share: it logs how the share ended and shows nothing.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/Share.h"
 #include "ui/Color.h"
 #include "ui/ViewController.h"
 
@@ -20,7 +22,7 @@ class ScrollView;
 class View;
 }  // namespace ui
 
-class BaseViewController : public ui::ViewController {
+class BaseViewController : public ui::ViewController, public kit::ShareDelegate {
 public:
     using Action = std::function<void()>;
     using ui::ViewController::ViewController;
@@ -62,6 +64,11 @@ public:
     static std::shared_ptr<ui::Image> imageWithColor(const ui::Color& color);
     // Frames times `scale`; a plain label (not a subclass) gets the system font at its size × scale.
     static void autoLayoutWith(const std::vector<std::shared_ptr<ui::View>>& views, double scale);
+
+    // This screen as a share's delegate.
+    std::weak_ptr<kit::ShareDelegate> shareDelegate();
+    void shareSheetDidClose(kit::ShareSheetClosing closing) override;
+    void shareDidFinish(const kit::ShareResult& result) override;
 
     // The bar's height; the standard one while the screen is on no stack.
     double navigationBarHeight() const;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "kit/ProgressOverlay.h"
+#include "kit/Services.h"
+#include "kit/StandInShare.h"
 #include "kivora/base/BaseTableViewCell.h"
 #include "testing/UIFixture.h"
 #include "ui/BarButtonItem.h"
@@ -96,4 +99,24 @@ TEST_F(BaseViewControllerTest, PlainInterfaceFileGivesAScreenSizedViewAndKeepsAR
     EXPECT_EQ(real->view()->frame().size, (ui::Size{10, 20}));
     ui::InterfaceFiles::unregisterFile("NoLayoutYet");
     ui::InterfaceFiles::unregisterFile("WithLayout");
+}
+
+TEST_F(BaseViewControllerTest, AnyScreenHearsHowAShareEndedAndOnlyLogsIt) {
+    kit::Services::reset();
+    auto screen = std::make_shared<BaseViewController>();
+    screen->view();
+    const auto before = base::log::level();
+    base::log::setLevel(base::log::Level::Info);
+    testing::internal::CaptureStderr();
+    kit::Services::standInShare().setForcedOutcome(true);
+    kit::Services::share().share(kit::SharePlatform::QQ, {"t", "x", {}, ""}, screen->shareDelegate());
+    kit::Services::share().presentShareSheet("", {"t", "x", {}, ""}, {kit::SharePlatform::Qzone}, screen->shareDelegate());
+    kit::Services::standInShare().cancelSheet();
+    drain();
+    const std::string log = testing::internal::GetCapturedStderr();
+    base::log::setLevel(before);
+    kit::Services::reset();
+    EXPECT_NE(log.find("share to sns name is qq"), std::string::npos) << log;
+    EXPECT_NE(log.find("didClose is 1"), std::string::npos) << log;
+    EXPECT_EQ(screen->view()->subviews().size(), 0u);
 }

@@ -1,0 +1,54 @@
+#include "kivora/app/ContributionViewController.h"
+
+#include "kit/Analytics.h"
+#include "kit/Services.h"
+#include "kivora/app/WebPageFrame.h"
+#include "kivora/common/KRString.h"
+#include "kivora/common/KivoraProgressHud.h"
+#include "kivora/model/AppConfig.h"
+#include "kivora/model/CurrentUser.h"
+#include "kivora/model/ModelUser.h"
+#include "ui/Make.h"
+
+std::string ContributionViewController::pageUrl() const {
+    const auto user = CurrentUser::get();
+    return AppConfig::apiBaseUrl() + "activity/contribution?teamId=" + std::to_string(teamID) +
+           "&login_user_id=" + std::to_string(user ? user->usersId : 0) +
+           "&login_token=" + encodeString(user ? user->userToken : std::string()) + "&deviceId=ios";
+}
+
+void ContributionViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    dIYbackBarButtonItem();
+    progressHud = ui::make<KivoraProgressHud>();
+    setNavigationBarWithTitle(kTitle);
+}
+
+void ContributionViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    webView = replaceWebView(*this, webView, std::static_pointer_cast<ContributionViewController>(shared_from_this()));
+    webView->setBackgroundColor(kBackgroundColor);
+    webView->loadRequest(http::Request(http::Method::Get, pageUrl()));
+    kit::Services::analytics().beginPage(kAnalyticsPage);
+}
+
+void ContributionViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    kit::Services::analytics().endPage(kAnalyticsPage);
+}
+
+void ContributionViewController::didStartLoad(ui::WebView& web) {
+    if (&web != webView.get()) return;
+    showOverlay(*progressHud, web);
+}
+
+void ContributionViewController::didFinishLoad(ui::WebView& web) {
+    if (&web != webView.get()) return;
+    hideOverlay(*progressHud);
+}
+
+void ContributionViewController::didFailLoadWithError(ui::WebView& web, int code) {
+    if (&web != webView.get() || code == ui::WebView::kCancelled) return;
+    hideOverlay(*progressHud);
+    KivoraProgressHud::showProgressPaneWithString(kFailureText, *view());
+}

@@ -1,0 +1,51 @@
+#include "kivora/app/KivoraMatchReportWebViewController.h"
+
+#include "kit/Analytics.h"
+#include "kit/Services.h"
+#include "kivora/app/WebPageFrame.h"
+#include "kivora/common/KRString.h"
+#include "kivora/common/KivoraProgressHud.h"
+#include "kivora/model/AppConfig.h"
+#include "kivora/model/CurrentUser.h"
+#include "kivora/model/ModelUser.h"
+#include "ui/Make.h"
+
+KivoraMatchReportWebViewController::KivoraMatchReportWebViewController(std::int64_t matchId_) : matchId(matchId_) {}
+
+std::shared_ptr<KivoraMatchReportWebViewController>
+KivoraMatchReportWebViewController::initWriteMatchReportViewControllerWithMatchId(std::int64_t matchId) {
+    return ui::make<KivoraMatchReportWebViewController>(matchId);
+}
+
+std::string KivoraMatchReportWebViewController::pageUrl() const {
+    const auto user = CurrentUser::get();
+    return AppConfig::apiBaseUrl() + "web/match/comments?matchId=" + std::to_string(matchId) +
+           "&login_user_id=" + std::to_string(user ? user->usersId : 0) +
+           "&login_token=" + encodeString(user ? user->userToken : std::string()) + "&deviceId=ios";
+}
+
+void KivoraMatchReportWebViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    dIYbackBarButtonItem();
+    setNavigationBarWithTitle(kTitle);
+    progressHud = ui::make<KivoraProgressHud>();
+    webView = replaceWebView(*this, nullptr, std::static_pointer_cast<KivoraMatchReportWebViewController>(shared_from_this()));
+    webView->setBackgroundColor(kBackgroundColor);
+    webView->loadRequest(http::Request(http::Method::Get, pageUrl()));
+}
+
+void KivoraMatchReportWebViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    kit::Services::analytics().beginPage(kAnalyticsPage);
+}
+
+void KivoraMatchReportWebViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    kit::Services::analytics().endPage(kAnalyticsPage);
+}
+
+void KivoraMatchReportWebViewController::didStartLoad(ui::WebView&) { showOverlay(*progressHud, *view()); }
+
+void KivoraMatchReportWebViewController::didFinishLoad(ui::WebView&) { progressHud->hide(true); }
+
+void KivoraMatchReportWebViewController::didFailLoadWithError(ui::WebView&, int) { progressHud->hide(true); }
