@@ -24,11 +24,11 @@ namespace {
 constexpr const char* kBuildAppStoreUrl = "https://apps.apple.com/app/id000000000";
 constexpr const char* kBuildProductSite = "http://127.0.0.1:8080/about/";
 
-struct RowSpec {
+struct SettingsRow {
     const char* name;
     const char* icon;
 };
-constexpr RowSpec kRows[] = {
+constexpr SettingsRow kRows[] = {
     {"赏个好评", "icon_set_zan.png"},
     {"意见反馈", "icon_set_sugtion.png"},
     {"清除缓存", "icon_set_clear.png"},
@@ -73,7 +73,7 @@ void UserSetViewController::viewDidLoad() {
 
     firstSectionRowNameArr.clear();
     firstSectionRowImageArr.clear();
-    for (const RowSpec& row : kRows) {
+    for (const SettingsRow& row : kRows) {
         firstSectionRowNameArr.emplace_back(row.name);
         firstSectionRowImageArr.emplace_back(row.icon);
     }

@@ -78,6 +78,7 @@ TEST_F(UserSetTest, ShowsTheUserOnTopFourRowsAndTheLogoutButton) {
         ASSERT_TRUE(cell) << i;
         EXPECT_EQ(cell->cellNameLabel().text(), rows[i].name);
         EXPECT_EQ(cell->iconImageStr(), rows[i].icon);
+        ASSERT_TRUE(ui::Image::named(rows[i].icon)) << rows[i].icon;
         EXPECT_EQ(cell->iconImageView().image(), ui::Image::named(rows[i].icon));
         EXPECT_DOUBLE_EQ(settings->mainTableView->rectForRow({0, i}).height(), 44);
     }
