@@ -4,6 +4,7 @@ set(KIVORA_API_BASE_URL "http://127.0.0.1:8080/vantor_api/" CACHE STRING "API se
 set(KIVORA_IMAGE_HOST "http://127.0.0.1:8080/" CACHE STRING "Image host")
 set(KIVORA_SHARE_HOST "http://127.0.0.1:8080/" CACHE STRING "Share-page host")
 set(KIVORA_GUIDE_SITE "http://127.0.0.1:8080/guide/" CACHE STRING "Guide site")
+set(KIVORA_PRODUCT_SITE "http://127.0.0.1:8080/about/" CACHE STRING "Product site (the about page)")
 set(KIVORA_MAP_KEY "" CACHE STRING "Map kit key")
 set(KIVORA_WECHAT_APP_ID "" CACHE STRING "WeChat app id")
 set(KIVORA_WECHAT_APP_SECRET "" CACHE STRING "WeChat app secret")

@@ -1,6 +1,127 @@
 #include "kivora/app/PushMessageViewController.h"
 
+#include "kit/Analytics.h"
+#include "kit/RefreshControl.h"
+#include "kit/Services.h"
+#include "kivora/app/PushMessageTableViewCell.h"
+#include "kivora/app/SecondaryPageViewController.h"
+#include "kivora/model/ModelMessage.h"
+#include "kivora/net/KivoraRequestController.h"
+#include "ui/Image.h"
+#include "ui/Make.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/Screen.h"
+
+namespace {
+
+constexpr std::int32_t PushMessageViewController::*kCounts[kPushMessageCategoryCount] = {
+    &PushMessageViewController::joinNum, &PushMessageViewController::invitePlayerNum,
+    &PushMessageViewController::aboutWeNum, &PushMessageViewController::kivoraNum,
+    &PushMessageViewController::teamMessageNum};
+
+}  // namespace
+
+const std::shared_ptr<MessageList>& PushMessageViewController::bucket(int row) {
+    static const std::shared_ptr<MessageList> none;
+    if (row < 0 || row >= kPushMessageCategoryCount) return none;
+    auto& list = buckets_[static_cast<std::size_t>(row)];
+    if (!list) list = std::make_shared<MessageList>();
+    return list;
+}
+
+std::int32_t* PushMessageViewController::countField(int row) {
+    return row >= 0 && row < kPushMessageCategoryCount ? &(this->*kCounts[row]) : nullptr;
+}
+
+std::int32_t PushMessageViewController::count(int row) const {
+    return row >= 0 && row < kPushMessageCategoryCount ? this->*kCounts[row] : 0;
+}
+
 void PushMessageViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    auto self = std::static_pointer_cast<PushMessageViewController>(shared_from_this());
+    std::weak_ptr<PushMessageViewController> weakSelf = self;
+
+    const ui::Rect screen = ui::Screen::main().bounds();
+    messageTableView = ui::make<ui::TableView>(
+        ui::Rect{0, 0, screen.size.width, screen.size.height - (navigationBarHeight() + 20)},
+        ui::TableViewStyle::Plain);
+    messageTableView->setTableFooterView(ui::make<ui::View>());
+    messageTableView->setBackgroundColor(ui::Color::clear());
+    messageTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    messageTableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    messageTableView->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    refreshHeader_ = kit::RefreshHeader::attach(*messageTableView, weakSelf, &PushMessageViewController::reflish);
+    view()->addSubview(messageTableView);
+
+    kit::Services::analytics().event(kAnalyticsEvent);
+    navigationItem().setRightBarButtonItem(getBarButtonItemWithImage(ui::Image::named(kAddressBookImage), [weakSelf] {
+        if (auto s = weakSelf.lock()) s->addressBook();
+    }));
+    dIYbackBarButtonItem();
     setNavigationBarWithTitle(kTitle);
+}
+
+void PushMessageViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    // Back from a category list or anything opened there: show the server's state again.
+    if (refreshHeader_) refreshHeader_->beginRefreshing();
+}
+
+void PushMessageViewController::reflish() {
+    for (int row = 0; row < kPushMessageCategoryCount; ++row) *countField(row) = 0;
+    getData();
+}
+
+void PushMessageViewController::getData() {
+    dataMarr->clear();
+    for (int row = 0; row < kPushMessageCategoryCount; ++row) bucket(row)->clear();
+
+    request = std::make_shared<KivoraRequestController>();
+    dataMarr = std::make_shared<MessageList>(request->getAllMessage());
+    if (refreshHeader_) refreshHeader_->endRefreshing();
+
+    for (const auto& message : *dataMarr) {
+        if (!message) continue;
+        auto row = pushMessageCategoryOfType(message->messageType);
+        if (!row) continue;
+        if (message->messageState == 0) ++*countField(*row);
+        bucket(*row)->push_back(message);
+    }
+    if (messageTableView) messageTableView->reloadData();
+}
+
+void PushMessageViewController::addressBook() {}
+
+int PushMessageViewController::numberOfRows(ui::TableView&, int) { return kPushMessageCategoryCount; }
+
+std::optional<double> PushMessageViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+    return kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> PushMessageViewController::cellForRow(ui::TableView& tableView,
+                                                                        const ui::IndexPath& indexPath) {
+    auto cell = PushMessageTableViewCell::cellWithTableView(tableView);
+    const int row = indexPath.row;
+    const auto& list = bucket(row);
+    if (list && !list->empty()) {
+        cell->setMessageNum(count(row));
+        cell->setMessageModel(list->front());
+    } else {
+        cell->setMessageNum(0);
+        cell->setMessageModel(nullptr);
+    }
+    cell->setHomePageIndex(row);
+    return cell;
+}
+
+void PushMessageViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    const auto& list = bucket(indexPath.row);
+    auto* nav = navigationController();
+    if (!list || !nav) return;
+    auto page = ui::make<SecondaryPageViewController>();
+    page->secondaryIndex = indexPath.row;
+    page->dataMarr = list;
+    nav->pushViewController(page, true);
 }

@@ -19,6 +19,7 @@ std::string AppConfig::apiBaseUrl() {
 std::string AppConfig::imageHost() { return value("KIVORA_IMAGE_HOST", KIVORA_BUILD_IMAGE_HOST); }
 std::string AppConfig::shareHost() { return value("KIVORA_SHARE_HOST", KIVORA_BUILD_SHARE_HOST); }
 std::string AppConfig::guideSite() { return value("KIVORA_GUIDE_SITE", KIVORA_BUILD_GUIDE_SITE); }
+std::string AppConfig::productSite() { return value("KIVORA_PRODUCT_SITE", KIVORA_BUILD_PRODUCT_SITE); }
 std::string AppConfig::mapKey() { return value("KIVORA_MAP_KEY", KIVORA_BUILD_MAP_KEY); }
 std::string AppConfig::weChatAppId() { return value("KIVORA_WECHAT_APP_ID", KIVORA_BUILD_WECHAT_APP_ID); }
 std::string AppConfig::weChatAppSecret() { return value("KIVORA_WECHAT_APP_SECRET", KIVORA_BUILD_WECHAT_APP_SECRET); }

@@ -14,6 +14,8 @@ public:
     static std::string shareHost();
     // KIVORA_GUIDE_SITE
     static std::string guideSite();
+    // KIVORA_PRODUCT_SITE: the about page.
+    static std::string productSite();
     // Keys of the outside services: KIVORA_MAP_KEY, KIVORA_WECHAT_APP_ID, KIVORA_WECHAT_APP_SECRET,
     // KIVORA_QQ_APP_ID, KIVORA_QQ_APP_KEY. The secret and the key are never logged.
     static std::string mapKey();
