@@ -1,26 +1,34 @@
 #pragma once
-// The drawer of the user's teams that slides in from the left. Its owner places the view and
-// slides it in; a tap on a team makes that team the main team.
+// The drawer of the user's teams that slides in from the left over the whole screen: a 250-point
+// panel listing the teams, a button for the full team list, one for creating a team, and an area
+// beside the panel that closes it. A tap on a team makes it the main team. The drawer never
+// pushes a screen: it reports each exit to its owner, who places it and slides it in.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kivora/team/KivoraDrawerProtocol.h"
+#include "ui/TableView.h"
 #include "ui/ViewController.h"
 
 namespace ui {
-class TableView;
+class Button;
 class View;
 }  // namespace ui
-class KivoraRequestController;
 class KivoraProgressHud;
 class ModelTeamMembers;
 
-class KivoraBriefAllTeamListViewController : public ui::ViewController {
+class KivoraBriefAllTeamListViewController : public ui::ViewController,
+                                             public ui::TableViewDataSource,
+                                             public ui::TableViewDelegate {
 public:
+    static constexpr double kPanelWidth = 250;
+    static constexpr double kHeaderHeight = 100;
+    static constexpr double kRowHeight = 60;
     static constexpr double kSlideDuration = 0.4;
     static constexpr double kAllTeamsSlideDuration = 0.2;
+    static constexpr const char* kNoTeams = "请到列表中添加球队";
 
     KivoraBriefAllTeamListViewController();
     ~KivoraBriefAllTeamListViewController() override;
@@ -31,33 +39,44 @@ public:
     std::shared_ptr<KivoraDrawerProtocol> drawerProtocol() const { return drawer_.lock(); }
     void setDrawerProtocol(std::weak_ptr<KivoraDrawerProtocol> drawer) { drawer_ = std::move(drawer); }
 
-    void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
-    // The user's teams as last loaded.
+    // The main team the rows mark.
+    std::int64_t currentTeamId() const { return currentTeamId_; }
     const std::vector<std::shared_ptr<ModelTeamMembers>>& teams() const { return teams_; }
     // Loads the user's teams in the background and shows them.
-    void loadTeams();
+    void receiveAllTeamList();
 
-    // Actions.
-    void teamSelectedAtIndex(std::size_t index);
-    void outsideTapped();
-    void allTeamButtonClicked();
-    void creatTeamButtonClicked();
+    // Exits.
+    void createTeamClicked();
+    void allTeamListBtnClicked();
+    void backViewClicked();
 
     ui::TableView* tableView() const { return table_.get(); }
+    ui::View* gestureAreaView() const { return closeArea_.get(); }
+    ui::Button* allTeamDetailBtn() const { return allTeams_.get(); }
+    ui::View* createTeamBtnView() const { return createTeam_.get(); }
+
+    // The list.
+    int numberOfRows(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
 private:
+    void setUpSubViews();
     void slideOut(double duration, void (KivoraDrawerProtocol::*report)());
     void switchMainTeam(std::int64_t teamId);
 
     std::string userID_;
     std::weak_ptr<KivoraDrawerProtocol> drawer_;
-    std::shared_ptr<KivoraRequestController> request_;
-    std::shared_ptr<KivoraProgressHud> hud_;
+    std::int64_t currentTeamId_ = 0;
     std::vector<std::shared_ptr<ModelTeamMembers>> teams_;
-    std::shared_ptr<ui::View> panel_;
+    std::shared_ptr<KivoraProgressHud> progressHud_;
     std::shared_ptr<ui::TableView> table_;
-    std::shared_ptr<void> tableSource_;
-    bool closing_ = false;
+    std::shared_ptr<ui::View> closeArea_;
+    std::shared_ptr<ui::Button> allTeams_;
+    std::shared_ptr<ui::View> createTeam_;
 };
