@@ -83,7 +83,7 @@ void LoginViewController::viewDidLoad() {
 }
 
 bool LoginViewController::shouldReturn(ui::TextField& f) {
-    if (f.tag() == 0)
+    if (f.tag() == 0 && password_)
         password_->becomeFirstResponder();
     else if (f.tag() == 1)
         startLogin();
@@ -93,6 +93,7 @@ bool LoginViewController::shouldReturn(ui::TextField& f) {
 }
 
 void LoginViewController::startLogin() {
+    if (!account_ || !password_) return;  // the form is not built yet
     const std::string phone = account_->text();
     const std::string pass = password_->text();
     if (!Validater::isPhone(phone)) return showAlert(kBadPhone);

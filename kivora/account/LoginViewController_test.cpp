@@ -121,6 +121,12 @@ TEST_F(LoginViewControllerTest, RefusedOrUnusableRepliesKeepEverythingAsItWas) {
         {"not an envelope", uitest::Reply::json("<html>"), ""},
         {"server error", uitest::Reply::json("{}", 500), LoginViewController::kFailed},
     };
+    auto live = std::make_shared<ModelUser>();
+    live->telphone = "13900000000";
+    app->setUser(live);
+    login = std::make_shared<LoginViewController>();
+    login->view();
+    EXPECT_EQ(login->account()->text(), "13900000000");
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         server().route("GET", api("account/login"), c.reply);
@@ -134,6 +140,9 @@ TEST_F(LoginViewControllerTest, RefusedOrUnusableRepliesKeepEverythingAsItWas) {
         EXPECT_EQ(app->tabBarController, firstTabs);
         EXPECT_FALSE(ModelUser::shareUser()->isLogined());
         EXPECT_TRUE(kit::Services::standInPush().aliases().empty());
+        // The form filled its own copy, never the live record.
+        EXPECT_EQ(app->user(), live);
+        EXPECT_EQ(live->telphone, "13900000000");
     }
 }
 

@@ -180,7 +180,7 @@ void KivoraFormationView::buildPitch() {
 }
 
 ui::Point KivoraFormationView::defaultPosition(std::size_t index) {
-    // Keeper, four defenders, four midfielders, two forwards; the rest wait along the bottom edge.
+    // Keeper, four defenders, four midfielders, two forwards; the rest wait in two rows at the top.
     static const ui::Point lineUp[kPlayersOnPitch] = {
         {0.5, 0.9},    {0.15, 0.72}, {0.38, 0.75}, {0.62, 0.75}, {0.85, 0.72}, {0.15, 0.48},
         {0.38, 0.52},  {0.62, 0.52}, {0.85, 0.48}, {0.35, 0.25}, {0.65, 0.25},

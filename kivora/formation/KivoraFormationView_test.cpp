@@ -187,4 +187,17 @@ TEST_F(KivoraFormationViewTest, ClosingSavesAndAsksTheReceiverToRemoveTheBoard) 
     EXPECT_EQ(board->superview(), nullptr);
 }
 
+TEST_F(KivoraFormationViewTest, ABoardWithoutPlayersOrRoomStillRendersAndSaves) {
+    players.push_back(nullptr);  // a hole in the list gets no marker
+    auto tiny = KivoraFormationView::initFormationViewWithFrame({0, 0, 0, 0}, {0, 0}, players, "team5");
+    EXPECT_EQ(tiny->placements().size(), players.size() - 1);
+    tiny->formationImage();
+    tiny->movePlayer(101, {0.5, 0.5});
+    EXPECT_EQ(*tiny->placementOf(101), (ui::Point{0.5, 0.5}));
+
+    auto empty = KivoraFormationView::initFormationViewWithFrame(ui::Screen::main().bounds(), {0, 0}, {}, "team0");
+    EXPECT_TRUE(empty->placements().empty());
+    EXPECT_TRUE(empty->formationImage());
+}
+
 }  // namespace
