@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/PhotoBrowser.h"
+#include "kivora/app/ContributionViewController.h"
 #include "kivora/app/KivoraViewTesting.h"
 #include "kivora/feed/DetailNewsViewController.h"
 #include "kivora/feed/NewsFrame.h"
@@ -67,6 +68,18 @@ TEST_F(HomeClockInTest, ATapClocksInWhenItIsStillPossibleToday) {
     EXPECT_EQ(server().lastRequest()->formValue("usersId"), "7");
     EXPECT_TRUE(home->cardButton->isSelected());
     EXPECT_EQ(home->coinInfoLabel->text(), "连续打卡6天，累计球币收益40");
+}
+
+TEST_F(HomeClockInTest, OnceDoneTheButtonOpensTheTeamsContributionRanking) {
+    openWithClockState(R"({"status":0})");
+    server().clear();
+    uitest::tap(*home->cardButton);
+    settle(1);
+    EXPECT_EQ(count("apis/user/userClock"), 0u);
+    auto* ranking = dynamic_cast<ContributionViewController*>(nav->topViewController());
+    ASSERT_TRUE(ranking);
+    EXPECT_EQ(ranking->teamID, 42);
+    EXPECT_TRUE(ranking->hidesBottomBarWhenPushed());
 }
 
 TEST_F(HomeClockInTest, ARefusedOrEmptyClockInChangesOnlyWhatItSays) {

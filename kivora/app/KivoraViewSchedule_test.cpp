@@ -2,7 +2,12 @@
 
 #include "kivora/app/KivoraSideScrollView.h"
 #include "kivora/app/KivoraViewTesting.h"
+#include "kit/StandInAnalytics.h"
+#include "kit/StandInShare.h"
+#include "kivora/app/KivoraMatchReportWebViewController.h"
 #include "kivora/dressroom/DressesViewController.h"
+#include "kivora/feed/ReleaseDynamicViewController.h"
+#include "kivora/match/KivraMatchDetailsViewController.h"
 #include "kivora/match/KivoraLeaveReasonView.h"
 #include "kivora/match/MyGameCell.h"
 #include "kivora/model/ModelMatch.h"
@@ -231,6 +236,47 @@ TEST_F(HomeScheduleTest, ARefusedActionShowsTheServersTextAndKeepsTheCard) {
     confirm("报名已截止");
     EXPECT_EQ(cell->model()->userState, 404);
     EXPECT_EQ(cell->model()->signUpCount, 3);
+}
+
+TEST_F(HomeScheduleTest, PastCardsOpenTheScoreSheetThePostFormAndTheComments) {
+    openWith(R"({"matchId":310,"teamA":42,"matchType":7,"matchRunState":3,"teamAStatus":1})");
+    ASSERT_TRUE(card());
+    EXPECT_EQ(card()->layout(), MyGameCell::Layout::MainPageHistory);
+    auto match = card()->model();
+    kit::Services::standInAnalytics().reset();
+    home->recordScoreClick(match);
+    settle(1);
+    auto* sheet = dynamic_cast<KivraMatchDetailsViewController*>(nav->topViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->matchModel, match);
+    EXPECT_EQ(sheet->type, 1);
+    nav->popViewController(false);
+    settle(1);
+    home->postTweetClicked(match);
+    settle(1);
+    auto* form = dynamic_cast<ReleaseDynamicViewController*>(nav->topViewController());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->matchModel, match);
+    EXPECT_EQ(form->userBelongToMainTeam, 42);
+    nav->popViewController(false);
+    settle(1);
+    home->writeCommentClicked(match);
+    settle(1);
+    auto* comments = dynamic_cast<KivoraMatchReportWebViewController*>(nav->topViewController());
+    ASSERT_TRUE(comments);
+    EXPECT_EQ(comments->matchId, 310);
+    std::vector<std::string> ids;
+    for (const auto& e : kit::Services::standInAnalytics().events()) ids.push_back(e.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"1062", "1063"}));
+}
+
+TEST_F(HomeScheduleTest, AShareOffersTheMatchWithItsTitleAndText) {
+    openWith(game(300, 404, 0, 0));
+    home->shareClick(card());
+    ASSERT_TRUE(settleUntil([] { return kit::Services::standInShare().openSheet().has_value(); }));
+    const auto sheet = *kit::Services::standInShare().openSheet();
+    EXPECT_EQ(sheet.content.title, "比赛报名：星河FC V.S. 对手");
+    EXPECT_NE(sheet.content.url.find("matchId=300"), std::string::npos) << sheet.content.url;
 }
 
 TEST(HomeMatchShareTest, TitleTextAndPictureFollowTheKindAndTheScore) {

@@ -46,6 +46,10 @@ TEST_F(KivoraViewTest, FirstStartAsksForTheUserOnceThenTheRestOfTheChainInOrder)
     EXPECT_EQ(home->mUser->usersId, 7);
     EXPECT_EQ(ModelUser::shareUser()->userName, "王队");
     EXPECT_EQ(ModelUser::shareUser()->userToken, "token");
+    // The feedback service learns the stored user's phone.
+    const auto info = kit::Services::standInFeedback().userInfo();
+    ASSERT_TRUE(info.count("contact"));
+    EXPECT_EQ(info.at("contact").asDictionary()["电话"].asString(), "13800000000");
 }
 
 TEST_F(KivoraViewTest, ReturningAsksAgainFromTheUnreadCountUnlessTheTeamChanged) {
