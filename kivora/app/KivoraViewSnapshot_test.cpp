@@ -3,7 +3,11 @@
 
 #include <filesystem>
 
+#include "base/Sandbox.h"
+#include "base/UserDefaults.h"
 #include "kivora/app/KivoraViewTesting.h"
+#include "kivora/app/OSAppDelegate.h"
+#include "ui/Application.h"
 
 namespace {
 
@@ -16,15 +20,33 @@ std::filesystem::path shotPath(const std::string& name) {
 
 }  // namespace
 
-TEST_F(KivoraViewTest, PictureOfTheGuestsHomePage) {
-    open();
-    settle();
+class HomePictureTest : public KivoraViewTest {
+protected:
+    void TearDown() override {
+        ui::Application::shared().setDelegate({});
+        app.reset();
+        KivoraViewTest::TearDown();
+    }
+    // The real start-up, so the picture has the app's own tab bar.
+    void start() {
+        base::UserDefaults::standard().setBool(base::Bundle::shortVersion(), true);
+        app = std::make_shared<OSAppDelegate>();
+        ui::Application::shared().setDelegate(app);
+        app->didFinishLaunching(ui::Application::shared(), {});
+        window = app->window;
+        settle();
+    }
+    std::shared_ptr<OSAppDelegate> app;
+};
+
+TEST_F(HomePictureTest, PictureOfTheGuestsHomePage) {
+    start();
     const auto path = shotPath("home-guest");
     ASSERT_TRUE(uitest::snapshotPNG(*window, path));
     EXPECT_GT(std::filesystem::file_size(path), 0u);
 }
 
-TEST_F(KivoraViewTest, PictureOfACaptainsHomePage) {
+TEST_F(HomePictureTest, PictureOfACaptainsHomePage) {
     auto user = storeUser();
     const std::string matches =
         R"({"matchId":300,"teamA":42,"matchType":7,"matchRunState":1,"teamAStatus":1,"teamAScore":3,"teamBScore":1,)"
@@ -38,8 +60,7 @@ TEST_F(KivoraViewTest, PictureOfACaptainsHomePage) {
     routeChain(kUserId, "[]", 3, R"({"status":1,"matchdatas":[)" + matches + R"(],"tweetdatas":[)" + tweets + "]}");
     server().route("GET", api("apis/user/getUserClockState"),
                    uitest::Reply::json(R"({"status":-1,"data":{"totalScore":35,"clockDays":"5天"}})"));
-    open(user);
-    settle();
+    start();
     const auto path = shotPath("home-captain");
     ASSERT_TRUE(uitest::snapshotPNG(*window, path));
     EXPECT_GT(std::filesystem::file_size(path), 0u);
