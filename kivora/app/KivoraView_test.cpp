@@ -8,7 +8,12 @@
 #include "kivora/app/KivoraViewTesting.h"
 #include "kivora/app/PushMessageViewController.h"
 #include "kivora/pitch/CLocationUtil.h"
+#include "kivora/team/AllTeamViewController.h"
+#include "kivora/team/CreatTeamController.h"
+#include "kivora/team/KivoraBriefAllTeamListViewController.h"
+#include "kivora/team/NewTeamController.h"
 #include "kivora/team/TeamView.h"
+#include "kivora/team/TeamViewController.h"
 #include "ui/Button.h"
 #include "ui/Layer.h"
 #include "ui/ImageView.h"
@@ -275,4 +280,96 @@ TEST_F(KivoraViewTest, TheTopBarFadesInOverTheFirstHundredPoints) {
         home->scrollViewDidScroll(table);
         EXPECT_DOUBLE_EQ(home->topNavigationView->alpha(), c.alpha) << c.y;
     }
+}
+
+TEST_F(KivoraViewTest, TheDrawerSlidesInAndItsExitsLeadOnOrReload) {
+    auto user = storeUser();
+    routeChain();
+    open(user);
+    settle();
+    home->mianTeamClick();
+    ASSERT_TRUE(home->briefTeamVC);
+    EXPECT_EQ(home->briefTeamVC->userID(), "7");
+    EXPECT_EQ(home->briefTeamVC->drawerProtocol(), home);
+    const auto& drawer = home->briefTeamVC->view();
+    EXPECT_TRUE(drawer->isDescendantOf(window.get()));
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    EXPECT_EQ(drawer->center(), (ui::Point{screen.width / 2, screen.height / 2}));
+    settle(0.5);
+
+    // Closing it (perhaps after a switch of the main team) runs the whole chain again.
+    server().clear();
+    home->disMissDrawer();
+    settle();
+    EXPECT_EQ(chain(), (std::vector<std::string>{"api/v1/users/7", "apis/message/unread",
+                                                 "apis/team/getTeamInfoById", "apis/team/index"}));
+    home->creatTeamBtnClicked();
+    settle(1);
+    auto* form = dynamic_cast<NewTeamController*>(nav->topViewController());
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isfromcreat);
+    nav->popViewController(false);
+    settle(1);
+    home->allTeamButtonClicked();
+    settle(1);
+    auto* all = dynamic_cast<AllTeamViewController*>(nav->topViewController());
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->userID, "7");
+}
+
+TEST_F(KivoraViewTest, TheHeaderLogoOpensTheMainTeamOrTheCreatePage) {
+    auto user = storeUser();
+    routeChain();
+    open(user);
+    settle();
+    ui::ImageView logo;
+    home->teamClick(logo);
+    settle(1);
+    auto* team = dynamic_cast<TeamViewController*>(nav->topViewController());
+    ASSERT_TRUE(team);
+    EXPECT_EQ(team->teamID, "42");
+    nav->popViewController(false);
+    settle(1);
+    home->mUser->userBelongToMainTeam = 0;
+    home->teamClick(logo);
+    settle(1);
+    EXPECT_TRUE(dynamic_cast<CreatTeamController*>(nav->topViewController()));
+}
+
+TEST_F(KivoraViewTest, AGuestsDrawerExitsAndLogoLeadToTheLogin) {
+    open();
+    settle();
+    for (auto action : {&KivoraView::creatTeamBtnClicked, &KivoraView::allTeamButtonClicked}) {
+        ((*home).*action)();
+        settle(1);
+        EXPECT_TRUE(home->presentedViewController());
+        home->dismiss(false);
+        settle(1);
+    }
+    ui::ImageView logo;
+    home->teamClick(logo);
+    settle(1);
+    EXPECT_TRUE(home->presentedViewController());
+    home->dismiss(false);
+    settle(1);
+    // The drawer's close asks nothing of the server for a guest.
+    home->disMissDrawer();
+    settle();
+    EXPECT_TRUE(chain().empty());
+}
+
+TEST_F(KivoraViewTest, ThePositionServiceStopsOnAFailureOrWhenThePageGoes) {
+    open();
+    ASSERT_TRUE(home->locService->isRunning());
+    home->userLocationDidFail(kit::LocationError::Denied);
+    EXPECT_FALSE(home->locService->isRunning());
+
+    open();
+    ASSERT_TRUE(home->locService->isRunning());
+    nav->pushViewController(std::make_shared<BaseViewController>(), false);
+    settle(0.5);
+    EXPECT_FALSE(home->locService->isRunning());
+    nav->popViewController(false);
+    settle(0.5);
+    EXPECT_FALSE(home->locService->isRunning());
 }
