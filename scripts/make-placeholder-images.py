@@ -35,6 +35,14 @@ IMAGES = [
     ("icon－ZhenRong－CB@2x.png", 60, 60, "disc:#2e52a8"),
     ("icon－ZhenRong－RB@2x.png", 60, 60, "disc:#3a6ad8"),
     ("icon－ZhenRong－GK@2x.png", 60, 60, "disc:#e0c030"),
+    # Message centre: category icons, the team-notice logo, the contacts-book bar button.
+    ("news_apply_bg@2x.png", 100, 100, "disc:#3aa860"),
+    ("news_join_bg@2x.png", 100, 100, "disc:#3a6ad8"),
+    ("news_relevant_bg@2x.png", 100, 100, "disc:#d8843a"),
+    ("news_kivora_bg@2x.png", 100, 100, "disc:#fdbc07"),
+    ("news_team_bg@2x.png", 100, 100, "disc:#d84a3a"),
+    ("noticeLogo@2x.png", 100, 100, "frame:#fdbc07"),
+    ("dressesBook@2x.png", 44, 44, "frame:#ffffff"),
     # Tab bar: home, feed (one ASCII hyphen in its first name), discover, own page.
     ("icon－menu－kivora－negative@2x.png", 50, 50, "disc:#8c8c8c"),
     ("icon－menu－kivora－active@2x.png", 50, 50, "disc:#fdbc07"),
@@ -53,14 +61,6 @@ IMAGES = [
     ("guide_4.png", 320, 568, "fill:#403f46"),
     ("guide_5.png", 320, 568, "fill:#4b4a52"),
     ("guide_6.png", 320, 568, "fill:#56555e"),
-    # Message centre: category icons, the team-notice logo, the contacts-book bar button.
-    ("news_apply_bg@2x.png", 100, 100, "disc:#3aa860"),
-    ("news_join_bg@2x.png", 100, 100, "disc:#3a6ad8"),
-    ("news_relevant_bg@2x.png", 100, 100, "disc:#d8843a"),
-    ("news_kivora_bg@2x.png", 100, 100, "disc:#fdbc07"),
-    ("news_team_bg@2x.png", 100, 100, "disc:#d84a3a"),
-    ("noticeLogo@2x.png", 100, 100, "frame:#fdbc07"),
-    ("dressesBook@2x.png", 44, 44, "frame:#ffffff"),
     # Contacts book and settings.
     ("icon_empty_team@2x.png", 120, 120, "disc:#4a4a4c"),
     ("icon_player_search@2x.png", 32, 32, "ring:#999999"),

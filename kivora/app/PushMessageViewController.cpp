@@ -5,6 +5,7 @@
 #include "kit/Services.h"
 #include "kivora/app/PushMessageTableViewCell.h"
 #include "kivora/app/SecondaryPageViewController.h"
+#include "kivora/app/dressesBookViewController.h"
 #include "kivora/model/ModelMessage.h"
 #include "kivora/net/KivoraRequestController.h"
 #include "ui/Image.h"
@@ -92,7 +93,9 @@ void PushMessageViewController::getData() {
     if (messageTableView) messageTableView->reloadData();
 }
 
-void PushMessageViewController::addressBook() {}
+void PushMessageViewController::addressBook() {
+    if (auto* nav = navigationController()) nav->pushViewController(ui::make<dressesBookViewController>(), true);
+}
 
 int PushMessageViewController::numberOfRows(ui::TableView&, int) { return kPushMessageCategoryCount; }
 

@@ -8,6 +8,8 @@
 #include "kivora/app/PushMessageTableViewCell.h"
 #include "kivora/app/PushMessageTestFixture.h"
 #include "kivora/app/SecondaryPageViewController.h"
+#include "kivora/app/dressesBookViewController.h"
+#include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelMessage.h"
 #include "testing/ListDriver.h"
 #include "ui/BarButtonItem.h"
@@ -83,6 +85,7 @@ TEST_F(PushMessageViewControllerTest, OneReplyFillsTheFiveCategoriesWithCountsAn
     expectRow(*centre, 3, {"团队", "03月05日 10:30", true, "1"});
     expectRow(*centre, 4, {"球队", "03月05日 10:30", true, "1"});
     EXPECT_FALSE(centre->refreshHeader()->isRefreshing());
+    EXPECT_TRUE(widget::writeShot(window->rootViewController()->view(), "message_centre"));
 }
 
 TEST_F(PushMessageViewControllerTest, ScreenSetUp) {
@@ -98,6 +101,9 @@ TEST_F(PushMessageViewControllerTest, ScreenSetUp) {
 
     auto right = centre->navigationItem().rightBarButtonItem();
     ASSERT_NE(right, nullptr);
+    ASSERT_TRUE(uitest::tapBarButton(*nav, *right));
+    uitest::settle(1);
+    EXPECT_NE(dynamic_cast<dressesBookViewController*>(nav->topViewController()), nullptr);
 }
 
 TEST_F(PushMessageViewControllerTest, AFailedLoadShowsTheCategoriesOnly) {

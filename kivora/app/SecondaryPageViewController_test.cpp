@@ -8,6 +8,7 @@
 #include "kivora/app/AboutViewContrller.h"
 #include "kivora/app/PushMessageTableViewCell.h"
 #include "kivora/app/PushMessageTestFixture.h"
+#include "kivora/common/WidgetShots.h"
 #include "kivora/common/NodataTableViewCell.h"
 #include "kivora/dressroom/DressesViewController.h"
 #include "kivora/model/ModelMatch.h"
@@ -233,6 +234,7 @@ TEST_F(SecondaryPageViewControllerTest, SwipeDeletesOnlyWhatTheServerDeleted) {
     auto sent = requestsTo("apis/message/delete");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].formValue("ids"), "15");
+    EXPECT_TRUE(widget::writeShot(window->rootViewController()->view(), "message_list_delete"));
     EXPECT_EQ(bucket->size(), 2u);
 
     server().route("POST", api("apis/message/delete"), uitest::Reply::json(R"({"status": 1})"));

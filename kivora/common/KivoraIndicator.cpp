@@ -43,16 +43,23 @@ void setPicture(ui::View& item, std::shared_ptr<ui::Image> image) {
 
 KivoraIndicator::KivoraIndicator(const ui::Rect& frame) : ui::View(frame) {}
 
+std::shared_ptr<KivoraIndicator> KivoraIndicator::makeStrip(const ui::Rect& frame, int divide, const Titles& titles,
+                                                            std::optional<ui::Color> tint,
+                                                            std::optional<ui::Color> bar) {
+    auto strip = ui::make<KivoraIndicator>(frame);
+    strip->totalWidth_ = frame.width();
+    strip->devide_ = divide;
+    strip->titles_ = titles;
+    strip->tintColor_ = tint;
+    strip->barColor_ = bar;
+    return strip;
+}
+
 std::shared_ptr<KivoraIndicator> KivoraIndicator::initWithFrame(const ui::Rect& frame, int divide,
                                                                 const Titles& array,
                                                                 std::optional<ui::Color> tintcolor,
                                                                 std::optional<ui::Color> barColor) {
-    auto strip = ui::make<KivoraIndicator>(frame);
-    strip->totalWidth_ = frame.width();
-    strip->devide_ = divide;
-    strip->titles_ = array;
-    strip->tintColor_ = tintcolor;
-    strip->barColor_ = barColor;
+    auto strip = makeStrip(frame, divide, array, tintcolor, barColor);
     strip->setUpButtons(ButtonLook::Plain, kButtonHeight, &KivoraIndicator::indecatorClicked);
     strip->showIndecator(0);
     return strip;
@@ -72,11 +79,7 @@ std::shared_ptr<KivoraIndicator> KivoraIndicator::initWithNavigationIndicatorFra
 std::shared_ptr<KivoraIndicator> KivoraIndicator::initSecondaryIndicatorWithFrame(const ui::Rect& frame, int divide,
                                                                                   const Titles& array,
                                                                                   std::optional<ui::Color> tincolor) {
-    auto strip = ui::make<KivoraIndicator>(frame);
-    strip->totalWidth_ = frame.width();
-    strip->devide_ = divide;
-    strip->titles_ = array;
-    strip->tintColor_ = tincolor;
+    auto strip = makeStrip(frame, divide, array, tincolor, std::nullopt);
     strip->setUpButtons(ButtonLook::Secondary, kButtonHeight, &KivoraIndicator::secondaryIndicatorClicked);
     strip->showIndecator(0);
     return strip;
@@ -85,11 +88,7 @@ std::shared_ptr<KivoraIndicator> KivoraIndicator::initSecondaryIndicatorWithFram
 std::shared_ptr<KivoraIndicator> KivoraIndicator::initFindRankIndicatorWithFrame(const ui::Rect& frame, int divide,
                                                                                  const Titles& array,
                                                                                  std::optional<ui::Color> tincolor) {
-    auto strip = ui::make<KivoraIndicator>(frame);
-    strip->totalWidth_ = frame.width();
-    strip->devide_ = divide;
-    strip->titles_ = array;
-    strip->tintColor_ = tincolor;
+    auto strip = makeStrip(frame, divide, array, tincolor, std::nullopt);
     strip->setUpButtons(ButtonLook::FindRank, kFindRankHeight, &KivoraIndicator::findindecatorClicked);
     return strip;
 }
@@ -97,12 +96,7 @@ std::shared_ptr<KivoraIndicator> KivoraIndicator::initFindRankIndicatorWithFrame
 std::shared_ptr<KivoraIndicator> KivoraIndicator::initFindRankbottomIndicatorWithFrame(
     const ui::Rect& frame, int divide, const Titles& array, std::optional<ui::Color> tincolor,
     std::optional<ui::Color> barColor) {
-    auto strip = ui::make<KivoraIndicator>(frame);
-    strip->totalWidth_ = frame.width();
-    strip->devide_ = divide;
-    strip->titles_ = array;
-    strip->tintColor_ = tincolor;
-    strip->barColor_ = barColor;
+    auto strip = makeStrip(frame, divide, array, tincolor, barColor);
     strip->setUpButtons(ButtonLook::FindRankBottom, kButtonHeight, &KivoraIndicator::findBottomindecatorClicked);
     strip->showUpIndecator(0);
     return strip;
@@ -111,13 +105,9 @@ std::shared_ptr<KivoraIndicator> KivoraIndicator::initFindRankbottomIndicatorWit
 std::shared_ptr<KivoraIndicator> KivoraIndicator::initTabBarStyleIndicatorWithFrame(
     const ui::Rect& frame, int devide, const Titles& titleArray, const Titles& imgArray,
     const Titles& negativeImgArra, std::optional<ui::Color> tintColor) {
-    auto strip = ui::make<KivoraIndicator>(frame);
-    strip->totalWidth_ = frame.width();
-    strip->devide_ = devide;
-    strip->titles_ = titleArray;
+    auto strip = makeStrip(frame, devide, titleArray, tintColor, std::nullopt);
     strip->imgArray_ = imgArray;
     strip->negativeImgArray_ = negativeImgArra;
-    strip->tintColor_ = tintColor;
     strip->setUpTabBarStyleIndicatorButtons();
     return strip;
 }
@@ -125,13 +115,9 @@ std::shared_ptr<KivoraIndicator> KivoraIndicator::initTabBarStyleIndicatorWithFr
 std::shared_ptr<KivoraIndicator> KivoraIndicator::initImageButtonIndicatorWithFrame(const ui::Rect& frame, int divide,
                                                                                     const Titles& titleArray,
                                                                                     const Titles& imgArray) {
-    auto strip = ui::make<KivoraIndicator>(frame);
-    strip->totalWidth_ = frame.width();
+    auto strip = makeStrip(frame, divide, titleArray, kImageCaption, std::nullopt);
     strip->totalHeight_ = frame.height();
-    strip->devide_ = divide;
-    strip->titles_ = titleArray;
     strip->imgArray_ = imgArray;
-    strip->tintColor_ = kImageCaption;
     strip->setUpImageIndicatorViews();
     return strip;
 }

@@ -104,6 +104,8 @@ private:
     void setUpButtons(ButtonLook look, double height, Handler handler);
     void setUpTabBarStyleIndicatorButtons();
     void setUpImageIndicatorViews();
+    static std::shared_ptr<KivoraIndicator> makeStrip(const ui::Rect& frame, int divide, const Titles& titles,
+                                                      std::optional<ui::Color> tint, std::optional<ui::Color> bar);
     void showBar(int index, double y);
     void moveBarTo(ui::View& item);
     void reuseMethod(ui::Button& sender);

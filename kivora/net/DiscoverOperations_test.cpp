@@ -8,7 +8,7 @@
 #include "base/Sandbox.h"
 #include "kivora/model/DiscoverRecords.h"
 #include "kivora/net/NetTestFixture.h"
-#include "kivora/net/OperationTestSupport.h"
+#include "kivora/net/OperationTable.h"
 
 using uitest::Reply;
 using C = KivoraRequestController;
@@ -34,28 +34,28 @@ class DiscoverOperationsTest : public NetTestFixture {};
 
 TEST_F(DiscoverOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
     const std::string ranked = R"({"datas":[{"usersId":1}],"myRanking":{"name":"我"},"status":1})";
-    runCases(server(), {
-        {"team ranking, matches", [](C& c) { return rendered(c.getTeamRankDataWithTeamId(9, 1, 0, 0, 20, 0)); }, "GET",
+    runTable(server(), {
+        {"team ranking, matches", [](C& c) { return shown(c.getTeamRankDataWithTeamId(9, 1, 0, 0, 20, 0)); }, "GET",
          "apis/discover/team/ranking/match", {{"filter", "1"}, {"start", "0"}, {"count", "20"}}, ranked, ranked},
-        {"team ranking, coins", [](C& c) { return rendered(c.getTeamRankDataWithTeamId(9, 2, 2, 20, 20, 0)); }, "GET",
+        {"team ranking, coins", [](C& c) { return shown(c.getTeamRankDataWithTeamId(9, 2, 2, 20, 20, 0)); }, "GET",
          "apis/discover/team/ranking/clockScore", {{"filter", "2"}, {"start", "20"}, {"count", "20"}}, ranked, ranked},
-        {"team ranking, goals", [](C& c) { return rendered(c.getTeamRankDataWithTeamId(9, 3, 1, 0, 20, 0)); }, "GET",
+        {"team ranking, goals", [](C& c) { return shown(c.getTeamRankDataWithTeamId(9, 3, 1, 0, 20, 0)); }, "GET",
          "apis/discover/team/ranking/goal", {{"filter", "3"}, {"start", "0"}, {"count", "20"}}, ranked, ranked},
-        {"player ranking, attendances", [](C& c) { return rendered(c.getTeamRankDataWithTeamId(9, 1, 0, 0, 20, 1)); },
+        {"player ranking, attendances", [](C& c) { return shown(c.getTeamRankDataWithTeamId(9, 1, 0, 0, 20, 1)); },
          "GET", "apis/discover/player/ranking/attend", {{"filter", "1"}, {"start", "0"}, {"count", "20"}}, ranked, ranked},
-        {"player ranking, goals", [](C& c) { return rendered(c.getTeamRankDataWithTeamId(9, 1, 1, 0, 20, 2)); }, "GET",
+        {"player ranking, goals", [](C& c) { return shown(c.getTeamRankDataWithTeamId(9, 1, 1, 0, 20, 2)); }, "GET",
          "apis/discover/player/ranking/goal", {{"filter", "1"}, {"start", "0"}, {"count", "20"}}, ranked, ranked},
-        {"player ranking, assists", [](C& c) { return rendered(c.getTeamRankDataWithTeamId(9, 1, 2, 0, 20, 1)); }, "GET",
+        {"player ranking, assists", [](C& c) { return shown(c.getTeamRankDataWithTeamId(9, 1, 2, 0, 20, 1)); }, "GET",
          "apis/discover/player/ranking/assist", {{"filter", "1"}, {"start", "0"}, {"count", "20"}}, ranked, ranked},
-        {"ranking status 3", [](C& c) { return rendered(c.getTeamRankDataWithTeamId(9, 1, 0, 0, 20, 0)) + c.requestFailMsg(); },
+        {"ranking status 3", [](C& c) { return shown(c.getTeamRankDataWithTeamId(9, 1, 0, 0, 20, 0)) + c.requestFailMsg(); },
          "GET", "apis/discover/team/ranking/match", {{"filter", "1"}, {"start", "0"}, {"count", "20"}},
-         R"({"status":3,"msg":"x"})", "<nothing>服务器忙,请稍后再试"},
-        {"ranking status -1", [](C& c) { return rendered(c.getTeamRankDataWithTeamId(9, 1, 0, 0, 20, 0)) + c.requestFailMsg(); },
+         R"({"status":3,"msg":"x"})", "<none>服务器忙,请稍后再试"},
+        {"ranking status -1", [](C& c) { return shown(c.getTeamRankDataWithTeamId(9, 1, 0, 0, 20, 0)) + c.requestFailMsg(); },
          "GET", "apis/discover/team/ranking/match", {{"filter", "1"}, {"start", "0"}, {"count", "20"}},
-         R"({"status":-1,"msg":"请先登录"})", "<nothing>请先登录"},
-        {"ranking without status", [](C& c) { return rendered(c.getTeamRankDataWithTeamId(9, 1, 0, 0, 20, 0)) + c.requestFailMsg(); },
+         R"({"status":-1,"msg":"请先登录"})", "<none>请先登录"},
+        {"ranking without status", [](C& c) { return shown(c.getTeamRankDataWithTeamId(9, 1, 0, 0, 20, 0)) + c.requestFailMsg(); },
          "GET", "apis/discover/team/ranking/match", {{"filter", "1"}, {"start", "0"}, {"count", "20"}},
-         R"({"datas":[]})", "<nothing>"},
+         R"({"datas":[]})", "<none>"},
         {"discover teams", [](C& c) { return summary(c.getFindTeamWithStar(10, 10, "139|+86 138")); }, "POST",
          "apis/discover/discoverTeam", {{"start", "10"}, {"count", "10"}, {"phoneList", "139|+86 138"}},
          R"({"status":1,"listRecommend":[{"teamName":"甲"},{"teamName":"乙"},{"teamName":"丙"}],"recommendTotal":"3"})",
@@ -65,20 +65,20 @@ TEST_F(DiscoverOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
          R"({"status":1,"listNearBy":[{"userName":"张","usersId":"123"}],"nearByTotal":1})", "1/0/1:|P张,|"},
         {"discover, not JSON", [](C& c) { return summary(c.getFindTeamWithStar(0, 10, "")); }, "POST",
          "apis/discover/discoverTeam", {{"start", "0"}, {"count", "10"}, {"phoneList", ""}}, "<html>", "0/0/0:||"},
-        {"follow team", [](C& c) { return rendered(c.followTeam("42")); }, "POST", "apis/team/follow",
+        {"follow team", [](C& c) { return shown(c.followTeam("42")); }, "POST", "apis/team/follow",
          {{"teamId", "42"}}, R"({"status":2})", "1"},
-        {"follow team refused", [](C& c) { return rendered(c.followTeam("42")); }, "POST", "apis/team/follow",
+        {"follow team refused", [](C& c) { return shown(c.followTeam("42")); }, "POST", "apis/team/follow",
          {{"teamId", "42"}}, R"({"status":0,"msg":"已关注"})", "已关注"},
-        {"unfollow team", [](C& c) { return rendered(c.unfollowTeam("42&x=1")); }, "POST", "apis/team/unFollow",
+        {"unfollow team", [](C& c) { return shown(c.unfollowTeam("42&x=1")); }, "POST", "apis/team/unFollow",
          {{"teamId", "42&x=1"}}, R"({"status":1})", "1"},
-        {"follow player", [](C& c) { return rendered(c.followPlayer("7")); }, "POST", "apis/user/follow",
-         {{"userId", "7"}}, R"({"status":-3})", "<nothing>"},
-        {"unfollow player", [](C& c) { return rendered(c.unFollowPlayer("7")); }, "POST", "apis/user/unFollow",
+        {"follow player", [](C& c) { return shown(c.followPlayer("7")); }, "POST", "apis/user/follow",
+         {{"userId", "7"}}, R"({"status":-3})", "<none>"},
+        {"unfollow player", [](C& c) { return shown(c.unFollowPlayer("7")); }, "POST", "apis/user/unFollow",
          {{"userId", "7"}}, R"({"status":1})", "1"},
-        {"followed teams", [](C& c) { return rendered(c.getFindMyAttentionTeam()); }, "GET",
+        {"followed teams", [](C& c) { return shown(c.getFindMyAttentionTeam()); }, "GET",
          "apis/discover/getFollwedTeams", {}, R"({"datas":[]})", R"({"datas":[]})"},
-        {"followed players", [](C& c) { return rendered(c.getFindMyAttentionPlayer()); }, "GET",
-         "apis/discover/getFollwedUsers", {}, "not json", "<nothing>"},
+        {"followed players", [](C& c) { return shown(c.getFindMyAttentionPlayer()); }, "GET",
+         "apis/discover/getFollwedUsers", {}, "not json", "<none>"},
     });
 }
 

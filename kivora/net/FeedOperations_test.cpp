@@ -6,7 +6,7 @@
 #include "kivora/model/ModelTweet.h"
 #include "kivora/model/NewsModel.h"
 #include "kivora/net/NetTestFixture.h"
-#include "kivora/net/OperationTestSupport.h"
+#include "kivora/net/OperationTable.h"
 #include "ui/Image.h"
 
 using uitest::Reply;
@@ -14,7 +14,7 @@ using C = KivoraRequestController;
 
 namespace {
 
-std::string rendered(const std::map<std::string, std::string>& post) {
+std::string shown(const std::map<std::string, std::string>& post) {
     std::string out;
     for (const auto& [k, v] : post) out += k + "=" + v + ";";
     return out;
@@ -30,30 +30,29 @@ class FeedOperationsTest : public NetTestFixture {};
 
 TEST_F(FeedOperationsTest, EachListOperationSendsItsRequestAndGivesItsReply) {
     const std::string page = R"({"datas":[],"lastUpdateTime":1450000000000,"status":0})";
-    using ::rendered;
-    runCases(server(), {
-        {"praise", [](C& c) { return rendered(c.praise(5, 0, 9000000000)); }, "POST", "apis/tweet/praise",
+    runTable(server(), {
+        {"praise", [](C& c) { return shown(c.praise(5, 0, 9000000000)); }, "POST", "apis/tweet/praise",
          {{"usersId", "5"}, {"praise", "0"}, {"tweetId", "9000000000"}}, R"({"status":0,"msg":"已赞"})",
          R"({"status":0,"msg":"已赞"})"},
-        {"praise withdrawn", [](C& c) { return rendered(c.praise(5, 1, 3)); }, "POST", "apis/tweet/praise",
+        {"praise withdrawn", [](C& c) { return shown(c.praise(5, 1, 3)); }, "POST", "apis/tweet/praise",
          {{"usersId", "5"}, {"praise", "1"}, {"tweetId", "3"}}, "{}", "{}"},
-        {"followed", [](C& c) { return rendered(c.getFollowList()); }, "GET", "apis/tweet/getList/myfollow", {}, page, page},
-        {"followed, more", [](C& c) { return rendered(c.getFollowListMore("1450000000000")); }, "GET",
+        {"followed", [](C& c) { return shown(c.getFollowList()); }, "GET", "apis/tweet/getList/myfollow", {}, page, page},
+        {"followed, more", [](C& c) { return shown(c.getFollowListMore("1450000000000")); }, "GET",
          "apis/tweet/getMore/myfollow", {{"lastUpdateTime", "1450000000000"}}, page, page},
-        {"all", [](C& c) { return rendered(c.getTweetList()); }, "GET", "apis/tweet/getlist", {}, page, page},
-        {"all, more", [](C& c) { return rendered(c.getTweetMore("17")); }, "GET", "apis/tweet/getmore",
+        {"all", [](C& c) { return shown(c.getTweetList()); }, "GET", "apis/tweet/getlist", {}, page, page},
+        {"all, more", [](C& c) { return shown(c.getTweetMore("17")); }, "GET", "apis/tweet/getmore",
          {{"lastUpdateTime", "17"}}, page, page},
-        {"local", [](C& c) { return rendered(c.getTweetListLocal()); }, "GET", "apis/tweet/getList/local", {}, page, page},
-        {"local, more", [](C& c) { return rendered(c.getTweetMoreLocal("17")); }, "GET", "apis/tweet/getMore/local",
+        {"local", [](C& c) { return shown(c.getTweetListLocal()); }, "GET", "apis/tweet/getList/local", {}, page, page},
+        {"local, more", [](C& c) { return shown(c.getTweetMoreLocal("17")); }, "GET", "apis/tweet/getMore/local",
          {{"lastUpdateTime", "17"}}, page, page},
-        {"player", [](C& c) { return rendered(c.PlayerTweets(8000000000, 10, 10)); }, "GET", "apis/user/getTweets",
+        {"player", [](C& c) { return shown(c.PlayerTweets(8000000000, 10, 10)); }, "GET", "apis/user/getTweets",
          {{"createUserId", "8000000000"}, {"start", "10"}, {"count", "10"}}, page, page},
-        {"team", [](C& c) { return rendered(c.TeamTweetsList(5, 6)); }, "GET", "apis/tweet/getlist/team",
+        {"team", [](C& c) { return shown(c.TeamTweetsList(5, 6)); }, "GET", "apis/tweet/getlist/team",
          {{"usersId", "5"}, {"teamId", "6"}}, page, page},
-        {"team, more", [](C& c) { return rendered(c.TeamTweetsMore(5, 6, "17")); }, "GET", "apis/tweet/getmore/team",
+        {"team, more", [](C& c) { return shown(c.TeamTweetsMore(5, 6, "17")); }, "GET", "apis/tweet/getmore/team",
          {{"usersId", "5"}, {"teamId", "6"}, {"lastUpdateTime", "17"}}, page, page},
-        {"list not JSON", [](C& c) { return rendered(c.getTweetList()); }, "GET", "apis/tweet/getlist", {}, "<html>",
-         "<nothing>"},
+        {"list not JSON", [](C& c) { return shown(c.getTweetList()); }, "GET", "apis/tweet/getlist", {}, "<html>",
+         "<none>"},
     });
 }
 
@@ -61,7 +60,7 @@ TEST_F(FeedOperationsTest, PostWithoutPhotosSendsOnlyTheClosingDelimiter) {
     logIn(5000000001, "to&ken");
     server().setDefaultReply(Reply::json(R"({"status":2,"data":"tweet/done/7"})"));
     C c;
-    EXPECT_EQ(rendered(c.postTweetWithDict("进球了 a&b=c+d #1", {}, -1, 6000000000, 1)),
+    EXPECT_EQ(shown(c.postTweetWithDict("进球了 a&b=c+d #1", {}, -1, 6000000000, 1)),
               "requestSuccess=2;resultStr=tweet/done/7;");
     auto r = server().lastRequest();
     ASSERT_TRUE(r);
@@ -84,7 +83,7 @@ TEST_F(FeedOperationsTest, PostWithPhotosSendsOnePartEachInOrder) {
     C c;
     std::vector<C::TweetImage> photos = {photo("IMG_1", ui::Color::rgb(250, 0, 0)), photo("", ui::Color::rgb(0, 250, 0)),
                                          photo("IMG_3", ui::Color::rgb(0, 0, 250))};
-    EXPECT_EQ(rendered(c.postTweetWithDict("x", photos, 3, -1, 0)), "requestSuccess=1;resultStr=内容违规;");
+    EXPECT_EQ(shown(c.postTweetWithDict("x", photos, 3, -1, 0)), "requestSuccess=1;resultStr=内容违规;");
     auto r = server().lastRequest();
     ASSERT_TRUE(r);
     ASSERT_EQ(r->parts.size(), 3u);
@@ -122,7 +121,7 @@ TEST_F(FeedOperationsTest, PostResults) {
     for (auto& row : rows) {
         server().setDefaultReply(row.reply);
         C c;
-        EXPECT_EQ(rendered(c.postTweetWithDict("x", {}, -1, -1, 0)), row.expected);
+        EXPECT_EQ(shown(c.postTweetWithDict("x", {}, -1, -1, 0)), row.expected);
     }
 }
 

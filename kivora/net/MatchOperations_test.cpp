@@ -100,10 +100,14 @@ TEST_F(MatchOperationsTest, LifecycleOperations) {
         {"update game", [](auto& c) {
              return c.updateGameWithMatchId("15", 3, "8", "B", "", "", "T", "", "", "", "0", "2016-03-05 10:00");
          },
-         "PUT", "apis/matches/15", {{"title", ""}, {"deadline", "2016-03-05 10:00"}, {"upperLimitOfMember", "0"}},
+         "PUT", "apis/matches/15",
+         {{"teamAId", "3"}, {"teamBId", "8"}, {"teamBName", "B"}, {"pitchId", "0"}, {"pitchName", ""}, {"time", "T"},
+          {"desc", ""}, {"teamAColor", ""}, {"matchType", "7"}, {"title", ""}, {"deadline", "2016-03-05 10:00"},
+          {"upperLimitOfMember", "0"}},
          R"({"status": 0})", "服务器忙,请稍后再试"},
         {"update activity", [](auto& c) { return c.updateActivityWithMatchId("15", 3, "2", "P", "T", ""); }, "PUT",
-         "apis/matches/15", {{"desc", ""}, {"matchType", "128"}}, R"({"status": 1})", "0"},
+         "apis/matches/15",
+         {{"teamAId", "3"}, {"pitchId", "2"}, {"pitchName", "P"}, {"time", "T"}, {"desc", ""}, {"matchType", "128"}}, R"({"status": 1})", "0"},
         {"delete as non-captain", [](auto& c) { return c.deleteMatchWithMatchID(15, 3); }, "DELETE", "apis/matches/15",
          {{"userId", "0"}, {"teamId", "3"}}, R"({"status": -1})", "您不是队长,无法删除"},
         {"score", [](auto& c) { return c.recordMatchScoreWithTeamId(15, 2, 1); }, "PUT", "apis/matches/15/score",

@@ -1,7 +1,7 @@
 #pragma once
 // A table of server operations for the stub server tests: per row the call, the request it must
-// send (method, path, the operation's own parameters after the defaults), the reply the server
-// gives and the result expected, each result written as text.
+// send (method, path, the operation's own parameters after the nine defaults), the reply the
+// server gives and the result expected, each result written as text.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,12 +29,20 @@ struct OperationRow {
 inline std::string shown(const std::optional<std::string>& r) { return r ? *r : "<none>"; }
 inline std::string shown(const std::optional<nlohmann::json>& r) { return r ? r->dump() : "<none>"; }
 inline std::string shown(const nlohmann::json& r) { return r.dump(); }
+inline std::string shown(const std::shared_ptr<nlohmann::json>& r) { return r ? r->dump() : "<none>"; }
 template <class T>
 std::string shown(const std::shared_ptr<T>& r) { return r ? "<model>" : "<none>"; }
 
 inline uitest::Pairs lastPairs(const uitest::Pairs& all, std::size_t n) {
     if (n > all.size()) return all;
     return uitest::Pairs(all.end() - static_cast<std::ptrdiff_t>(n), all.end());
+}
+
+// The operation's own pairs: the form of a POST or the query of the others, without the nine
+// default pairs in front.
+inline uitest::Pairs operationParams(const uitest::Pairs& all) {
+    if (all.size() < 9) return all;
+    return uitest::Pairs(all.begin() + 9, all.end());
 }
 
 // Runs every row on a fresh controller against `server`.
@@ -51,9 +59,6 @@ inline void runTable(uitest::StubServer& server, const std::vector<OperationRow>
         EXPECT_EQ(r->path, "/vantor_api/" + row.path);
         const bool inForm = std::string(row.method) == "POST" && !row.wholeQuery;
         const uitest::Pairs& sent = inForm ? r->form : r->query;
-        if (row.wholeQuery)
-            EXPECT_EQ(sent, row.params);
-        else
-            EXPECT_EQ(lastPairs(sent, row.params.size()), row.params);
+        EXPECT_EQ(row.wholeQuery ? sent : operationParams(sent), row.params);
     }
 }

@@ -8,7 +8,7 @@
 #include "kivora/model/ModelLocation.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/net/NetTestFixture.h"
-#include "kivora/net/OperationTestSupport.h"
+#include "kivora/net/OperationTable.h"
 
 using uitest::Reply;
 using C = KivoraRequestController;
@@ -16,7 +16,7 @@ using C = KivoraRequestController;
 namespace {
 
 std::string names(const std::optional<C::Pitches>& pitches) {
-    if (!pitches) return "<nothing>";
+    if (!pitches) return "<none>";
     std::string out = "[";
     for (const auto& p : *pitches) out += p->pitchName + (p->isFavorite ? "*" : "") + ";";
     return out + "]";
@@ -27,7 +27,7 @@ std::string names(const std::optional<C::Pitches>& pitches) {
 class PitchOperationsTest : public NetTestFixture {};
 
 TEST_F(PitchOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
-    runCases(server(), {
+    runTable(server(), {
         {"keyword search, first page", [](C& c) { return names(c.getFeildSearchListWithKeyWord("", 0, 20)); }, "GET",
          "apis/search/pitch", {{"keyword", ""}, {"start", "0"}, {"count", "20"}},
          R"({"status":0,"datas":[{"pitchName":"东场"},{"pitchName":"西场"}]})", "[东场;西场;]"},
@@ -36,7 +36,7 @@ TEST_F(PitchOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
          R"({"status":0,"datas":[]})", "[]"},
         {"keyword search refused", [](C& c) { return names(c.getFeildSearchListWithKeyWord("x", 0, 20)) + c.requestFailMsg(); },
          "GET", "apis/search/pitch", {{"keyword", "x"}, {"start", "0"}, {"count", "20"}},
-         R"({"status":1,"msg":"没有球场"})", "<nothing>没有球场"},
+         R"({"status":1,"msg":"没有球场"})", "<none>没有球场"},
         {"nearby", [](C& c) { return names(c.getNearByFeildListWithKeyWord("凯", 0, 10, 116.5f, 39.75f)); }, "GET",
          "apis/search/pitch",
          {{"keyword", "凯"}, {"start", "0"}, {"count", "10"}, {"lon", "116.500000"}, {"lat", "39.750000"}},
@@ -52,7 +52,7 @@ TEST_F(PitchOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
         {"unfollow championship", [](C& c) { return c.cancleAttentionChamption(31); }, "DELETE",
          "apis/championship/cancelFollow/31", {}, R"({"status":-1,"msg":"未关注"})", "未关注"},
         {"propose a pitch", [](C& c) {
-             return rendered(c.loadField("新 & 场", "路=1", 77, "010-1", "100元/时", "草+皮", "139", "座"));
+             return shown(c.loadField("新 & 场", "路=1", 77, "010-1", "100元/时", "草+皮", "139", "座"));
          },
          "POST", "api/v1/pitches/uploadPitch",
          {{"name", "新 & 场"}, {"location", "路=1"}, {"telphone", "010-1"}, {"price", "100元/时"}, {"des", "草+皮"},
@@ -83,7 +83,7 @@ TEST_F(PitchOperationsTest, FavouritesAskForTheStoredUserAndAnHourAgo) {
     const auto after = duration_cast<milliseconds>((system_clock::now() - hours(1)).time_since_epoch()).count();
     auto r = server().lastRequest();
     ASSERT_TRUE(r);
-    uitest::Pairs own = operationParams(*r);
+    uitest::Pairs own = operationParams(r->query);
     ASSERT_EQ(own.size(), 2u);
     EXPECT_EQ(own[0], (std::pair<std::string, std::string>{"userId", "6000000007"}));
     EXPECT_EQ(own[1].first, "timestamp");

@@ -6,7 +6,7 @@
 #include "kivora/model/ModelSearchTeamInfo.h"
 #include "kivora/model/ModelTeamPlayer.h"
 #include "kivora/net/NetTestFixture.h"
-#include "kivora/net/OperationTestSupport.h"
+#include "kivora/net/OperationTable.h"
 
 using uitest::Reply;
 using C = KivoraRequestController;
@@ -14,7 +14,7 @@ using C = KivoraRequestController;
 namespace {
 
 std::string names(const C::SearchTeams& teams) {
-    if (teams.empty()) return "<nothing>";
+    if (teams.empty()) return "<none>";
     std::string out;
     for (const auto& t : teams) out += (out.empty() ? "" : ",") + t->teamName + "@" + t->pitchName;
     return out;
@@ -30,53 +30,53 @@ TEST_F(TeamOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
     session->userToken = "tk";
     session->save();
     const std::string plain = R"({"status":0,"msg":"ok"})";
-    runCases(server(), {
+    runTable(server(), {
         {"search, keyword whole", [](C& c) { return names(c.getTeamSearchListWithKeyWord("红 &=+队", 0, 10)); },
          "GET", "apis/search/allTeam",
          {{"login_token", "tk"}, {"login_user_id", "5000000001"}, {"keyword", "红 &=+队"}, {"start", "0"}, {"count", "10"}},
          R"({"status":0,"datas":[{"teamName":"甲","pitchName":"北场","teamId":9000000000}]})", "甲@北场"},
-        {"group list", [](C& c) { return rendered(c.TeamGroupList(6000000000, 8)); }, "GET", "apis/team/group/list",
+        {"group list", [](C& c) { return shown(c.TeamGroupList(6000000000, 8)); }, "GET", "apis/team/group/list",
          {{"teamId", "6000000000"}, {"matchId", "8"}}, R"({"status":0,"messageCount":3})",
          R"({"messageCount":3,"status":0})"},
-        {"create group, ids made absolute", [](C& c) { return rendered(c.createNewGroup(3, "后卫 & 门将", {4, -5})); },
+        {"create group, ids made absolute", [](C& c) { return shown(c.createNewGroup(3, "后卫 & 门将", {4, -5})); },
          "POST", "apis/team/group/add", {{"teamId", "3"}, {"groupName", "后卫 & 门将"}, {"userIds", "4,5"}}, plain, plain},
-        {"delete group", [](C& c) { return rendered(c.deleteGroup(12)); }, "POST", "apis/team/group/delete",
+        {"delete group", [](C& c) { return shown(c.deleteGroup(12)); }, "POST", "apis/team/group/delete",
          {{"groupId", "12"}}, plain, plain},
-        {"update group, both lists empty", [](C& c) { return rendered(c.updateGroup(3, 12, "A", {}, {})); }, "POST",
+        {"update group, both lists empty", [](C& c) { return shown(c.updateGroup(3, 12, "A", {}, {})); }, "POST",
          "apis/team/group/update", {{"teamId", "3"}, {"groupId", "12"}, {"groupName", "A"}}, plain, plain},
-        {"update group, only removals", [](C& c) { return rendered(c.updateGroup(3, 12, "A", {7}, {})); }, "POST",
+        {"update group, only removals", [](C& c) { return shown(c.updateGroup(3, 12, "A", {7}, {})); }, "POST",
          "apis/team/group/update", {{"teamId", "3"}, {"groupId", "12"}, {"groupName", "A"}, {"userIds4Delete", "7"}},
          plain, plain},
-        {"update group, only additions", [](C& c) { return rendered(c.updateGroup(3, 12, "A", {}, {8, 9})); }, "POST",
+        {"update group, only additions", [](C& c) { return shown(c.updateGroup(3, 12, "A", {}, {8, 9})); }, "POST",
          "apis/team/group/update", {{"teamId", "3"}, {"groupId", "12"}, {"groupName", "A"}, {"userIds4Add", "8,9"}},
          plain, plain},
-        {"update group, both", [](C& c) { return rendered(c.updateGroup(3, 12, "A", {7}, {8})); }, "POST",
+        {"update group, both", [](C& c) { return shown(c.updateGroup(3, 12, "A", {7}, {8})); }, "POST",
          "apis/team/group/update",
          {{"teamId", "3"}, {"groupId", "12"}, {"groupName", "A"}, {"userIds4Delete", "7"}, {"userIds4Add", "8"}}, plain,
          plain},
-        {"send message, group before match", [](C& c) { return rendered(c.sendMessage(3, 44, {1, 2}, 12)); }, "POST",
+        {"send message, group before match", [](C& c) { return shown(c.sendMessage(3, 44, {1, 2}, 12)); }, "POST",
          "apis/team/sendMessage", {{"teamId", "3"}, {"groupId", "12"}, {"matchId", "44"}, {"userIds", "1,2"}},
          R"({"status":1,"data":9})", R"({"data":9,"status":1})"},
-        {"liveness", [](C& c) { return rendered(c.getLivenList(3, 2015)); }, "GET", "apis/team/getLivenessByTeamId",
+        {"liveness", [](C& c) { return shown(c.getLivenList(3, 2015)); }, "GET", "apis/team/getLivenessByTeamId",
          {{"teamId", "3"}, {"year", "2015"}}, plain, plain},
-        {"team information", [](C& c) { return rendered(c.loadPlayerList(3, 1, 77, 10, 0)); }, "GET",
+        {"team information", [](C& c) { return shown(c.loadPlayerList(3, 1, 77, 10, 0)); }, "GET",
          "apis/team/getTeamInfoById", {{"teamId", "3"}, {"year", "0"}}, plain, plain},
-        {"attendance", [](C& c) { return rendered(c.loadPlayerList(3, 2, 77, 10, 2016)); }, "GET",
+        {"attendance", [](C& c) { return shown(c.loadPlayerList(3, 2, 77, 10, 2016)); }, "GET",
          "apis/team/getUserAttendsByTeamId", {{"teamId", "3"}, {"year", "2016"}}, plain, plain},
-        {"goals", [](C& c) { return rendered(c.loadPlayerList(3, 3, 77, 10, 2016)); }, "GET",
+        {"goals", [](C& c) { return shown(c.loadPlayerList(3, 3, 77, 10, 2016)); }, "GET",
          "apis/team/getUserGainsByTeamId", {{"teamId", "3"}, {"year", "2016"}}, plain, plain},
-        {"cards", [](C& c) { return rendered(c.loadPlayerList(3, 4, 77, 10, 2016)); }, "GET",
+        {"cards", [](C& c) { return shown(c.loadPlayerList(3, 4, 77, 10, 2016)); }, "GET",
          "apis/team/getUserCardsByTeamId", {{"teamId", "3"}, {"year", "2016"}}, plain, plain},
-        {"jersey number, no year", [](C& c) { return rendered(c.loadPlayerList(3, 5, 77, 10, 2016)); }, "POST",
+        {"jersey number, no year", [](C& c) { return shown(c.loadPlayerList(3, 5, 77, 10, 2016)); }, "POST",
          "apis/team/setJerseyNumber", {{"teamId", "3"}, {"jerseyNumber", "10"}, {"usersId", "77"}}, plain, plain},
-        {"join accepted", [](C& c) { return rendered(c.applyJionTeam(3, 77, 0, "想踢球 & 训练")); }, "POST",
+        {"join accepted", [](C& c) { return shown(c.applyJionTeam(3, 77, 0, "想踢球 & 训练")); }, "POST",
          "apis/team/manageTeamMember",
          {{"teamId", "3"}, {"memberId", "77"}, {"operationType", "0"}, {"addition", "想踢球 & 训练"}},
          R"({"status":3,"msg":"已申请"})", "3"},
-        {"join status 2 gives msg", [](C& c) { return rendered(c.applyJionTeam(3, 77, 0, "")); }, "POST",
+        {"join status 2 gives msg", [](C& c) { return shown(c.applyJionTeam(3, 77, 0, "")); }, "POST",
          "apis/team/manageTeamMember", {{"teamId", "3"}, {"memberId", "77"}, {"operationType", "0"}, {"addition", ""}},
          R"({"status":2,"msg":"已是成员"})", "已是成员"},
-        {"join text status \"3\"", [](C& c) { return rendered(c.applyJionTeam(3, 77, 0, "")); }, "POST",
+        {"join text status \"3\"", [](C& c) { return shown(c.applyJionTeam(3, 77, 0, "")); }, "POST",
          "apis/team/manageTeamMember", {{"teamId", "3"}, {"memberId", "77"}, {"operationType", "0"}, {"addition", ""}},
          R"({"status":"3"})", "3"},
     });
