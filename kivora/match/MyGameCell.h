@@ -57,7 +57,6 @@ public:
                Layout layout);
 
 private:
-    struct Column;
     void build();
     void buildGameTop(bool past);
     void buildActivityTop();
