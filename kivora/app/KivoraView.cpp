@@ -238,8 +238,9 @@ std::vector<std::shared_ptr<ModelTeamPlayer>> KivoraView::memberList() const {
     std::vector<std::shared_ptr<ModelTeamPlayer>> list;
     if (!teamDate) return list;
     if (teamDate->leader) list.push_back(teamDate->leader);
-    list.insert(list.end(), teamDate->admins.begin(), teamDate->admins.end());
-    list.insert(list.end(), teamDate->members.begin(), teamDate->members.end());
+    for (const auto* group : {&teamDate->admins, &teamDate->members})
+        for (const auto& player : *group)
+            if (player) list.push_back(player);
     return list;
 }
 
