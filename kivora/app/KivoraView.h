@@ -275,5 +275,6 @@ private:
     std::shared_ptr<kit::RefreshHeader> refreshHeader_;
     std::shared_ptr<http::Download> launchDownload_;
     int launchImageStatus_ = 0;
-    bool menuOpen_ = false;
+    bool scheduleLoading_ = false;
+    bool scheduleReloadWanted_ = false;
 };

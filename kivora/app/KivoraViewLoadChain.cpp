@@ -159,6 +159,13 @@ void KivoraView::loadFailed() {
 }
 
 void KivoraView::loadTeamScheduleAndTweets() {
+    // The manager serves one call at a time and its lists are read only between calls: a load
+    // asked for while one runs follows it, with the team known then.
+    if (scheduleLoading_) {
+        scheduleReloadWanted_ = true;
+        return;
+    }
+    scheduleLoading_ = true;
     view()->addSubview(ownProgressHud);
     auto manager = matchManager;
     const std::string teamId = decimal(mainTeamId());
@@ -169,6 +176,12 @@ void KivoraView::loadTeamScheduleAndTweets() {
         [weak, result] {
             auto s = weak.lock();
             if (!s) return;
+            s->scheduleLoading_ = false;
+            if (s->scheduleReloadWanted_) {
+                s->scheduleReloadWanted_ = false;
+                s->loadTeamScheduleAndTweets();
+                return;
+            }
             s->serverResult = *result;
             if (s->refreshHeader_) s->refreshHeader_->endRefreshing();
             s->exchangeModel();

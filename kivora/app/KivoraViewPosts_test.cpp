@@ -240,3 +240,21 @@ TEST_F(HomePostsTest, APraiseGoesToTheServerAndItsAnswerIsShown) {
     EXPECT_EQ(request->formValue("praise"), "0");
     EXPECT_EQ(request->formValue("tweetId"), "11");
 }
+
+TEST_F(HomePostsTest, ALoadAskedForWhileOneRunsFollowsItAndWins) {
+    openWithPosts("");
+    server().clear();
+    auto slow = uitest::Reply::json(R"({"status":1,"matchdatas":[],"tweetdatas":[)" + post(1, "旧", "") + "]}");
+    slow.delay = std::chrono::milliseconds(300);
+    server().route("GET", api("apis/team/index"), slow);
+    home->loadTeamScheduleAndTweets();
+    ASSERT_TRUE(server().waitForRequests(1, std::chrono::seconds(2)));
+    server().route("GET", api("apis/team/index"),
+                   uitest::Reply::json(R"({"status":1,"matchdatas":[],"tweetdatas":[)" + post(2, "新", "") + "]}"));
+    home->loadTeamScheduleAndTweets();
+    ASSERT_TRUE(settleUntil([&] { return count("apis/team/index") == 2 && !home->newsFrames.empty() &&
+                                         home->newsFrames[0]->newmodel->tId == 2; }));
+    settle();
+    EXPECT_EQ(count("apis/team/index"), 2u);
+    EXPECT_EQ(table().numberOfRowsInSection(3), 2);
+}
