@@ -68,6 +68,20 @@ IMAGES = [
     ("icon_set_sugtion@2x.png", 40, 40, "disc:#6ccce6"),
     ("icon_set_clear@2x.png", 40, 40, "disc:#d0021b"),
     ("icon_set_about@2x.png", 40, 40, "disc:#c7c7c7"),
+    # Home page: top buttons, guest picture, add menu, clock-in button, slider underlines, shares.
+    ("icon_teamlist@2x.png", 40, 40, "frame:#ffffff"),
+    ("icon_main_notice@2x.png", 44, 44, "ring:#ffffff"),
+    ("nologin@2x.png", 240, 186, "disc:#3c3b3e"),
+    ("addTweets@2x.png", 80, 80, "disc:#fdbc07"),
+    ("main_page_newSchedule@2x.png", 80, 80, "disc:#3a6ad8"),
+    ("main_page_newTweets@2x.png", 80, 80, "disc:#3aa860"),
+    ("clock_active@2x.png", 80, 28, "fill:#fdbc07"),
+    ("clock_nagative@2x.png", 80, 28, "fill:#5a5a5a"),
+    ("icon_line_white@2x.png", 32, 1, "fill:#ffffff"),
+    ("icon_line_red@2x.png", 32, 1, "fill:#e14659"),
+    ("wechat_warmup@2x.png", 120, 120, "disc:#3aa860"),
+    ("wechat_league@2x.png", 120, 120, "disc:#3a6ad8"),
+    ("wechat_activity@2x.png", 120, 120, "disc:#d8843a"),
 ]
 
 

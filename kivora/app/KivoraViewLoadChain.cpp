@@ -1,0 +1,195 @@
+// The home page's load chain: user, unread count, team info, then schedule and posts, each step
+// started from the previous step's reply.
+#include <nlohmann/json.hpp>
+
+#include "base/Dispatch.h"
+#include "base/Json.h"
+#include "base/UserDefaults.h"
+#include "kit/ProgressOverlay.h"
+#include "kit/RefreshControl.h"
+#include "kivora/app/KivoraDefaultsKeys.h"
+#include "kivora/app/KivoraView.h"
+#include "kivora/app/VexorUtil.h"
+#include "kivora/common/Clipping.h"
+#include "kivora/common/KivoraProgressHud.h"
+#include "kivora/match/KivoraMatchManager.h"
+#include "kivora/model/ModelTeam.h"
+#include "kivora/model/ModelTeamPlayer.h"
+#include "kivora/model/ModelUser.h"
+#include "kivora/model/WrapperAdvanceUser.h"
+#include "kivora/model/WrapperTeamAllInfo.h"
+#include "kivora/net/API.h"
+#include "kivora/team/TeamView.h"
+#include "ui/Make.h"
+#include "ui/Font.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+
+namespace keys = kivora::defaults;
+
+namespace {
+
+std::string decimal(std::int64_t n) { return std::to_string(n); }
+
+}  // namespace
+
+void KivoraView::netRequest() {
+    const auto& overlay = progressHud();
+    overlay->setLabelText(kLoadingText);
+    overlay->show(true);
+    const std::string id = decimal(mUser ? mUser->usersId : 0);
+    std::weak_ptr<KivoraView> weak = self();
+    API::getPath(
+        "api/v1/users/" + id, {{"user_id", id}},
+        [weak](const APIRequestOperation& operation) {
+            if (auto s = weak.lock()) s->handleUserReply(operation.responseString());
+        },
+        [weak](const APIRequestOperation& operation, int) {
+            auto s = weak.lock();
+            if (!s) return;
+            if (operation.response.status == 403) s->toast(kExpiredText);
+            s->progressHud()->hide(true, kOverlayHideDelay);
+        });
+}
+
+void KivoraView::handleUserReply(const std::string& text) {
+    auto reply = WrapperAdvanceUser::objectFromJSON(text);
+    if (!reply || !reply->data) {
+        // Without a user record the later steps would have no user to ask for: stop as a failure.
+        progressHud()->hide(true, kOverlayHideDelay);
+        return;
+    }
+    auto user = reply->data;
+    if (mUser) {
+        user->usersId = mUser->usersId;
+        user->userToken = mUser->userToken;
+        user->userRCToken = mUser->userRCToken;
+    }
+    mUser = user;
+    mUser->save();
+    base::dispatch::main([] { VexorUtil::updateFeedBackUserInfo(ModelUser::shareUser()->telphone); });
+    messageRequest();
+}
+
+void KivoraView::messageRequest() {
+    std::weak_ptr<KivoraView> weak = self();
+    API::getPath(
+        "apis/message/unread", {{"userId", decimal(mUser ? mUser->usersId : 0)}},
+        [weak](const APIRequestOperation& operation) {
+            if (auto s = weak.lock()) s->handleUnreadReply(operation.responseString());
+        },
+        [weak](const APIRequestOperation&, int) {
+            auto s = weak.lock();
+            if (!s) return;
+            s->headRequest();
+            s->loadFailed();
+        });
+}
+
+void KivoraView::handleUnreadReply(const std::string& text) {
+    std::int64_t count = 0;
+    if (auto json = base::parseJson(text); json && json->is_object() && json->contains("data"))
+        count = base::valueFromJson((*json)["data"]).asInteger();
+    updateBadge(count);
+    headRequest();
+}
+
+void KivoraView::updateBadge(std::int64_t count) {
+    if (unreadedCountLabel) {
+        unreadedCountLabel->removeFromSuperview();
+        unreadedCountLabel.reset();
+    }
+    if (count < 1 || !messageBtnBackView) return;
+    const ui::Rect image = messageBtnImageView->frame();
+    unreadedCountLabel = ui::make<ui::Label>(ui::Rect{image.width() - 10, image.y() - 10, 20, 20});
+    unreadedCountLabel->setText(std::to_string(static_cast<int>(count)));
+    if (auto font = ui::Font::named("HelveticaNeue", 13)) unreadedCountLabel->setFont(*font);
+    unreadedCountLabel->setTextColor(ui::Color::white());
+    unreadedCountLabel->setTextAlignment(ui::TextAlignment::Center);
+    unreadedCountLabel->setBackgroundColor(ui::Color::rgb(225, 70, 89));
+    kr__makeRounded(*unreadedCountLabel);
+    messageBtnBackView->addSubview(unreadedCountLabel);
+}
+
+void KivoraView::headRequest() {
+    std::weak_ptr<KivoraView> weak = self();
+    API::getPath(
+        "apis/team/getTeamInfoById", {{"teamId", decimal(mUser ? mUser->userBelongToMainTeam : 0)}},
+        [weak](const APIRequestOperation& operation) {
+            if (auto s = weak.lock()) s->handleTeamReply(operation.responseString());
+        },
+        [weak](const APIRequestOperation&, int) {
+            if (auto s = weak.lock()) s->loadFailed();
+        });
+}
+
+void KivoraView::handleTeamReply(const std::string& text) {
+    auto reply = WrapperTeamAllInfo::objectFromJSON(text);
+    if (!reply) {
+        // Unreadable: a broken reply must not pass for "no team" and clear the roles.
+        loadFailed();
+        return;
+    }
+    base::UserDefaults& store = base::UserDefaults::standard();
+    store.setBool(keys::kIsAdmin, false);
+    store.setBool(keys::kIsCaptain, false);
+    teamDate = reply;
+    if (header) header->updateUI(teamDate);
+    progressHud()->hide(true, kOverlayHideDelay);
+    loadTeamScheduleAndTweets();
+
+    const std::int64_t me = mUser ? mUser->usersId : 0;
+    const bool captain = teamPresent() && teamDate->leader && teamDate->leader->usersId == me;
+    store.setString(keys::kIsCaptain, captain ? "1" : "0");
+    bool admin = false;
+    for (const auto& a : teamDate->admins) {
+        if (a && a->usersId == me) {
+            admin = true;
+            break;
+        }
+    }
+    store.setBool(keys::kIsAdmin, admin);
+    totalMemberList = memberList();
+    if (!addButton) setUpAddGameOrTweetsButtonView();
+}
+
+void KivoraView::loadFailed() {
+    progressHud()->setLabelText(kLoadFailedText);
+    progressHud()->hide(true, kOverlayHideDelay);
+}
+
+void KivoraView::loadTeamScheduleAndTweets() {
+    // The manager serves one call at a time and its lists are read only between calls: a load
+    // asked for while one runs follows it, with the team known then.
+    if (scheduleLoading_) {
+        scheduleReloadWanted_ = true;
+        return;
+    }
+    scheduleLoading_ = true;
+    view()->addSubview(ownProgressHud);
+    auto manager = matchManager;
+    const std::string teamId = decimal(mainTeamId());
+    auto result = std::make_shared<std::string>();
+    std::weak_ptr<KivoraView> weak = self();
+    ownProgressHud->showAnimated(
+        true, [manager, teamId, result] { *result = manager->receiveMainPageTeamScheduleAndTweeets(teamId); },
+        [weak, result] {
+            auto s = weak.lock();
+            if (!s) return;
+            s->scheduleLoading_ = false;
+            if (s->scheduleReloadWanted_) {
+                s->scheduleReloadWanted_ = false;
+                s->loadTeamScheduleAndTweets();
+                return;
+            }
+            s->serverResult = *result;
+            if (s->refreshHeader_) s->refreshHeader_->endRefreshing();
+            s->exchangeModel();
+            ui::TableView& table = s->backTableView();
+            if (s->serverResult == "0") {
+                table.reloadData();
+            } else {
+                KivoraProgressHud::showProgressPaneWithString(s->serverResult, table);
+            }
+        });
+}

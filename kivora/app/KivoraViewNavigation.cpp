@@ -1,0 +1,104 @@
+// The home page's ways out from its top bar and header: the team drawer, the message centre, the
+// team page, and the one-time position fix.
+#include "kit/Analytics.h"
+#include "kit/Services.h"
+#include "kit/ProgressOverlay.h"
+#include "kivora/app/KivoraView.h"
+#include "kivora/app/PushMessageViewController.h"
+#include "kivora/common/KivoraProgressHud.h"
+#include "kivora/model/ModelUser.h"
+#include "kivora/pitch/CLocationUtil.h"
+#include "kivora/team/AllTeamViewController.h"
+#include "kivora/team/CreatTeamController.h"
+#include "kivora/team/KivoraBriefAllTeamListViewController.h"
+#include "kivora/team/NewTeamController.h"
+#include "kivora/team/TeamViewController.h"
+#include "ui/Make.h"
+#include "ui/Application.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+
+void KivoraView::mianTeamClick() {
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    briefTeamVC = std::make_shared<KivoraBriefAllTeamListViewController>();
+    briefTeamVC->setUserID(std::to_string(mUser ? mUser->usersId : 0));
+    briefTeamVC->setDrawerProtocol(std::weak_ptr<KivoraDrawerProtocol>(self()));
+    auto window = ui::Application::shared().keyWindow();
+    if (!window) return;
+    ui::View* host = window->subviews().empty() ? window.get() : window->subviews().back().get();
+    const auto& drawer = briefTeamVC->view();
+    drawer->setCenter({-screen.width / 2, screen.height / 2});
+    host->addSubview(drawer);
+    ui::View::animate(kDrawerDuration, [drawer, screen] { drawer->setCenter({screen.width / 2, screen.height / 2}); });
+}
+
+void KivoraView::creatTeamBtnClicked() {
+    kit::Services::analytics().event("42");
+    refreshStoredUser();
+    if (!storedUserLoggedIn()) {
+        showLogin();
+        return;
+    }
+    auto form = std::make_shared<NewTeamController>();
+    form->isfromcreat = true;
+    pushHidingBottomBar(form);
+}
+
+void KivoraView::allTeamButtonClicked() {
+    refreshStoredUser();
+    if (!storedUserLoggedIn()) {
+        showLogin();
+        return;
+    }
+    auto list = std::make_shared<AllTeamViewController>();
+    list->userID = std::to_string(storedUser->usersId);
+    pushHidingBottomBar(list);
+}
+
+void KivoraView::disMissDrawer() {
+    refreshStoredUser();
+    if (storedUserLoggedIn()) {
+        netRequest();
+    } else {
+        showLoginWithMessage();
+    }
+}
+
+void KivoraView::teamClick(ui::ImageView&) {
+    refreshStoredUser();
+    if (!storedUserLoggedIn()) {
+        showLogin();
+        return;
+    }
+    if (mUser && mUser->userBelongToMainTeam != 0) {
+        auto page = std::make_shared<TeamViewController>();
+        page->teamID = std::to_string(mUser->userBelongToMainTeam);
+        pushHidingBottomBar(page);
+    } else {
+        pushHidingBottomBar(std::make_shared<CreatTeamController>());
+    }
+}
+
+void KivoraView::messageClicked() {
+    refreshStoredUser();
+    if (!storedUserLoggedIn()) {
+        showLogin();
+        return;
+    }
+    pushHidingBottomBar(std::make_shared<PushMessageViewController>());
+}
+
+void KivoraView::userLocationDidUpdate(const kit::Location& fix) {
+    if (fix.coordinate.latitude == 0 && fix.coordinate.longitude == 0) return;
+    currentLocation = fix;
+    CLocationUtil& holder = CLocationUtil::sharedInstance();
+    holder.setLatitude(fix.coordinate.latitude);
+    holder.setLongtitude(fix.coordinate.longitude);
+    holder.setMyCurrentLoc(kit::Location::at(fix.coordinate.latitude, fix.coordinate.longitude));
+    if (locService) locService->stop();
+}
+
+void KivoraView::userLocationDidFail(kit::LocationError) {
+    if (ownProgressHud) ownProgressHud->hide(true);
+    if (locService) locService->stop();
+}

@@ -1,0 +1,375 @@
+#include "kivora/app/KivoraView.h"
+
+#include <gtest/gtest.h>
+
+#include "base/UserDefaults.h"
+#include "kit/StandInFeedback.h"
+#include "kivora/account/LoginViewController.h"
+#include "kivora/app/KivoraViewTesting.h"
+#include "kivora/app/PushMessageViewController.h"
+#include "kivora/pitch/CLocationUtil.h"
+#include "kivora/team/AllTeamViewController.h"
+#include "kivora/team/CreatTeamController.h"
+#include "kivora/team/KivoraBriefAllTeamListViewController.h"
+#include "kivora/team/NewTeamController.h"
+#include "kivora/team/TeamView.h"
+#include "kivora/team/TeamViewController.h"
+#include "ui/Button.h"
+#include "ui/Layer.h"
+#include "ui/ImageView.h"
+#include "ui/TableView.h"
+
+namespace {
+
+bool isRedCircle(const ui::Label& badge) {
+    return badge.backgroundColor() == ui::Color::rgb(225, 70, 89) &&
+           badge.layer().cornerRadius() == badge.frame().height() / 2;
+}
+
+}  // namespace
+
+TEST_F(KivoraViewTest, FirstStartAsksForTheUserOnceThenTheRestOfTheChainInOrder) {
+    auto user = storeUser();
+    routeChain();
+    open(user);
+    ASSERT_TRUE(settleUntil([&] { return count("apis/team/index") == 1; }));
+    settle();
+    EXPECT_EQ(chain(), (std::vector<std::string>{"api/v1/users/7", "apis/message/unread",
+                                                 "apis/team/getTeamInfoById", "apis/team/index"}));
+    auto requests = server().requests();
+    auto find = [&](const std::string& p) {
+        for (const auto& r : requests)
+            if (r.path == api(p)) return r;
+        return uitest::RecordedRequest{};
+    };
+    EXPECT_EQ(find("api/v1/users/7").queryValue("user_id"), "7");
+    EXPECT_EQ(find("apis/message/unread").queryValue("userId"), "7");
+    EXPECT_EQ(find("apis/team/getTeamInfoById").queryValue("teamId"), "42");
+    EXPECT_EQ(find("apis/team/index").queryValue("teamId"), "42");
+    // The reply's record keeps the device's id and tokens and becomes the stored session.
+    EXPECT_EQ(home->mUser->userName, "王队");
+    EXPECT_EQ(home->mUser->usersId, 7);
+    EXPECT_EQ(ModelUser::shareUser()->userName, "王队");
+    EXPECT_EQ(ModelUser::shareUser()->userToken, "token");
+    // The feedback service learns the stored user's phone.
+    const auto info = kit::Services::standInFeedback().userInfo();
+    ASSERT_TRUE(info.count("contact"));
+    EXPECT_EQ(info.at("contact").asDictionary()["电话"].asString(), "13800000000");
+}
+
+TEST_F(KivoraViewTest, ReturningAsksAgainFromTheUnreadCountUnlessTheTeamChanged) {
+    auto user = storeUser();
+    routeChain();
+    open(user);
+    settle();
+    server().clear();
+    leaveAndReturn();
+    EXPECT_EQ(chain(), (std::vector<std::string>{"apis/message/unread", "apis/team/getTeamInfoById",
+                                                 "apis/team/index"}));
+
+    base::UserDefaults::standard().setString("teamChanged", "1");
+    server().clear();
+    leaveAndReturn();
+    EXPECT_EQ(chain(), (std::vector<std::string>{"api/v1/users/7", "apis/message/unread",
+                                                 "apis/team/getTeamInfoById", "apis/team/index"}));
+    EXPECT_EQ(base::UserDefaults::standard().stringForKey("teamChanged"), "0");
+}
+
+TEST_F(KivoraViewTest, TheUnreadBadgeShowsACountFromOne) {
+    struct Case {
+        const char* reply;
+        const char* badge;
+    } cases[] = {{R"({"data":0})", nullptr}, {R"({"data":7})", "7"}, {R"({"data":"12"})", "12"},
+                 {"not json", nullptr}, {R"({"data":{"n":3}})", nullptr}};
+    auto user = storeUser();
+    routeChain();
+    open(user);
+    settle();
+    for (const auto& c : cases) {
+        server().route("GET", api("apis/message/unread"), uitest::Reply::json(c.reply));
+        leaveAndReturn();
+        if (!c.badge) {
+            EXPECT_FALSE(home->unreadedCountLabel) << c.reply;
+            continue;
+        }
+        ASSERT_TRUE(home->unreadedCountLabel) << c.reply;
+        const ui::Label& badge = *home->unreadedCountLabel;
+        EXPECT_EQ(badge.text(), c.badge);
+        EXPECT_EQ(badge.superview(), home->messageBtnBackView.get());
+        EXPECT_EQ(badge.frame(), (ui::Rect{12, 5, 20, 20}));
+        EXPECT_TRUE(isRedCircle(badge));
+    }
+    // A failed count leaves the badge as it was and the chain goes on.
+    server().route("GET", api("apis/message/unread"), uitest::Reply::json(R"({"data":3})"));
+    leaveAndReturn();
+    server().route("GET", api("apis/message/unread"), uitest::Reply::json("{}", 500));
+    server().clear();
+    leaveAndReturn();
+    ASSERT_TRUE(home->unreadedCountLabel);
+    EXPECT_EQ(home->unreadedCountLabel->text(), "3");
+    EXPECT_EQ(count("apis/team/getTeamInfoById"), 1u);
+}
+
+TEST_F(KivoraViewTest, RoleFlagsFollowTheTeamReply) {
+    struct Case {
+        const char* who;
+        std::int64_t leader;
+        std::string admins;
+        std::int64_t teamId;
+        const char* isCaptain;
+        bool isAdmin;
+    } cases[] = {
+        {"leader", kUserId, "[]", kTeamId, "1", false},
+        {"admin", 1, R"([{"usersId":3},{"usersId":7}])", kTeamId, "0", true},
+        {"member", 1, R"([{"usersId":3}])", kTeamId, "0", false},
+        {"no team", kUserId, "[]", 0, "0", false},
+    };
+    auto user = storeUser();
+    routeChain();
+    open(user);
+    settle();
+    for (const auto& c : cases) {
+        routeTeam(c.leader, c.admins, c.teamId);
+        leaveAndReturn();
+        auto& store = base::UserDefaults::standard();
+        EXPECT_EQ(store.objectForKey("isCaptain"), base::Value(c.isCaptain)) << c.who;
+        EXPECT_EQ(store.objectForKey("isAdmin"), base::Value(c.isAdmin)) << c.who;
+        EXPECT_TRUE(home->addButton) << c.who;
+    }
+}
+
+TEST_F(KivoraViewTest, AFailedUserRequestStopsTheChainAndChangesNothing) {
+    struct Case {
+        const char* what;
+        uitest::Reply reply;
+        bool expiredToast;
+    } cases[] = {
+        {"403", uitest::Reply::json(R"({"msg":"expired"})", 403), true},
+        {"500", uitest::Reply::json("{}", 500), false},
+        {"a reply without a user record", uitest::Reply::json(R"({"status":1})"), false},
+        {"not json", uitest::Reply::json("<html>"), false},
+    };
+    auto user = storeUser();
+    routeChain(kUserId, "[]", 7);
+    open(user);
+    settle();
+    ASSERT_TRUE(home->unreadedCountLabel);
+    const auto teamBefore = home->teamDate;
+    for (const auto& c : cases) {
+        server().route("GET", api("api/v1/users/7"), c.reply);
+        server().route("GET", api("apis/message/unread"), uitest::Reply::json(R"({"data":0})"));
+        routeTeam(1, "[]", 99);
+        base::UserDefaults::standard().setString("teamChanged", "1");
+        server().clear();
+        nav->pushViewController(std::make_shared<BaseViewController>(), false);
+        settle(0.5);
+        nav->popViewController(false);
+        const bool toast = settleUntil([&] { return shows(KivoraView::kExpiredText); }, 1.2);
+        EXPECT_EQ(toast, c.expiredToast) << c.what;
+        settle(1);
+        EXPECT_EQ(chain(), (std::vector<std::string>{"api/v1/users/7"})) << c.what;
+        EXPECT_TRUE(home->unreadedCountLabel) << c.what;
+        EXPECT_EQ(home->teamDate, teamBefore) << c.what;
+        EXPECT_EQ(home->mUser->userName, "王队") << c.what;
+        EXPECT_EQ(home->mUser->usersId, 7) << c.what;
+        EXPECT_EQ(base::UserDefaults::standard().stringForKey("isCaptain"), "1") << c.what;
+        settle(3);
+    }
+}
+
+TEST_F(KivoraViewTest, AFailedOrUnreadableTeamReplyKeepsTheRolesAndTheHeader) {
+    auto user = storeUser();
+    routeChain();
+    open(user);
+    settle();
+    const auto before = home->teamDate;
+    for (auto reply : {uitest::Reply::json("{}", 502), uitest::Reply::json("not json")}) {
+        server().route("GET", api("apis/team/getTeamInfoById"), reply);
+        server().clear();
+        leaveAndReturn();
+        EXPECT_EQ(home->teamDate, before);
+        EXPECT_EQ(base::UserDefaults::standard().stringForKey("isCaptain"), "1");
+        EXPECT_EQ(count("apis/team/index"), 0u);
+        EXPECT_EQ(home->progressHud()->labelText(), KivoraView::kLoadFailedText);
+    }
+}
+
+TEST_F(KivoraViewTest, AUserWithoutAMainTeamGetsTheCreateStateAndNoScheduleRequest) {
+    auto user = storeUser(kUserId, 0);
+    routeChain();
+    server().route("GET", api("api/v1/users/7"), uitest::Reply::json(R"({"status":1,"data":{"userName":"新人"}})"));
+    server().route("GET", api("apis/team/getTeamInfoById"), uitest::Reply::json(R"({"status":1})"));
+    open(user);
+    settle();
+    EXPECT_EQ(paths({"apis/team/getTeamInfoById"}).size(), 1u);
+    EXPECT_EQ(server().requests().empty() ? "" : [&] {
+        for (const auto& r : server().requests())
+            if (r.path == api("apis/team/getTeamInfoById")) return r.queryValue("teamId");
+        return std::string();
+    }(), "0");
+    EXPECT_EQ(count("apis/team/index"), 0u);
+    EXPECT_TRUE(shows("创建/加入球队"));
+    EXPECT_TRUE(shows("没有日程，快去创建吧"));
+    EXPECT_TRUE(shows("暂无动态，这就去发一条"));
+}
+
+TEST_F(KivoraViewTest, AFixAtZeroZeroIsIgnoredAndTheFirstRealOneIsKeptOnce) {
+    open();
+    ASSERT_TRUE(home->locService);
+    CLocationUtil& holder = CLocationUtil::sharedInstance();
+    holder.setLatitude(0);
+    holder.setLongtitude(0);
+    home->userLocationDidUpdate(kit::Location::at(0, 0));
+    EXPECT_TRUE(home->locService->isRunning());
+    EXPECT_FALSE(home->currentLocation);
+    home->userLocationDidUpdate(kit::Location::at(39.9, 116.4));
+    EXPECT_FALSE(home->locService->isRunning());
+    EXPECT_DOUBLE_EQ(holder.latitude(), 39.9);
+    EXPECT_DOUBLE_EQ(holder.longtitude(), 116.4);
+    EXPECT_DOUBLE_EQ(holder.myCurrentLoc()->coordinate.latitude, 39.9);
+    EXPECT_DOUBLE_EQ(holder.myCurrentLoc()->coordinate.longitude, 116.4);
+}
+
+TEST_F(KivoraViewTest, AGuestSeesTheGuestPanelUnderTheButtonsAndIsSentToTheLogin) {
+    open();
+    settle();
+    EXPECT_TRUE(chain().empty());
+    EXPECT_FALSE(home->backTableView().isScrollEnabled());
+    ASSERT_TRUE(home->noLoginView);
+    EXPECT_EQ(home->noLoginView->frame().y(), KivoraView::kHeaderHeight);
+    EXPECT_TRUE(shows(KivoraView::kGuestText));
+    // Both top buttons stay reachable above the table and the panel.
+    auto* messageHit = uitest::tap(*home->messageBtnImageView);
+    EXPECT_TRUE(messageHit && messageHit->isDescendantOf(home->messageBtnBackView.get()));
+    settle(1);
+    auto* presented = dynamic_cast<ui::NavigationController*>(home->presentedViewController());
+    ASSERT_TRUE(presented);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(presented->viewControllers().front()));
+    EXPECT_FALSE(presented->isNavigationBarHidden());
+}
+
+TEST_F(KivoraViewTest, TheLoginButtonOfTheGuestPanelPresentsTheLogin) {
+    open();
+    settle();
+    auto* button = uitest::find(*home->noLoginView, KivoraView::kLoginButtonTitle);
+    ASSERT_TRUE(button);
+    uitest::tap(*button);
+    settle(1);
+    EXPECT_TRUE(dynamic_cast<ui::NavigationController*>(home->presentedViewController()));
+}
+
+TEST_F(KivoraViewTest, TheMessageButtonOpensTheMessageCentreForAUser) {
+    auto user = storeUser();
+    routeChain();
+    open(user);
+    settle();
+    home->messageClicked();
+    settle(1);
+    EXPECT_TRUE(dynamic_cast<PushMessageViewController*>(nav->topViewController()));
+    EXPECT_TRUE(nav->topViewController()->hidesBottomBarWhenPushed());
+}
+
+TEST_F(KivoraViewTest, TheTopBarFadesInOverTheFirstHundredPoints) {
+    open();
+    struct Case {
+        double y, alpha;
+    } cases[] = {{-30, 0}, {0, 0}, {25, 0.25}, {99, 0.99}, {100, 1}, {400, 1}};
+    ui::TableView& table = home->backTableView();
+    for (const auto& c : cases) {
+        table.setContentOffset({0, c.y});
+        home->scrollViewDidScroll(table);
+        EXPECT_DOUBLE_EQ(home->topNavigationView->alpha(), c.alpha) << c.y;
+    }
+}
+
+TEST_F(KivoraViewTest, TheDrawerSlidesInAndItsExitsLeadOnOrReload) {
+    auto user = storeUser();
+    routeChain();
+    open(user);
+    settle();
+    home->mianTeamClick();
+    ASSERT_TRUE(home->briefTeamVC);
+    EXPECT_EQ(home->briefTeamVC->userID(), "7");
+    EXPECT_EQ(home->briefTeamVC->drawerProtocol(), home);
+    const auto& drawer = home->briefTeamVC->view();
+    EXPECT_TRUE(drawer->isDescendantOf(window.get()));
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    EXPECT_EQ(drawer->center(), (ui::Point{screen.width / 2, screen.height / 2}));
+    settle(0.5);
+
+    // Closing it (perhaps after a switch of the main team) runs the whole chain again.
+    server().clear();
+    home->disMissDrawer();
+    settle();
+    EXPECT_EQ(chain(), (std::vector<std::string>{"api/v1/users/7", "apis/message/unread",
+                                                 "apis/team/getTeamInfoById", "apis/team/index"}));
+    home->creatTeamBtnClicked();
+    settle(1);
+    auto* form = dynamic_cast<NewTeamController*>(nav->topViewController());
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isfromcreat);
+    nav->popViewController(false);
+    settle(1);
+    home->allTeamButtonClicked();
+    settle(1);
+    auto* all = dynamic_cast<AllTeamViewController*>(nav->topViewController());
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->userID, "7");
+}
+
+TEST_F(KivoraViewTest, TheHeaderLogoOpensTheMainTeamOrTheCreatePage) {
+    auto user = storeUser();
+    routeChain();
+    open(user);
+    settle();
+    ui::ImageView logo;
+    home->teamClick(logo);
+    settle(1);
+    auto* team = dynamic_cast<TeamViewController*>(nav->topViewController());
+    ASSERT_TRUE(team);
+    EXPECT_EQ(team->teamID, "42");
+    nav->popViewController(false);
+    settle(1);
+    home->mUser->userBelongToMainTeam = 0;
+    home->teamClick(logo);
+    settle(1);
+    EXPECT_TRUE(dynamic_cast<CreatTeamController*>(nav->topViewController()));
+}
+
+TEST_F(KivoraViewTest, AGuestsDrawerExitsAndLogoLeadToTheLogin) {
+    open();
+    settle();
+    for (auto action : {&KivoraView::creatTeamBtnClicked, &KivoraView::allTeamButtonClicked}) {
+        ((*home).*action)();
+        settle(1);
+        EXPECT_TRUE(home->presentedViewController());
+        home->dismiss(false);
+        settle(1);
+    }
+    ui::ImageView logo;
+    home->teamClick(logo);
+    settle(1);
+    EXPECT_TRUE(home->presentedViewController());
+    home->dismiss(false);
+    settle(1);
+    // The drawer's close asks nothing of the server for a guest.
+    home->disMissDrawer();
+    settle();
+    EXPECT_TRUE(chain().empty());
+}
+
+TEST_F(KivoraViewTest, ThePositionServiceStopsOnAFailureOrWhenThePageGoes) {
+    open();
+    ASSERT_TRUE(home->locService->isRunning());
+    home->userLocationDidFail(kit::LocationError::Denied);
+    EXPECT_FALSE(home->locService->isRunning());
+
+    open();
+    ASSERT_TRUE(home->locService->isRunning());
+    nav->pushViewController(std::make_shared<BaseViewController>(), false);
+    settle(0.5);
+    EXPECT_FALSE(home->locService->isRunning());
+    nav->popViewController(false);
+    settle(0.5);
+    EXPECT_FALSE(home->locService->isRunning());
+}
