@@ -71,6 +71,12 @@ protected:
         }
         return false;
     }
+    // Sign-in requests sent so far (the home page sends its own requests beside them).
+    std::size_t signInRequests() {
+        std::size_t n = 0;
+        for (const auto& r : server().requests()) n += r.path == api("account/wxLogin") || r.path == api("account/qqLogin");
+        return n;
+    }
     static void storeUser(std::int64_t id) {
         auto stored = std::make_shared<ModelUser>();
         stored->usersId = id;
@@ -298,7 +304,7 @@ TEST_F(RoutingTest, OwnSchemeLinksOnlyBringTheAppForwardAndOthersGoToTheirServic
     EXPECT_FALSE(open("https://example.com/"));
     advance(1);
     EXPECT_EQ(app->tabBarController, tabs);
-    EXPECT_TRUE(server().requests().size() <= 1);  // the launch request only
+    EXPECT_EQ(signInRequests(), 0u);
     // WeChat and QQ are each offered every link, in that order.
     auto calls = kit::Services::calls().calls();
     ASSERT_GE(calls.size(), 2u);
@@ -331,7 +337,7 @@ TEST_F(RoutingTest, WeChatErrorsShowTheirAlertOrNothing) {
         EXPECT_TRUE(uitest::pressAlertButton("取消"));
         advance(0.5);
     }
-    EXPECT_TRUE(server().requests().size() <= 1);
+    EXPECT_EQ(signInRequests(), 0u);
 }
 
 TEST_F(RoutingTest, AWeChatAnswerWithAnotherStateIsIgnored) {
@@ -345,7 +351,7 @@ TEST_F(RoutingTest, AWeChatAnswerWithAnotherStateIsIgnored) {
         advance(2);
         drain();
     }
-    EXPECT_TRUE(server().requests().empty());
+    EXPECT_EQ(signInRequests(), 0u);
     EXPECT_EQ(uitest::visibleAlert(), nullptr);
     EXPECT_EQ(app->tabBarController, tabs);
     EXPECT_FALSE(app->requestController);

@@ -4,6 +4,7 @@
 
 #include <any>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "kit/StandInChat.h"
 #include "kivora/app/KivoraGuideViewController.h"
 #include "kivora/app/KivoraLaunchImageViewController.h"
+#include "kivora/app/KivoraLaunchImageWebVIewController.h"
 #include "kivora/app/KivoraView.h"
 #include "kivora/common/LocationUtil.h"
 #include "kivora/model/CurrentUser.h"
@@ -123,7 +125,9 @@ TEST_F(OSAppDelegateTest, LaunchIsSentLoggedOutAndAReplyUserKeepsTheDevicesIdAnd
                    uitest::Reply::json(R"({"status":200,"user":{"usersId":99,"userName":"新名","userToken":"x"}})"));
     auto app = start();
     ASSERT_TRUE(runUntil([&] { return app->user() && app->user()->userName == "新名"; }));
-    auto request = server().lastRequest();
+    std::optional<uitest::RecordedRequest> request;
+    for (const auto& r : server().requests())
+        if (r.path == api("account/launch")) request = r;
     ASSERT_TRUE(request);
     EXPECT_EQ(request->queryValue("lastLaunchTime"), "0");
     EXPECT_EQ(app->user()->usersId, 0);
@@ -250,7 +254,11 @@ TEST_F(StartUpChoiceTest, ATapOnTheLinkedLaunchImageHandsOverOnceAndAsksForTheWe
     advance(1);
     auto tabs = app->tabBarController;
     ASSERT_TRUE(tabs);
-    EXPECT_TRUE(app->needRedirectToWebPage);
+    // The home page takes the request over and opens the linked page on its stack.
+    EXPECT_FALSE(app->needRedirectToWebPage);
+    auto home = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().at(0));
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(dynamic_cast<KivoraLaunchImageWebVIewController*>(home->topViewController()));
     advance(KivoraLaunchImageViewController::kShowDuration);
     drain();
     EXPECT_EQ(app->tabBarController, tabs);  // the timer's hand-over was skipped
@@ -283,7 +291,12 @@ TEST_F(OSAppDelegateTest, LaunchWritesTheAreasThenMovesTheLaunchTime) {
     const std::string since = LocationUtil::getLaunchTime();
     server().clear();
     app = start();
-    ASSERT_TRUE(runUntil([&] { return !server().requests().empty(); }));
-    EXPECT_EQ(server().lastRequest()->queryValue("lastLaunchTime"), since);
+    std::string sent;
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& r : server().requests())
+            if (r.path == api("account/launch")) sent = r.queryValue("lastLaunchTime");
+        return !sent.empty();
+    }));
+    EXPECT_EQ(sent, since);
     LocationUtil::resetSharedInstanceForTesting();
 }
