@@ -13,9 +13,6 @@
 class DemoServer;
 class OSAppDelegate;
 class Pacer;
-namespace ui {
-class View;
-}
 
 class Simulator {
 public:
@@ -43,16 +40,8 @@ private:
 
     // Empty when the step passed, else why not.
     std::string perform(const Step& step);
-    std::string tapText(const std::string& text);
-    std::string tapImage(const std::string& name);
-    std::string typeText(const std::string& text);
-    std::string scroll(const std::string& direction, double points);
-    std::string goToTab(const std::string& which);
     std::string shot(const std::string& name);
     std::string openMessageCentre();
-    // Taps the first of `candidates` (frontmost first) that a finger at its centre reaches.
-    std::string tapFirstReachable(const std::vector<ui::View*>& candidates, const std::string& what);
-    std::string visibleTexts() const;
     void printNewRequests();
 
     SimOptions options_;
