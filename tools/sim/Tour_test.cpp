@@ -35,9 +35,9 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    SimRun simulate(const std::string& script) {
+    SimRun simulate(const std::string& script, const std::string& shots = "shots", const std::string& extra = "") {
         const std::string command = std::string("'") + KIVORA_SIM_PROGRAM + "' --script '" + script + "' --shots '" +
-                                    (dir / "shots").string() + "' 2>&1";
+                                    (dir / shots).string() + "' " + extra + " 2>&1";
         SimRun run;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return run;
@@ -52,6 +52,11 @@ protected:
         const fs::path file = dir / "script.txt";
         std::ofstream(file) << text;
         return file.string();
+    }
+
+    std::string readFile(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     static std::size_t count(const std::string& text, const std::string& what) {
@@ -102,6 +107,26 @@ TEST_F(Tour, EveryStepOfTheBundledTourPassesAndEveryScreenshotDecodes) {
         EXPECT_EQ(image->pixelHeight(), 1334) << file;
     }
     EXPECT_GE(shots, 5u);  // each tab and the message centre
+}
+
+TEST_F(Tour, TheSameScriptOnTheSameDataGivesTheSamePicturesOnTheDeviceAsked) {
+    const std::string script = writeScript(
+        "user 13800138001 qiuchang88\n"
+        "scroll right\nscroll right\nscroll right\nscroll right\nscroll right\n"
+        "tap 开始凯沃\nwait 2\nshot home\n"
+        "tab 动态\nwait 1\nshot feed\n");
+    for (const char* shots : {"first", "second"}) {
+        const SimRun run = simulate(script, shots, "--screen 320x568@1 --zone Europe/Berlin --location 39.93,116.47");
+        ASSERT_EQ(run.code, 0) << run.output;
+    }
+    for (const char* name : {"home.png", "feed.png"}) {
+        const std::string first = readFile(dir / "first" / name), second = readFile(dir / "second" / name);
+        const auto image = ui::Image::decode(first);
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_EQ(image->pixelWidth(), 320);
+        EXPECT_EQ(image->pixelHeight(), 568);
+        EXPECT_TRUE(first == second) << name << " differs between two runs";
+    }
 }
 
 TEST_F(Tour, AFailedStepEndsTheRunWithAnError) {
