@@ -61,6 +61,7 @@ const std::vector<Route>& routes() {
         });
         add("GET", "apis/user/getById", [](Call& c) { return c.store.user(c.number("userId")); });
         add("GET", "apis/team/getMineTeam", [](Call& c) { return c.store.mineTeams(c.number("userId")); });
+        add("PUT", "api/v1/user/home_team/(\\d+)", [](Call& c) { return c.store.setMainTeam(c.viewer, c.group(1)); });
         add("GET", "apis/user/getUserClockState", [](Call& c) { return c.store.clockState(c.viewer); });
         add("POST", "apis/user/userClock", [](Call& c) { return c.store.clockIn(c.viewer); });
         add("GET", "apis/discover/getFollwedUsers", [](Call& c) { return c.store.followedUsers(c.viewer); });

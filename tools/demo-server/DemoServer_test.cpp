@@ -287,6 +287,15 @@ TEST_F(DemoServerTest, ClockingInOnceADayRaisesTheRunAndTheCoins) {
     EXPECT_EQ(call("GET", "apis/user/getUserClockState", guest).body["status"], -1);
 }
 
+TEST_F(DemoServerTest, AMemberSwitchesTheirMainTeamAmongTheirOwnTeams) {
+    // 赵子豪 plays for 星河FC and leads 青松联队, his main team.
+    EXPECT_EQ(call("GET", "api/v1/users/1004", otherTeamCaptain + "&user_id=1004").body["data"]["userBelongToMainTeam"], 2);
+    EXPECT_EQ(call("PUT", "api/v1/user/home_team/3", "", otherTeamCaptain).body["status"], -1);  // not his team
+    EXPECT_EQ(call("PUT", "api/v1/user/home_team/1", "", guest).body["status"], -1);
+    EXPECT_EQ(call("PUT", "api/v1/user/home_team/1", "", otherTeamCaptain).body["status"], 1);
+    EXPECT_EQ(call("GET", "api/v1/users/1004", otherTeamCaptain + "&user_id=1004").body["data"]["userBelongToMainTeam"], 1);
+}
+
 TEST_F(DemoServerTest, FollowedPlayersDecodeWithoutTheirSecrets) {
     const json reply = call("GET", "apis/discover/getFollwedUsers", captain).body;
     ASSERT_EQ(reply["datas"].size(), 4u);

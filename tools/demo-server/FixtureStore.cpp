@@ -201,6 +201,15 @@ FixtureStore::json FixtureStore::mineTeams(std::int64_t userId) const {
     return listEnvelope(std::move(datas));
 }
 
+FixtureStore::json FixtureStore::setMainTeam(std::int64_t viewer, std::int64_t teamId) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (!belongsToTeam(viewer, teamId)) return refused("你不是该球队的成员");
+    for (auto& u : users_)
+        if (id(u, "usersId") == viewer) u["userBelongToMainTeam"] = teamId;
+    return ok();
+}
+
 FixtureStore::json FixtureStore::clockRecord(std::int64_t userId) const {
     const json* u = find(users_, "usersId", userId);
     const json clock = u ? u->value("clock", json::object()) : json::object();

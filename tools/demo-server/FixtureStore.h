@@ -27,6 +27,8 @@ public:
     json user(std::int64_t userId) const;          // data: the user
     json advanceUser(std::int64_t userId) const;   // data and the profile figures
     json mineTeams(std::int64_t userId) const;
+    // Makes one of the viewer's teams their main team.
+    json setMainTeam(std::int64_t viewer, std::int64_t teamId);
     // Today's clock-in: status -1 until the user has clocked in, then 0; the run of days and coins.
     json clockState(std::int64_t userId) const;
     json clockIn(std::int64_t userId);
