@@ -137,6 +137,10 @@ bool DemoServer::start(int port) {
 
     server_ = std::make_unique<httplib::Server>();
     server_->set_payload_max_length(maxBody);
+    // Each kept-alive connection holds a worker while idle; the app keeps several (its request
+    // threads, the session, every picture download), so a small pool would leave pictures waiting.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server_->set_keep_alive_timeout(1);
     auto answer = [this](const httplib::Request& req, httplib::Response& res) {
         ++inFlight_;
         RecordedRequest rec;

@@ -52,6 +52,7 @@ public:
 
     static constexpr const char* apiPrefix = "/vantor_api/";
     static constexpr std::size_t maxBody = 8 * 1024 * 1024;
+    static constexpr std::size_t kWorkers = 64;
 
 private:
     void record(RecordedRequest request);

@@ -410,6 +410,21 @@ TEST_F(DemoServerTest, SurvivesMalformedRequests) {
     EXPECT_EQ(call("GET", "account/launch", guest).body["status"], 1);
 }
 
+TEST_F(DemoServerTest, IdleKeptAliveConnectionsDoNotStallANewRequest) {
+    // The app keeps a connection alive per request thread and per picture download.
+    std::vector<std::unique_ptr<httplib::Client>> idle;
+    for (int i = 0; i < 16; ++i) {
+        idle.push_back(std::make_unique<httplib::Client>("127.0.0.1", server.port()));
+        idle.back()->set_keep_alive(true);
+        ASSERT_TRUE(idle.back()->Get("/images/teams/1.png")) << i;
+    }
+    httplib::Client fresh("127.0.0.1", server.port());
+    fresh.set_read_timeout(2, 0);
+    const auto r = fresh.Get("/images/teams/2.png");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+}
+
 TEST_F(DemoServerTest, ServesThePicturesTheFixturesName) {
     const json feed = call("GET", "apis/tweet/getlist", captain).body;
     ASSERT_FALSE(feed["datas"].empty());
