@@ -65,7 +65,11 @@ int Simulator::run() {
             return kBadInput;
         }
     }
-    if (!prepareDevice() || !startServer()) return kCannotStart;
+    if (!prepareDevice()) return kCannotStart;
+    if (!startServer()) {
+        shutDown();  // the sandbox made for this run goes
+        return kCannotStart;
+    }
 
     int result = kPassed;
     bool booted = false;

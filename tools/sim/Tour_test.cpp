@@ -151,6 +151,11 @@ TEST_F(Tour, AFailedStepEndsTheRunWithAnError) {
         }
         EXPECT_FALSE(fs::exists(dir / "shots" / "never.png"));
     }
+    // No data set for the demo server: nothing starts.
+    const SimRun noData = simulate(writeScript("shot never\n"), "shots", "--fixtures /nonexistent/fixtures");
+    EXPECT_EQ(noData.code, 3) << noData.output;
+    EXPECT_NE(noData.output.find("cannot read /nonexistent/fixtures/users.json"), std::string::npos) << noData.output;
+    EXPECT_FALSE(fs::exists(dir / "shots" / "never.png"));
 }
 
 }  // namespace
