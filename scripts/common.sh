@@ -6,7 +6,7 @@ build_dir="${KIVORA_BUILD_DIR:-$root/build}"
 kivora_build() {
   "$root/scripts/install-deps"
   local jobs
-  jobs="$(nproc 2>/dev/null || echo 2)"
+  jobs="${KIVORA_JOBS:-$(nproc 2>/dev/null || echo 2)}"
   if [ ! -f "$build_dir/build.ninja" ]; then
     cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KIVORA_CMAKE_ARGS:-} >/dev/null
   fi

@@ -61,8 +61,10 @@ const std::vector<Route>& routes() {
         });
         add("GET", "apis/user/getById", [](Call& c) { return c.store.user(c.number("userId")); });
         add("GET", "apis/team/getMineTeam", [](Call& c) { return c.store.mineTeams(c.number("userId")); });
-        add("GET", "apis/user/getUserClockState", [](Call& c) { return c.store.clockState(); });
-        add("POST", "apis/user/userClock", [](Call& c) { return c.store.clockState(); });
+        add("PUT", "api/v1/user/home_team/(\\d+)", [](Call& c) { return c.store.setMainTeam(c.viewer, c.group(1)); });
+        add("GET", "apis/user/getUserClockState", [](Call& c) { return c.store.clockState(c.viewer); });
+        add("POST", "apis/user/userClock", [](Call& c) { return c.store.clockIn(c.viewer); });
+        add("GET", "apis/discover/getFollwedUsers", [](Call& c) { return c.store.followedUsers(c.viewer); });
         add("POST", "apis/utils/upload", [](Call& c) { return c.store.upload(c.viewer); });
         add("GET", "apis/message/unread", [](Call& c) { return c.store.unreadCount(c.viewer ? c.viewer : 0); });
         add("GET", "apis/message/getAll", [](Call& c) { return c.store.messages(c.viewer); });
@@ -103,6 +105,21 @@ const std::vector<Route>& routes() {
 
 const std::set<std::string> secretKeys = {"login_token", "password", "token", "Token"};
 
+// Pages the app shows in its web views: served pages below the API base, the guide site and the
+// product site.
+const std::regex webPagePath("(web|activity|pages)/.+");
+const std::regex sitePagePath("(guide|about)/.*");
+
+std::string webPage(const std::string& path) {
+    std::string title = "凯沃";
+    if (path.rfind("activity/contribution", 0) == 0) title = "贡献榜";
+    else if (path.rfind("web/match/comments", 0) == 0) title = "球评";
+    else if (path.rfind("guide/", 0) == 0) title = "使用指南";
+    else if (path.rfind("about/", 0) == 0) title = "关于我们";
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>" +
+           title + "</h1><p>演示页面</p></body></html>";
+}
+
 }  // namespace
 
 DemoServer::DemoServer(std::string fixturesDir) : fixturesDir_(std::move(fixturesDir)) {}
@@ -120,7 +137,12 @@ bool DemoServer::start(int port) {
 
     server_ = std::make_unique<httplib::Server>();
     server_->set_payload_max_length(maxBody);
+    // Each kept-alive connection holds a worker while idle; the app keeps several (its request
+    // threads, the session, every picture download), so a small pool would leave pictures waiting.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server_->set_keep_alive_timeout(1);
     auto answer = [this](const httplib::Request& req, httplib::Response& res) {
+        ++inFlight_;
         RecordedRequest rec;
         rec.method = req.method;
         rec.bodySize = req.body.size();
@@ -132,8 +154,15 @@ bool DemoServer::start(int port) {
 
         json reply;
         int status = 404;
-        if (req.path.rfind(apiPrefix, 0) == 0) {
-            rec.path = req.path.substr(std::char_traits<char>::length(apiPrefix));
+        const bool api = req.path.rfind(apiPrefix, 0) == 0;
+        const std::string below = api ? req.path.substr(std::char_traits<char>::length(apiPrefix))
+                                      : (req.path.empty() ? std::string() : req.path.substr(1));
+        if (req.method == "GET" && std::regex_match(below, api ? webPagePath : sitePagePath)) {
+            rec.path = below;
+            status = 200;
+            res.set_content(webPage(below), "text/html; charset=utf-8");
+        } else if (api) {
+            rec.path = below;
             reply = {{"status", -1}, {"msg", "未知接口"}};
             for (const auto& route : routes()) {
                 std::smatch m;
@@ -158,6 +187,7 @@ bool DemoServer::start(int port) {
         res.status = status;
         rec.httpStatus = status;
         record(std::move(rec));
+        --inFlight_;
     };
     server_->Get(".*", answer);
     server_->Post(".*", answer);
@@ -197,6 +227,11 @@ void DemoServer::record(RecordedRequest request) {
 std::vector<RecordedRequest> DemoServer::requests() const {
     std::lock_guard lock(logMutex_);
     return log_;
+}
+
+std::size_t DemoServer::requestCount() const {
+    std::lock_guard lock(logMutex_);
+    return log_.size();
 }
 
 void DemoServer::clearRequests() {

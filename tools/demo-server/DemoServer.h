@@ -1,6 +1,7 @@
 #pragma once
 // A loopback HTTP server answering the app's requests from the fixture data set, and recording
 // every request it was sent.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,12 +43,16 @@ public:
     const std::string& error() const { return error_; }
 
     std::vector<RecordedRequest> requests() const;
+    std::size_t requestCount() const;
+    // Requests being answered right now (the simulator waits for none before it moves on).
+    int inFlight() const { return inFlight_.load(); }
     void clearRequests();
     // Called after each request is answered (from a server thread).
     void setObserver(std::function<void(const RecordedRequest&)> observer);
 
     static constexpr const char* apiPrefix = "/vantor_api/";
     static constexpr std::size_t maxBody = 8 * 1024 * 1024;
+    static constexpr std::size_t kWorkers = 64;
 
 private:
     void record(RecordedRequest request);
@@ -62,6 +67,7 @@ private:
     mutable std::mutex logMutex_;
     std::vector<RecordedRequest> log_;
     std::function<void(const RecordedRequest&)> observer_;
+    std::atomic<int> inFlight_{0};
 };
 
 // One line for the console: method, path and parameters, secrets masked.

@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <set>
+
 #include "kivora/common/Encrypto.h"
 #include "kivora/model/ModelLocation.h"
 #include "kivora/model/ModelPitch.h"
@@ -224,15 +226,15 @@ TEST_F(DemoServerTest, OnlyTheMemberOrTheTeamsManagersChangeAMembersState) {
 }
 
 TEST_F(DemoServerTest, MarkingAMessageReadLowersTheUnreadCount) {
-    EXPECT_EQ(call("GET", "apis/message/unread", captain + "&userId=1001").body["data"], 2);
+    EXPECT_EQ(call("GET", "apis/message/unread", captain + "&userId=1001").body["data"], 5);
     // Nobody marks another user's message.
     EXPECT_EQ(call("GET", "apis/message/readMessage", otherTeamCaptain + "&messageId=801&messageState=1").body["status"], -1);
     EXPECT_EQ(call("GET", "apis/message/readMessage", captain + "&messageId=801&messageState=1").body["status"], 1);
-    EXPECT_EQ(call("GET", "apis/message/unread", captain + "&userId=1001").body["data"], 1);
+    EXPECT_EQ(call("GET", "apis/message/unread", captain + "&userId=1001").body["data"], 4);
 
     const json all = call("GET", "apis/message/getAll", captain).body;
-    ASSERT_EQ(all["datas"].size(), 3u);
-    EXPECT_EQ(all["total"], 3);
+    ASSERT_EQ(all["datas"].size(), 9u);
+    EXPECT_EQ(all["total"], 9);
     EXPECT_EQ(all["datas"][0]["messageState"], 1);
     EXPECT_EQ(all["datas"][1]["messageState"], 0);
     // The details travel as JSON text, as the client reads them.
@@ -240,10 +242,87 @@ TEST_F(DemoServerTest, MarkingAMessageReadLowersTheUnreadCount) {
     EXPECT_EQ(content["matchId"], 501);
 
     EXPECT_EQ(call("POST", "apis/message/batchRead", "", captain + "&ids=802,803").body["status"], 1);
-    EXPECT_EQ(call("GET", "apis/message/unread", captain + "&userId=1001").body["data"], 0);
+    EXPECT_EQ(call("GET", "apis/message/unread", captain + "&userId=1001").body["data"], 3);
     EXPECT_EQ(call("POST", "apis/message/delete", "", captain + "&ids=803").body["status"], 1);
-    EXPECT_EQ(call("GET", "apis/message/getAll", captain).body["datas"].size(), 2u);
+    EXPECT_EQ(call("GET", "apis/message/getAll", captain).body["datas"].size(), 8u);
     EXPECT_EQ(call("POST", "apis/message/delete", "", captain + "&ids=8x").body["status"], -1);
+}
+
+TEST_F(DemoServerTest, MessagesCoverEveryCategoryAndATeamsRequestsReachItsManagers) {
+    // The message centre's five categories, by message type.
+    const std::vector<std::set<int>> categories = {{3, 4, 64}, {1, 5, 6}, {21, 31, 32, 33, 34}, {68}, {41, 42, 43, 44, 62}};
+    std::vector<int> perCategory(categories.size(), 0);
+    const json all = call("GET", "apis/message/getAll", captain).body;
+    for (const auto& m : all["datas"])
+        for (std::size_t c = 0; c < categories.size(); ++c) perCategory[c] += categories[c].count(m["messageType"].get<int>());
+    for (std::size_t c = 0; c < categories.size(); ++c) EXPECT_GT(perCategory[c], 0) << "category " << c;
+
+    // The join request to the team reaches its manager too, but no plain member.
+    const auto ids = [&](const std::string& who) {
+        std::set<int> out;
+        const json reply = call("GET", "apis/message/getAll", who).body;
+        for (const auto& m : reply["datas"]) out.insert(m["messageId"].get<int>());
+        return out;
+    };
+    EXPECT_TRUE(ids(session(1002, "tk-1002-b81d44")).count(801));
+    EXPECT_FALSE(ids(member).count(801));
+    EXPECT_TRUE(ids(guest).empty());
+}
+
+TEST_F(DemoServerTest, ClockingInOnceADayRaisesTheRunAndTheCoins) {
+    json state = call("GET", "apis/user/getUserClockState", captain + "&usersId=1001").body;
+    EXPECT_EQ(state["status"], -1);  // not yet today
+    EXPECT_EQ(state["data"]["clockDays"], "6天");
+    EXPECT_EQ(state["data"]["totalScore"], 120);
+
+    const json first = call("POST", "apis/user/userClock", "", captain + "&usersId=1001").body;
+    EXPECT_EQ(first["status"], 0);
+    EXPECT_EQ(first["msg"], "打卡成功，球币+5");
+    EXPECT_EQ(first["data"]["clockDays"], "7天");
+    EXPECT_EQ(first["data"]["totalScore"], 125);
+    EXPECT_EQ(call("POST", "apis/user/userClock", "", captain + "&usersId=1001").body["status"], -3);
+    EXPECT_EQ(call("GET", "apis/user/getUserClockState", captain + "&usersId=1001").body["status"], 0);
+    // Another user's day is their own.
+    EXPECT_EQ(call("GET", "apis/user/getUserClockState", member + "&usersId=1003").body["status"], -1);
+    EXPECT_EQ(call("GET", "apis/user/getUserClockState", guest).body["status"], -1);
+}
+
+TEST_F(DemoServerTest, AMemberSwitchesTheirMainTeamAmongTheirOwnTeams) {
+    // 赵子豪 plays for 星河FC and leads 青松联队, his main team.
+    EXPECT_EQ(call("GET", "api/v1/users/1004", otherTeamCaptain + "&user_id=1004").body["data"]["userBelongToMainTeam"], 2);
+    EXPECT_EQ(call("PUT", "api/v1/user/home_team/3", "", otherTeamCaptain).body["status"], -1);  // not his team
+    EXPECT_EQ(call("PUT", "api/v1/user/home_team/1", "", guest).body["status"], -1);
+    EXPECT_EQ(call("PUT", "api/v1/user/home_team/1", "", otherTeamCaptain).body["status"], 1);
+    EXPECT_EQ(call("GET", "api/v1/users/1004", otherTeamCaptain + "&user_id=1004").body["data"]["userBelongToMainTeam"], 1);
+}
+
+TEST_F(DemoServerTest, FollowedPlayersDecodeWithoutTheirSecrets) {
+    const json reply = call("GET", "apis/discover/getFollwedUsers", captain).body;
+    ASSERT_EQ(reply["datas"].size(), 4u);
+    EXPECT_EQ(reply["datas"][0]["userName"], "李明轩");
+    for (const auto& u : reply["datas"]) {
+        for (const char* secret : {"token", "rcToken", "passwordDigest", "follows", "clock"})
+            EXPECT_FALSE(u.contains(secret)) << secret;
+        EXPECT_NE(ModelUser::objectFromJSON(u.dump()), nullptr);
+    }
+    EXPECT_EQ(call("GET", "apis/discover/getFollwedUsers", guest).body["status"], -1);
+}
+
+TEST_F(DemoServerTest, ServesTheWebPagesTheAppOpens) {
+    const std::pair<const char*, const char*> pages[] = {
+        {"/vantor_api/activity/contribution?teamId=1&login_user_id=1001", "<title>贡献榜</title>"},
+        {"/vantor_api/web/match/comments?matchId=503", "<title>球评</title>"},
+        {"/vantor_api/web/notice?id=701", "<title>凯沃</title>"},
+        {"/guide/kivoranews/?p=2028", "<title>使用指南</title>"},
+        {"/about/", "<title>关于我们</title>"},
+    };
+    for (const auto& [path, title] : pages) {
+        const auto r = client->Get(path);
+        ASSERT_TRUE(r) << path;
+        EXPECT_EQ(r->status, 200) << path;
+        EXPECT_NE(r->body.find(title), std::string::npos) << path;
+    }
+    EXPECT_EQ(client->Post("/vantor_api/web/notice", "", "text/plain")->status, 404);
 }
 
 TEST_F(DemoServerTest, RecordsEveryRequestInOrder) {
@@ -329,6 +408,21 @@ TEST_F(DemoServerTest, SurvivesMalformedRequests) {
 
     // Still answering afterwards.
     EXPECT_EQ(call("GET", "account/launch", guest).body["status"], 1);
+}
+
+TEST_F(DemoServerTest, IdleKeptAliveConnectionsDoNotStallANewRequest) {
+    // The app keeps a connection alive per request thread and per picture download.
+    std::vector<std::unique_ptr<httplib::Client>> idle;
+    for (int i = 0; i < 16; ++i) {
+        idle.push_back(std::make_unique<httplib::Client>("127.0.0.1", server.port()));
+        idle.back()->set_keep_alive(true);
+        ASSERT_TRUE(idle.back()->Get("/images/teams/1.png")) << i;
+    }
+    httplib::Client fresh("127.0.0.1", server.port());
+    fresh.set_read_timeout(2, 0);
+    const auto r = fresh.Get("/images/teams/2.png");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
 }
 
 TEST_F(DemoServerTest, ServesThePicturesTheFixturesName) {

@@ -100,6 +100,8 @@ FixtureStore::json FixtureStore::publicUser(const json& user) const {
     out.erase("passwordDigest");
     out.erase("token");
     out.erase("rcToken");
+    out.erase("follows");
+    out.erase("clock");
     return out;
 }
 
@@ -199,9 +201,41 @@ FixtureStore::json FixtureStore::mineTeams(std::int64_t userId) const {
     return listEnvelope(std::move(datas));
 }
 
-FixtureStore::json FixtureStore::clockState() const {
+FixtureStore::json FixtureStore::setMainTeam(std::int64_t viewer, std::int64_t teamId) {
     std::lock_guard lock(mutex_);
-    return ok({{"data", app_.value("clock", json::object())}});
+    if (!viewer) return refused("请先登录");
+    if (!belongsToTeam(viewer, teamId)) return refused("你不是该球队的成员");
+    for (auto& u : users_)
+        if (id(u, "usersId") == viewer) u["userBelongToMainTeam"] = teamId;
+    return ok();
+}
+
+FixtureStore::json FixtureStore::clockRecord(std::int64_t userId) const {
+    const json* u = find(users_, "usersId", userId);
+    const json clock = u ? u->value("clock", json::object()) : json::object();
+    std::int64_t days = id(clock, "clockDays"), coins = id(clock, "totalScore");
+    if (clockedIn_.count(userId)) {
+        ++days;
+        coins += app_.value("clockBonus", 0);
+    }
+    // The run of days travels as the text the bar shows.
+    return {{"totalScore", coins}, {"clockDays", std::to_string(days) + "天"}};
+}
+
+FixtureStore::json FixtureStore::clockState(std::int64_t userId) const {
+    std::lock_guard lock(mutex_);
+    if (!find(users_, "usersId", userId)) return refused("用户不存在");
+    json reply = {{"status", clockedIn_.count(userId) ? 0 : -1}, {"msg", ""}, {"data", clockRecord(userId)}};
+    return reply;
+}
+
+FixtureStore::json FixtureStore::clockIn(std::int64_t userId) {
+    std::lock_guard lock(mutex_);
+    if (!find(users_, "usersId", userId)) return refused("用户不存在");
+    if (clockedIn_.count(userId)) return {{"status", -3}, {"msg", "今天已经打过卡了"}, {"data", clockRecord(userId)}};
+    clockedIn_.insert(userId);
+    const std::string bonus = std::to_string(app_.value("clockBonus", 0));
+    return {{"status", 0}, {"msg", "打卡成功，球币+" + bonus}, {"data", clockRecord(userId)}};
 }
 
 FixtureStore::json FixtureStore::slogan(const std::string& origin) const {
@@ -224,7 +258,7 @@ FixtureStore::json FixtureStore::unreadCount(std::int64_t userId) const {
     std::lock_guard lock(mutex_);
     std::int64_t n = 0;
     for (const auto& m : messages_)
-        if (id(m, "toId") == userId && id(m, "messageState") != 1) ++n;
+        if (addressedTo(m, userId) && id(m, "messageState") != 1) ++n;
     return ok({{"data", n}});
 }
 
@@ -232,7 +266,7 @@ FixtureStore::json FixtureStore::messages(std::int64_t viewer) const {
     std::lock_guard lock(mutex_);
     json datas = json::array();
     for (const auto& m : messages_) {
-        if (!viewer || id(m, "toId") != viewer) continue;
+        if (!addressedTo(m, viewer)) continue;
         json out = m;
         // The details travel as a JSON text inside the record.
         if (out.contains("messageContent") && !out["messageContent"].is_string())
@@ -245,7 +279,7 @@ FixtureStore::json FixtureStore::messages(std::int64_t viewer) const {
 FixtureStore::json FixtureStore::readMessage(std::int64_t viewer, std::int64_t messageId) {
     std::lock_guard lock(mutex_);
     for (auto& m : messages_) {
-        if (id(m, "messageId") != messageId || id(m, "toId") != viewer) continue;
+        if (id(m, "messageId") != messageId || !addressedTo(m, viewer)) continue;
         m["messageState"] = 1;
         return ok();
     }
@@ -269,12 +303,30 @@ FixtureStore::json FixtureStore::readOrDeleteMessages(std::int64_t viewer, const
     std::lock_guard lock(mutex_);
     json kept = json::array();
     for (auto& m : messages_) {
-        const bool hit = id(m, "toId") == viewer && wanted.count(id(m, "messageId"));
+        const bool hit = addressedTo(m, viewer) && wanted.count(id(m, "messageId"));
         if (hit && !erase) m["messageState"] = 1;
         if (!(hit && erase)) kept.push_back(m);
     }
     messages_ = std::move(kept);
     return ok();
+}
+
+bool FixtureStore::addressedTo(const json& message, std::int64_t viewer) const {
+    if (!viewer) return false;
+    if (id(message, "toType") == 2) return managesTeam(viewer, id(message, "toId"));
+    return id(message, "toId") == viewer;
+}
+
+FixtureStore::json FixtureStore::followedUsers(std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    json datas = json::array();
+    const json* me = find(users_, "usersId", viewer);
+    for (const auto& followed : me ? me->value("follows", json::array()) : json::array()) {
+        if (!followed.is_number_integer()) continue;
+        if (const json* u = find(users_, "usersId", followed.get<std::int64_t>())) datas.push_back(publicUser(*u));
+    }
+    return listEnvelope(std::move(datas));
 }
 
 FixtureStore::json FixtureStore::teamInfo(std::int64_t teamId, std::int64_t viewer) const {

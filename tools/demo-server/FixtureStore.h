@@ -27,7 +27,11 @@ public:
     json user(std::int64_t userId) const;          // data: the user
     json advanceUser(std::int64_t userId) const;   // data and the profile figures
     json mineTeams(std::int64_t userId) const;
-    json clockState() const;
+    // Makes one of the viewer's teams their main team.
+    json setMainTeam(std::int64_t viewer, std::int64_t teamId);
+    // Today's clock-in: status -1 until the user has clocked in, then 0; the run of days and coins.
+    json clockState(std::int64_t userId) const;
+    json clockIn(std::int64_t userId);
     json slogan(const std::string& origin) const;
     json upload(std::int64_t viewer);
 
@@ -35,6 +39,8 @@ public:
     json messages(std::int64_t viewer) const;
     json readMessage(std::int64_t viewer, std::int64_t messageId);
     json readOrDeleteMessages(std::int64_t viewer, const std::string& ids, bool erase);
+    // The players `viewer` follows, as the contacts book lists them.
+    json followedUsers(std::int64_t viewer) const;
 
     json teamInfo(std::int64_t teamId, std::int64_t viewer) const;
     json teamIndex(std::int64_t teamId, std::int64_t viewer) const;
@@ -65,9 +71,13 @@ private:
     json tweetRecord(const json& tweet, std::int64_t viewer) const;
     bool managesTeam(std::int64_t userId, std::int64_t teamId) const;
     bool belongsToTeam(std::int64_t userId, std::int64_t teamId) const;
+    // A message to a user (toType 1) or to a team (toType 2, seen by its captain and managers).
+    bool addressedTo(const json& message, std::int64_t viewer) const;
+    json clockRecord(std::int64_t userId) const;
 
     mutable std::mutex mutex_;
     json users_, teams_, pitches_, locations_, matches_, tweets_, messages_, app_;
     std::set<std::pair<std::int64_t, std::int64_t>> praised_;  // (user, post)
+    std::set<std::int64_t> clockedIn_;                          // users who clocked in this session
     int uploads_ = 0;
 };

@@ -1,0 +1,170 @@
+#include "Finger.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/UIFixture.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/Make.h"
+#include "ui/NavigationController.h"
+#include "ui/ScrollView.h"
+#include "ui/TabBarController.h"
+#include "ui/TabBarItem.h"
+#include "ui/TapGestureRecognizer.h"
+#include "ui/TextField.h"
+#include "ui/Window.h"
+
+namespace {
+
+using ui::make;
+
+class FingerTest : public uitest::UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        window = make<ui::Window>();
+        window->setRootViewController(make<ui::ViewController>());
+        window->makeKeyAndVisible();
+        root = window->rootViewController()->view();
+    }
+    void TearDown() override {
+        advance(1);  // what a tap or the keyboard started ends
+        window.reset();
+        UIFixture::TearDown();
+    }
+    std::shared_ptr<ui::Button> button(const std::string& title, ui::Rect frame, int& presses) {
+        auto b = make<ui::Button>(ui::ButtonType::Custom, frame);
+        b->setTitle(title, ui::ControlState::Normal);
+        b->addTarget([&presses](ui::Control&) { ++presses; }, ui::ControlEvents::TouchUpInside);
+        root->addSubview(b);
+        return b;
+    }
+    static bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::View> root;
+};
+
+TEST_F(FingerTest, TapsTheFrontmostViewShowingTheTextThatAFingerReaches) {
+    int hidden = 0, covered = 0, shown = 0;
+    button("报名", {10, 100, 100, 40}, hidden)->setHidden(true);
+    auto under = button("报名", {10, 200, 100, 40}, covered);
+    auto cover = make<ui::View>(ui::Rect{0, 190, 375, 60});
+    cover->setBackgroundColor(ui::Color::black());
+    root->addSubview(cover);
+    auto visible = button("报名", {10, 300, 100, 40}, shown);
+    // Off the screen, as on a later page.
+    int offScreen = 0;
+    button("报名", {400, 300, 100, 40}, offScreen);
+
+    EXPECT_EQ(Finger::tapText("报名"), "");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(hidden + covered + offScreen, 0);
+
+    visible->removeFromSuperview();
+    const std::string why = Finger::tapText("报名");
+    EXPECT_TRUE(startsWith(why, "\"报名\" is covered by another view")) << why;
+    EXPECT_EQ(covered, 0);
+
+    const std::string none = Finger::tapText("取消");
+    EXPECT_TRUE(startsWith(none, "nothing on the screen shows \"取消\"")) << none;
+}
+
+TEST_F(FingerTest, AWindowAboveTakesTheTapFirst) {
+    int below = 0, above = 0;
+    button("确定", {10, 300, 100, 40}, below);
+    auto alert = make<ui::Window>();
+    alert->setLevel(ui::Window::kLevelAlert);
+    alert->setRootViewController(make<ui::ViewController>());
+    alert->makeKeyAndVisible();
+    auto b = make<ui::Button>(ui::ButtonType::Custom, ui::Rect{200, 300, 100, 40});
+    b->setTitle("确定", ui::ControlState::Normal);
+    b->addTarget([&above](ui::Control&) { ++above; }, ui::ControlEvents::TouchUpInside);
+    alert->rootViewController()->view()->addSubview(b);
+
+    EXPECT_EQ(Finger::tapText("确定"), "");
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+}
+
+TEST_F(FingerTest, TapsAViewShowingABundledImageWhateverTakesTheTouch) {
+    auto image = ui::Image::named("arrow-left7");
+    ASSERT_NE(image, nullptr);
+    // An image inside a tappable view, as icon buttons are often built.
+    auto holder = make<ui::View>(ui::Rect{300, 20, 40, 50});
+    auto icon = make<ui::ImageView>(image);
+    holder->addSubview(icon);
+    root->addSubview(holder);
+    int taps = 0;
+    auto tap = make<ui::TapGestureRecognizer>([&taps](ui::GestureRecognizer&) { ++taps; });
+    holder->addGestureRecognizer(tap);
+
+    for (const char* name : {"arrow-left7", "arrow-left7@2x.png"}) EXPECT_EQ(Finger::tapImage(name), "") << name;
+    EXPECT_EQ(taps, 2);
+    EXPECT_TRUE(startsWith(Finger::tapImage("no-such-image"), "nothing on the screen shows the image no-such-image"));
+}
+
+TEST_F(FingerTest, TypesIntoTheFocusedFieldOnly) {
+    EXPECT_TRUE(startsWith(Finger::type("13800138001"), "no field has the focus"));
+    auto field = make<ui::TextField>(ui::Rect{20, 100, 300, 40});
+    root->addSubview(field);
+    field->becomeFirstResponder();
+    EXPECT_EQ(Finger::type("13800138001"), "");
+    EXPECT_EQ(Finger::type(" 好"), "");
+    EXPECT_EQ(field->text(), "13800138001 好");
+}
+
+TEST_F(FingerTest, ScrollsTheWayTheContentIsWanted) {
+    auto list = make<ui::ScrollView>(ui::Rect{0, 0, 375, 667});
+    list->setContentSize({375, 3000});
+    root->addSubview(list);
+
+    EXPECT_EQ(Finger::scroll("down", 200), "");
+    advance(3);  // the list comes to rest
+    const double afterDown = list->contentOffset().y;
+    EXPECT_GT(afterDown, 150);
+    EXPECT_EQ(Finger::scroll("up", 100), "");
+    advance(3);
+    EXPECT_LT(list->contentOffset().y, afterDown);
+
+    // A paging strip moves one page a drag.
+    list->removeFromSuperview();
+    auto pages = make<ui::ScrollView>(ui::Rect{0, 0, 375, 667});
+    pages->setContentSize({375 * 4, 667});
+    pages->setPagingEnabled(true);
+    root->addSubview(pages);
+    EXPECT_EQ(Finger::scroll("right", 0), "");
+    advance(3);
+    EXPECT_DOUBLE_EQ(pages->contentOffset().x, 375);
+    EXPECT_EQ(Finger::scroll("left", 0), "");
+    advance(3);
+    EXPECT_DOUBLE_EQ(pages->contentOffset().x, 0);
+}
+
+TEST_F(FingerTest, GoesToATabByNumberOrTitle) {
+    EXPECT_EQ(Finger::goToTab("1"), "no tab bar on the screen");
+    auto tabs = make<ui::TabBarController>();
+    std::vector<std::shared_ptr<ui::ViewController>> stacks;
+    for (const char* title : {"凯沃", "动态", "发现"}) {
+        auto screen = make<ui::ViewController>();
+        screen->tabBarItem()->setTitle(title);
+        auto stack = make<ui::NavigationController>(screen);
+        stack->tabBarItem()->setTitle(title);
+        stacks.push_back(stack);
+    }
+    tabs->setViewControllers(stacks);
+    window->setRootViewController(tabs);
+
+    EXPECT_EQ(Finger::goToTab("2"), "");
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+    EXPECT_EQ(Finger::goToTab("发现"), "");
+    EXPECT_EQ(tabs->selectedIndex(), 2u);
+    EXPECT_EQ(Finger::goToTab("9"), "no tab 9 (tabs: 凯沃, 动态, 发现)");
+    EXPECT_EQ(Finger::goToTab("0"), "no tab 0 (tabs: 凯沃, 动态, 发现)");
+    EXPECT_EQ(Finger::goToTab("个人"), "no tab 个人 (tabs: 凯沃, 动态, 发现)");
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// Moves the app's time forward in a way the simulator can repeat: the main loop runs on a manual
+// clock, and before time moves on, whatever the network is doing is let finish in real time.
+class DemoServer;
+
+class Pacer {
+public:
+    // `server` may be null (a server elsewhere): then only a quiet spell shows the network is done.
+    explicit Pacer(const DemoServer* server);
+
+    // Runs the main queue until nothing happened for a short quiet spell: no block ran, no request
+    // was being answered or newly answered. False when that took more than `limitSeconds`.
+    bool settle(double limitSeconds = 20);
+    // Lets `seconds` pass on the manual clock in small steps, settling whenever the server got busy.
+    // False when a settle timed out.
+    bool pass(double seconds);
+
+    static constexpr double kStep = 0.05;
+
+private:
+    bool serverChanged();
+
+    const DemoServer* server_;
+    unsigned long seen_ = 0;
+};

@@ -1,0 +1,120 @@
+#include "Script.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+std::string trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool toNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return *end == '\0' && std::isfinite(out);
+}
+
+struct Verb {
+    const char* name;
+    Step::Kind kind;
+    bool restIsText;  // the rest of the line is one argument (spaces kept)
+};
+
+constexpr Verb verbs[] = {
+    {"user", Step::Kind::User, false},     {"tap", Step::Kind::Tap, true},   {"tap-image", Step::Kind::TapImage, true},
+    {"type", Step::Kind::Type, true},      {"scroll", Step::Kind::Scroll, false}, {"wait", Step::Kind::Wait, false},
+    {"tab", Step::Kind::Tab, true},        {"shot", Step::Kind::Shot, true},   {"open", Step::Kind::Open, true},
+};
+
+// Why the step cannot be used, or empty.
+std::string check(Step& step) {
+    const auto& a = step.args;
+    switch (step.kind) {
+        case Step::Kind::User:
+            return a.size() == 2 ? "" : "user wants a phone number and a password";
+        case Step::Kind::Tap:
+        case Step::Kind::TapImage:
+        case Step::Kind::Type:
+        case Step::Kind::Tab:
+            return a.size() == 1 && !a[0].empty() ? "" : "this step wants a text";
+        case Step::Kind::Open:
+            return a.size() == 1 && a[0] == "消息" ? "" : "open knows the screen 消息 only";
+        case Step::Kind::Shot:
+            if (a.size() != 1 || a[0].empty()) return "shot wants a name";
+            // The name becomes a file name in the shots folder, never a path out of it.
+            if (a[0].find('/') != std::string::npos || a[0] == "." || a[0] == "..") return "a shot's name is a plain file name";
+            return "";
+        case Step::Kind::Wait:
+            if (a.size() != 1 || !toNumber(a[0], step.number) || step.number < 0 || step.number > 600)
+                return "wait wants seconds from 0 to 600";
+            return "";
+        case Step::Kind::Scroll: {
+            if (a.empty() || a.size() > 2) return "scroll wants a direction and, if you like, points";
+            if (a[0] != "down" && a[0] != "up" && a[0] != "left" && a[0] != "right")
+                return "scroll goes down, up, left or right";
+            step.number = 0;  // a default distance chosen from the screen
+            if (a.size() == 2 && (!toNumber(a[1], step.number) || step.number <= 0 || step.number > 10000))
+                return "scroll points must be above 0";
+            return "";
+        }
+    }
+    return "unknown step";
+}
+
+}  // namespace
+
+bool parseScript(const std::string& text, std::vector<Step>& steps, std::string& error) {
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        // A "#" opens a comment only at the start of a line or after a space, so texts may hold one.
+        std::string line = raw;
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+                line.resize(i);
+                break;
+            }
+        line = trim(line);
+        if (line.empty()) continue;
+        const auto space = line.find_first_of(" \t");
+        const std::string verb = line.substr(0, space);
+        const std::string rest = space == std::string::npos ? std::string() : trim(line.substr(space));
+        const Verb* found = nullptr;
+        for (const auto& v : verbs)
+            if (verb == v.name) found = &v;
+        if (!found) {
+            error = "line " + std::to_string(lineNo) + ": unknown step \"" + verb + "\"";
+            return false;
+        }
+        Step step;
+        step.kind = found->kind;
+        step.line = lineNo;
+        step.source = line;
+        if (found->restIsText) {
+            if (!rest.empty()) step.args.push_back(rest);
+        } else {
+            std::istringstream words(rest);
+            for (std::string w; words >> w;) step.args.push_back(w);
+        }
+        if (const std::string why = check(step); !why.empty()) {
+            error = "line " + std::to_string(lineNo) + ": " + why;
+            return false;
+        }
+        if (isSetupStep(step) && !steps.empty() && !isSetupStep(steps.back())) {
+            error = "line " + std::to_string(lineNo) + ": user comes before the other steps";
+            return false;
+        }
+        steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+bool isSetupStep(const Step& step) { return step.kind == Step::Kind::User; }

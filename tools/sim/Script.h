@@ -1,0 +1,30 @@
+#pragma once
+// A simulator script: one step a line, "#" starts a comment.
+//
+//   user PHONE PASSWORD   sign in before the app starts, as the login screen does
+//   tap TEXT              tap the frontmost view showing TEXT
+//   tap-image NAME        tap the frontmost view showing the bundled image NAME
+//   type TEXT             type TEXT into the focused field
+//   scroll DIRECTION [N]  drag the screen so it shows what lies down, up, left or right (N points)
+//   wait SECONDS          let time pass
+//   tab INDEX|TITLE       tap a tab of the tab bar
+//   shot NAME             write the screen as NAME.png
+//   open 消息             open the message centre as the home page does: through its message
+//                         button when that is on the screen, else on the home tab's stack
+#include <string>
+#include <vector>
+
+struct Step {
+    enum class Kind { User, Tap, TapImage, Type, Scroll, Wait, Tab, Shot, Open };
+    Kind kind = Kind::Wait;
+    std::vector<std::string> args;  // as written; numbers already checked
+    double number = 0;              // seconds of a wait, points of a scroll
+    int line = 0;
+    std::string source;             // the line as written, for the console
+};
+
+// Steps of `text`; false with "line N: reason" in `error` at the first line it cannot use.
+bool parseScript(const std::string& text, std::vector<Step>& steps, std::string& error);
+
+// "user" steps come first: they act before the app starts.
+bool isSetupStep(const Step& step);

@@ -1,0 +1,82 @@
+#include "Script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Script, ReadsEachKindOfStep) {
+    const std::string text =
+        "# a tour\n"
+        "user 13800138001 qiuchang88\n"
+        "\n"
+        "tap 开始 凯沃   # the start button\n"
+        "tap-image icon_main_notice\n"
+        "type 13800138001\n"
+        "scroll down\n"
+        "scroll left 120.5\n"
+        "wait 1.5\n"
+        "tab 2\n"
+        "shot 01-home\n"
+        "tap No.#1\n"
+        "open 消息\n";
+    std::vector<Step> steps;
+    std::string error;
+    ASSERT_TRUE(parseScript(text, steps, error)) << error;
+    ASSERT_EQ(steps.size(), 11u);
+    EXPECT_EQ(steps[0].kind, Step::Kind::User);
+    EXPECT_EQ(steps[0].args, (std::vector<std::string>{"13800138001", "qiuchang88"}));
+    EXPECT_EQ(steps[0].line, 2);
+    // A text keeps its inner spaces; the comment after it goes.
+    EXPECT_EQ(steps[1].args, (std::vector<std::string>{"开始 凯沃"}));
+    EXPECT_EQ(steps[1].line, 4);
+    EXPECT_EQ(steps[2].kind, Step::Kind::TapImage);
+    EXPECT_EQ(steps[3].kind, Step::Kind::Type);
+    EXPECT_EQ(steps[4].kind, Step::Kind::Scroll);
+    EXPECT_EQ(steps[4].number, 0);  // the screen decides
+    EXPECT_DOUBLE_EQ(steps[5].number, 120.5);
+    EXPECT_DOUBLE_EQ(steps[6].number, 1.5);
+    EXPECT_EQ(steps[7].args[0], "2");
+    EXPECT_EQ(steps[8].args[0], "01-home");
+    // "#" inside a word is part of the text.
+    EXPECT_EQ(steps[9].args[0], "No.#1");
+    EXPECT_EQ(steps[10].kind, Step::Kind::Open);
+    EXPECT_TRUE(isSetupStep(steps[0]));
+    EXPECT_FALSE(isSetupStep(steps[1]));
+}
+
+TEST(Script, RefusesWhatItCannotRunWithTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"jump 3", "line 1: unknown step \"jump\""},
+        {"wait\n", "line 1: wait wants seconds"},
+        {"wait soon", "line 1: wait wants seconds"},
+        {"wait -1", "line 1: wait wants seconds"},
+        {"wait nan", "line 1: wait wants seconds"},
+        {"# fine\nscroll sideways", "line 2: scroll goes down, up, left or right"},
+        {"scroll down 0", "line 1: scroll points must be above 0"},
+        {"scroll", "line 1: scroll wants a direction"},
+        {"tap", "line 1: this step wants a text"},
+        {"user 13800138001", "line 1: user wants a phone number and a password"},
+        {"shot", "line 1: shot wants a name"},
+        {"open 设置", "line 1: open knows the screen 消息 only"},
+        {"shot ../../etc/x", "line 1: a shot's name is a plain file name"},
+        {"shot ..", "line 1: a shot's name is a plain file name"},
+        {"tap 凯沃\nuser 13800138001 qiuchang88", "line 2: user comes before the other steps"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::vector<Step> steps;
+        std::string error;
+        EXPECT_FALSE(parseScript(text, steps, error)) << text;
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << text << " gave: " << error;
+    }
+}
+
+TEST(Script, AnEmptyOrCommentOnlyScriptHasNoSteps) {
+    for (const char* text : {"", "\n\n", "# nothing\n   # at all\r\n"}) {
+        std::vector<Step> steps;
+        std::string error;
+        EXPECT_TRUE(parseScript(text, steps, error)) << error;
+        EXPECT_TRUE(steps.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "SimOptions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "ui/Screen.h"
+
+namespace {
+
+bool parseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return *end == '\0' && std::isfinite(out);
+}
+
+bool parseLocation(const std::string& text, std::pair<double, double>& out) {
+    const auto comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    double lat = 0, lon = 0;
+    if (!parseNumber(text.substr(0, comma), lat) || !parseNumber(text.substr(comma + 1), lon)) return false;
+    if (lat < -90 || lat > 90 || lon < -180 || lon > 180) return false;
+    out = {lat, lon};
+    return true;
+}
+
+}  // namespace
+
+std::string simUsage() {
+    return "usage: kivora-sim [options]\n"
+           "  --script FILE        steps to run (see tools/sim/README.md)\n"
+           "  --shots DIR          where screenshots go (default: shots)\n"
+           "  --home DIR           the app's sandbox (default: a fresh temporary folder)\n"
+           "  --server URL         the API server's base address, ending in /\n"
+           "                       (default: the demo server, started on a free loopback port)\n"
+           "  --fixtures DIR       the demo server's data set (default: tools/demo-server/fixtures)\n"
+           "  --screen WxH@S       the device's screen (default: 375x667@2)\n"
+           "  --zone ZONE          the device's time zone (default: Asia/Shanghai)\n"
+           "  --locale LOCALE      the device's locale (default: zh_CN)\n"
+           "  --location LAT,LON   the device's position fix (default: none)\n";
+}
+
+bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
+    struct Valued {
+        const char* name;
+        std::string SimOptions::*field;
+    };
+    static const Valued valued[] = {
+        {"--server", &SimOptions::server}, {"--fixtures", &SimOptions::fixtures}, {"--home", &SimOptions::home},
+        {"--shots", &SimOptions::shots},   {"--script", &SimOptions::script},     {"--screen", &SimOptions::screen},
+        {"--zone", &SimOptions::zone},     {"--locale", &SimOptions::locale},
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            out.help = true;
+            continue;
+        }
+        const bool known = arg == "--location" ||
+                           std::any_of(std::begin(valued), std::end(valued), [&](const Valued& v) { return arg == v.name; });
+        if (!known) {
+            error = "unknown option " + arg;
+            return false;
+        }
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
+            error = arg + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--location") {
+            std::pair<double, double> at;
+            if (!parseLocation(value, at)) {
+                error = "--location wants LAT,LON in degrees, not " + value;
+                return false;
+            }
+            out.location = at;
+            continue;
+        }
+        for (const auto& v : valued)
+            if (arg == v.name) out.*(v.field) = value;
+    }
+    if (!out.screen.empty()) {
+        ui::Size size;
+        double scale = 0;
+        if (!ui::Screen::parse(out.screen.c_str(), size, scale)) {
+            error = "--screen wants WxH or WxH@S, not " + out.screen;
+            return false;
+        }
+    }
+    if (!out.server.empty() && out.server.rfind("http://", 0) != 0 && out.server.rfind("https://", 0) != 0) {
+        error = "--server wants an http or https address, not " + out.server;
+        return false;
+    }
+    if (!out.server.empty() && out.server.back() != '/') out.server += '/';
+    return true;
+}

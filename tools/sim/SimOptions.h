@@ -1,0 +1,23 @@
+#pragma once
+// The simulator's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SimOptions {
+    std::string server;     // API base URL; empty: the demo server in-process
+    std::string fixtures;   // the demo server's data set
+    std::string home;       // the sandbox; empty: a fresh temporary folder
+    std::string shots = "shots";
+    std::string script;     // empty: start, settle and end
+    std::string screen;     // "WxH@S"; empty: the default screen
+    std::string zone;       // time zone; empty: the device default
+    std::string locale;
+    std::optional<std::pair<double, double>> location;  // latitude, longitude
+    bool help = false;
+};
+
+// Fills `out` from the arguments; false with the reason in `error` for anything it cannot use.
+bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error);
+
+std::string simUsage();

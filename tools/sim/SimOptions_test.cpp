@@ -1,0 +1,62 @@
+#include "SimOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SimOptions, ReadsEveryOption) {
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(parseSimOptions({"--script", "tour.txt", "--shots", "out", "--home", "/tmp/h", "--server",
+                                 "http://10.0.0.2:9000/vantor_api", "--fixtures", "fx", "--screen", "320x568@2",
+                                 "--zone", "Europe/Berlin", "--locale", "de_DE", "--location", "39.93,116.47"},
+                                o, error))
+        << error;
+    EXPECT_EQ(o.script, "tour.txt");
+    EXPECT_EQ(o.shots, "out");
+    EXPECT_EQ(o.home, "/tmp/h");
+    EXPECT_EQ(o.server, "http://10.0.0.2:9000/vantor_api/");  // a base address ends in "/"
+    EXPECT_EQ(o.fixtures, "fx");
+    EXPECT_EQ(o.screen, "320x568@2");
+    EXPECT_EQ(o.zone, "Europe/Berlin");
+    EXPECT_EQ(o.locale, "de_DE");
+    ASSERT_TRUE(o.location);
+    EXPECT_DOUBLE_EQ(o.location->first, 39.93);
+    EXPECT_DOUBLE_EQ(o.location->second, 116.47);
+    EXPECT_FALSE(o.help);
+}
+
+TEST(SimOptions, DefaultsLeaveTheDeviceAndServerToTheSimulator) {
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(parseSimOptions({}, o, error));
+    EXPECT_TRUE(o.server.empty());
+    EXPECT_TRUE(o.home.empty());
+    EXPECT_EQ(o.shots, "shots");
+    EXPECT_FALSE(o.location);
+    ASSERT_TRUE(parseSimOptions({"--help"}, o, error));
+    EXPECT_TRUE(o.help);
+}
+
+TEST(SimOptions, RefusesWhatItCannotUse) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--speed", "2"}, "unknown option --speed"},
+        {{"--script"}, "--script needs a value"},
+        {{"--home", ""}, "--home needs a value"},
+        {{"--screen", "big"}, "--screen wants"},
+        {{"--screen", "0x0"}, "--screen wants"},
+        {{"--location", "39.9"}, "--location wants"},
+        {{"--location", "91,10"}, "--location wants"},
+        {{"--location", "a,b"}, "--location wants"},
+        {{"--server", "ftp://host/"}, "--server wants an http or https address"},
+        {{"--server", "127.0.0.1:8080"}, "--server wants an http or https address"},
+    };
+    for (const auto& [args, expected] : cases) {
+        SimOptions o;
+        std::string error;
+        EXPECT_FALSE(parseSimOptions(args, o, error)) << args[0];
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << args[0] << " gave: " << error;
+    }
+}
+
+}  // namespace

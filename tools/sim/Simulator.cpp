@@ -1,0 +1,266 @@
+#include "Simulator.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "DemoServer.h"
+#include "Finger.h"
+#include "Pacer.h"
+#include "Screenshot.h"
+#include "SignIn.h"
+#include "base/DeviceSettings.h"
+#include "base/Dispatch.h"
+#include "base/RunLoop.h"
+#include "base/Sandbox.h"
+#include "kit/DeviceData.h"
+#include "kivora/app/OSAppDelegate.h"
+#include "kivora/app/PushMessageViewController.h"
+#include "kivora/model/CurrentUser.h"
+#include "kivora/model/ModelUser.h"
+#include "testing/NavigationDriver.h"
+#include "ui/Application.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/TabBarController.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Parameters every request carries; the console leaves them out so the operation's own show.
+const std::set<std::string> defaultParameters = {"api", "deviceId", "lat", "lon", "login_token",
+                                                 "uuid", "referer", "version"};
+
+std::string originOf(const std::string& url) {
+    const auto scheme = url.find("://");
+    const auto slash = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    return slash == std::string::npos ? url : url.substr(0, slash);
+}
+
+}  // namespace
+
+Simulator::Simulator(SimOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
+
+Simulator::~Simulator() = default;
+
+int Simulator::run() {
+    if (options_.help) {
+        out_ << simUsage();
+        return kPassed;
+    }
+    if (!options_.script.empty()) {
+        std::ifstream in(options_.script, std::ios::binary);
+        if (!in) {
+            std::cerr << "kivora-sim: cannot read " << options_.script << "\n";
+            return kBadInput;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!parseScript(text.str(), steps_, error)) {
+            std::cerr << "kivora-sim: " << options_.script << ": " << error << "\n";
+            return kBadInput;
+        }
+    }
+    if (!prepareDevice()) return kCannotStart;
+    if (!startServer()) {
+        shutDown();  // the sandbox made for this run goes
+        return kCannotStart;
+    }
+
+    int result = kPassed;
+    bool booted = false;
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        const Step& step = steps_[i];
+        if (!isSetupStep(step) && !booted) {
+            boot();
+            booted = true;
+        }
+        std::string shown = step.source;
+        if (step.kind == Step::Kind::User) shown = "user " + step.args[0] + " ***";  // never the password
+        out_ << "step " << i + 1 << " (line " << step.line << "): " << shown << "\n" << std::flush;
+        const std::string why = perform(step);
+        printNewRequests();
+        if (!why.empty()) {
+            out_ << "    FAILED: " << why << "\n";
+            result = kStepFailed;
+            break;
+        }
+        out_ << "    ok\n" << std::flush;
+    }
+    if (!booted && result == kPassed) boot();
+    shutDown();
+    if (!written_.empty()) {
+        out_ << "screenshots:\n";
+        for (const auto& file : written_) out_ << "  " << file << "\n";
+    }
+    if (result == kPassed) out_ << "all " << steps_.size() << " steps passed\n";
+    return result;
+}
+
+bool Simulator::prepareDevice() {
+    std::error_code ec;
+    if (options_.home.empty()) {
+        std::string pattern = (fs::temp_directory_path(ec) / "kivora-sim-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) {
+            std::cerr << "kivora-sim: cannot make a sandbox folder\n";
+            return false;
+        }
+        home_ = pattern;
+        ownHome_ = true;
+    } else {
+        home_ = fs::absolute(options_.home, ec);
+        fs::create_directories(home_, ec);
+        if (ec || !fs::is_directory(home_)) {
+            std::cerr << "kivora-sim: cannot use " << options_.home << " as the sandbox\n";
+            return false;
+        }
+    }
+    setenv("KIVORA_HOME", home_.c_str(), 1);
+    base::Sandbox::setHome(home_);
+
+    if (!options_.zone.empty()) base::DeviceSettings::setTimeZone(options_.zone);
+    if (!options_.locale.empty()) base::DeviceSettings::setLocale(options_.locale);
+    if (!options_.screen.empty()) {
+        ui::Size size;
+        double scale = 2;
+        ui::Screen::parse(options_.screen.c_str(), size, scale);
+        setenv("KIVORA_SCREEN", options_.screen.c_str(), 1);
+        ui::Screen::main().setBounds(size, scale);
+    }
+    if (options_.location) kit::DeviceData::setLocationFix(kit::Location::at(options_.location->first, options_.location->second));
+
+    auto& loop = base::RunLoop::main();
+    loop.bindToCurrentThread();
+    // Time moves only when the simulator says so: the same script gives the same screens.
+    loop.setClock(std::make_shared<base::ManualClock>());
+    out_ << "sandbox: " << home_.string() << (ownHome_ ? " (removed at the end)" : "") << "\n";
+    return true;
+}
+
+bool Simulator::startServer() {
+    std::string base = options_.server;
+    if (base.empty()) {
+        server_ = std::make_unique<DemoServer>(options_.fixtures.empty()
+                                                   ? std::string(KIVORA_SOURCE_DIR "/tools/demo-server/fixtures")
+                                                   : options_.fixtures);
+        if (!server_->start()) {
+            std::cerr << "kivora-sim: demo server: " << server_->error() << "\n";
+            return false;
+        }
+        base = server_->baseUrl();
+        out_ << "demo server: " << base << "\n";
+    } else {
+        out_ << "server: " << base << " (its requests are not shown)\n";
+    }
+    const std::string origin = originOf(base);
+    setenv("KIVORA_API_BASE_URL", base.c_str(), 1);
+    for (const char* host : {"KIVORA_IMAGE_HOST", "KIVORA_SHARE_HOST"}) setenv(host, (origin + "/").c_str(), 1);
+    setenv("KIVORA_GUIDE_SITE", (origin + "/guide/").c_str(), 1);
+    setenv("KIVORA_PRODUCT_SITE", (origin + "/about/").c_str(), 1);
+    pacer_ = std::make_unique<Pacer>(server_.get());
+    return true;
+}
+
+void Simulator::boot() {
+    out_ << "start: the application launches\n";
+    // The entry's own sequence, with the main loop driven by the steps instead of waiting.
+    app_ = std::make_shared<OSAppDelegate>();
+    ui::Application& application = ui::Application::shared();
+    application.setDelegate(app_);
+    application.launch({});
+    pacer_->pass(kAfterStep);
+    printNewRequests();
+}
+
+void Simulator::shutDown() {
+    ui::Application& application = ui::Application::shared();
+    if (app_) {
+        application.terminate();
+        pacer_->settle(5);
+        application.setDelegate({});
+    }
+    base::dispatch::waitForGlobalIdle();
+    if (server_) server_->stop();
+    if (ownHome_) {
+        std::error_code ec;
+        fs::remove_all(home_, ec);
+    }
+}
+
+std::string Simulator::perform(const Step& step) {
+    const auto& a = step.args;
+    std::string why;
+    switch (step.kind) {
+        case Step::Kind::User:
+            return signInBeforeStart(a[0], a[1]);
+        case Step::Kind::Wait:
+            return pacer_->pass(step.number) ? "" : "the network did not settle";
+        case Step::Kind::Shot:
+            return shot(a[0]);
+        case Step::Kind::Tap: why = Finger::tapText(a[0]); break;
+        case Step::Kind::TapImage: why = Finger::tapImage(a[0]); break;
+        case Step::Kind::Type: why = Finger::type(a[0]); break;
+        case Step::Kind::Scroll: why = Finger::scroll(a[0], step.number); break;
+        case Step::Kind::Tab: why = Finger::goToTab(a[0]); break;
+        case Step::Kind::Open: why = openMessageCentre(); break;
+    }
+    if (why.empty() && !pacer_->pass(kAfterStep)) why = "the network did not settle";
+    return why;
+}
+
+std::string Simulator::openMessageCentre() {
+    auto opened = [] { return dynamic_cast<PushMessageViewController*>(uitest::visibleController()) != nullptr; };
+    // The home page's own way first.
+    constexpr const char* button = "icon_main_notice";
+    if (Finger::tapImage(button).empty()) {
+        pacer_->pass(kAfterStep);
+        if (opened()) {
+            out_ << "    through the home page's message button\n";
+            return {};
+        }
+        return "the home page's message button did not open the message centre";
+    }
+    ui::TabBarController* tabs = app_ ? app_->tabBarController.get() : nullptr;
+    if (!tabs || tabs->viewControllers().empty()) return "no tab bar to open the message centre on";
+    if (tabs->selectedIndex() != 0 && !uitest::goToTab(*tabs, 0)) return "the home tab did not take the tap";
+    auto* home = dynamic_cast<ui::NavigationController*>(tabs->viewControllers().front().get());
+    if (!home) return "the home tab holds no navigation stack";
+    auto screen = std::make_shared<PushMessageViewController>();
+    if (auto user = CurrentUser::get(); user && user->isLogined()) screen->userId = user->userId();
+    screen->setHidesBottomBarWhenPushed(true);
+    uitest::push(*home, screen);
+    if (!opened()) return "the message centre did not come on the screen";
+    out_ << "    pushed on the home tab (no message button on the screen)\n";
+    return {};
+}
+
+std::string Simulator::shot(const std::string& name) {
+    std::error_code ec;
+    const fs::path folder = options_.shots;
+    fs::create_directories(folder, ec);
+    const fs::path file = folder / (name + ".png");
+    const auto png = screenPng();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out || png.empty()) return "cannot write " + file.string();
+    out_ << "    wrote " << file.string() << "\n";
+    written_.push_back(file.string());
+    return {};
+}
+
+void Simulator::printNewRequests() {
+    if (!server_) return;
+    const auto all = server_->requests();
+    for (std::size_t i = printed_; i < all.size(); ++i) {
+        RecordedRequest shown = all[i];
+        for (const auto& key : defaultParameters) shown.params.erase(key);
+        out_ << "    -> " << describe(shown) << "\n";
+    }
+    printed_ = all.size();
+    out_ << std::flush;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Boots the application headless against a server, runs a script of steps on it as a finger and
+// an eye would, writes screenshots, and reports each step with the requests the server received.
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Script.h"
+#include "SimOptions.h"
+
+class DemoServer;
+class OSAppDelegate;
+class Pacer;
+
+class Simulator {
+public:
+    static constexpr int kPassed = 0;
+    static constexpr int kStepFailed = 1;
+    static constexpr int kBadInput = 2;
+    static constexpr int kCannotStart = 3;
+
+    Simulator(SimOptions options, std::ostream& out);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // The whole run; one of the codes above.
+    int run();
+
+    // What a step lets pass after it, so the transition or animation it started has ended.
+    static constexpr double kAfterStep = 0.6;
+
+private:
+    bool prepareDevice();
+    bool startServer();
+    void boot();
+    void shutDown();
+
+    // Empty when the step passed, else why not.
+    std::string perform(const Step& step);
+    std::string shot(const std::string& name);
+    std::string openMessageCentre();
+    void printNewRequests();
+
+    SimOptions options_;
+    std::ostream& out_;
+    std::vector<Step> steps_;
+    std::unique_ptr<DemoServer> server_;
+    std::unique_ptr<Pacer> pacer_;
+    std::shared_ptr<OSAppDelegate> app_;
+    std::filesystem::path home_;
+    bool ownHome_ = false;
+    std::size_t printed_ = 0;
+    std::vector<std::string> written_;  // screenshots of this run
+};

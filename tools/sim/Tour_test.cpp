@@ -1,0 +1,161 @@
+// Runs the simulator program as ./run does and checks what it reports and writes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Script.h"
+#include "ui/Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const tourScript = KIVORA_SOURCE_DIR "/tools/sim/scripts/tour.txt";
+
+struct SimRun {
+    int code = -1;
+    std::string output;
+};
+
+class Tour : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kivora-tour-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    SimRun simulate(const std::string& script, const std::string& shots = "shots", const std::string& extra = "") {
+        const std::string command = std::string("'") + KIVORA_SIM_PROGRAM + "' --script '" + script + "' --shots '" +
+                                    (dir / shots).string() + "' " + extra + " 2>&1";
+        SimRun run;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return run;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+        const int status = pclose(pipe);
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    std::string writeScript(const std::string& text) {
+        const fs::path file = dir / "script.txt";
+        std::ofstream(file) << text;
+        return file.string();
+    }
+
+    std::string readFile(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    static std::size_t count(const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(Tour, EveryStepOfTheBundledTourPassesAndEveryScreenshotDecodes) {
+    std::ifstream in(tourScript);
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<Step> steps;
+    std::string error;
+    ASSERT_TRUE(parseScript(text.str(), steps, error)) << error;
+    ASSERT_FALSE(steps.empty());
+
+    const SimRun run = simulate(tourScript);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(count(run.output, "FAILED"), 0u) << run.output;
+    EXPECT_EQ(count(run.output, "\n    ok\n"), steps.size()) << run.output;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_NE(run.output.find("step " + std::to_string(i + 1) + " (line " + std::to_string(steps[i].line) + "): "),
+                  std::string::npos)
+            << "step " << i + 1;
+    // The requests the server received are shown, and the password never is.
+    EXPECT_NE(run.output.find("-> 200 GET account/login"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("-> 200 GET account/launch"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("qiuchang88"), std::string::npos);
+
+    std::size_t shots = 0;
+    for (const Step& step : steps) {
+        if (step.kind != Step::Kind::Shot) continue;
+        ++shots;
+        const fs::path file = dir / "shots" / (step.args[0] + ".png");
+        EXPECT_NE(run.output.find("wrote " + file.string()), std::string::npos) << file;
+        std::ifstream png(file, std::ios::binary);
+        ASSERT_TRUE(png) << file;
+        const std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+        const auto image = ui::Image::decode(bytes);
+        ASSERT_NE(image, nullptr) << file;
+        // The default screen, 375 × 667 points at scale 2.
+        EXPECT_EQ(image->pixelWidth(), 750) << file;
+        EXPECT_EQ(image->pixelHeight(), 1334) << file;
+    }
+    EXPECT_GE(shots, 5u);  // each tab and the message centre
+}
+
+TEST_F(Tour, TheSameScriptOnTheSameDataGivesTheSamePicturesOnTheDeviceAsked) {
+    const std::string script = writeScript(
+        "user 13800138001 qiuchang88\n"
+        "scroll right\nscroll right\nscroll right\nscroll right\nscroll right\n"
+        "tap 开始凯沃\nwait 2\nshot home\n"
+        "tab 动态\nwait 1\nshot feed\n");
+    for (const char* shots : {"first", "second"}) {
+        const SimRun run = simulate(script, shots, "--screen 320x568@1 --zone Europe/Berlin --location 39.93,116.47");
+        ASSERT_EQ(run.code, 0) << run.output;
+    }
+    for (const char* name : {"home.png", "feed.png"}) {
+        const std::string first = readFile(dir / "first" / name), second = readFile(dir / "second" / name);
+        const auto image = ui::Image::decode(first);
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_EQ(image->pixelWidth(), 320);
+        EXPECT_EQ(image->pixelHeight(), 568);
+        EXPECT_TRUE(first == second) << name << " differs between two runs";
+    }
+}
+
+TEST_F(Tour, AFailedStepEndsTheRunWithAnError) {
+    const struct {
+        const char* script;
+        int code;
+        const char* says;
+        const char* neverRuns;
+    } cases[] = {
+        {"tap 没有这个按钮\nshot never\n", 1, "FAILED: nothing on the screen shows \"没有这个按钮\"", "step 2"},
+        {"type 123\n", 1, "FAILED: no field has the focus", nullptr},
+        {"tab 9\n", 1, "FAILED: no tab", nullptr},
+        {"user 13800138001 wrong-password\nshot never\n", 1, "FAILED: the server refused the login", "step 2"},
+        {"wait forever\n", 2, "line 1: wait wants seconds", "step 1"},
+    };
+    for (const auto& c : cases) {
+        const SimRun run = simulate(writeScript(c.script));
+        EXPECT_EQ(run.code, c.code) << c.script << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.script << run.output;
+        if (c.neverRuns) {
+            EXPECT_EQ(run.output.find(c.neverRuns), std::string::npos) << c.script << run.output;
+        }
+        EXPECT_FALSE(fs::exists(dir / "shots" / "never.png"));
+    }
+    // No data set for the demo server: nothing starts.
+    const SimRun noData = simulate(writeScript("shot never\n"), "shots", "--fixtures /nonexistent/fixtures");
+    EXPECT_EQ(noData.code, 3) << noData.output;
+    EXPECT_NE(noData.output.find("cannot read /nonexistent/fixtures/users.json"), std::string::npos) << noData.output;
+    EXPECT_FALSE(fs::exists(dir / "shots" / "never.png"));
+}
+
+}  // namespace
