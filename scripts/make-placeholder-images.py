@@ -82,6 +82,19 @@ IMAGES = [
     ("wechat_warmup@2x.png", 120, 120, "disc:#3aa860"),
     ("wechat_league@2x.png", 120, 120, "disc:#3a6ad8"),
     ("wechat_activity@2x.png", 120, 120, "disc:#d8843a"),
+    # Team card on the home page: background and its three shortcuts.
+    ("bg_team_info.jpg", 750, 428, "fill:#243a2c"),
+    ("icon_main_players@2x.png", 48, 48, "disc:#fdbc07"),
+    ("icon_main_tactical@2x.png", 48, 48, "frame:#fdbc07"),
+    ("icon_main_fund@2x.png", 48, 48, "ring:#fdbc07"),
+    # Schedule cards and the team drawer.
+    ("icon_quicksignin@2x.png", 44, 44, "disc:#3aa860"),
+    ("icon_setscore@2x.png", 44, 44, "frame:#fdbc07"),
+    ("icon_signupNumber@2x.png", 28, 28, "disc:#fdbc07"),
+    ("icon_attendance@2x.png", 28, 28, "ring:#fdbc07"),
+    ("icon_chosen@2x.png", 32, 32, "disc:#fdbc07"),
+    ("icon_switch_captain@2x.png", 32, 32, "ring:#ffffff"),
+    ("icon－newaddteam@2x.png", 44, 44, "frame:#ffffff"),
 ]
 
 
