@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kivora/common/WidgetSupport.h"
 #include "kivora/match/MyGameCell.h"
 #include "kivora/model/ModelMatch.h"
 #include "ui/Make.h"
@@ -22,16 +23,11 @@ const ui::Color kLineColor = ui::Color::rgb(90, 90, 90);
 const ui::Color kComingDot = ui::Color::rgb(253, 188, 7);
 const ui::Color kEmptyDot = ui::Color::rgb(225, 70, 89);
 
-ui::Font helvetica(double size) {
-    if (auto font = ui::Font::named("HelveticaNeue", size)) return *font;
-    return ui::Font::systemFont(size);
-}
-
 std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text, double size, const ui::Color& color,
                                  ui::TextAlignment alignment) {
     auto l = ui::make<ui::Label>(frame);
     l->setText(text);
-    l->setFont(helvetica(size));
+    l->setFont(widget::helveticaNeue(size));
     l->setTextColor(color);
     l->setTextAlignment(alignment);
     return l;

@@ -10,6 +10,7 @@
 #include "kivora/app/KivoraLaunchImageWebVIewController.h"
 #include "kivora/app/OSAppDelegate.h"
 #include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/WidgetSupport.h"
 #include "kivora/match/KivoraMatchManager.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelUser.h"
@@ -29,11 +30,6 @@
 #include "ui/TapGestureRecognizer.h"
 
 namespace {
-
-ui::Font helvetica(double size) {
-    if (auto font = ui::Font::named("HelveticaNeue", size)) return *font;
-    return ui::Font::systemFont(size);
-}
 
 ui::Size screenSize() { return ui::Screen::main().bounds().size; }
 
@@ -109,7 +105,7 @@ void KivoraView::buildTopBar() {
     topNavigationView->setAlpha(0);
     auto title = ui::make<ui::Label>(ui::Rect{0, 24, w, 40});
     title->setText(kTitle);
-    title->setFont(helvetica(18));
+    title->setFont(widget::helveticaNeue(18));
     title->setTextColor(ui::Color::white());
     title->setTextAlignment(ui::TextAlignment::Center);
     topNavigationView->addSubview(title);
@@ -181,7 +177,7 @@ void KivoraView::showLoginWithMessage() {
     auto label = ui::make<ui::Label>(ui::Rect{(w - 250) / 2, p.maxY() + 10, 250, 40});
     label->setNumberOfLines(2);
     label->setTextAlignment(ui::TextAlignment::Center);
-    label->setFont(helvetica(16));
+    label->setFont(widget::helveticaNeue(16));
     label->setTextColor(ui::Color::rgb(87, 87, 87));
     label->setText(kGuestText);
     noLoginView->addSubview(label);

@@ -8,6 +8,7 @@
 #include "kivora/app/KivoraView.h"
 #include "kivora/app/VexorUtil.h"
 #include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/WidgetSupport.h"
 #include "kivora/feed/ReleaseDynamicViewController.h"
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 #include "kivora/formation/KivoraFormationView.h"
@@ -44,11 +45,6 @@ constexpr int kFinanceTag = 1002;
 
 ui::Size screenSize() { return ui::Screen::main().bounds().size; }
 
-ui::Font helvetica(double size) {
-    if (auto font = ui::Font::named("HelveticaNeue", size)) return *font;
-    return ui::Font::systemFont(size);
-}
-
 ui::Point addButtonOrigin() {
     const ui::Size s = screenSize();
     return {(s.width - kButtonSize) / 2, s.height - KivoraView::kTabBarHeight - 60};
@@ -74,7 +70,7 @@ std::shared_ptr<ui::View> KivoraView::makeMenuEntry(const std::string& image, co
     entry->addSubview(picture);
     auto label = ui::make<ui::Label>(ui::Rect{40, 0, 50, 40});
     label->setText(text);
-    label->setFont(helvetica(12));
+    label->setFont(widget::helveticaNeue(12));
     label->setTextColor(ui::Color::white());
     label->setTextAlignment(ui::TextAlignment::Center);
     entry->addSubview(label);
@@ -299,7 +295,7 @@ std::shared_ptr<ui::Image> KivoraView::composeFormationPicture(const ui::Image& 
     context.setFillColor(kBackgroundColor);
     context.fillRect({0, 0, w, h / 10});
     ui::TextStyle style;
-    style.font = helvetica(18);
+    style.font = widget::helveticaNeue(18);
     style.color = ui::Color::white();
     style.alignment = ui::TextAlignment::Center;
     auto title = ui::TextLayout::make("战术板", style, {w, 0});

@@ -10,6 +10,7 @@
 #include "kivora/app/KivoraView.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/common/ServerImage.h"
+#include "kivora/common/WidgetSupport.h"
 #include "kivora/feed/DetailNewsViewController.h"
 #include "kivora/feed/NewsCell.h"
 #include "kivora/feed/NewsFrame.h"
@@ -40,11 +41,6 @@ const ui::Color kPageColor = ui::Color::rgb(31, 30, 32);
 constexpr const char* kPostReuse = "NEWS";
 constexpr const char* kClosingReuse = "noTweetsCell";
 
-ui::Font helvetica(double size) {
-    if (auto font = ui::Font::named("HelveticaNeue", size)) return *font;
-    return ui::Font::systemFont(size);
-}
-
 double screenWidth() { return ui::Screen::main().bounds().size.width; }
 
 // The dictionary of a reply text; nothing when the text is not a JSON object.
@@ -73,7 +69,7 @@ std::shared_ptr<ui::View> KivoraView::coinInfoView() {
     card->layer().setCornerRadius(2.5);
     card->setClipsToBounds(true);
     coinInfoLabel = ui::make<ui::Label>(ui::Rect{15, 0, w - 85, 42});
-    coinInfoLabel->setFont(helvetica(13));
+    coinInfoLabel->setFont(widget::helveticaNeue(13));
     coinInfoLabel->setTextColor(ui::Color::rgb(153, 153, 153));
     coinInfoLabel->setTextAlignment(ui::TextAlignment::Left);
     setCoinLabelText();
@@ -212,7 +208,7 @@ std::shared_ptr<ui::TableViewCell> KivoraView::closingRow(ui::TableView&, bool e
     box->layer().setBorderColor(ui::Color::rgb(60, 60, 60));
     auto label = ui::make<ui::Label>(ui::Rect{0, 0, box->frame().width(), 40});
     label->setText(empty ? "暂无动态，这就去发一条" : "查看全部");
-    label->setFont(helvetica(13));
+    label->setFont(widget::helveticaNeue(13));
     label->setTextColor(ui::Color::rgb(90, 90, 90));
     label->setTextAlignment(ui::TextAlignment::Center);
     box->addSubview(label);

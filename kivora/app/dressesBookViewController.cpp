@@ -12,6 +12,7 @@
 #include "kivora/common/KRLabel.h"
 #include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/ServerImage.h"
+#include "kivora/common/WidgetSupport.h"
 #include "kivora/net/KivoraRequestController.h"
 #include "kivora/team/ContactCapitainViewController.h"
 #include "ui/AttributedString.h"
@@ -29,8 +30,6 @@ namespace {
 constexpr ui::Color kStripColor = ui::Color::rgb(51, 50, 52);
 constexpr ui::Color kBoxColor = ui::Color::rgb(90, 90, 90);
 constexpr ui::Color kHintGrey = ui::Color::rgb(153, 153, 153);
-
-ui::Font helvetica15() { return ui::Font::named("HelveticaNeue", 15).value_or(ui::Font::systemFont(15)); }
 
 }  // namespace
 
@@ -71,17 +70,17 @@ void dressesBookViewController::buildSearchStrip() {
     const double fieldX = 10 + 16 + 10;
     searchTextField = ui::make<ui::TextField>();
     searchTextField->setFrame({fieldX, 3, boxWidth - fieldX, 25});
-    searchTextField->setFont(helvetica15());
+    searchTextField->setFont(widget::helveticaNeue(15));
     searchTextField->setBackgroundColor(ui::Color::clear());
     searchTextField->setTextColor(ui::Color::white());
-    searchTextField->setAttributedPlaceholder(ui::AttributedString("搜索", {.font = helvetica15(), .color = kHintGrey}));
+    searchTextField->setAttributedPlaceholder(ui::AttributedString("搜索", {.font = widget::helveticaNeue(15), .color = kHintGrey}));
     searchTextField->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     searchTextField->setReturnKeyType(ui::ReturnKeyType::Search);
     searchTextField->setDelegate(std::static_pointer_cast<dressesBookViewController>(shared_from_this()));
     box->addSubview(searchTextField);
     searchBackView->addSubview(box);
 
-    auto cancel = setLabelWithFrame(ui::Rect{6 + boxWidth + 5, 7.5, 40, 25}, helvetica15(), "取消", kHintGrey,
+    auto cancel = setLabelWithFrame(ui::Rect{6 + boxWidth + 5, 7.5, 40, 25}, widget::helveticaNeue(15), "取消", kHintGrey,
                                     ui::TextAlignment::Center);
     cancel->setUserInteractionEnabled(true);
     auto tap = ui::make<ui::TapGestureRecognizer>();

@@ -20,6 +20,8 @@ double screenWidth();
 double screenScale();
 // The named face at `size`; the system font of that size when the name is unknown.
 ui::Font font(const std::string& name, double size);
+// The house face of titles and labels.
+inline ui::Font helveticaNeue(double size) { return font("HelveticaNeue", size); }
 // A plain layer filled with `color`, used as a rule or separator.
 std::shared_ptr<ui::Layer> ruleLayer(const ui::Rect& frame, const ui::Color& color);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kivora/common/ServerImage.h"
+#include "kivora/common/WidgetSupport.h"
 #include "kivora/feed/NewsFrame.h"
 #include "kivora/model/NewsModel.h"
 #include "ui/Button.h"
@@ -23,14 +24,9 @@ const ui::Color kCard = ui::Color::rgb(51, 50, 52);
 const ui::Color kSecondary = ui::Color::rgb(90, 90, 90);
 const ui::Color kText = ui::Color::rgb(204, 204, 204);
 
-ui::Font font(double size) {
-    if (auto f = ui::Font::named("HelveticaNeue", size)) return *f;
-    return ui::Font::systemFont(size);
-}
-
 std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, const ui::Color& color) {
     auto l = ui::make<ui::Label>(frame);
-    l->setFont(font(size));
+    l->setFont(widget::helveticaNeue(size));
     l->setTextColor(color);
     return l;
 }
@@ -39,7 +35,7 @@ std::shared_ptr<ui::Button> teamButton(const ui::Rect& frame, const std::string&
     auto b = ui::make<ui::Button>(ui::ButtonType::Custom, frame);
     b->setTitle(name, ui::ControlState::Normal);
     b->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
-    b->titleLabel()->setFont(font(13));
+    b->titleLabel()->setFont(widget::helveticaNeue(13));
     b->titleLabel()->setTextAlignment(align);
     return b;
 }
@@ -127,7 +123,7 @@ void NewsCell::build() {
     y = buildThumbnails(y, s, width);
 
     praise_ = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{width - 104 * s, y + 15 * s, 80 * s, 40 * s});
-    praise_->titleLabel()->setFont(font(13));
+    praise_->titleLabel()->setFont(widget::helveticaNeue(13));
     praise_->titleLabel()->setTextAlignment(ui::TextAlignment::Right);
     praise_->addTarget(self, &NewsCell::praiseTapped, ui::ControlEvents::TouchUpInside);
     contentView().addSubview(praise_);

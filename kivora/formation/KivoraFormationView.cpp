@@ -5,6 +5,7 @@
 #include "base/UserDefaults.h"
 #include "base/Value.h"
 #include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/WidgetSupport.h"
 #include "kivora/model/ModelTeamPlayer.h"
 #include "kivora/model/ModelUser.h"
 #include "ui/Button.h"
@@ -28,11 +29,6 @@ constexpr double kBarHeight = 64;
 constexpr double kButtonBarHeight = 60;
 constexpr double kMarkerSide = 30;
 constexpr double kNameHeight = 14;
-
-ui::Font font(double size) {
-    if (auto f = ui::Font::named("HelveticaNeue", size)) return *f;
-    return ui::Font::systemFont(size);
-}
 
 std::shared_ptr<ui::View> line(const ui::Rect& frame) {
     auto v = ui::make<ui::View>(frame);
@@ -66,7 +62,7 @@ public:
         disc->setUserInteractionEnabled(false);
         addSubview(disc);
         auto label = ui::make<ui::Label>(ui::Rect{0, kMarkerSide, kMarkerSide * 2, kNameHeight});
-        label->setFont(font(10));
+        label->setFont(widget::helveticaNeue(10));
         label->setTextColor(ui::Color::white());
         label->setTextAlignment(ui::TextAlignment::Center);
         label->setText(name);
@@ -127,7 +123,7 @@ void KivoraFormationView::build() {
     setBackgroundColor(kBackground);
 
     auto title = ui::make<ui::Label>(ui::Rect{0, 24, size.width, 40});
-    title->setFont(font(18));
+    title->setFont(widget::helveticaNeue(18));
     title->setTextColor(ui::Color::white());
     title->setTextAlignment(ui::TextAlignment::Center);
     title->setText(kTitle);
@@ -152,7 +148,7 @@ void KivoraFormationView::build() {
             ui::ButtonType::Custom, ui::Rect{i * width, size.height - kButtonBarHeight, width, kButtonBarHeight});
         button->setTitle(std::string(table[i].title), ui::ControlState::Normal);
         button->setTitleColor(kAccent, ui::ControlState::Normal);
-        button->titleLabel()->setFont(font(14));
+        button->titleLabel()->setFont(widget::helveticaNeue(14));
         const std::string platform = table[i].platform;
         button->addTarget([weak, platform](ui::Control&) {
             if (auto board = weak.lock()) board->share(platform);
