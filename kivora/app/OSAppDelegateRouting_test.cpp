@@ -57,7 +57,6 @@ protected:
     void TearDown() override {
         base::dispatch::waitForGlobalIdle();
         LocationUtil::resetSharedInstanceForTesting();
-        ui::NavigationBar::appearance() = {};
         for (const char* name : {"KIVORA_WECHAT_APP_ID", "KIVORA_QQ_APP_ID", "KIVORA_SERVICE_APP_KEY"}) unsetenv(name);
         NetTestFixture::TearDown();
     }

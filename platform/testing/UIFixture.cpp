@@ -2,6 +2,7 @@
 
 #include "ui/AlertPresenter.h"
 #include "ui/Application.h"
+#include "ui/NavigationBar.h"
 #include "ui/Screen.h"
 #include "ui/TextInput.h"
 #include "ui/TouchDispatcher.h"
@@ -14,6 +15,7 @@ void resetToolkit() {
     ui::TouchDispatcher::shared().reset();
     ui::Application::shared().reset();
     ui::Screen::main().reset();
+    ui::NavigationBar::appearance() = {};
 }
 
 void UIFixture::SetUp() {
