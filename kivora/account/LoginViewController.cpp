@@ -30,17 +30,6 @@ std::shared_ptr<ui::TextField> field(const ui::Rect& frame, const std::string& p
     return f;
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    for (;;) {
-        auto at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
-
 }  // namespace
 
 void LoginViewController::viewDidLoad() {
@@ -123,7 +112,7 @@ void LoginViewController::handleReply(const std::string& text) {
     if (reply->status < 0) return showAlert(kRefused);
     if (base::utf16Length(reply->msg) < 2) return;
     // The message is "id,token,chat token"; without an id and a token there is no session to keep.
-    const auto parts = split(reply->msg, ',');
+    const auto parts = base::split(reply->msg, ",");
     const auto id = base::integerValueOfText(parts[0]);
     if (id <= 0 || parts.size() < 2 || parts[1].empty()) return;
     mUser->usersId = id;

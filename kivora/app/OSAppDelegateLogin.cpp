@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Log.h"
+#include "base/Text.h"
 #include "kivora/account/LoginViewController.h"
 #include "kivora/account/RegisterViewController.h"
 #include "kivora/app/OSAppDelegate.h"
@@ -20,17 +21,6 @@ std::string textOf(const nlohmann::json& result, const char* key) {
     auto it = result.find(key);
     if (it == result.end() || it->is_null()) return "";
     return it->is_string() ? it->get<std::string>() : it->dump();
-}
-
-std::vector<std::string> splitAtComma(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t at = 0;
-    while (true) {
-        std::size_t comma = text.find(',', at);
-        parts.push_back(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
-        if (comma == std::string::npos) return parts;
-        at = comma + 1;
-    }
 }
 
 void showAlert(const char* message) {
@@ -96,7 +86,7 @@ void OSAppDelegate::finishSocialLogin(const std::optional<nlohmann::json>& resul
     const nlohmann::json& answer = *result;
     if (textOf(answer, "isNewUser") == "0") {
         auto record = ModelUser::shareUser();
-        std::vector<std::string> parts = splitAtComma(textOf(answer, "msg"));
+        std::vector<std::string> parts = base::split(textOf(answer, "msg"), ",");
         // Parts the server left out stay empty; nothing is read past the last one.
         record->usersId = base::integerValueOfText(parts[0]);
         record->userToken = parts.size() > 1 ? parts[1] : "";

@@ -2,22 +2,15 @@
 
 #include <algorithm>
 
+#include "base/Text.h"
 #include "kivora/model/NewsModel.h"
 #include "ui/Font.h"
 #include "ui/TextLayout.h"
 #include "ui/TextStyle.h"
 
 std::vector<std::string> NewsFrame::photoPaths(const NewsModel& post) {
-    std::vector<std::string> paths;
-    if (post.imgUrl.empty()) return paths;
-    std::string::size_type start = 0;
-    for (;;) {
-        auto comma = post.imgUrl.find(',', start);
-        paths.push_back(post.imgUrl.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return paths;
+    if (post.imgUrl.empty()) return {};
+    return base::split(post.imgUrl, ",");
 }
 
 int NewsFrame::photoRows(int imageCount) {
