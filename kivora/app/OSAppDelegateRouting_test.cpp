@@ -60,16 +60,6 @@ protected:
         for (const char* name : {"KIVORA_WECHAT_APP_ID", "KIVORA_QQ_APP_ID", "KIVORA_SERVICE_APP_KEY"}) unsetenv(name);
         NetTestFixture::TearDown();
     }
-    // Runs the main queue with the clock moving (overlays fade out over time) until `done` holds.
-    bool settle(const std::function<bool()>& done, double realSeconds = 5) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (std::chrono::steady_clock::now() < end) {
-            advance(0.05);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
     // Sign-in requests sent so far (the home page sends its own requests beside them).
     std::size_t signInRequests() {
         std::size_t n = 0;
@@ -362,7 +352,7 @@ TEST_F(RoutingTest, AKnownWeChatUserIsSavedAndTheAppRelaunchedWithThem) {
     auto tabs = app->tabBarController;
     // The code is one escaped value, whatever it holds.
     EXPECT_TRUE(open(weChatGrant("a&b=c d", AppConfig::weChatAuthState())));
-    ASSERT_TRUE(settle([&] { return app->user() && app->user()->usersId == 42; }));
+    ASSERT_TRUE(advanceUntil([&] { return app->user() && app->user()->usersId == 42; }));
     std::optional<uitest::RecordedRequest> login;
     for (const auto& r : server().requests())
         if (r.path == api("account/wxLogin")) login = r;
@@ -384,7 +374,7 @@ TEST_F(RoutingTest, AKnownQQUserWithAShortMessageGetsOnlyTheParts) {
     start();
     server().route("POST", api("account/qqLogin"), uitest::Reply::json(R"({"status":1,"msg":"43"})"));
     app->qqLoginAccessTokenReceived("qq-token");
-    ASSERT_TRUE(settle([&] { return app->user() && app->user()->usersId == 43; }));
+    ASSERT_TRUE(advanceUntil([&] { return app->user() && app->user()->usersId == 43; }));
     bool sent = false;
     for (const auto& r : server().requests()) sent |= r.path == api("account/qqLogin") && r.queryValue("access_token") == "qq-token";
     EXPECT_TRUE(sent);
@@ -409,7 +399,7 @@ TEST_F(RoutingTest, ANewUserLandsOnPhoneBindingWithTheFlagOfTheirPlatform) {
         } else {
             app->qqLoginAccessTokenReceived("token");
         }
-        ASSERT_TRUE(settle([&] {
+        ASSERT_TRUE(advanceUntil([&] {
             return std::dynamic_pointer_cast<ui::NavigationController>(app->window->rootViewController()) != nullptr;
         }));
         auto nav = std::dynamic_pointer_cast<ui::NavigationController>(app->window->rootViewController());
@@ -442,7 +432,7 @@ TEST_F(RoutingTest, AFailedSignInShowsTheFailureTextAndChangesNothing) {
     ui::View& top = *app->tabBarController->view();
     ASSERT_TRUE(app->requestController && app->progressHud);
     // The failure text is the controller's once its work has ended.
-    ASSERT_TRUE(settle([&] {
+    ASSERT_TRUE(advanceUntil([&] {
         return !app->progressHud->isTaskInProgress() &&
                uitest::find(top, app->requestController->requestFailMsg()) != nullptr;
     }));

@@ -46,19 +46,9 @@ protected:
         NetTestFixture::TearDown();
     }
     static kit::StandInShare& share() { return kit::Services::standInShare(); }
-    // Runs the main queue with the clock moving (overlays fade out over time) until `done` holds.
-    bool settle(const std::function<bool()>& done, double realSeconds = 5) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (std::chrono::steady_clock::now() < end) {
-            advance(0.05);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
     // The sheet once the overlay's work has ended.
     std::optional<kit::StandInShare::Sheet> sheetAfterOverlay() {
-        settle([] { return share().openSheet().has_value(); });
+        advanceUntil([] { return share().openSheet().has_value(); });
         return share().openSheet();
     }
     static std::vector<kit::StandInAnalytics::Event> events() { return kit::Services::standInAnalytics().events(); }
@@ -137,7 +127,7 @@ TEST_F(VexorUtilTest, DirectGameSharesGoToTheirOnePlatform) {
 
     // QQ friends sets only the QQ handler's link.
     VexorUtil::shareMatchInfoToQQFriendsWithGameID("6", *screen, {}, "t", "x", "icon");
-    ASSERT_TRUE(settle([] { return share().shares().size() == 2; }));
+    ASSERT_TRUE(advanceUntil([] { return share().shares().size() == 2; }));
     EXPECT_EQ(share().shares()[1].platform, SharePlatform::QQ);
     auto config = share().configuration();
     EXPECT_EQ(config.qq.url, "https://share.example/vantor_api/pages/warmup?matchId=6&side=0");

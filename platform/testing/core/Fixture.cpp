@@ -1,8 +1,10 @@
 #include "testing/core/Fixture.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "base/DeviceSettings.h"
 #include "base/Dispatch.h"
@@ -54,5 +56,15 @@ bool Fixture::runUntil(const std::function<bool()>& predicate, double timeout) {
 }
 
 void Fixture::drain() { base::RunLoop::main().runPending(); }
+
+bool Fixture::advanceUntil(const std::function<bool()>& predicate, double timeout) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+    while (std::chrono::steady_clock::now() < end) {
+        advance(0.05);
+        if (predicate()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
 
 }  // namespace uitest

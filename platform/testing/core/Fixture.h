@@ -23,6 +23,9 @@ protected:
     bool runUntil(const std::function<bool()>& predicate, double timeout = 5.0);
     // Runs what is queued on the main queue now.
     void drain();
+    // Moves the clock in small steps while real time passes (for replies from other threads, and
+    // overlays that fade out on the clock) until `predicate` holds or `timeout` real seconds pass.
+    bool advanceUntil(const std::function<bool()>& predicate, double timeout = 5.0);
 
     const std::filesystem::path& home() const { return home_; }
     base::ManualClock& clock() { return *clock_; }
