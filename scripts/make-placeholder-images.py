@@ -50,8 +50,8 @@ IMAGES = [
     ("icon－menu－zuqiuyuan－active@2x.png", 50, 50, "ring:#fdbc07"),
     ("icon_find_negative@2x.png", 50, 50, "frame:#8c8c8c"),
     ("icon_find_active@2x.png", 50, 50, "frame:#fdbc07"),
-    ("icon－menu－me－negative@2x.png", 50, 50, "chevron:#8c8c8c"),
-    ("icon－menu－me－active@2x.png", 50, 50, "chevron:#fdbc07"),
+    ("icon－menu－me－negative@2x.png", 50, 50, "person:#8c8c8c"),
+    ("icon－menu－me－active@2x.png", 50, 50, "person:#fdbc07"),
     # The app's icon, the picture of shares that name no other.
     ("icon@2x.png", 120, 120, "disc:#fdbc07"),
     # First-run guide pages.
@@ -120,6 +120,11 @@ def pixel(style, x, y, w, h):
     if kind == "frame":
         edge = min(x, y, w - 1 - x, h - 1 - y) < max(2, min(w, h) // 20)
         return (r, g, b, 255) if edge else (r, g, b, 64)
+    if kind == "person":
+        # A head over shoulders.
+        head = (x - cx) ** 2 + (y - h * 0.32) ** 2 <= (w * 0.18) ** 2
+        body = y >= h * 0.58 and (x - cx) ** 2 + (y - h) ** 2 <= (w * 0.4) ** 2
+        return (r, g, b, 255) if head or body else (0, 0, 0, 0)
     if kind == "chevron":
         # A left-pointing arrow head, three pixels thick.
         target = abs(y - cy) * (w * 0.6) / max(cy, 1) + w * 0.2
