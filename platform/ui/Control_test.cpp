@@ -6,7 +6,9 @@
 #include "testing/core/Fixture.h"
 #include "ui/Button.h"
 #include "ui/Make.h"
+#include "ui/Image.h"
 #include "ui/PageControl.h"
+#include "ui/Renderer.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Touch.h"
 #include "ui/TouchDispatcher.h"
@@ -165,6 +167,23 @@ TEST_F(ControlTest, APageControlTapMovesOnePageTowardsTheTappedSide) {
     pages->setHidesForSinglePage(true);
     EXPECT_EQ(tapAt({300, 510}), root.get());
     EXPECT_EQ(screen->log.size(), 3u);
+}
+
+TEST_F(ControlTest, PageDotsShowBeyondANarrowControl) {
+    // Six dots take 87 points; the control is 40 wide, centred in a 200-point view.
+    auto back = make<View>(Rect{0, 0, 200, 40});
+    back->setBackgroundColor(Color::black());
+    auto pages = make<PageControl>(Rect{80, 10, 40, 20});
+    back->addSubview(pages);
+    pages->setNumberOfPages(6);
+    pages->setPageIndicatorTintColor(Color::rgb(255, 0, 0));
+    pages->setCurrentPageIndicatorTintColor(Color::rgb(0, 255, 0));
+    back->layoutIfNeeded();
+    auto image = Renderer::render(*back, 1);
+    const double x0 = 100 - (5 * PageControl::kDotPitch + PageControl::kDotDiameter) / 2 + 3.5;
+    EXPECT_EQ(image->pixelColor(static_cast<int>(x0), 20), Color::rgb(0, 255, 0));  // page 0, outside
+    EXPECT_EQ(image->pixelColor(static_cast<int>(x0 + 5 * PageControl::kDotPitch), 20), Color::rgb(255, 0, 0));
+    EXPECT_EQ(image->pixelColor(static_cast<int>(x0 + 8), 20), Color::black());  // between dots
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/GraphicsContext.h"
-#include "ui/Layer.h"
+#include "ui/Path.h"
+#include "ui/ShapeLayer.h"
 #include "ui/Touch.h"
 
 namespace ui {
@@ -12,10 +12,37 @@ PageControl::PageControl() { init(); }
 
 PageControl::PageControl(const Rect& frame) : Control(frame) { init(); }
 
-PageControl::~PageControl() { layer().setDrawFunction({}); }
+PageControl::~PageControl() = default;
 
 void PageControl::init() {
-    layer().setDrawFunction([this](GraphicsContext& context, const Rect& bounds) { draw(context, bounds); });
+    otherDots_ = std::make_shared<ShapeLayer>();
+    currentDot_ = std::make_shared<ShapeLayer>();
+    layer().addSublayer(otherDots_);
+    layer().addSublayer(currentDot_);
+    refreshDots();
+}
+
+void PageControl::layoutSubviews() {
+    Control::layoutSubviews();
+    refreshDots();
+}
+
+void PageControl::refreshDots() {
+    Path others, current;
+    if (showsDots() && pages_ > 0) {
+        const Rect b = bounds();
+        const double width = (pages_ - 1) * kDotPitch + kDotDiameter;
+        const double x0 = b.midX() - width / 2;
+        const double y = b.midY() - kDotDiameter / 2;
+        for (int i = 0; i < pages_; ++i)
+            (i == current_ ? current : others).addPath(Path::oval({x0 + i * kDotPitch, y, kDotDiameter, kDotDiameter}));
+    }
+    otherDots_->setFrame(bounds());
+    currentDot_->setFrame(bounds());
+    otherDots_->setPath(others);
+    otherDots_->setFillColor(pageTint_);
+    currentDot_->setPath(current);
+    currentDot_->setFillColor(currentTint_);
 }
 
 void PageControl::setNumberOfPages(int pages) {
@@ -23,32 +50,32 @@ void PageControl::setNumberOfPages(int pages) {
     if (pages_ == pages) return;
     pages_ = pages;
     current_ = std::clamp(current_, 0, std::max(0, pages_ - 1));
-    setNeedsDisplay();
+    refreshDots();
 }
 
 void PageControl::setCurrentPage(int page) {
     page = std::clamp(page, 0, std::max(0, pages_ - 1));
     if (current_ == page) return;
     current_ = page;
-    setNeedsDisplay();
+    refreshDots();
 }
 
 void PageControl::setHidesForSinglePage(bool hides) {
     if (hidesForSinglePage_ == hides) return;
     hidesForSinglePage_ = hides;
-    setNeedsDisplay();
+    refreshDots();
 }
 
 void PageControl::setPageIndicatorTintColor(const Color& color) {
     if (pageTint_ == color) return;
     pageTint_ = color;
-    setNeedsDisplay();
+    refreshDots();
 }
 
 void PageControl::setCurrentPageIndicatorTintColor(const Color& color) {
     if (currentTint_ == color) return;
     currentTint_ = color;
-    setNeedsDisplay();
+    refreshDots();
 }
 
 Size PageControl::sizeForNumberOfPages(int pages) { return {std::max(0, pages) * kDotPitch, kHeight}; }
@@ -59,17 +86,6 @@ void PageControl::tapEndedInside(const Touch& touch) {
     const int before = current_;
     setCurrentPage(touch.locationInView(this).x < bounds().midX() ? current_ - 1 : current_ + 1);
     if (current_ != before) sendActionsForControlEvents(ControlEvents::ValueChanged);
-}
-
-void PageControl::draw(GraphicsContext& context, const Rect& bounds) const {
-    if (!showsDots() || pages_ == 0) return;
-    const double width = (pages_ - 1) * kDotPitch + kDotDiameter;
-    const double x0 = bounds.midX() - width / 2;
-    const double y = bounds.midY() - kDotDiameter / 2;
-    for (int i = 0; i < pages_; ++i) {
-        context.setFillColor(i == current_ ? currentTint_ : pageTint_);
-        context.fillEllipse({x0 + i * kDotPitch, y, kDotDiameter, kDotDiameter});
-    }
 }
 
 }  // namespace ui

@@ -1,13 +1,15 @@
 #pragma once
 // A row of dots, one per page, the current one marked. A tap on the right half moves one page on,
-// on the left half one page back, and sends ValueChanged when the page changed.
+// on the left half one page back, and sends ValueChanged when the page changed. The dots are
+// centred on the control and show beyond its bounds when they don't fit, as on the phone.
+#include <memory>
 #include <optional>
 
 #include "ui/Control.h"
 
 namespace ui {
 
-class GraphicsContext;
+class ShapeLayer;
 
 class PageControl : public Control {
 public:
@@ -34,6 +36,7 @@ public:
     static Size sizeForNumberOfPages(int pages);
     Size sizeThatFits(Size) const override { return sizeForNumberOfPages(pages_); }
     bool acceptsTouches() const override;
+    void layoutSubviews() override;
 
     static constexpr double kDotDiameter = 7;
     static constexpr double kDotPitch = 16;  // centre to centre
@@ -45,13 +48,14 @@ protected:
 private:
     void init();
     bool showsDots() const { return !(hidesForSinglePage_ && pages_ <= 1); }
-    void draw(GraphicsContext& context, const Rect& bounds) const;
+    void refreshDots();
 
     int pages_ = 0;
     int current_ = 0;
     bool hidesForSinglePage_ = false;
     Color pageTint_ = Color::white().withAlpha(0.2);
     Color currentTint_ = Color::white();
+    std::shared_ptr<ShapeLayer> otherDots_, currentDot_;
 };
 
 }  // namespace ui
