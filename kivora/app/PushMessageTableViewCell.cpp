@@ -13,6 +13,7 @@
 #include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
+#include "ui/Screen.h"
 #include "ui/TableView.h"
 
 namespace {
@@ -157,4 +158,18 @@ void PushMessageTableViewCell::setSecondaryIndex(std::int32_t index) {
     }
 
     if (messageModel_->messageState == 0) redButton_->setHidden(false);
+}
+
+std::shared_ptr<ui::TableView> PushMessageTableViewCell::makeTable(double barHeight,
+                                                                   std::weak_ptr<ui::TableViewDataSource> dataSource,
+                                                                   std::weak_ptr<ui::TableViewDelegate> delegate) {
+    const ui::Rect screen = ui::Screen::main().bounds();
+    auto table = ui::make<ui::TableView>(ui::Rect{0, 0, screen.size.width, screen.size.height - (barHeight + 20)},
+                                         ui::TableViewStyle::Plain);
+    table->setTableFooterView(ui::make<ui::View>());
+    table->setBackgroundColor(ui::Color::clear());
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table->setDataSource(std::move(dataSource));
+    table->setDelegate(std::move(delegate));
+    return table;
 }

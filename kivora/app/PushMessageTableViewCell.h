@@ -17,6 +17,8 @@ class Button;
 class ImageView;
 class Label;
 class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
 }  // namespace ui
 
 class PushMessageTableViewCell : public ui::TableViewCell {
@@ -30,6 +32,10 @@ public:
     static std::shared_ptr<PushMessageTableViewCell> cellWithTableView(ui::TableView& tableView);
     // A row with its outlets laid out: the interface file's content.
     static std::shared_ptr<PushMessageTableViewCell> create();
+    // The plain, separator-less list both message screens show these rows in, below a bar of
+    // `barHeight` and the status bar.
+    static std::shared_ptr<ui::TableView> makeTable(double barHeight, std::weak_ptr<ui::TableViewDataSource> dataSource,
+                                                    std::weak_ptr<ui::TableViewDelegate> delegate);
 
     PushMessageTableViewCell();
 

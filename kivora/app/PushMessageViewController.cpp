@@ -12,7 +12,6 @@
 #include "ui/Make.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
-#include "ui/Screen.h"
 
 namespace {
 
@@ -44,15 +43,7 @@ void PushMessageViewController::viewDidLoad() {
     auto self = std::static_pointer_cast<PushMessageViewController>(shared_from_this());
     std::weak_ptr<PushMessageViewController> weakSelf = self;
 
-    const ui::Rect screen = ui::Screen::main().bounds();
-    messageTableView = ui::make<ui::TableView>(
-        ui::Rect{0, 0, screen.size.width, screen.size.height - (navigationBarHeight() + 20)},
-        ui::TableViewStyle::Plain);
-    messageTableView->setTableFooterView(ui::make<ui::View>());
-    messageTableView->setBackgroundColor(ui::Color::clear());
-    messageTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    messageTableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    messageTableView->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    messageTableView = PushMessageTableViewCell::makeTable(navigationBarHeight(), self, self);
     refreshHeader_ = kit::RefreshHeader::attach(*messageTableView, weakSelf, &PushMessageViewController::reflish);
     view()->addSubview(messageTableView);
 

@@ -137,15 +137,7 @@ void SecondaryPageViewController::viewDidLoad() {
     auto self = std::static_pointer_cast<SecondaryPageViewController>(shared_from_this());
     std::weak_ptr<SecondaryPageViewController> weakSelf = self;
 
-    const ui::Rect screen = ui::Screen::main().bounds();
-    messageTableView = ui::make<ui::TableView>(
-        ui::Rect{0, 0, screen.size.width, screen.size.height - (navigationBarHeight() + 20)},
-        ui::TableViewStyle::Plain);
-    messageTableView->setTableFooterView(ui::make<ui::View>());
-    messageTableView->setBackgroundColor(ui::Color::clear());
-    messageTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    messageTableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    messageTableView->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    messageTableView = PushMessageTableViewCell::makeTable(navigationBarHeight(), self, self);
     view()->addSubview(messageTableView);
 
     dIYbackBarButtonItem();
