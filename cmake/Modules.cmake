@@ -1,8 +1,5 @@
-# kivora_module(NAME DIR DEPS ...): a static library of DIR/*.cpp and, when DIR has *_test.cpp
-# files, one test executable NAME_tests (with the test support of platform/testing) registered
-# with CTest test by test.
-function(kivora_module name dir)
-  cmake_parse_arguments(M "" "" "DEPS;TEST_DEPS" ${ARGN})
+# kivora_sources(DIR LIB_VAR TEST_VAR): DIR/*.cpp split into library sources and *_test.cpp files.
+function(kivora_sources dir lib_var test_var)
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   set(lib_sources "")
   set(test_sources "")
@@ -13,17 +10,57 @@ function(kivora_module name dir)
       list(APPEND lib_sources ${src})
     endif()
   endforeach()
+  set(${lib_var} ${lib_sources} PARENT_SCOPE)
+  set(${test_var} ${test_sources} PARENT_SCOPE)
+endfunction()
+
+# kivora_tests(NAME LIB SOURCES... [TEST_DEPS ...]): one test executable NAME_tests of SOURCES
+# (with the test support of platform/testing), linked with LIB and registered with CTest test by test.
+function(kivora_tests name lib)
+  cmake_parse_arguments(T "" "" "TEST_DEPS" ${ARGN})
+  if(NOT T_UNPARSED_ARGUMENTS)
+    return()
+  endif()
+  add_executable(${name}_tests ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name}_tests PRIVATE ${lib} uitest uitest_core ${T_TEST_DEPS})
+  gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "KIVORA_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets" TIMEOUT 120)
+endfunction()
+
+function(kivora_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+endfunction()
+
+# kivora_module(NAME DIR DEPS ...): a static library of DIR/*.cpp and, when DIR has *_test.cpp
+# files, one test executable NAME_tests.
+function(kivora_module name dir)
+  cmake_parse_arguments(M "" "" "DEPS;TEST_DEPS" ${ARGN})
+  kivora_sources(${dir} lib_sources test_sources)
   if(NOT lib_sources)
     set(lib_sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(${name} STATIC ${lib_sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  kivora_library(${name} ${lib_sources})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
-  target_compile_definitions(${name} PUBLIC KIVORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  if(test_sources)
-    add_executable(${name}_tests ${test_sources})
-    target_link_libraries(${name}_tests PRIVATE ${name} uitest uitest_core ${M_TEST_DEPS})
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "KIVORA_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets" TIMEOUT 120)
-  endif()
+  kivora_tests(${name} ${name} ${test_sources} TEST_DEPS ${M_TEST_DEPS})
+endfunction()
+
+# kivora_layer(NAME DIRS ... DEPS ...): one static library NAME of the folders DIRS, whose code may
+# use each other freely, and one test executable per folder, named after the folder
+# (kivora/team -> kivora_team_tests).
+function(kivora_layer name)
+  cmake_parse_arguments(L "" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
+  set(layer_sources "")
+  foreach(dir IN LISTS L_DIRS)
+    kivora_sources(${dir} lib_sources test_sources)
+    list(APPEND layer_sources ${lib_sources})
+    string(REPLACE "/" "_" test_name ${dir})
+    set(tests_${test_name} ${test_sources})
+  endforeach()
+  kivora_library(${name} ${layer_sources})
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+  foreach(dir IN LISTS L_DIRS)
+    string(REPLACE "/" "_" test_name ${dir})
+    kivora_tests(${test_name} ${name} ${tests_${test_name}} TEST_DEPS ${L_TEST_DEPS})
+  endforeach()
 endfunction()

@@ -5,7 +5,7 @@
 #include "kit/ProgressOverlay.h"
 #include "kit/Push.h"
 #include "kit/Services.h"
-#include "kivora/app/OSAppDelegate.h"
+#include "kivora/base/KivoraApplication.h"
 #include "kivora/common/CustomAlertView.h"
 #include "kivora/common/Encrypto.h"
 #include "kivora/common/Validater.h"
@@ -16,6 +16,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Make.h"
+#include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 
@@ -32,6 +33,12 @@ std::shared_ptr<ui::TextField> field(const ui::Rect& frame, const std::string& p
 
 }  // namespace
 
+void LoginViewController::presentOver(ui::ViewController& from) {
+    auto nav = ui::make<ui::NavigationController>(std::make_shared<LoginViewController>());
+    nav->setNavigationBarHidden(false, false);
+    from.present(nav, true);
+}
+
 void LoginViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setNavigationBarWithTitle(kTitle);
@@ -42,7 +49,7 @@ void LoginViewController::viewDidLoad() {
     }));
 
     if (!mUser) {
-        auto app = OSAppDelegate::shared();
+        auto app = KivoraApplication::shared();
         auto current = app ? app->user() : nullptr;
         // The form edits its own copy: the live session changes only on success.
         mUser = current ? std::make_shared<ModelUser>(*current) : std::make_shared<ModelUser>();
@@ -120,7 +127,7 @@ void LoginViewController::handleReply(const std::string& text) {
     mUser->userRCToken = parts.size() > 2 ? parts[2] : std::string();
     mUser->save();
     kit::Services::push().setAlias(std::to_string(id), kAliasType);
-    if (auto app = OSAppDelegate::shared()) {
+    if (auto app = KivoraApplication::shared()) {
         app->setUser(mUser);
         app->launch();
     }
@@ -128,7 +135,7 @@ void LoginViewController::handleReply(const std::string& text) {
 
 void LoginViewController::backClick() {
     view()->endEditing(true);
-    if (auto app = OSAppDelegate::shared()) app->showMain();
+    if (auto app = KivoraApplication::shared()) app->showMain();
 }
 
 void LoginViewController::showAlert(const std::string& message) {

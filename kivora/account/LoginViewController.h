@@ -27,6 +27,9 @@ public:
     static constexpr const char* kAliasType = "Kivora";
     static constexpr std::size_t kMinPasswordLength = 6;
 
+    // As a screen that needs a user opens it: presented over `from` at the root of its own stack.
+    static void presentOver(ui::ViewController& from);
+
     // The record the form fills; a copy of the current user, or a new one when there is none.
     std::shared_ptr<ModelUser> mUser;
 

@@ -192,11 +192,7 @@ void KivoraView::showLoginWithMessage() {
     view()->addSubview(noLoginView);
 }
 
-void KivoraView::showLogin() {
-    auto nav = ui::make<ui::NavigationController>(std::make_shared<LoginViewController>());
-    nav->setNavigationBarHidden(false, false);
-    present(nav, true);
-}
+void KivoraView::showLogin() { LoginViewController::presentOver(*this); }
 
 void KivoraView::needPushToWebPage() {
     auto app = OSAppDelegate::shared();

@@ -9,7 +9,7 @@
 #include "kit/RefreshControl.h"
 #include "kivora/app/KivoraDefaultsKeys.h"
 #include "kivora/app/KivoraView.h"
-#include "kivora/app/VexorUtil.h"
+#include "kivora/base/VexorUtil.h"
 #include "kivora/common/Clipping.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/match/KivoraMatchManager.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/PhotoBrowser.h"
-#include "kivora/app/ContributionViewController.h"
+#include "kivora/web/ContributionViewController.h"
 #include "kivora/app/KivoraViewTesting.h"
 #include "kivora/feed/DetailNewsViewController.h"
 #include "kivora/feed/NewsFrame.h"

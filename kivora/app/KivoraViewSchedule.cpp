@@ -6,7 +6,7 @@
 #include "kit/Analytics.h"
 #include "kit/Services.h"
 #include "kivora/app/KivoraView.h"
-#include "kivora/app/VexorUtil.h"
+#include "kivora/base/VexorUtil.h"
 #include "kivora/common/CustomAlertView.h"
 #include "kivora/common/KRString.h"
 #include "kivora/common/KivoraProgressHud.h"

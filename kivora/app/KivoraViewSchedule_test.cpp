@@ -4,7 +4,7 @@
 #include "kivora/app/KivoraViewTesting.h"
 #include "kit/StandInAnalytics.h"
 #include "kit/StandInShare.h"
-#include "kivora/app/KivoraMatchReportWebViewController.h"
+#include "kivora/web/KivoraMatchReportWebViewController.h"
 #include "kivora/dressroom/DressesViewController.h"
 #include "kivora/feed/ReleaseDynamicViewController.h"
 #include "kivora/match/KivraMatchDetailsViewController.h"

@@ -1,6 +1,6 @@
 // The web pages the home page opens.
-#include "kivora/app/ContributionViewController.h"
-#include "kivora/app/KivoraMatchReportWebViewController.h"
+#include "kivora/web/ContributionViewController.h"
+#include "kivora/web/KivoraMatchReportWebViewController.h"
 #include "kivora/app/KivoraView.h"
 
 void KivoraView::pushMatchReport(std::int64_t matchId) {

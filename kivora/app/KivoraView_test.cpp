@@ -7,7 +7,7 @@
 #include "kivora/account/LoginViewController.h"
 #include "kivora/app/KivoraViewTesting.h"
 #include "kivora/app/PushMessageViewController.h"
-#include "kivora/pitch/CLocationUtil.h"
+#include "kivora/location/CLocationUtil.h"
 #include "kivora/team/AllTeamViewController.h"
 #include "kivora/team/CreatTeamController.h"
 #include "kivora/team/KivoraBriefAllTeamListViewController.h"

@@ -13,6 +13,7 @@
 #include "kit/WeChat.h"
 #include "kivora/account/QQLoginUtil.h"
 #include "kivora/app/KivoraGuideViewController.h"
+#include "kivora/base/KivoraApplication.h"
 #include "ui/Application.h"
 #include "ui/Geometry.h"
 #include "ui/TabBarController.h"
@@ -28,6 +29,7 @@ class Window;
 }  // namespace ui
 
 class OSAppDelegate : public ui::ApplicationDelegate,
+                      public KivoraApplication,
                       public ui::TabBarControllerDelegate,
                       public KivoraGuideViewControllerProtocol,
                       public kit::WeChatDelegate,
@@ -64,14 +66,15 @@ public:
     // The guide's start button.
     void experenceApp() override;
     // Makes the stored session current, rebuilds the tab bar and asks for the launch data.
-    void launch();
+    void launch() override;
     // A new tab bar of four stacks as the window's root.
-    void showMain();
-    ui::ViewController* getCurrentPresentViewContorller() const;
+    void showMain() override;
+    void presentLogin(ui::ViewController& from) override;
+    ui::ViewController* getCurrentPresentViewContorller() const override;
 
     // The live current user; safe to read from any thread while another replaces it.
-    std::shared_ptr<ModelUser> user() const;
-    void setUser(std::shared_ptr<ModelUser> user);
+    std::shared_ptr<ModelUser> user() const override;
+    void setUser(std::shared_ptr<ModelUser> user) override;
 
     static constexpr const char* kLaunchPath = "account/launch";
     static constexpr double kTabBarHeight = 49;
@@ -90,12 +93,6 @@ public:
     // Numeric comparison of dotted versions ("8.10" is above "8.9"); missing parts count as 0.
     static int compareVersions(const std::string& a, const std::string& b);
 
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::TabBarController> tabBarController;
-    bool isfromsecondpage = false;
-    bool needRedirectToWebPage = false;
-    std::shared_ptr<WrappersUser> followee;
-    ui::Point offSet;
     std::string systemVersion = kDeviceSystemVersion;
     // Of the last WeChat or QQ sign-in request; the next one replaces them.
     std::shared_ptr<KivoraRequestController> requestController;

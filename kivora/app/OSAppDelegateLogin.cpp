@@ -31,6 +31,8 @@ void showAlert(const char* message) {
 
 }  // namespace
 
+void OSAppDelegate::presentLogin(ui::ViewController& from) { LoginViewController::presentOver(from); }
+
 void OSAppDelegate::weChatDidReceiveAuthResponse(const kit::WeChatAuthResponse& response) {
     // An answer to a request this app did not send (a forged link) carries another state.
     if (response.state != AppConfig::weChatAuthState()) {

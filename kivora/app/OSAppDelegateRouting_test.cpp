@@ -16,7 +16,7 @@
 #include "kit/StandInWeChat.h"
 #include "kivora/account/LoginViewController.h"
 #include "kivora/account/RegisterViewController.h"
-#include "kivora/app/AboutViewContrller.h"
+#include "kivora/web/AboutViewContrller.h"
 #include "kivora/app/PushMessageViewController.h"
 #include "kivora/app/OSAppDelegate.h"
 #include "kivora/common/KivoraProgressHud.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kivora/app/AboutViewContrller.h"
+#include "kivora/web/AboutViewContrller.h"
 #include "kivora/app/PushMessageTableViewCell.h"
 #include "kivora/common/NodataTableViewCell.h"
 #include "kivora/dressroom/DressesViewController.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "kivora/app/AboutViewContrller.h"
+#include "kivora/web/AboutViewContrller.h"
 #include "kivora/app/PushMessageTableViewCell.h"
 #include "kivora/app/PushMessageTestFixture.h"
 #include "kivora/common/WidgetShots.h"

@@ -5,7 +5,7 @@
 #include "kit/Push.h"
 #include "kit/Services.h"
 #include "kivora/account/MineViewController.h"
-#include "kivora/app/AboutViewContrller.h"
+#include "kivora/web/AboutViewContrller.h"
 #include "kivora/app/OSAppDelegate.h"
 #include "kivora/app/UserSetTableViewCell.h"
 #include "kivora/common/CustomAlertView.h"

@@ -3,7 +3,7 @@
 #include "kivora/model/ModelLocation.h"
 #include "kivora/model/KeyValueRecord.h"
 #include "kivora/model/ModelProperties.h"
-#include "kivora/pitch/CLocationUtil.h"
+#include "kivora/location/CLocationUtil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "base/Uuid.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelUser.h"
-#include "kivora/pitch/CLocationUtil.h"
+#include "kivora/location/CLocationUtil.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "kivora/net/RequestTimeouts.h"
 #include "testing/StubServer.h"
 #include "kit/KitTestFixture.h"
-#include "kivora/pitch/CLocationUtil.h"
+#include "kivora/location/CLocationUtil.h"
 
 class NetTestFixture : public kit::KitTestFixture {
 protected:

@@ -1,8 +1,8 @@
-#include "kivora/app/KivoraMatchReportWebViewController.h"
+#include "kivora/web/KivoraMatchReportWebViewController.h"
 
 #include "kit/Analytics.h"
 #include "kit/Services.h"
-#include "kivora/app/WebPageFrame.h"
+#include "kivora/web/WebPageFrame.h"
 #include "kivora/common/KRString.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/model/AppConfig.h"

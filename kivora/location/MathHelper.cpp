@@ -1,4 +1,4 @@
-#include "kivora/pitch/MathHelper.h"
+#include "kivora/location/MathHelper.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "kivora/app/WebPageFrame.h"
+#include "kivora/web/WebPageFrame.h"
 
 #include "kit/ProgressOverlay.h"
 #include "kivora/base/BaseViewController.h"

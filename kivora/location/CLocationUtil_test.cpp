@@ -1,4 +1,4 @@
-#include "kivora/pitch/CLocationUtil.h"
+#include "kivora/location/CLocationUtil.h"
 
 #include <gtest/gtest.h>
 

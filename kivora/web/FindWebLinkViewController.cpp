@@ -1,8 +1,8 @@
-#include "kivora/app/FindWebLinkViewController.h"
+#include "kivora/web/FindWebLinkViewController.h"
 
 #include "kit/Analytics.h"
 #include "kit/Services.h"
-#include "kivora/app/WebPageFrame.h"
+#include "kivora/web/WebPageFrame.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "ui/Make.h"
 #include "ui/NavigationController.h"

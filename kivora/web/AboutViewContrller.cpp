@@ -1,6 +1,6 @@
-#include "kivora/app/AboutViewContrller.h"
+#include "kivora/web/AboutViewContrller.h"
 
-#include "kivora/app/WebPageFrame.h"
+#include "kivora/web/WebPageFrame.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"

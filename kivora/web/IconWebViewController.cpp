@@ -1,8 +1,8 @@
-#include "kivora/app/IconWebViewController.h"
+#include "kivora/web/IconWebViewController.h"
 
 #include "kit/Analytics.h"
 #include "kit/Services.h"
-#include "kivora/app/WebPageFrame.h"
+#include "kivora/web/WebPageFrame.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Image.h"

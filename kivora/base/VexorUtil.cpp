@@ -1,4 +1,4 @@
-#include "kivora/app/VexorUtil.h"
+#include "kivora/base/VexorUtil.h"
 
 #include <array>
 

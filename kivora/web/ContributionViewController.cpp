@@ -1,8 +1,8 @@
-#include "kivora/app/ContributionViewController.h"
+#include "kivora/web/ContributionViewController.h"
 
 #include "kit/Analytics.h"
 #include "kit/Services.h"
-#include "kivora/app/WebPageFrame.h"
+#include "kivora/web/WebPageFrame.h"
 #include "kivora/common/KRString.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/model/AppConfig.h"
