@@ -1,0 +1,2 @@
+#include "kivora/model/ModelUser.h"
+#include "ui/View.h"

@@ -1,0 +1,2 @@
+#include "kivora/player/PlayerViewController.h"
+#include "kivora/team/TeamViewController.h"

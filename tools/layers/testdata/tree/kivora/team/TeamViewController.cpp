@@ -1,0 +1,2 @@
+#include "kivora/team/TeamViewController.h"
+#include "kivora/player/PlayerViewController.h"

@@ -1,0 +1,3 @@
+#include "kivora/team/TeamViewController.h"
+#include "kivora/net/NetTestFixture.h"
+#include "testing/StubServer.h"

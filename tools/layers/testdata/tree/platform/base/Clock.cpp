@@ -1,0 +1,2 @@
+#include "base/Clock.h"
+#include "BuildConfig.h"  // generated at configure time

@@ -1,0 +1,3 @@
+#include "base/Clock.h"
+#include <gtest/gtest.h>
+#include "testing/StubServer.h"

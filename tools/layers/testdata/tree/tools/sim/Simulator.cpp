@@ -1,0 +1,3 @@
+#include "Simulator.h"
+#include "testing/StubServer.h"
+#include "kivora/net/NetTestFixture.h"
