@@ -2,7 +2,7 @@
 
 #include "base/Dispatch.h"
 #include "base/UserDefaults.h"
-#include "kivora/app/KivoraDefaultsKeys.h"
+#include "kivora/base/KivoraDefaultsKeys.h"
 #include "kivora/app/OSAppDelegate.h"
 #include "kivora/model/ModelUser.h"
 #include "ui/Image.h"

@@ -1,7 +1,7 @@
 #include "kivora/app/KivoraLaunchImageWebVIewController.h"
 
 #include "base/UserDefaults.h"
-#include "kivora/app/KivoraDefaultsKeys.h"
+#include "kivora/base/KivoraDefaultsKeys.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/model/ModelUser.h"
 #include "ui/Image.h"

@@ -6,7 +6,7 @@
 #include "kit/RefreshControl.h"
 #include "kit/Services.h"
 #include "kivora/account/LoginViewController.h"
-#include "kivora/app/KivoraDefaultsKeys.h"
+#include "kivora/base/KivoraDefaultsKeys.h"
 #include "kivora/app/KivoraLaunchImageWebVIewController.h"
 #include "kivora/app/OSAppDelegate.h"
 #include "kivora/common/KivoraProgressHud.h"

@@ -4,7 +4,7 @@
 #include "base/Json.h"
 #include "base/UserDefaults.h"
 #include "http/Download.h"
-#include "kivora/app/KivoraDefaultsKeys.h"
+#include "kivora/base/KivoraDefaultsKeys.h"
 #include "kivora/app/KivoraView.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/net/KivoraRequestController.h"

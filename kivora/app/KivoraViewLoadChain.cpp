@@ -7,7 +7,7 @@
 #include "base/UserDefaults.h"
 #include "kit/ProgressOverlay.h"
 #include "kit/RefreshControl.h"
-#include "kivora/app/KivoraDefaultsKeys.h"
+#include "kivora/base/KivoraDefaultsKeys.h"
 #include "kivora/app/KivoraView.h"
 #include "kivora/base/VexorUtil.h"
 #include "kivora/common/Clipping.h"

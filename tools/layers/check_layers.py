@@ -25,7 +25,7 @@ LAYERS = [
     ("kivora/base", ["kivora/base"]),
     ("screens", ["kivora/account", "kivora/team", "kivora/match", "kivora/dressroom",
                  "kivora/formation", "kivora/pitch", "kivora/player", "kivora/finance",
-                 "kivora/feed"]),
+                 "kivora/feed", "kivora/web"]),
     ("kivora/app", ["kivora/app"]),
     ("tools and bench", ["tools", "bench"]),
 ]
