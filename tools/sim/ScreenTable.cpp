@@ -192,7 +192,6 @@ const std::vector<Row>& ScreenTable::rows() {
     using D = DetailNewsViewController;
     using G = KivoraMyGameView;
     using P = PlayerViewController;
-    // clang-format off
     static const std::vector<Row> table = {
         // account
         row<LoginViewController>("LoginViewController", {}),
@@ -261,7 +260,6 @@ const std::vector<Row>& ScreenTable::rows() {
         row<dressesBookViewController>("dressesBookViewController", {}),
         row<UserSetViewController>("UserSetViewController", {userById(&UserSetViewController::userModel)}),
     };
-    // clang-format on
     return table;
 }
 
