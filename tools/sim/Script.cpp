@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "ScreenTable.h"
+
 namespace {
 
 std::string trim(const std::string& s) {
@@ -29,7 +31,7 @@ struct Verb {
 constexpr Verb verbs[] = {
     {"user", Step::Kind::User, false},     {"tap", Step::Kind::Tap, true},   {"tap-image", Step::Kind::TapImage, true},
     {"type", Step::Kind::Type, true},      {"scroll", Step::Kind::Scroll, false}, {"wait", Step::Kind::Wait, false},
-    {"tab", Step::Kind::Tab, true},        {"shot", Step::Kind::Shot, true},   {"open", Step::Kind::Open, true},
+    {"tab", Step::Kind::Tab, true},        {"shot", Step::Kind::Shot, true},   {"open", Step::Kind::Open, false},
 };
 
 // Why the step cannot be used, or empty.
@@ -44,7 +46,9 @@ std::string check(Step& step) {
         case Step::Kind::Tab:
             return a.size() == 1 && !a[0].empty() ? "" : "this step wants a text";
         case Step::Kind::Open:
-            return a.size() == 1 && a[0] == "消息" ? "" : "open knows the screen 消息 only";
+            if (!a.empty() && a[0] == ScreenTable::kMessageCentre)
+                return a.size() == 1 ? "" : std::string(ScreenTable::kMessageCentre) + " takes no values";
+            return ScreenTable::check(a);
         case Step::Kind::Shot:
             if (a.size() != 1 || a[0].empty()) return "shot wants a name";
             // The name becomes a file name in the shots folder, never a path out of it.

@@ -11,6 +11,9 @@
 //   shot NAME             write the screen as NAME.png
 //   open 消息             open the message centre as the home page does: through its message
 //                         button when that is on the screen, else on the home tab's stack
+//   open CLASS [KEY=VALUE ...]
+//                         push the screen CLASS of ScreenTable on the current tab's stack, with
+//                         those entry values (words without spaces)
 #include <string>
 #include <vector>
 

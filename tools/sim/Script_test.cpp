@@ -18,11 +18,12 @@ TEST(Script, ReadsEachKindOfStep) {
         "tab 2\n"
         "shot 01-home\n"
         "tap No.#1\n"
-        "open 消息\n";
+        "open 消息\n"
+        "open  TeamViewController   teamID=7 sourceVC=1\n";
     std::vector<Step> steps;
     std::string error;
     ASSERT_TRUE(parseScript(text, steps, error)) << error;
-    ASSERT_EQ(steps.size(), 11u);
+    ASSERT_EQ(steps.size(), 12u);
     EXPECT_EQ(steps[0].kind, Step::Kind::User);
     EXPECT_EQ(steps[0].args, (std::vector<std::string>{"13800138001", "qiuchang88"}));
     EXPECT_EQ(steps[0].line, 2);
@@ -40,6 +41,9 @@ TEST(Script, ReadsEachKindOfStep) {
     // "#" inside a word is part of the text.
     EXPECT_EQ(steps[9].args[0], "No.#1");
     EXPECT_EQ(steps[10].kind, Step::Kind::Open);
+    EXPECT_EQ(steps[10].args, (std::vector<std::string>{"消息"}));
+    // A screen's class name, then its entry values, one word each.
+    EXPECT_EQ(steps[11].args, (std::vector<std::string>{"TeamViewController", "teamID=7", "sourceVC=1"}));
     EXPECT_TRUE(isSetupStep(steps[0]));
     EXPECT_FALSE(isSetupStep(steps[1]));
 }
@@ -57,7 +61,11 @@ TEST(Script, RefusesWhatItCannotRunWithTheLine) {
         {"tap", "line 1: this step wants a text"},
         {"user 13800138001", "line 1: user wants a phone number and a password"},
         {"shot", "line 1: shot wants a name"},
-        {"open 设置", "line 1: open knows the screen 消息 only"},
+        {"open 设置", "line 1: no screen \"设置\" in the simulator's table"},
+        {"open", "line 1: open wants a screen's class name"},
+        {"open 消息 userId=1", "line 1: 消息 takes no values"},
+        {"open TeamViewController teamID=abc", "line 1: teamID wants an id (a whole number above 0), not \"abc\""},
+        {"open TeamViewController team=7", "line 1: TeamViewController takes no value \"team\""},
         {"shot ../../etc/x", "line 1: a shot's name is a plain file name"},
         {"shot ..", "line 1: a shot's name is a plain file name"},
         {"tap 凯沃\nuser 13800138001 qiuchang88", "line 2: user comes before the other steps"},

@@ -26,6 +26,17 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_FALSE(o.help);
 }
 
+TEST(SimOptions, ALaterOptionWinsSoRunCanPlayAnotherScript) {
+    // ./run names the tour and its shots folder first, then the caller's arguments.
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(parseSimOptions({"--script", "tour.txt", "--shots", "out", "--script", "scripts/open-screens.txt"}, o,
+                                error))
+        << error;
+    EXPECT_EQ(o.script, "scripts/open-screens.txt");
+    EXPECT_EQ(o.shots, "out");
+}
+
 TEST(SimOptions, DefaultsLeaveTheDeviceAndServerToTheSimulator) {
     SimOptions o;
     std::string error;

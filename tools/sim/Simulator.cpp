@@ -9,6 +9,7 @@
 #include "DemoServer.h"
 #include "Finger.h"
 #include "Pacer.h"
+#include "ScreenTable.h"
 #include "Screenshot.h"
 #include "SignIn.h"
 #include "base/DeviceSettings.h"
@@ -206,7 +207,9 @@ std::string Simulator::perform(const Step& step) {
         case Step::Kind::Type: why = Finger::type(a[0]); break;
         case Step::Kind::Scroll: why = Finger::scroll(a[0], step.number); break;
         case Step::Kind::Tab: why = Finger::goToTab(a[0]); break;
-        case Step::Kind::Open: why = openMessageCentre(); break;
+        case Step::Kind::Open:
+            why = a[0] == ScreenTable::kMessageCentre ? openMessageCentre() : openScreen(a);
+            break;
     }
     if (why.empty() && !pacer_->pass(kAfterStep)) why = "the network did not settle";
     return why;
@@ -235,6 +238,21 @@ std::string Simulator::openMessageCentre() {
     uitest::push(*home, screen);
     if (!opened()) return "the message centre did not come on the screen";
     out_ << "    pushed on the home tab (no message button on the screen)\n";
+    return {};
+}
+
+std::string Simulator::openScreen(const std::vector<std::string>& words) {
+    ui::TabBarController* tabs = app_ ? app_->tabBarController.get() : nullptr;
+    if (!tabs || tabs->viewControllers().empty()) return "no tab bar to open " + words[0] + " on";
+    auto* nav = dynamic_cast<ui::NavigationController*>(tabs->selectedViewController());
+    if (!nav) return "the current tab holds no navigation stack";
+    std::string error;
+    auto screen = ScreenTable::make(words, error);
+    if (!screen) return error;
+    // Every owner pushes its screens with the tab bar hidden.
+    screen->setHidesBottomBarWhenPushed(true);
+    uitest::push(*nav, screen);
+    if (uitest::visibleController() != screen.get()) return words[0] + " did not come on the screen";
     return {};
 }
 

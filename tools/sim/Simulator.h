@@ -42,6 +42,7 @@ private:
     std::string perform(const Step& step);
     std::string shot(const std::string& name);
     std::string openMessageCentre();
+    std::string openScreen(const std::vector<std::string>& words);
     void printNewRequests();
 
     SimOptions options_;

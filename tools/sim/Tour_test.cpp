@@ -3,6 +3,8 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,17 +70,30 @@ protected:
     fs::path dir;
 };
 
-TEST_F(Tour, EveryStepOfTheBundledTourPassesAndEveryScreenshotDecodes) {
-    std::ifstream in(tourScript);
-    ASSERT_TRUE(in);
+std::vector<Step> stepsOf(const std::string& script) {
+    std::ifstream in(script);
+    EXPECT_TRUE(in) << script;
     std::stringstream text;
     text << in.rdbuf();
     std::vector<Step> steps;
     std::string error;
-    ASSERT_TRUE(parseScript(text.str(), steps, error)) << error;
-    ASSERT_FALSE(steps.empty());
+    EXPECT_TRUE(parseScript(text.str(), steps, error)) << script << ": " << error;
+    return steps;
+}
 
-    const SimRun run = simulate(tourScript);
+// Each script of tools/sim/scripts/, found when the tests were built.
+const std::vector<std::string> bundledScripts = {
+#include "SimScripts.inc"
+};
+
+class EveryScript : public Tour, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EveryScript, EveryStepPassesAndEveryScreenshotDecodes) {
+    const std::string script = GetParam();
+    const std::vector<Step> steps = stepsOf(script);
+    ASSERT_FALSE(steps.empty()) << script;
+
+    const SimRun run = simulate(script);
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(count(run.output, "FAILED"), 0u) << run.output;
     EXPECT_EQ(count(run.output, "\n    ok\n"), steps.size()) << run.output;
@@ -86,15 +101,16 @@ TEST_F(Tour, EveryStepOfTheBundledTourPassesAndEveryScreenshotDecodes) {
         EXPECT_NE(run.output.find("step " + std::to_string(i + 1) + " (line " + std::to_string(steps[i].line) + "): "),
                   std::string::npos)
             << "step " << i + 1;
-    // The requests the server received are shown, and the password never is.
-    EXPECT_NE(run.output.find("-> 200 GET account/login"), std::string::npos) << run.output;
+    // The requests the server received are shown, and a password never is.
     EXPECT_NE(run.output.find("-> 200 GET account/launch"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("qiuchang88"), std::string::npos);
+    for (const Step& step : steps) {
+        if (step.kind != Step::Kind::User) continue;
+        EXPECT_NE(run.output.find("-> 200 GET account/login"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(step.args[1]), std::string::npos);
+    }
 
-    std::size_t shots = 0;
     for (const Step& step : steps) {
         if (step.kind != Step::Kind::Shot) continue;
-        ++shots;
         const fs::path file = dir / "shots" / (step.args[0] + ".png");
         EXPECT_NE(run.output.find("wrote " + file.string()), std::string::npos) << file;
         std::ifstream png(file, std::ios::binary);
@@ -106,7 +122,28 @@ TEST_F(Tour, EveryStepOfTheBundledTourPassesAndEveryScreenshotDecodes) {
         EXPECT_EQ(image->pixelWidth(), 750) << file;
         EXPECT_EQ(image->pixelHeight(), 1334) << file;
     }
-    EXPECT_GE(shots, 5u);  // each tab and the message centre
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundled, EveryScript, ::testing::ValuesIn(bundledScripts),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = fs::path(info.param).stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST(BundledScripts, TheTourPhotographsEachTabAndTheMessageCentre) {
+    std::size_t shots = 0, tabs = 0, messageCentre = 0;
+    for (const Step& step : stepsOf(tourScript)) {
+        shots += step.kind == Step::Kind::Shot;
+        tabs += step.kind == Step::Kind::Tab;
+        messageCentre += step.kind == Step::Kind::Open && step.args[0] == "消息";
+    }
+    EXPECT_GE(shots, 5u);
+    EXPECT_GE(tabs, 3u);
+    EXPECT_EQ(messageCentre, 1u);
+    // ./run plays the tour, so it is among the scripts played.
+    EXPECT_NE(std::find(bundledScripts.begin(), bundledScripts.end(), tourScript), bundledScripts.end());
 }
 
 TEST_F(Tour, TheSameScriptOnTheSameDataGivesTheSamePicturesOnTheDeviceAsked) {
@@ -141,6 +178,13 @@ TEST_F(Tour, AFailedStepEndsTheRunWithAnError) {
         {"tab 9\n", 1, "FAILED: no tab", nullptr},
         {"user 13800138001 wrong-password\nshot never\n", 1, "FAILED: the server refused the login", "step 2"},
         {"wait forever\n", 2, "line 1: wait wants seconds", "step 1"},
+        {"user 13800138001 qiuchang88\ntap 开始凯沃\nopen NoSuchViewController\nshot never\n", 2,
+         "script.txt: line 3: no screen \"NoSuchViewController\" in the simulator's table", "step 1"},
+        {"open TeamViewController teamID=abc\n", 2, "line 1: teamID wants an id (a whole number above 0), not \"abc\"",
+         "step 1"},
+        // The guide is on the screen, not the tab bar.
+        {"open TeamViewController teamID=1\nshot never\n", 1, "FAILED: no tab bar to open TeamViewController on",
+         "step 2"},
     };
     for (const auto& c : cases) {
         const SimRun run = simulate(writeScript(c.script));

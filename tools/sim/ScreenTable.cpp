@@ -1,0 +1,281 @@
+#include "ScreenTable.h"
+
+#include <charconv>
+#include <limits>
+
+#include "kivora/account/LoginViewController.h"
+#include "kivora/account/MineViewController.h"
+#include "kivora/account/RegisterViewController.h"
+#include "kivora/app/AboutViewContrller.h"
+#include "kivora/app/ContributionViewController.h"
+#include "kivora/app/FindWebLinkViewController.h"
+#include "kivora/app/IconWebViewController.h"
+#include "kivora/app/KivoraLaunchImageWebVIewController.h"
+#include "kivora/app/KivoraMatchReportWebViewController.h"
+#include "kivora/app/PushMessageViewController.h"
+#include "kivora/app/SecondaryPageViewController.h"
+#include "kivora/app/UserSetViewController.h"
+#include "kivora/app/dressesBookViewController.h"
+#include "kivora/dressroom/DressesViewController.h"
+#include "kivora/feed/DetailNewsViewController.h"
+#include "kivora/feed/KivoraNewsViewController.h"
+#include "kivora/feed/NewFindViewController.h"
+#include "kivora/feed/ReleaseDynamicViewController.h"
+#include "kivora/finance/KivoraTeamFinanceViewController.h"
+#include "kivora/match/KivoraAddGameViewController.h"
+#include "kivora/match/KivoraMyGameView.h"
+#include "kivora/match/KivraMatchDetailsViewController.h"
+#include "kivora/model/ModelMatch.h"
+#include "kivora/model/ModelUser.h"
+#include "kivora/model/WrapperAdvanceUser.h"
+#include "kivora/player/PlayerAlbumViewController.h"
+#include "kivora/player/PlayerViewController.h"
+#include "kivora/team/AllTeamViewController.h"
+#include "kivora/team/ContactCapitainViewController.h"
+#include "kivora/team/CreatTeamController.h"
+#include "kivora/team/FindTeamViewController.h"
+#include "kivora/team/KivoraNewPlayerListViewController.h"
+#include "kivora/team/NewTeamController.h"
+#include "kivora/team/TeamViewController.h"
+
+namespace {
+
+using Entry = ScreenTable::Entry;
+using Kind = Entry::Kind;
+using Row = ScreenTable::Row;
+using Screen = ScreenTable::Screen;
+using Value = ScreenTable::Value;
+using Values = ScreenTable::Values;
+
+// --- How an entry value is set --------------------------------------------------------------
+
+template <class T, class Set>
+Entry setBy(const char* key, Kind kind, Set set) {
+    return {key, kind, [set](ui::ViewController& screen, const Value& v) { set(static_cast<T&>(screen), v); }};
+}
+
+template <class T>
+Entry value(const char* key, std::int64_t T::*m) {
+    return setBy<T>(key, Kind::Id, [m](T& s, const Value& v) { s.*m = std::get<std::int64_t>(v); });
+}
+template <class T>
+Entry value(const char* key, std::int32_t T::*m) {
+    return setBy<T>(key, Kind::Number,
+                    [m](T& s, const Value& v) { s.*m = static_cast<std::int32_t>(std::get<std::int64_t>(v)); });
+}
+template <class T>
+Entry value(const char* key, bool T::*m) {
+    return setBy<T>(key, Kind::Flag, [m](T& s, const Value& v) { s.*m = std::get<bool>(v); });
+}
+template <class T>
+Entry value(const char* key, std::string T::*m) {
+    return setBy<T>(key, Kind::Text, [m](T& s, const Value& v) { s.*m = std::get<std::string>(v); });
+}
+// An id the screen keeps as decimal text.
+template <class T>
+Entry idText(const char* key, std::string T::*m) {
+    return setBy<T>(key, Kind::Id, [m](T& s, const Value& v) { s.*m = std::to_string(std::get<std::int64_t>(v)); });
+}
+// A match the screen reloads by its id, as the message routes hand it over.
+template <class T>
+Entry matchById(std::shared_ptr<ModelMatch> T::*m) {
+    return setBy<T>("matchId", Kind::Id, [m](T& s, const Value& v) {
+        s.*m = std::make_shared<ModelMatch>();
+        (s.*m)->matchId = std::get<std::int64_t>(v);
+    });
+}
+// A user record in its envelope, holding only the user's id.
+template <class T>
+Entry userById(std::shared_ptr<WrapperAdvanceUser> T::*m) {
+    return setBy<T>("usersId", Kind::Id, [m](T& s, const Value& v) {
+        s.*m = std::make_shared<WrapperAdvanceUser>();
+        (s.*m)->data = std::make_shared<ModelUser>();
+        (s.*m)->data->usersId = std::get<std::int64_t>(v);
+    });
+}
+// A constructor's argument: the row's factory reads it.
+Entry argument(const char* key, Kind kind) { return {key, kind, {}}; }
+
+std::int64_t idOr(const Values& values, const char* key, std::int64_t fallback) {
+    auto it = values.find(key);
+    return it == values.end() ? fallback : std::get<std::int64_t>(it->second);
+}
+bool flagOr(const Values& values, const char* key, bool fallback) {
+    auto it = values.find(key);
+    return it == values.end() ? fallback : std::get<bool>(it->second);
+}
+
+template <class T>
+Screen plain(const Values&) {
+    return std::make_shared<T>();
+}
+
+template <class T>
+Row row(const char* name, std::vector<Entry> entries) {
+    return {name, plain<T>, std::move(entries)};
+}
+
+// --- Reading the words ------------------------------------------------------------------------
+
+bool wholeNumber(const std::string& text, std::int64_t& out) {
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && at == end && !text.empty();
+}
+
+// Why `text` is not a value of `entry`, or empty with the value in `out`.
+std::string read(const Entry& entry, const std::string& text, Value& out) {
+    const std::string quoted = "\"" + text + "\"";
+    std::int64_t n = 0;
+    switch (entry.kind) {
+        case Kind::Id:
+            if (!wholeNumber(text, n) || n <= 0) return entry.key + " wants an id (a whole number above 0), not " + quoted;
+            out = n;
+            return {};
+        case Kind::Number:
+            if (!wholeNumber(text, n) || n < std::numeric_limits<std::int32_t>::min() ||
+                n > std::numeric_limits<std::int32_t>::max())
+                return entry.key + " wants a whole number, not " + quoted;
+            out = n;
+            return {};
+        case Kind::Flag:
+            if (text == "true" || text == "1") out = true;
+            else if (text == "false" || text == "0") out = false;
+            else return entry.key + " wants true or false, not " + quoted;
+            return {};
+        case Kind::Text:
+            out = text;
+            return {};
+    }
+    return "unknown kind of value";
+}
+
+const Row* find(const std::string& name) {
+    for (const Row& r : ScreenTable::rows())
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+std::string keysOf(const Row& r) {
+    if (r.entries.empty()) return "none";
+    std::string keys;
+    for (const Entry& e : r.entries) keys += (keys.empty() ? "" : ", ") + e.key;
+    return keys;
+}
+
+// Why the words cannot be opened, or empty with the row and its values.
+std::string parse(const std::vector<std::string>& words, const Row*& found, Values& values) {
+    if (words.empty() || words[0].empty()) return "open wants a screen's class name";
+    found = find(words[0]);
+    if (!found) return "no screen \"" + words[0] + "\" in the simulator's table (tools/sim/ScreenTable.cpp)";
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        const auto eq = word.find('=');
+        if (eq == std::string::npos || eq == 0) return "an entry value is key=value, not \"" + word + "\"";
+        const std::string key = word.substr(0, eq);
+        const Entry* entry = nullptr;
+        for (const Entry& e : found->entries)
+            if (e.key == key) entry = &e;
+        if (!entry) return found->name + " takes no value \"" + key + "\" (it takes " + keysOf(*found) + ")";
+        if (values.contains(key)) return key + " is given twice";
+        Value v;
+        if (std::string why = read(*entry, word.substr(eq + 1), v); !why.empty()) return why;
+        values.emplace(key, std::move(v));
+    }
+    return {};
+}
+
+}  // namespace
+
+const std::vector<Row>& ScreenTable::rows() {
+    using A = AboutViewContrller;
+    using D = DetailNewsViewController;
+    using G = KivoraMyGameView;
+    using P = PlayerViewController;
+    static const std::vector<Row> table = {
+        // account
+        row<LoginViewController>("LoginViewController", {}),
+        row<MineViewController>("MineViewController", {userById(&MineViewController::mUser)}),
+        row<RegisterViewController>("RegisterViewController", {value("navTitle", &RegisterViewController::navTitle),
+            value("isWechatRegister", &RegisterViewController::isWechatRegister), value("isQQRegister", &RegisterViewController::isQQRegister)}),
+        // team
+        row<TeamViewController>("TeamViewController", {idText("teamID", &TeamViewController::teamID),
+            value("isfromeMessage", &TeamViewController::isfromeMessage), value("sourceVC", &TeamViewController::sourceVC)}),
+        row<FindTeamViewController>("FindTeamViewController", {idText("teamID", &FindTeamViewController::teamID),
+            value("sourceVC", &FindTeamViewController::sourceVC)}),
+        row<AllTeamViewController>("AllTeamViewController", {idText("userID", &AllTeamViewController::userID)}),
+        row<CreatTeamController>("CreatTeamController", {}),
+        row<NewTeamController>("NewTeamController", {value("isfromcreat", &NewTeamController::isfromcreat)}),
+        {"KivoraNewPlayerListViewController",
+         [](const Values& v) { return std::make_shared<KivoraNewPlayerListViewController>(static_cast<std::int32_t>(idOr(v, "tableType", 0))); },
+         {argument("tableType", Kind::Number), value("teamID", &KivoraNewPlayerListViewController::teamID),
+          value("natitle", &KivoraNewPlayerListViewController::natitle)}},
+        row<ContactCapitainViewController>("ContactCapitainViewController", {value("capitainID", &ContactCapitainViewController::capitainID),
+            value("capitainName", &ContactCapitainViewController::capitainName),
+            value("isShowRightButton", &ContactCapitainViewController::isShowRightButton)}),
+        // player
+        {"PlayerViewController",
+         // Every owner that pushes a player's page marks it as not the tab's root.
+         [](const Values&) { auto s = std::make_shared<P>(); s->isSub = true; return s; },
+         {idText("userID", &P::userID), value("isSub", &P::isSub), value("sourceVC", &P::sourceVC),
+          value("isfromeMessage", &P::isfromeMessage), idText("messsageTeamId", &P::messsageTeamId),
+          value("additionStr", &P::additionStr), value("isReadReason", &P::isReadReason), value("chartName", &P::chartName)}},
+        row<PlayerAlbumViewController>("PlayerAlbumViewController", {value("teamId", &PlayerAlbumViewController::teamId),
+            value("PlayerOrTeam", &PlayerAlbumViewController::PlayerOrTeam)}),
+        // finance
+        {"KivoraTeamFinanceViewController",
+         [](const Values& v) { return std::make_shared<KivoraTeamFinanceViewController>(flagOr(v, "isCaptainOrAdmin", false), idOr(v, "teamId", 0)); },
+         {argument("isCaptainOrAdmin", Kind::Flag), argument("teamId", Kind::Id)}},
+        // match
+        row<KivraMatchDetailsViewController>("KivraMatchDetailsViewController", {matchById(&KivraMatchDetailsViewController::matchModel),
+            value("type", &KivraMatchDetailsViewController::type)}),
+        row<KivoraAddGameViewController>("KivoraAddGameViewController", {value("currentViewType", &KivoraAddGameViewController::currentViewType),
+            value("isCaptian", &KivoraAddGameViewController::isCaptian)}),
+        row<G>("KivoraMyGameView", {value("mtitle", &G::mtitle), idText("requetID", &G::requetID), value("requestType", &G::requestType),
+            value("isPersonalSchedulePage", &G::isPersonalSchedulePage), value("isHistoryGameStyle", &G::isHistoryGameStyle)}),
+        // dressroom
+        row<DressesViewController>("DressesViewController", {matchById(&DressesViewController::match),
+            value("dressRoomType", &DressesViewController::dressRoomType)}),
+        // feed
+        row<KivoraNewsViewController>("KivoraNewsViewController", {}),
+        row<NewFindViewController>("NewFindViewController", {}),
+        row<D>("DetailNewsViewController", {value("tweetsId", &D::tweetsId), value("imageUrl", &D::imageUrl),
+            value("contentUrl", &D::contentUrl), value("content", &D::content), value("userName", &D::userName),
+            value("authorId", &D::authorId)}),
+        row<ReleaseDynamicViewController>("ReleaseDynamicViewController", {value("userBelongToMainTeam", &ReleaseDynamicViewController::userBelongToMainTeam),
+            value("source", &ReleaseDynamicViewController::source), matchById(&ReleaseDynamicViewController::matchModel)}),
+        // the application's own pages
+        row<A>("AboutViewContrller", {value("openUrl", &A::openUrl), setBy<A>("titleStr", Kind::Text,
+            [](A& s, const Value& v) { s.setTitleStr(std::get<std::string>(v)); }), value("socrce", &A::socrce)}),
+        row<ContributionViewController>("ContributionViewController", {value("teamID", &ContributionViewController::teamID)}),
+        row<FindWebLinkViewController>("FindWebLinkViewController", {value("webLinkUrl", &FindWebLinkViewController::webLinkUrl),
+            value("titleStr", &FindWebLinkViewController::titleStr)}),
+        row<IconWebViewController>("IconWebViewController", {value("openUrl", &IconWebViewController::openUrl)}),
+        row<KivoraLaunchImageWebVIewController>("KivoraLaunchImageWebVIewController", {value("openUrl", &KivoraLaunchImageWebVIewController::openUrl)}),
+        {"KivoraMatchReportWebViewController",
+         [](const Values& v) { return std::make_shared<KivoraMatchReportWebViewController>(idOr(v, "matchId", 0)); },
+         {argument("matchId", Kind::Id)}},
+        row<PushMessageViewController>("PushMessageViewController", {idText("userId", &PushMessageViewController::userId)}),
+        row<SecondaryPageViewController>("SecondaryPageViewController", {value("secondaryIndex", &SecondaryPageViewController::secondaryIndex)}),
+        row<dressesBookViewController>("dressesBookViewController", {}),
+        row<UserSetViewController>("UserSetViewController", {userById(&UserSetViewController::userModel)}),
+    };
+    return table;
+}
+
+std::string ScreenTable::check(const std::vector<std::string>& words) {
+    const Row* found = nullptr;
+    Values values;
+    return parse(words, found, values);
+}
+
+ScreenTable::Screen ScreenTable::make(const std::vector<std::string>& words, std::string& error) {
+    const Row* found = nullptr;
+    Values values;
+    error = parse(words, found, values);
+    if (!error.empty()) return nullptr;
+    Screen screen = found->make(values);
+    for (const Entry& e : found->entries)
+        if (auto it = values.find(e.key); it != values.end() && e.set) e.set(*screen, it->second);
+    return screen;
+}
