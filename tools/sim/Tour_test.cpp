@@ -90,6 +90,9 @@ TEST_F(Tour, EveryStepOfTheBundledTourPassesAndEveryScreenshotDecodes) {
     EXPECT_NE(run.output.find("-> 200 GET account/login"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("-> 200 GET account/launch"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("qiuchang88"), std::string::npos);
+    // Every picture the tour's screens ask for is bundled; the line names the one that is not.
+    if (const auto at = run.output.find("missing bundled image"); at != std::string::npos)
+        ADD_FAILURE() << run.output.substr(at, run.output.find("\nall ", at) - at);
 
     std::size_t shots = 0;
     for (const Step& step : steps) {
