@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "base/Sandbox.h"
 #include "ui/ImageCodecs.h"
@@ -22,6 +23,7 @@ std::atomic<double> gPreferredScale{2};
 struct NamedCache {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<Image>> images;
+    std::set<std::string> missing;
 };
 NamedCache& namedCache() {
     static NamedCache* cache = new NamedCache();
@@ -109,6 +111,12 @@ void Image::clearNamedCache() {
     cache.images.clear();
 }
 
+std::vector<std::string> Image::missingNames() {
+    auto& cache = namedCache();
+    std::lock_guard lock(cache.mutex);
+    return {cache.missing.begin(), cache.missing.end()};
+}
+
 std::shared_ptr<Image> Image::named(const std::string& name) {
     // A name is one file of the images folder, never a path out of it.
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
@@ -159,6 +167,7 @@ std::shared_ptr<Image> Image::named(const std::string& name) {
     }
     std::lock_guard lock(cache.mutex);
     cache.images[name] = found;
+    if (!found) cache.missing.insert(name);
     return found;
 }
 

@@ -29,6 +29,9 @@ public:
     static std::shared_ptr<Image> named(const std::string& name);
     // Forgets the images named() has loaded (tests that change the screen scale).
     static void clearNamedCache();
+    // The well-formed names named() found no file for, sorted, since the process started: each
+    // is a row missing from the picture table (tools/icons/images.txt).
+    static std::vector<std::string> missingNames();
     // The scale named() prefers ("@2x" files at 2); the screen sets it, 2 until then.
     static void setPreferredScale(double scale);
     static double preferredScale();

@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+
 #include "testing/core/Fixture.h"
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
 #include "ui/TextEngine.h"
 
 namespace ui {
@@ -62,6 +71,52 @@ TEST_F(TextLayoutTest, EmojiMeasureWithinTheWidth) {
     auto l = TextLayout::make(text, styleOf(13), {80, 0});
     EXPECT_LE(l->size().width, 80);
     EXPECT_GE(l->lineCount(), 2);
+}
+
+// Emoji come from the colour emoji font after the CJK family: drawn in colour, as wide as that
+// font's advance, while text without emoji keeps the CJK family's line height.
+TEST_F(TextLayoutTest, EmojiDrawInColourWithTheEmojiFontsAdvance) {
+    const double size = 20;
+    TextStyle style = styleOf(size);
+    style.color = Color::white();
+    const std::string words = "进球了", emoji = "⚽👍";
+    const Size plain = TextLayout::measure(words, style, {});
+    const Size mixed = TextLayout::measure(words + emoji, style, {});
+
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(library, "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", 0, &face), 0)
+        << "fonts-noto-color-emoji (scripts/install-deps) is not installed";
+    double advance = 0;
+    for (char32_t c : {U'\u26BD', U'\U0001F44D'}) {
+        FT_Fixed units = 0;
+        const FT_UInt glyph = FT_Get_Char_Index(face, c);
+        ASSERT_NE(glyph, 0u);
+        ASSERT_EQ(FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &units), 0);
+        // A bitmap-only face keeps its em in the head table.
+        const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+        ASSERT_NE(head, nullptr);
+        advance += double(units) / head->Units_Per_EM * size;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    EXPECT_NEAR(mixed.width - plain.width, advance, 0.5);
+
+    // Colour pixels (not grey, not the white text colour) right of the words, none over them.
+    GraphicsContext context({std::ceil(mixed.width), std::ceil(mixed.height)}, 2);
+    TextLayout::make(words + emoji, style, {})->draw(context.cairo(), {0, 0});
+    const auto image = context.makeImage();
+    int colourLeft = 0, colourRight = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x) {
+            const Color c = image->pixelColor(x, y);
+            const double spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+            if (c.a < 0.5 || spread < 0.3) continue;
+            ++(x < plain.width * 2 ? colourLeft : colourRight);
+        }
+    EXPECT_EQ(colourLeft, 0);
+    EXPECT_GT(colourRight, 200);
 }
 
 TEST_F(TextLayoutTest, LineLimitsAndTruncation) {

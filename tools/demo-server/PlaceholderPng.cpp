@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -16,6 +18,48 @@ void noFlush(png_structp) {}
 
 }  // namespace
 
+namespace {
+
+enum class Kind { Person, Badge, Pitch, Photo };
+
+Kind kindOf(const std::string& path) {
+    if (path.find("/users/") != std::string::npos || path.find("/uploads/") != std::string::npos) return Kind::Person;
+    if (path.find("/teams/") != std::string::npos) return Kind::Badge;
+    if (path.find("/pitches/") != std::string::npos) return Kind::Pitch;
+    return Kind::Photo;
+}
+
+// How much of the shape covers a pixel centre at (x, y) of a 0..1 square: 0 ground, 1 figure.
+int shapeAt(Kind kind, double x, double y) {
+    switch (kind) {
+        case Kind::Person: {
+            const bool head = (x - 0.5) * (x - 0.5) + (y - 0.38) * (y - 0.38) <= 0.18 * 0.18;
+            const bool body = y >= 0.62 && (x - 0.5) * (x - 0.5) + (y - 1.02) * (y - 1.02) <= 0.36 * 0.36;
+            return head || body;
+        }
+        case Kind::Badge: {
+            // A crest: straight sides down to the middle, then narrowing to a point.
+            if (y < 0.1 || y > 0.92 || x < 0.14 || x > 0.86) return 0;
+            if (y < 0.5) return 1;
+            const double half = 0.36 * (0.92 - y) / 0.42;
+            return std::abs(x - 0.5) <= half;
+        }
+        case Kind::Pitch: {
+            const double line = 0.025;
+            const bool border = std::abs(x - 0.06) < line || std::abs(x - 0.94) < line || std::abs(y - 0.1) < line ||
+                                std::abs(y - 0.9) < line;
+            const double r = std::sqrt((x - 0.5) * (x - 0.5) + (y - 0.5) * (y - 0.5));
+            const bool centre = std::abs(x - 0.5) < line / 2 || std::abs(r - 0.16) < line / 2;
+            return (border && x > 0.03 && x < 0.97 && y > 0.07 && y < 0.93) || centre ? 2 : 0;
+        }
+        case Kind::Photo:
+            return (int(x * 48) + int(y * 48)) % 16 < 4 ? 2 : 0;  // a lighter diagonal band
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::string placeholderPng(const std::string& seed) {
     constexpr int size = 48;
     const std::size_t h = std::hash<std::string>{}(seed);
@@ -23,7 +67,11 @@ std::string placeholderPng(const std::string& seed) {
     const unsigned char rgb[3] = {static_cast<unsigned char>(60 + (h & 0x7f)),
                                   static_cast<unsigned char>(60 + ((h >> 8) & 0x7f)),
                                   static_cast<unsigned char>(60 + ((h >> 16) & 0x7f))};
-    std::vector<unsigned char> row(size * 3);
+    const Kind kind = kindOf(seed);
+    // A person is a light figure on its colour; a badge its colour on nothing; a pitch is green.
+    const unsigned char grass[3] = {46, 110, 60};
+    const unsigned char* ground = kind == Kind::Pitch ? grass : rgb;
+    std::vector<unsigned char> row(size * 4);
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return out;
@@ -33,14 +81,18 @@ std::string placeholderPng(const std::string& seed) {
         return {};
     }
     png_set_write_fn(png, &out, appendBytes, noFlush);
-    png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            // A lighter diagonal band tells neighbouring pictures apart.
-            const int lift = (x + y) % 16 < 4 ? 50 : 0;
-            for (int c = 0; c < 3; ++c) row[x * 3 + c] = static_cast<unsigned char>(rgb[c] + lift);
+            const int shape = shapeAt(kind, (x + 0.5) / size, (y + 0.5) / size);
+            unsigned char* px = &row[x * 4];
+            for (int c = 0; c < 3; ++c) {
+                const int base = kind == Kind::Pitch && (x / 6) % 2 ? ground[c] + 12 : ground[c];
+                px[c] = static_cast<unsigned char>(kind == Kind::Person && shape ? 235 : std::min(255, base + (shape == 2 ? 50 : 0)));
+            }
+            px[3] = kind == Kind::Badge && !shape ? 0 : 255;
         }
         png_write_row(png, row.data());
     }

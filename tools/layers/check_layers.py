@@ -34,11 +34,11 @@ LAYERS = [
 # (the include directories every library gets, plus the simulator's own).
 SCANNED = ["platform", "kivora", "tools", "bench"]
 INCLUDE_DIRS = ["", "platform"]
-EXTRA_INCLUDE_DIRS = {"tools": ["tools/sim", "tools/demo-server"]}
+EXTRA_INCLUDE_DIRS = {"tools": ["tools/sim", "tools/demo-server", "tools/icons"]}
 
 # Headers the build writes into build/generated, with the layer they count as. BuildConfig.h holds
 # the values fixed at configure time that platform/base reads, so every layer may include it.
-GENERATED = {"BuildConfig.h": "platform/base"}
+GENERATED = {"BuildConfig.h": "platform/base", "SimScripts.inc": "tools and bench"}
 
 # Test support (platform/testing) is open to test code of any layer; production code may use test
 # support only in these layers.

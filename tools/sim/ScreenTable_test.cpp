@@ -8,7 +8,7 @@
 #include <typeinfo>
 
 #include "kivora/account/MineViewController.h"
-#include "kivora/app/AboutViewContrller.h"
+#include "kivora/web/AboutViewContrller.h"
 #include "kivora/dressroom/DressesViewController.h"
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 #include "kivora/model/ModelMatch.h"

@@ -23,6 +23,7 @@
 #include "kivora/model/ModelUser.h"
 #include "testing/NavigationDriver.h"
 #include "ui/Application.h"
+#include "ui/Image.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TabBarController.h"
@@ -98,6 +99,10 @@ int Simulator::run() {
         out_ << "screenshots:\n";
         for (const auto& file : written_) out_ << "  " << file << "\n";
     }
+    // A screen asked for a picture the bundle lacks: it shows nothing where the picture goes.
+    for (const std::string& name : ui::Image::missingNames())
+        out_ << "missing bundled image \"" << name << "\": add its row to tools/icons/images.txt and run "
+             << "build/tools/kivora-icons\n";
     if (result == kPassed) out_ << "all " << steps_.size() << " steps passed\n";
     return result;
 }

@@ -108,6 +108,9 @@ TEST_P(EveryScript, EveryStepPassesAndEveryScreenshotDecodes) {
         EXPECT_NE(run.output.find("-> 200 GET account/login"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find(step.args[1]), std::string::npos);
     }
+    // Every picture the tour's screens ask for is bundled; the line names the one that is not.
+    if (const auto at = run.output.find("missing bundled image"); at != std::string::npos)
+        ADD_FAILURE() << run.output.substr(at, run.output.find("\nall ", at) - at);
 
     for (const Step& step : steps) {
         if (step.kind != Step::Kind::Shot) continue;
