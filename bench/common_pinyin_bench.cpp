@@ -48,7 +48,8 @@ struct Grouped {
 
 // What the contacts book asks for on a reload.
 Grouped projectGrouping(const std::vector<std::string>& names) {
-    return {ChineseString::IndexArray(names), ChineseString::LetterSortArray(names)};
+    ChineseString::Sections sections = ChineseString::SectionsOf(names);
+    return {std::move(sections.letters), std::move(sections.names)};
 }
 
 // The names with their keys, computed before timing (the sample's keys are all ASCII, so byte
