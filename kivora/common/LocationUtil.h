@@ -84,7 +84,11 @@ private:
     std::optional<bool> tableExistsLocked();
     bool createLocked();
     enum class Write { Written, Refused, Failed };
-    Write writeLocked(const ModelLocation& location);
+    struct Writes;
+    // The statements a write runs, prepared once for a whole batch; nothing when they cannot be.
+    std::optional<Writes> writesLocked();
+    // Prepares `writes` at the first record that can be written.
+    Write writeLocked(std::optional<Writes>& writes, const ModelLocation& location);
     std::vector<std::shared_ptr<ModelLocation>> selectLocked(const char* sql, std::int64_t id);
 
     std::mutex mutex_;
