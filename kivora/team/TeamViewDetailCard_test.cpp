@@ -348,6 +348,16 @@ TEST_F(TeamDetailCardTest, JoinStateImageIsPreparedOutsideTheTree) {
         EXPECT_EQ(image->image(), c.picture ? ui::Image::named(c.picture) : nullptr) << c.myState;
         EXPECT_EQ(image->isUserInteractionEnabled(), c.picture != nullptr) << c.myState;
     }
+    // A host that shows it gets the tap, after the analytics event.
+    auto info = staffedTeam(0);
+    info->myState = 0;
+    show(info);
+    kit::Services::standInAnalytics().reset();
+    uitest::tap(*card().applyToJoinButtonImageView());
+    EXPECT_EQ(owner->calls, (std::vector<std::string>{"apply"}));
+    ASSERT_EQ(kit::Services::standInAnalytics().events().size(), 1u);
+    EXPECT_EQ(kit::Services::standInAnalytics().events()[0].id, TeamView::kJoinAnalyticsEvent);
+
     // Hosts that hide the coin label find none.
     EXPECT_EQ(card().coinLabel(), nullptr);
 }
