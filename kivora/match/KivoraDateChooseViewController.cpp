@@ -22,6 +22,15 @@ constexpr int kFirstHour = 5;
 constexpr int kLastHour = 22;
 constexpr int kDaysInWeek = 7;
 
+// A day whose every slot the platform can build and read back as a date, in any zone: the day
+// and its neighbours fall inside the range of dates it holds.
+bool withinReach(base::Date date) {
+    const base::Calendar calendar;
+    const base::DateComponents c = calendar.components(date);
+    return calendar.date(c.year, c.month, c.day - 1).has_value() &&
+           calendar.date(c.year, c.month, c.day + 1, 23, 59).has_value();
+}
+
 std::pair<std::string, std::string> splitSlot(const std::string& slot) {
     const auto colon = slot.find(':');
     if (colon == std::string::npos) return {slot, ""};
@@ -37,7 +46,8 @@ std::shared_ptr<KivoraDateChooseViewController> KivoraDateChooseViewController::
 
 std::shared_ptr<KivoraDateChooseViewController> KivoraDateChooseViewController::initWithSelectedTime(
     std::optional<base::Date> selectedTime, const std::string& notificationName, base::Date now) {
-    return std::make_shared<KivoraDateChooseViewController>(selectedTime.value_or(now), notificationName);
+    const bool usable = selectedTime && withinReach(*selectedTime);
+    return std::make_shared<KivoraDateChooseViewController>(usable ? *selectedTime : now, notificationName);
 }
 
 KivoraDateChooseViewController::KivoraDateChooseViewController(base::Date presentDate, std::string notificationName)
@@ -201,9 +211,8 @@ void KivoraDateChooseViewController::pageStopped() {
     if (weeks == 0) return;
     const base::Calendar calendar;
     const base::Date moved = calendar.addingDays(presentDate_, weeks * kDaysInWeek);
-    // At the very ends of the dates the platform can hold, the step is clamped: stay put.
-    if (calendar.components(moved).weekday == calendar.components(presentDate_).weekday && moved != presentDate_)
-        presentDate_ = moved;
+    // Near the ends of the dates the platform holds, the day would not read back: stay put.
+    if (withinReach(moved)) presentDate_ = moved;
     buildPages();
     refreshTexts();
 }

@@ -34,7 +34,8 @@ public:
     // Preset to `now`: its day and the slot its time of day falls in.
     static std::shared_ptr<KivoraDateChooseViewController> initWithNotificationName(
         const std::string& notificationName, base::Date now = std::chrono::system_clock::now());
-    // Preset to an earlier choice; none (a text that did not read as a date) is `now`.
+    // Preset to an earlier choice; none (a text that did not read as a date), or a day too near
+    // the ends of the dates the platform holds to be read back, is `now`.
     static std::shared_ptr<KivoraDateChooseViewController> initWithSelectedTime(
         std::optional<base::Date> selectedTime, const std::string& notificationName,
         base::Date now = std::chrono::system_clock::now());
