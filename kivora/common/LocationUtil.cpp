@@ -277,6 +277,19 @@ std::shared_ptr<ModelLocation> LocationUtil::parentWithChild(const std::shared_p
     return locationWithLocationId(child->belong);
 }
 
+std::string LocationUtil::areaName(const ModelLocation& location) {
+    // The tree is three levels deep; the bound only stops a table whose parents form a loop.
+    constexpr int kMaxAncestors = 8;
+    std::string name = location.area;
+    auto node = parentWithChild(std::make_shared<ModelLocation>(location));
+    for (int steps = 0; node && !node->area.empty() && steps < kMaxAncestors; ++steps) {
+        name = node->area + " " + name;
+        node = parentWithChild(node);
+        if (!node || node->belong == 0 || node->locationId == 0) break;
+    }
+    return name;
+}
+
 std::string LocationUtil::getPositionByid(std::int64_t index) const {
     const Position* p = positionAt(index);
     return p ? p->label : "";

@@ -450,3 +450,37 @@ TEST(DemoServer, RefusesAFolderWithoutFixtures) {
 }
 
 }  // namespace
+
+TEST_F(DemoServerTest, SchedulesPageByStartAndCountAndSplitByHistory) {
+    struct Case {
+        std::string path;
+        std::string query;
+        std::vector<int> ids;
+        int total;
+    };
+    const std::string team = "api/v1/teams/1/matches", user = "api/v1/user/matches";
+    const std::vector<Case> cases = {
+        {team, "teamId=1&start=0&count=20&history=0", {501, 502}, 2},
+        {team, "teamId=1&start=0&count=20&history=1", {505, 503}, 2},
+        {team, "teamId=1&start=1&count=1&history=0", {502}, 2},
+        {team, "teamId=1&start=20&count=20&history=0", {}, 2},
+        {team, "teamId=1", {501, 502, 503, 505}, 4},
+        // A member of two teams: both teams' matches, soonest first.
+        {user, "start=0&count=20&history=0", {501, 504, 502}, 3},
+        {user, "start=0&count=2&history=0", {501, 504}, 3},
+        {user, "start=2&count=2&history=0", {502}, 3},
+        // The past, latest first.
+        {user, "start=0&count=20&history=1", {505, 503}, 2},
+        {user, "start=1&count=20&history=1", {503}, 2},
+    };
+    for (const auto& c : cases) {
+        const Reply r = call("GET", c.path, otherTeamCaptain + "&" + c.query);
+        ASSERT_EQ(r.http, 200) << c.path << "?" << c.query;
+        EXPECT_EQ(r.body["status"], 1);
+        std::vector<int> ids;
+        for (const auto& m : r.body["datas"]) ids.push_back(m["matchId"].get<int>());
+        EXPECT_EQ(ids, c.ids) << c.path << "?" << c.query;
+        EXPECT_EQ(r.body["total"], c.total) << c.path << "?" << c.query;
+        EXPECT_EQ(r.body["count"], c.ids.size()) << c.path << "?" << c.query;
+    }
+}

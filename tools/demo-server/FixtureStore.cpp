@@ -1,7 +1,9 @@
 #include "FixtureStore.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -456,21 +458,41 @@ FixtureStore::json FixtureStore::teamIndex(std::int64_t teamId, std::int64_t vie
     return ok({{"matchdatas", std::move(matches)}, {"tweetdatas", std::move(tweets)}});
 }
 
-FixtureStore::json FixtureStore::teamMatches(std::int64_t teamId, std::int64_t viewer) const {
+FixtureStore::json FixtureStore::teamMatches(std::int64_t teamId, std::int64_t viewer, const SchedulePage& page) const {
     std::lock_guard lock(mutex_);
-    json datas = json::array();
-    for (const auto& m : matches_)
-        if (id(m, "teamA") == teamId || id(m, "teamB") == teamId) datas.push_back(matchRecord(m, viewer));
-    return listEnvelope(std::move(datas));
+    return schedulePage([&](const json& m) { return id(m, "teamA") == teamId || id(m, "teamB") == teamId; }, viewer,
+                        page);
 }
 
-FixtureStore::json FixtureStore::userMatches(std::int64_t viewer) const {
+FixtureStore::json FixtureStore::userMatches(std::int64_t viewer, const SchedulePage& page) const {
     std::lock_guard lock(mutex_);
+    return schedulePage(
+        [&](const json& m) { return belongsToTeam(viewer, id(m, "teamA")) || belongsToTeam(viewer, id(m, "teamB")); },
+        viewer, page);
+}
+
+FixtureStore::json FixtureStore::schedulePage(const std::function<bool(const json&)>& wanted, std::int64_t viewer,
+                                              const SchedulePage& page) const {
+    std::vector<const json*> picked;
+    for (const auto& m : matches_) {
+        if (!wanted(m)) continue;
+        const bool started = id(m, "matchRunState") != 0;
+        if ((page.history == "0" && started) || (page.history == "1" && !started)) continue;
+        picked.push_back(&m);
+    }
+    if (page.history == "0" || page.history == "1") {
+        const bool latestFirst = page.history == "1";
+        std::stable_sort(picked.begin(), picked.end(), [latestFirst](const json* a, const json* b) {
+            const std::string ta = a->value("matchTime", ""), tb = b->value("matchTime", "");
+            return latestFirst ? tb < ta : ta < tb;
+        });
+    }
+    const auto total = static_cast<std::int64_t>(picked.size());
+    const std::int64_t start = std::clamp<std::int64_t>(page.start, 0, total);
+    const std::int64_t end = page.count < 1 ? total : std::min(total, start + page.count);
     json datas = json::array();
-    for (const auto& m : matches_)
-        if (belongsToTeam(viewer, id(m, "teamA")) || belongsToTeam(viewer, id(m, "teamB")))
-            datas.push_back(matchRecord(m, viewer));
-    return listEnvelope(std::move(datas));
+    for (std::int64_t i = start; i < end; ++i) datas.push_back(matchRecord(*picked[static_cast<std::size_t>(i)], viewer));
+    return ok({{"datas", std::move(datas)}, {"count", end - start}, {"start", start}, {"total", total}});
 }
 
 FixtureStore::json FixtureStore::searchTeams() const {
