@@ -55,6 +55,7 @@ std::shared_ptr<ui::CollectionViewCell> KivoraFormationView::cellForItem(ui::Col
     const int r = indexPath.item();
     if (!cell || r < 0 || r >= static_cast<int>(playerList_.size())) return cell;
     cell->setFrame(collectionView.frameForItem(indexPath));
+    cell->layoutIfNeeded();  // the parts are placed from the content view's size
     if (selectedLayer_)
         cell->setUpHilightCellView(playerList_[r]);
     else
