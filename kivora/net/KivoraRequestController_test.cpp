@@ -121,7 +121,8 @@ TEST_F(KivoraRequestControllerTest, MethodsAndTheirTimeOuts) {
 }
 
 TEST_F(KivoraRequestControllerTest, DeleteTimesOutBeforeGetAndLeavesTheTimeOutText) {
-    RequestTimeouts::set({0.8, 0.25, 0.8});
+    // The GET's time-out is far beyond the delay, so a slow (sanitizer) build still gets its reply.
+    RequestTimeouts::set({3.0, 0.25, 3.0});
     Reply slow = Reply::json(R"({"status": 0})");
     slow.delay = 450ms;
     server().setDefaultReply(slow);
