@@ -1,10 +1,15 @@
 #include "kivora/player/KivoraPlayerTableCell.h"
 
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
-#include "base/DateFormatter.h"
+#include "base/Calendar.h"
+#include "base/DeviceSettings.h"
 #include "kit/Analytics.h"
 #include "kit/Services.h"
 #include "kivora/common/KRLabel.h"
@@ -57,10 +62,21 @@ std::weak_ptr<Cell> weakOf(Cell& cell) {
     return std::static_pointer_cast<Cell>(cell.shared_from_this());
 }
 
-// Wall-clock texts of the device zone, kept because rows are made for every index path.
-const base::DateFormatter& wallClock() {
-    static const base::DateFormatter formatter("yyyyMMddHHmmss", "", "en_US");
-    return formatter;
+// A date as the device zone's wall clock: shifted by the zone's offset at that date. The zone is
+// kept until the device's changes, since rows are made for every index path.
+std::chrono::sys_time<std::chrono::milliseconds> wallClock(base::Date date) {
+    static std::string zoneId;
+    static std::unique_ptr<icu::TimeZone> zone;
+    const std::string wanted = base::DeviceSettings::timeZone();
+    if (!zone || wanted != zoneId) {
+        zoneId = wanted;
+        zone.reset(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(base::effectiveTimeZone(wanted))));
+    }
+    const auto ms = std::chrono::floor<std::chrono::milliseconds>(date);
+    std::int32_t raw = 0, dst = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    zone->getOffset(static_cast<UDate>(ms.time_since_epoch().count()), false, raw, dst, status);
+    return ms + std::chrono::milliseconds(U_FAILURE(status) ? 0 : raw + dst);
 }
 
 }  // namespace
@@ -247,12 +263,18 @@ KivoraPlayerTableCell::CheckControls KivoraPlayerTableCell::captainDecision(bool
 
 long KivoraPlayerTableCell::ageInYears(const std::optional<Date>& birthday, Date now) {
     if (!birthday) return 0;
-    // "yyyyMMddHHmmss": the year is all but the last ten digits, the rest compares as text.
-    const std::string b = wallClock().format(*birthday);
-    const std::string n = wallClock().format(now);
-    if (b.size() < 11 || n.size() < 11) return 0;
-    long years = std::stol(n.substr(0, n.size() - 10)) - std::stol(b.substr(0, b.size() - 10));
-    if (n.compare(n.size() - 10, 10, b, b.size() - 10, 10) < 0) --years;
+    using namespace std::chrono;
+    const auto parts = [](base::Date date) {
+        const auto wall = wallClock(date);
+        const auto day = floor<days>(wall);
+        const year_month_day ymd{day};
+        return std::tuple{static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                          static_cast<unsigned>(ymd.day()), wall - day};
+    };
+    const auto [by, bm, bd, bt] = parts(*birthday);
+    const auto [ny, nm, nd, nt] = parts(now);
+    long years = ny - by;
+    if (std::tie(nm, nd, nt) < std::tie(bm, bd, bt)) --years;
     return years;
 }
 
