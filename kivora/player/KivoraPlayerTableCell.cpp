@@ -311,7 +311,6 @@ void KivoraPlayerTableCell::layOut(Date now) {
     const double w = widget::screenWidth();
     const double height = spec.panel(w).maxY();
     setFrame({0, 0, w, height});
-    contentView().setFrame({0, 0, w, height});
     if (spec.content == Content::Dark) contentView().setBackgroundColor(kDarkContent);
     if (spec.content == Content::Clear) contentView().setBackgroundColor(ui::Color::clear());
 

@@ -424,7 +424,7 @@ TEST_F(PlayerCellTest, MissingRecordsShowEmptyTextsAndThePlaceholder) {
         }
         if (cell->timeLabel()) EXPECT_EQ(text(cell->timeLabel()), "");
         if (cell->reasonLabel()) EXPECT_EQ(text(cell->reasonLabel()), "");
-        EXPECT_TRUE(uitest::snapshotPNG(*window, std::filesystem::current_path() / "player-cell-missing.png"));
+        EXPECT_TRUE(widget::writeShot(cell, "player-cell-missing-records"));  // drawing them is safe too
     }
 }
 
