@@ -501,7 +501,8 @@ void MyGameCell::setUpMiddleButtonViews() {
         c.column = makeColumn(c.x, bandY, third, bandHeight);
         c.holder = ui::make<ui::View>(holderFrame);
         c.column->addSubview(c.holder);
-        c.count = addLabel(*c.holder, {0, 0, 22, 22}, 21, "");
+        // Centred on the holder and as wide as the column, so two-digit counts fit.
+        c.count = addLabel(*c.holder, {11 - third / 2, 0, third, 22}, 21, "");
         c.count->setFont(widget::font("HelveticaNeue-Thin", 21));
         c.caption = addLabel(*c.column, {0, 36, third, 20}, 13, "");
     }
