@@ -314,6 +314,7 @@ bool KivoraMatchManager::isTwoDaysAfterMatchBegin(base::Date start, base::Date n
 }
 
 bool KivoraMatchManager::isToday(base::Date start, base::Date now) {
-    const base::DateFormatter day("yyyy-MM-dd");
+    // Kept: it reads the device zone at each use, and every card asks.
+    static const base::DateFormatter day("yyyy-MM-dd");
     return day.format(start) == day.format(now);
 }

@@ -68,6 +68,17 @@ std::string printed(const char* format, long long a, long long b) {
     return buf;
 }
 
+// Faces are looked up once per name and size: every card asks for the same dozen.
+ui::Font cachedFont(const char* name, double size) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, double>, ui::Font> kept;
+    std::lock_guard lock(mutex);
+    auto key = std::make_pair(std::string(name), size);
+    auto it = kept.find(key);
+    if (it == kept.end()) it = kept.emplace(std::move(key), widget::font(name, size)).first;
+    return it->second;
+}
+
 void rule(ui::View& parent, const ui::Rect& frame) {
     parent.layer().addSublayer(widget::ruleLayer(frame, widget::colors::kSecondary));
 }
@@ -117,14 +128,9 @@ float attendance(std::int64_t attended, std::int64_t signedUp) {
 
 }  // namespace
 
-// What the top area shows of the teams and the pitch: the flat fields on the home page, where a
-// missing game team or pitch reads as undecided; the nested records, unchanged, in the list.
-struct MyGameCell::Sides {
-    std::string aName, bName, aImage, bImage, pitch;
-    std::int64_t aId = 0;
-};
-
-MyGameCell::Sides MyGameCell::sides() const {
+// The flat fields on the home page, where a missing game team or pitch reads as undecided; the
+// nested records, unchanged, in the list.
+MyGameCell::Sides MyGameCell::readSides() const {
     const ModelMatch& m = *model_;
     Sides s;
     if (onList()) {
@@ -246,7 +252,7 @@ void MyGameCell::onTap(ui::View* view, Method method) {
 std::shared_ptr<ui::Label> MyGameCell::addLabel(ui::View& parent, const ui::Rect& frame, double size,
                                                 const std::string& text) {
     auto label = ui::make<ui::Label>(frame);
-    label->setFont(widget::helveticaNeue(size));
+    label->setFont(cachedFont("HelveticaNeue", size));
     label->setTextColor(ui::Color::white());
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setText(text);
@@ -264,6 +270,7 @@ void MyGameCell::build() {
     card_->layer().setCornerRadius(v.corner);
     card_->setClipsToBounds(true);
     contentView().addSubview(card_);
+    sides_ = readSides();
     for (Step step : v.steps)
         if (step) (this->*step)();
 }
@@ -277,7 +284,7 @@ void MyGameCell::makeTop(double height) {
 }
 
 void MyGameCell::buildTeams(double nameHeight, double nameSize) {
-    const Sides s = sides();
+    const Sides& s = sides_;
     const struct {
         double x, nameX;
         const std::string& image;
@@ -328,9 +335,12 @@ void MyGameCell::buildScore(const ui::Color& colour) {
 void MyGameCell::buildRecordScoreOrNone(double y) {
     const ModelMatch& m = *model_;
     const ui::Rect frame{w_ / 2 - 40, y, 80, 30};
-    const auto user = ModelUser::shareUser();
-    const bool mayRecord =
-        m.matchType == kGame && ((user && user->isCaptainOrAdminOfTeam(sides().aId)) || m.isTeamACaptainOrAdmin);
+    // The stored user is read only when the match's own flag does not already grant the mark.
+    const auto userMayRecord = [&] {
+        const auto user = ModelUser::shareUser();
+        return user && user->isCaptainOrAdminOfTeam(sides_.aId);
+    };
+    const bool mayRecord = m.matchType == kGame && (m.isTeamACaptainOrAdmin || userMayRecord());
     if (mayRecord) {
         auto mark = ui::make<ui::ImageView>(frame);
         mark->setImage(ui::Image::named("icon_setscore"));
@@ -352,7 +362,7 @@ void MyGameCell::setUpMainPageScheduleTopView() {
     rule(*top_, {15, 94.5, w_ - 30, 0.5});
     if (buildQuickSignIn({w_ / 2 - 30, 17, 60, 60})) return;
     const bool today = m.matchTime && KivoraMatchManager::isToday(*m.matchTime, KivoraMatchManager::now());
-    palce_ = addLabel(*top_, {w_ / 3, 15, w_ / 3, 20}, 13, sides().pitch);
+    palce_ = addLabel(*top_, {w_ / 3, 15, w_ / 3, 20}, 13, sides_.pitch);
     time_ = addLabel(*top_, {w_ / 3, 22.5, w_ / 3, 53}, 20, formatted(today ? "今天 HH:mm" : "ccc HH:mm", m.matchTime));
     time_->setTextColor(widget::colors::kAccent);
     auto date = addLabel(*top_, {w_ / 3, 65, w_ / 3, 13}, 13, formatted("MM月dd日", m.matchTime));
@@ -380,7 +390,7 @@ void MyGameCell::setUpScheduleTopView() {
     buildTeams(25, 15);
     if (!buildQuickSignIn({w_ / 2 - 30, 17, 60, 60})) {
         time_ = addLabel(*top_, {w_ / 3, 11, w_ / 3, 53}, 28, formatted("HH:mm", m.matchTime));
-        palce_ = addLabel(*top_, {w_ / 3, 57, w_ / 3, 31}, 13, sides().pitch);
+        palce_ = addLabel(*top_, {w_ / 3, 57, w_ / 3, 31}, 13, sides_.pitch);
     }
     buildTypeMark();
 }
@@ -392,7 +402,7 @@ void MyGameCell::setHistToryGameInfoViews() {
     if (m.teamAStatus + m.teamBStatus != 0) {
         time_ = addLabel(*top_, {w_ / 3, 10, w_ / 3, 21}, 13, formatted("HH:mm", m.matchTime));
         buildScore(ui::Color::white());
-        palce_ = addLabel(*top_, {w_ / 3, 55, w_ / 3, 31}, 13, sides().pitch);
+        palce_ = addLabel(*top_, {w_ / 3, 55, w_ / 3, 31}, 13, sides_.pitch);
     } else {
         buildRecordScoreOrNone(32);
     }
@@ -404,7 +414,7 @@ void MyGameCell::setUpActivityCellViews() { buildActivityTop(); }
 
 void MyGameCell::buildActivityTop() {
     const ModelMatch& m = *model_;
-    const Sides s = sides();
+    const Sides& s = sides_;
     const bool list = onList();
     makeTop(80);
     if (!buildQuickSignIn({w_ / 2 - 65, 12.5, 55, 55})) {
@@ -503,7 +513,7 @@ void MyGameCell::setUpMiddleButtonViews() {
         c.column->addSubview(c.holder);
         // Centred on the holder and as wide as the column, so two-digit counts fit.
         c.count = addLabel(*c.holder, {11 - third / 2, 0, third, 22}, 21, "");
-        c.count->setFont(widget::font("HelveticaNeue-Thin", 21));
+        c.count->setFont(cachedFont("HelveticaNeue-Thin", 21));
         c.caption = addLabel(*c.column, {0, 36, third, 20}, 13, "");
     }
     if (!shareView_) {
@@ -620,7 +630,7 @@ void MyGameCell::buildPastFigures(double top) {
         caption->setTextColor(kFigureCaption);
         caption->setTextAlignment(ui::TextAlignment::Left);
         s.label = addLabel(*card_, {s.x, top + 10, half, 35}, 22, s.figure);
-        s.label->setFont(widget::font("HelveticaNeue-Thin", 22));
+        s.label->setFont(cachedFont("HelveticaNeue-Thin", 22));
         auto unit = addLabel(*card_, {s.unitRight - 20, top + 25, 20, 14}, 12, s.unit);
         unit->setTextColor(kFigureCaption);
         unit->setTextAlignment(ui::TextAlignment::Right);

@@ -93,7 +93,11 @@ public:
 
 private:
     struct Variant;
-    struct Sides;
+    // What the top area shows of the teams and the pitch.
+    struct Sides {
+        std::string aName, bName, aImage, bImage, pitch;
+        std::int64_t aId = 0;
+    };
     using Step = void (MyGameCell::*)();
     enum class Area { None, MainPageGame, Activity, ListGame };
 
@@ -102,7 +106,7 @@ private:
     static const Variant& variantFor(Layout layout, bool activity);
     void build();
     bool onList() const { return layout_ == Layout::Schedule || layout_ == Layout::History; }
-    Sides sides() const;
+    Sides readSides() const;
 
     // Top areas.
     void setUpMainPageScheduleTopView();
@@ -157,6 +161,7 @@ private:
 
     Layout layout_;
     Area area_ = Area::None;
+    Sides sides_;
     std::shared_ptr<ModelMatch> model_;
     std::weak_ptr<MyGameCellDelegate> delegate_;
     double w_ = 0;
