@@ -36,7 +36,6 @@ constexpr ui::Color kFigureCaption = ui::Color::rgb(153, 153, 153);
 constexpr ui::Color kPenalty = ui::Color::rgb(108, 204, 230);
 constexpr ui::Color kTimeline = ui::Color::rgb(0, 61, 78);
 constexpr const char* kLogoPlaceholder = "icon_team_nil.png";
-constexpr const char* kQuickSignIn = "icon_quicksignin";
 
 std::string orUndecided(const std::string& text) { return text.empty() ? MyGameCell::kUndecided : text; }
 
@@ -308,7 +307,7 @@ bool MyGameCell::buildQuickSignIn(const ui::Rect& frame) {
     const auto& start = model_->matchTime;
     if (!start || !KivoraMatchManager::isMatchInGame(*start, KivoraMatchManager::now())) return false;
     quickSignIn_ = ui::make<ui::ImageView>(frame);
-    quickSignIn_->setImage(ui::Image::named(kQuickSignIn));
+    quickSignIn_->setImage(ui::Image::named("icon_quicksignin"));
     top_->addSubview(quickSignIn_);
     return true;
 }
