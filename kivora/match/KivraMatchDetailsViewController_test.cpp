@@ -193,7 +193,7 @@ TEST_F(ScoreSheetTest, TheSubmissionSendsOneTextRecordPerEntryInRowOrder) {
     typeScore(*sheet->secondTeamScoreTextField(), "1");
     submit(*sheet);
     ASSERT_EQ(sent().size(), 1u);
-    const auto& r = sent()[0];
+    const auto r = sent()[0];
     EXPECT_EQ(r.path, api("apis/matches/15/events"));
     EXPECT_EQ(r.queryValue("aScore"), "2");
     EXPECT_EQ(r.queryValue("bScore"), "1");
