@@ -43,13 +43,14 @@ InputViewSectionTableViewCell::InputViewSectionTableViewCell()
       iconImageView_(ui::make<ui::ImageView>()),
       playerNameLabel_(ui::make<ui::Label>()),
       numLabel_(ui::make<ui::Label>()),
-      expandButton_(textButton("▸")),
+      expandButton_(textButton("展开")),
       addButton_(textButton("+")),
       subButton_(textButton("−")) {
     setFrame({0, 0, widget::screenWidth(), kHeight});
     setBackgroundColor(widget::colors::kRow);
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    expandButton_->setTitle(std::string("▾"), ui::ControlState::Selected);
+    expandButton_->setTitle(std::string("收起"), ui::ControlState::Selected);
+    expandButton_->titleLabel()->setFont(widget::helveticaNeue(13));
     playerNameLabel_->setFont(widget::helveticaNeue(15));
     playerNameLabel_->setTextColor(ui::Color::white());
     numLabel_->setFont(widget::helveticaNeue(18));
