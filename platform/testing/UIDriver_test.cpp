@@ -189,6 +189,8 @@ TEST_F(UIDriverTest, ASnapshotIsAPngOfTheViewsSizeTimesTheScaleShowingItsBackgro
 }  // namespace
 }  // namespace uitest
 
+namespace uitest {
+
 namespace {
 struct Wheels : ui::PickerViewDataSource, ui::PickerViewDelegate {
     std::vector<std::pair<int, int>> picked;  // row, component
@@ -206,18 +208,20 @@ TEST_F(UIDriverTest, APickerSpinSettlesOnTheRowOnlyWhereAFingerReachesTheWheel) 
     picker->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(wheels));
     root->addSubview(picker);
 
-    EXPECT_TRUE(uitest::spinPicker(*picker, 3, 1));
+    EXPECT_TRUE(spinPicker(*picker, 3, 1));
     EXPECT_EQ(picker->selectedRowInComponent(1), 3);
     EXPECT_EQ(picker->selectedRowInComponent(0), 0);
-    EXPECT_FALSE(uitest::spinPicker(*picker, 16, 0));
-    EXPECT_FALSE(uitest::spinPicker(*picker, 1, 2));
+    EXPECT_FALSE(spinPicker(*picker, 16, 0));
+    EXPECT_FALSE(spinPicker(*picker, 1, 2));
 
     // A view over the wheel takes the finger.
     auto cover = make<ui::View>(ui::Rect{0, 320, 300, 200});
     root->addSubview(cover);
-    EXPECT_FALSE(uitest::spinPicker(*picker, 5, 0));
+    EXPECT_FALSE(spinPicker(*picker, 5, 0));
     cover->removeFromSuperview();
     picker->setHidden(true);
-    EXPECT_FALSE(uitest::spinPicker(*picker, 5, 0));
+    EXPECT_FALSE(spinPicker(*picker, 5, 0));
     EXPECT_EQ(wheels->picked, (std::vector<std::pair<int, int>>{{3, 1}}));
 }
+
+}  // namespace uitest
