@@ -115,11 +115,11 @@ void DetailNewsViewController::viewDidLoad() {
     auto holder = ui::make<ui::View>(ui::Rect{0, 0, 53, 20});
     holder->setBackgroundColor(ui::Color::clear());
     authorButton_ = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{0, 0, 17.5, 17.5});
-    authorButton_->setImage(ui::Image::named(kAuthorImage), ui::ControlState::Normal);
+    authorButton_->setImage(ui::Image::named("icon_playerinfo"), ui::ControlState::Normal);
     authorButton_->addTarget(self, static_cast<void (DetailNewsViewController::*)()>(&DetailNewsViewController::palyerInfo),
                              ui::ControlEvents::TouchUpInside);
     shareButton_ = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{33, 0, 20, 20});
-    shareButton_->setImage(ui::Image::named(kShareImage), ui::ControlState::Normal);
+    shareButton_->setImage(ui::Image::named("icon－share"), ui::ControlState::Normal);
     shareButton_->addTarget(self, &DetailNewsViewController::share, ui::ControlEvents::TouchUpInside);
     holder->addSubview(authorButton_);
     holder->addSubview(shareButton_);

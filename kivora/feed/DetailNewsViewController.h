@@ -23,8 +23,6 @@ public:
     static constexpr const char* kAnalyticsPage = "动态详情页面";
     static constexpr const char* kAuthorEvent = "1084";
     static constexpr const char* kFailureText = "服务器忙，请稍后再试";
-    static constexpr const char* kAuthorImage = "icon_playerinfo";
-    static constexpr const char* kShareImage = "icon－share";
     static constexpr const char* kShareTitle = "凯沃";
     static constexpr const char* kSharePath = "/vantor_api/share_pages/tweet";
     static constexpr const char* kNoPhotoPicture = "icon";

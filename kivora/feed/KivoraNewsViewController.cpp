@@ -185,7 +185,7 @@ std::shared_ptr<ui::View> KivoraNewsViewController::guestPanelAt(double x) {
     auto panel = ui::make<ui::View>(ui::Rect{x, (pageHeight - 280 * s) / 2, w, 280 * s});
     panel->setBackgroundColor(kBackgroundColor);
     auto image = ui::make<ui::ImageView>(ui::Rect{(w - 120 * s) / 2, 30 * s, 120 * s, 93 * s});
-    image->setImage(ui::Image::named(kGuestImage));
+    image->setImage(ui::Image::named("nologin"));
     auto text = ui::make<ui::Label>(ui::Rect{(w - 250) / 2, image->frame().maxY() + 10, 250, 40});
     text->setNumberOfLines(2);
     text->setTextAlignment(ui::TextAlignment::Center);
@@ -214,7 +214,7 @@ void KivoraNewsViewController::showLoginView() { LoginViewController::presentOve
 
 void KivoraNewsViewController::ShowIssueNews() {
     auto button = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{0, 12, 20, 20});
-    button->setImage(ui::Image::named(kPostImage), ui::ControlState::Normal);
+    button->setImage(ui::Image::named("release_btn"), ui::ControlState::Normal);
     button->addTarget(std::weak_ptr<KivoraNewsViewController>(self()), &KivoraNewsViewController::IssueClick,
                       ui::ControlEvents::TouchUpInside);
     navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(button));

@@ -51,10 +51,8 @@ public:
     static constexpr const char* kNewsFailure = "服务器忙，请稍后再试";
     static constexpr const char* kShareText = "来自凯沃科技";
     static constexpr const char* kShareImage = "message_share_logo";
-    static constexpr const char* kPostImage = "release_btn";
     static constexpr const char* kArrowDown = "match_down";
     static constexpr const char* kArrowUp = "match_up";
-    static constexpr const char* kGuestImage = "nologin";
     static constexpr const char* kNewsShareImage = "icon－share";
     static constexpr double kEmptyRowHeight = 129;
     static constexpr int kFollowTableTag = 1;

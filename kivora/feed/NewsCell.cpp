@@ -285,15 +285,15 @@ void NewsCell::buildFooter(double s, double cardWidth, double cardHeight) {
     bgView_->addSubview(timeLabel_);
 
     commentButton_ = countButton({15 * s, y, 42 * s, 20 * s}, s, 3, commentLabel_);
-    commentButton_->setImage(ui::Image::named(kCommentImage), ui::ControlState::Normal);
+    commentButton_->setImage(ui::Image::named("icon_dynamic_comment"), ui::ControlState::Normal);
     commentLabel_->setText(decimal(post.commentCount));
     // The count is only shown: a tap on it selects the row.
     commentButton_->setUserInteractionEnabled(false);
     bgView_->addSubview(commentButton_);
 
     priseButton_ = countButton({72 * s, y, 42 * s, 20 * s}, s, 2.5, priselabel_);
-    priseButton_->setImage(ui::Image::named(kPraiseImage), ui::ControlState::Normal);
-    priseButton_->setImage(ui::Image::named(kPraisedImage), ui::ControlState::Selected);
+    priseButton_->setImage(ui::Image::named("icon_dynamic_good_normal"), ui::ControlState::Normal);
+    priseButton_->setImage(ui::Image::named("icon_dynamic_good_selected"), ui::ControlState::Selected);
     priseButton_->addTarget(std::weak_ptr<NewsCell>(std::static_pointer_cast<NewsCell>(shared_from_this())),
                             &NewsCell::priseButtonClicked, ui::ControlEvents::TouchUpInside);
     bgView_->addSubview(priseButton_);

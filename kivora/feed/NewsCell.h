@@ -51,9 +51,6 @@ public:
     static constexpr const char* kAuthorPlaceholder = "icon_empty_team";
     static constexpr const char* kBadgePlaceholder = "icon_team_nil";
     static constexpr const char* kPhotoPlaceholder = "news-waiting";
-    static constexpr const char* kCommentImage = "icon_dynamic_comment";
-    static constexpr const char* kPraiseImage = "icon_dynamic_good_normal";
-    static constexpr const char* kPraisedImage = "icon_dynamic_good_selected";
     static constexpr const char* kUnknownTeam = "待定";
     static constexpr const char* kVersus = "VS";
     static constexpr const char* kJustNow = "刚刚";

@@ -106,9 +106,9 @@ const std::vector<Route>& routes() {
 const std::set<std::string> secretKeys = {"login_token", "password", "token", "Token"};
 
 // Pages the app shows in its web views: served pages below the API base, the guide site and the
-// product site.
+// product site, and the feed's news site.
 const std::regex webPagePath("(web|activity|pages)/.+");
-const std::regex sitePagePath("(guide|about)/.*");
+const std::regex sitePagePath("(guide|about|kivoranews)/.*");
 
 std::string webPage(const std::string& path) {
     std::string title = "凯沃";
@@ -116,6 +116,7 @@ std::string webPage(const std::string& path) {
     else if (path.rfind("web/match/comments", 0) == 0) title = "球评";
     else if (path.rfind("guide/", 0) == 0) title = "使用指南";
     else if (path.rfind("about/", 0) == 0) title = "关于我们";
+    else if (path.rfind("kivoranews/", 0) == 0) title = "资讯";
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>" +
            title + "</h1><p>演示页面</p></body></html>";
 }

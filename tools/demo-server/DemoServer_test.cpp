@@ -315,6 +315,7 @@ TEST_F(DemoServerTest, ServesTheWebPagesTheAppOpens) {
         {"/vantor_api/web/notice?id=701", "<title>凯沃</title>"},
         {"/guide/kivoranews/?p=2028", "<title>使用指南</title>"},
         {"/about/", "<title>关于我们</title>"},
+        {"/kivoranews/", "<title>资讯</title>"},
     };
     for (const auto& [path, title] : pages) {
         const auto r = client->Get(path);
