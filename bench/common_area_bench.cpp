@@ -1,7 +1,8 @@
-// Writing the launch's 3,500 area records into the area database, beside the least any writer
-// can do: one prepared insert, bound and stepped per record, in one transaction, on the same table.
-#include <benchmark/benchmark.h>
-
+// Writing the launch's 3,500 area records into the area database, beside a bare SQLite loop of
+// the very statements the batch runs: a DELETE of the record's id and an INSERT of the record,
+// both prepared once, in one transaction, on the same table and index. Both sides run on a fresh
+// table (emptied before each pass, untimed) and on a table already holding all 3,500 rows, as at
+// every later launch.
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Ratio.h"
 #include "base/Sandbox.h"
 #include "kivora/common/LocationUtil.h"
 #include "kivora/common/SqliteDatabase.h"
@@ -19,9 +21,11 @@ namespace {
 
 constexpr int kRecords = 3500;
 
+using Areas = std::vector<std::shared_ptr<ModelLocation>>;
+
 // 34 provinces, about ten cities each, the rest districts spread over the cities.
-std::vector<std::shared_ptr<ModelLocation>> sampleAreas() {
-    std::vector<std::shared_ptr<ModelLocation>> areas;
+Areas sampleAreas() {
+    Areas areas;
     areas.reserve(kRecords);
     auto add = [&](std::int64_t id, std::int64_t belong, std::int64_t level) {
         auto a = std::make_shared<ModelLocation>();
@@ -42,83 +46,156 @@ std::vector<std::shared_ptr<ModelLocation>> sampleAreas() {
     return areas;
 }
 
-// A sandbox of its own, so the benchmark never touches a real one.
-std::filesystem::path prepareSandbox() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kivora-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    base::Sandbox::setHome(pattern);
-    return pattern;
-}
-
-void clearTable() {
-    SqliteDatabase db(LocationUtil::filePath());
-    if (!db.open() || !db.executeUpdate("DELETE FROM Location")) std::abort();
-}
-
-void BM_AreaBatch3500(benchmark::State& state) {
-    const auto home = prepareSandbox();
-    auto util = LocationUtil::make();
-    if (!util) std::abort();
-    const auto areas = sampleAreas();
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearTable();
-        state.ResumeTiming();
-        const LocationBatchResult result = util->insertWithLocations(areas);
-        if (!result.allWritten()) state.SkipWithError("batch not written");
+// A sandbox of its own per benchmark, so none touches a real one or another's table.
+class Sandbox {
+public:
+    Sandbox() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kivora-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        home_ = pattern;
+        base::Sandbox::setHome(home_);
     }
-    util.reset();
-    std::filesystem::remove_all(home);
-}
-BENCHMARK(BM_AreaBatch3500)->Unit(benchmark::kMillisecond);
+    ~Sandbox() { std::filesystem::remove_all(home_); }
 
-// The same records again: every write replaces a stored row, as at each later launch.
-void BM_AreaBatch3500Replacing(benchmark::State& state) {
-    const auto home = prepareSandbox();
-    auto util = LocationUtil::make();
-    if (!util) std::abort();
-    const auto areas = sampleAreas();
-    util->insertWithLocations(areas);
-    for (auto _ : state) {
-        const LocationBatchResult result = util->insertWithLocations(areas);
-        if (!result.allWritten()) state.SkipWithError("batch not written");
+private:
+    std::filesystem::path home_;
+};
+
+// The table's rows in storage order, to check that both sides leave the same table.
+std::string tableText(sqlite3* db) {
+    std::string text;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT locationId, area, belong, level FROM Location ORDER BY rowid", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < 4; ++c) {
+            const auto* t = sqlite3_column_text(s, c);
+            text += t ? reinterpret_cast<const char*>(t) : "NULL";
+            text += c == 3 ? '\n' : '|';
+        }
     }
-    util.reset();
-    std::filesystem::remove_all(home);
+    sqlite3_finalize(s);
+    return text;
 }
-BENCHMARK(BM_AreaBatch3500Replacing)->Unit(benchmark::kMillisecond);
 
-void BM_BareSqliteInsert3500(benchmark::State& state) {
-    const auto home = prepareSandbox();
-    // The table exactly as the area database makes it.
-    if (!LocationUtil::make()) std::abort();
-    const auto areas = sampleAreas();
+sqlite3* openTable() {
     sqlite3* db = nullptr;
     if (sqlite3_open(LocationUtil::filePath().c_str(), &db) != SQLITE_OK) std::abort();
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO location values(?, ?, ?, ?)", -1, &insert, nullptr);
-    for (auto _ : state) {
-        state.PauseTiming();
-        sqlite3_exec(db, "DELETE FROM Location", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-        sqlite3_exec(db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
-        for (const auto& a : areas) {
-            sqlite3_bind_int64(insert, 1, a->locationId);
-            sqlite3_bind_text(insert, 2, a->area.data(), static_cast<int>(a->area.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(insert, 3, a->belong);
-            sqlite3_bind_int64(insert, 4, a->level);
-            if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError("insert failed");
-            sqlite3_reset(insert);
-        }
-        if (sqlite3_exec(db, "COMMIT TRANSACTION", nullptr, nullptr, nullptr) != SQLITE_OK)
-            state.SkipWithError("commit failed");
-    }
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
-    std::filesystem::remove_all(home);
+    return db;
 }
-BENCHMARK(BM_BareSqliteInsert3500)->Unit(benchmark::kMillisecond);
+
+void emptyTable(sqlite3* db) {
+    if (sqlite3_exec(db, "DELETE FROM Location", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+}
+
+// The bare side: the batch's two statements, prepared once, bound from the record's fields.
+class BareBatch {
+public:
+    explicit BareBatch(sqlite3* db) : db_(db) {
+        if (sqlite3_prepare_v2(db, "DELETE FROM location WHERE locationId=?", -1, &delete_, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db, "INSERT INTO location values(?, ?, ?, ?)", -1, &insert_, nullptr) != SQLITE_OK)
+            std::abort();
+    }
+    ~BareBatch() {
+        sqlite3_finalize(delete_);
+        sqlite3_finalize(insert_);
+    }
+
+    bool write(const Areas& areas) {
+        bool ok = sqlite3_exec(db_, "BEGIN TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const auto& a : areas) {
+            sqlite3_bind_int64(delete_, 1, a->locationId);
+            ok = sqlite3_step(delete_) == SQLITE_DONE && ok;
+            sqlite3_reset(delete_);
+            sqlite3_bind_int64(insert_, 1, a->locationId);
+            sqlite3_bind_text(insert_, 2, a->area.data(), static_cast<int>(a->area.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(insert_, 3, a->belong);
+            sqlite3_bind_int64(insert_, 4, a->level);
+            ok = sqlite3_step(insert_) == SQLITE_DONE && ok;
+            sqlite3_reset(insert_);
+        }
+        return sqlite3_exec(db_, "COMMIT TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+};
+
+// Both sides once on a fresh table: they must leave the same rows.
+bool sidesAgree(const Areas& areas) {
+    Sandbox sandbox;
+    std::string project, bare;
+    {
+        auto util = LocationUtil::make();
+        if (!util || !util->insertWithLocations(areas).allWritten()) return false;
+    }
+    sqlite3* db = openTable();
+    project = tableText(db);
+    emptyTable(db);
+    {
+        BareBatch batch(db);
+        if (!batch.write(areas)) return false;
+    }
+    bare = tableText(db);
+    sqlite3_close(db);
+    return !project.empty() && project == bare;
+}
+
+void projectBatch(benchmark::State& state, bool fresh) {
+    const Areas areas = sampleAreas();
+    if (!sidesAgree(areas)) state.SkipWithError("the two sides leave different tables");
+    Sandbox sandbox;
+    auto util = LocationUtil::make();
+    if (!util) std::abort();
+    sqlite3* db = openTable();
+    if (!util->insertWithLocations(areas).allWritten()) state.SkipWithError("batch not written");
+    for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            emptyTable(db);
+            state.ResumeTiming();
+        }
+        if (!util->insertWithLocations(areas).allWritten()) state.SkipWithError("batch not written");
+    }
+    sqlite3_close(db);
+}
+
+void bareBatch(benchmark::State& state, bool fresh) {
+    Sandbox sandbox;
+    // The table and index exactly as the area database makes them.
+    if (!LocationUtil::make()) std::abort();
+    const Areas areas = sampleAreas();
+    sqlite3* db = openTable();
+    {
+        BareBatch batch(db);
+        if (!batch.write(areas)) state.SkipWithError("batch not written");
+        for (auto _ : state) {
+            if (fresh) {
+                state.PauseTiming();
+                emptyTable(db);
+                state.ResumeTiming();
+            }
+            if (!batch.write(areas)) state.SkipWithError("batch not written");
+        }
+    }
+    sqlite3_close(db);
+}
+
+void BM_AreaBatch3500Fresh(benchmark::State& state) { projectBatch(state, true); }
+void BM_BareSqlite3500Fresh(benchmark::State& state) { bareBatch(state, true); }
+void BM_AreaBatch3500Full(benchmark::State& state) { projectBatch(state, false); }
+void BM_BareSqlite3500Full(benchmark::State& state) { bareBatch(state, false); }
+
+BENCHMARK(BM_AreaBatch3500Fresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSqlite3500Fresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaBatch3500Full)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSqlite3500Full)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv,
+                                {{"area batch, fresh table", "BM_AreaBatch3500Fresh", "BM_BareSqlite3500Fresh"},
+                                 {"area batch, full table", "BM_AreaBatch3500Full", "BM_BareSqlite3500Full"}});
+}

@@ -23,6 +23,11 @@ function(kivora_tests name lib)
   endif()
   add_executable(${name}_tests ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name}_tests PRIVATE ${lib} uitest uitest_core ${T_TEST_DEPS})
+  if(KIVORA_PCH)
+    # GoogleTest and nlohmann/json cost more to parse than most test files: parse them once per program.
+    target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+      <functional> <memory> <string> <vector>)
+  endif()
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "KIVORA_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets" TIMEOUT 120)
 endfunction()

@@ -133,8 +133,9 @@ void dressesBookViewController::reloadData() {
     std::vector<std::string> keys;
     keys.reserve(dataMarr.size());
     for (const auto& player : dataMarr) keys.push_back(player->userName);
-    indexArray = ChineseString::IndexArray(keys);
-    letterResultArr = ChineseString::LetterSortArray(keys);
+    ChineseString::Sections sections = ChineseString::SectionsOf(keys);
+    indexArray = std::move(sections.letters);
+    letterResultArr = std::move(sections.names);
 
     // The grouping keeps equal keys in input order, so the n-th appearance of a key is the
     // n-th player holding it.

@@ -17,6 +17,13 @@ public:
     // The trimmed names of each section, in the order of IndexArray.
     static std::vector<std::vector<std::string>> LetterSortArray(const std::vector<std::string>& names);
 
+    // Both of the above from one sort of the names, for a caller that needs the two.
+    struct Sections {
+        std::vector<std::string> letters;              // IndexArray
+        std::vector<std::vector<std::string>> names;  // LetterSortArray
+    };
+    static Sections SectionsOf(const std::vector<std::string>& names);
+
     // The pinyin first letter of one UTF-16 unit in upper case, or '#'.
     static char firstLetter(char16_t unit);
 };

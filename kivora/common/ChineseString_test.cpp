@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <random>
 #include <set>
 #include <utility>
 
+#include "base/Text.h"
 #include "kivora/common/PinyinTable.h"
 
 namespace {
@@ -85,6 +92,148 @@ TEST(ChineseString, NamesWithoutALetterShareTheHashSection) {
     EXPECT_EQ(ChineseString::LetterSortArray(names), (Sections{{"", "007"}, {"Bob"}, {"王五"}}));
     EXPECT_TRUE(ChineseString::IndexArray({}).empty());
     EXPECT_TRUE(ChineseString::LetterSortArray({}).empty());
+}
+
+// The grouping as it was before it sorted once, kept with its UTF-16 round trips as the reference
+// the faster one must match on every name.
+namespace reference {
+
+bool isWhitespaceOrNewline(UChar32 c) {
+    return u_charType(c) == U_SPACE_SEPARATOR || c == 0x09 || (c >= 0x0A && c <= 0x0D) || c == 0x85 ||
+           c == 0x2028 || c == 0x2029;
+}
+
+icu::UnicodeString unicode(const std::string& text) { return icu::UnicodeString::fromUTF8(text); }
+
+std::string utf8(const icu::UnicodeString& text) {
+    std::string out;
+    return text.toUTF8String(out);
+}
+
+std::string trimmed(const std::string& text) {
+    const icu::UnicodeString u = unicode(text);
+    int32_t begin = 0, end = u.length();
+    while (begin < end && isWhitespaceOrNewline(u.char32At(begin))) begin = u.moveIndex32(begin, 1);
+    while (end > begin) {
+        const int32_t before = u.moveIndex32(end, -1);
+        if (!isWhitespaceOrNewline(u.char32At(before))) break;
+        end = before;
+    }
+    return utf8(u.tempSubStringBetween(begin, end));
+}
+
+std::string capitalized(const std::string& text) {
+    const icu::UnicodeString u = unicode(text);
+    icu::UnicodeString out;
+    const icu::Locale& root = icu::Locale::getRoot();
+    for (int32_t i = 0; i < u.length();) {
+        if (isWhitespaceOrNewline(u.char32At(i))) {
+            out.append(u.char32At(i));
+            i = u.moveIndex32(i, 1);
+            continue;
+        }
+        int32_t end = i;
+        while (end < u.length() && !isWhitespaceOrNewline(u.char32At(end))) end = u.moveIndex32(end, 1);
+        const int32_t second = u.moveIndex32(i, 1);
+        icu::UnicodeString first = u.tempSubStringBetween(i, second);
+        icu::UnicodeString rest = u.tempSubStringBetween(second, end);
+        first.toTitle(nullptr, root, U_TITLECASE_NO_LOWERCASE | U_TITLECASE_NO_BREAK_ADJUSTMENT);
+        out.append(first).append(rest.toLower(root));
+        i = end;
+    }
+    return utf8(out);
+}
+
+std::string sortKey(const std::string& name) {
+    if (name.empty()) return {};
+    const char c = name.front();
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return capitalized(name);
+    std::string key;
+    for (const char16_t unit : base::toUtf16(name)) key += ChineseString::firstLetter(unit);
+    return key;
+}
+
+std::vector<std::pair<std::string, std::string>> records(const Names& names) {
+    struct Keyed {
+        std::pair<std::string, std::string> record;
+        std::u16string order;
+    };
+    std::vector<Keyed> keyed;
+    for (const std::string& name : names) {
+        std::string string = trimmed(name);
+        std::string key = sortKey(string);
+        std::u16string order = base::toUtf16(key);
+        keyed.push_back({{std::move(string), std::move(key)}, std::move(order)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.order < b.order; });
+    std::vector<std::pair<std::string, std::string>> out;
+    for (Keyed& k : keyed) out.push_back(std::move(k.record));
+    return out;
+}
+
+std::pair<Names, Sections> sections(const Names& names) {
+    std::pair<Names, Sections> out;
+    for (const auto& [string, key] : records(names)) {
+        std::string letter = key.empty() ? "#" : base::utf16Substr(key, 0, 1);
+        if (out.first.empty() || out.first.back() != letter) {
+            out.first.push_back(std::move(letter));
+            out.second.emplace_back();
+        }
+        out.second.back().push_back(string);
+    }
+    return out;
+}
+
+}  // namespace reference
+
+// Names of every kind the grouping treats differently, with repeats so that equal keys occur.
+Names generatedNames(std::size_t count) {
+    static const char* const fixed[] = {
+        "", " ", "\u3000", "\t\n", "\u00A0张三\u2028", " li ming ", "Li明", "li\u3000ming", "éCOLE", "Ölaf",
+        "\U0001F600队", "队\U0001F600", "\U00020000", "１号", "Ａlice", "9号", "#1", "_x", "z", "Z", "zZ",
+        "\xff\xfe", "张\xe4\xb8", "\xed\xa0\x80", "a\xff", "\x80张", "İstanbul", "ǆemal", "ß", "O'neil",
+        "mc donald\tjr", "ABC DEF", "\u4DFF\u9FA6", "\u9FA5\u4E00"};
+    std::mt19937 random(20160305);
+    std::uniform_int_distribution<int> kind(0, 11);
+    std::uniform_int_distribution<int> ideograph(0x4E00, 0x9FA5);
+    std::uniform_int_distribution<int> length(1, 4);
+    std::uniform_int_distribution<int> letter(0, 51);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(fixed) - 1);
+    auto latin = [&] {
+        const int l = letter(random);
+        return static_cast<char16_t>(l < 26 ? 'a' + l : 'A' + l - 26);
+    };
+    Names names;
+    while (names.size() < count) {
+        std::u16string name;
+        switch (kind(random)) {
+        case 0: names.push_back(fixed[pick(random)]); continue;
+        case 1: if (!names.empty()) names.push_back(names[pick(random) % names.size()]); continue;
+        case 2: for (int i = length(random) + 2; i > 0; --i) name += latin(); break;
+        case 3: name = u" "; name += latin(); name += latin(); name += u" "; name += latin(); break;
+        case 4: name += latin(); name += static_cast<char16_t>(ideograph(random)); break;
+        case 5: name += static_cast<char16_t>(ideograph(random)); name += latin(); break;
+        case 6: name = u"\u3000"; name += static_cast<char16_t>(ideograph(random)); name += u"\n"; break;
+        case 7: name = std::u16string(1, u'0' + length(random)) + u"号"; break;
+        default: for (int i = length(random); i > 0; --i) name += static_cast<char16_t>(ideograph(random));
+        }
+        names.push_back(base::toUtf8(name));
+    }
+    return names;
+}
+
+TEST(ChineseString, TenThousandNamesGroupAsTheReferenceDoes) {
+    const Names names = generatedNames(10000);
+    const auto expected = reference::sections(names);
+    EXPECT_EQ(records(names), reference::records(names));
+    const ChineseString::Sections sections = ChineseString::SectionsOf(names);
+    EXPECT_EQ(sections.letters, expected.first);
+    EXPECT_EQ(sections.names, expected.second);
+    EXPECT_EQ(ChineseString::IndexArray(names), expected.first);
+    EXPECT_EQ(ChineseString::LetterSortArray(names), expected.second);
+    // Enough of each kind to mean something: many sections, some names without a letter.
+    EXPECT_GT(expected.first.size(), 20u);
+    EXPECT_EQ(expected.first.front(), "#");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "kivora/common/LocationUtil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -28,8 +31,25 @@ constexpr const char* kSelectChildren = "SELECT * FROM Location WHERE belong=?";
 // records scans the table once per record. Created on every open, so older files get it too.
 constexpr const char* kCreateIdIndex = "CREATE INDEX IF NOT EXISTS LocationIdIndex ON Location (locationId)";
 
-// The names of the insert's parameters: a record lacking one of them cannot be written.
-constexpr const char* kColumns[] = {"locationId", "area", "belong", "level"};
+// The insert's parameters, each bound straight from the record's field of the same name. A
+// record's dictionary form leaves an empty text out, and a record lacking a column cannot be
+// written: a record without its area name is skipped.
+struct Column {
+    const char* name;
+    bool (*present)(const ModelLocation&);
+    bool (*bind)(SqliteDatabase::Statement&, int, const ModelLocation&);
+};
+
+constexpr Column kColumns[] = {
+    {"locationId", [](const ModelLocation&) { return true; },
+     [](SqliteDatabase::Statement& s, int i, const ModelLocation& l) { return s.bind(i, l.locationId); }},
+    {"area", [](const ModelLocation& l) { return !l.area.empty(); },
+     [](SqliteDatabase::Statement& s, int i, const ModelLocation& l) { return s.bindText(i, l.area); }},
+    {"belong", [](const ModelLocation&) { return true; },
+     [](SqliteDatabase::Statement& s, int i, const ModelLocation& l) { return s.bind(i, l.belong); }},
+    {"level", [](const ModelLocation&) { return true; },
+     [](SqliteDatabase::Statement& s, int i, const ModelLocation& l) { return s.bind(i, l.level); }},
+};
 
 struct Position {
     const char* label;
@@ -144,14 +164,40 @@ bool LocationUtil::createLocked() {
     return false;
 }
 
-LocationUtil::Write LocationUtil::writeLocked(const ModelLocation& location) {
-    const base::Value parameters = base::valueFromJson(location.toDictionary());
-    const base::Dictionary* named = parameters.dictionary();
+struct LocationUtil::Writes {
+    SqliteDatabase::Statement* remove;
+    SqliteDatabase::Statement* insert;
+    // The column each parameter of the insert takes, by position.
+    std::vector<const Column*> insertColumns;
+};
+
+std::optional<LocationUtil::Writes> LocationUtil::writesLocked() {
+    Writes writes{db->prepared(kDelete), nullptr, {}};
+    if (writes.remove) writes.insert = db->prepared(kInsert);
+    if (!writes.insert) return std::nullopt;
+    for (int i = 1; i <= writes.insert->parameterCount(); ++i) {
+        const std::string_view name = writes.insert->parameterName(i);
+        const auto column = std::find_if(std::begin(kColumns), std::end(kColumns),
+                                         [&](const Column& c) { return name == c.name; });
+        if (column == std::end(kColumns)) return std::nullopt;
+        writes.insertColumns.push_back(column);
+    }
+    return writes;
+}
+
+LocationUtil::Write LocationUtil::writeLocked(std::optional<Writes>& writes, const ModelLocation& location) {
     // Checked before the delete, so a record that cannot be written leaves the stored row alone.
-    for (const char* column : kColumns)
-        if (!named || !named->count(column)) return Write::Refused;
-    if (!db->executeUpdate(kDelete, {named->at("locationId")})) return Write::Failed;
-    return db->executeUpdateWithParameters(kInsert, *named) ? Write::Written : Write::Failed;
+    for (const Column& column : kColumns)
+        if (!column.present(location)) return Write::Refused;
+    if (!writes) writes = writesLocked();
+    if (!writes) return Write::Failed;
+    if (!writes->remove->bind(1, location.locationId) || !db->execute(*writes->remove)) return Write::Failed;
+    for (std::size_t i = 0; i < writes->insertColumns.size(); ++i)
+        if (!writes->insertColumns[i]->bind(*writes->insert, static_cast<int>(i + 1), location)) {
+            writes->insert->reset();
+            return Write::Failed;
+        }
+    return db->execute(*writes->insert) ? Write::Written : Write::Failed;
 }
 
 LocationBatchResult LocationUtil::insertWithLocations(const std::vector<std::shared_ptr<ModelLocation>>& locations) {
@@ -162,8 +208,9 @@ LocationBatchResult LocationUtil::insertWithLocations(const std::vector<std::sha
         return {};
     }
     LocationBatchResult result;
+    std::optional<Writes> writes;
     for (const auto& location : locations) {
-        const Write write = location ? writeLocked(*location) : Write::Refused;
+        const Write write = location ? writeLocked(writes, *location) : Write::Refused;
         if (write == Write::Written) {
             ++result.written;
         } else if (write == Write::Refused) {
@@ -191,7 +238,8 @@ bool LocationUtil::insertWithLocation(const std::shared_ptr<ModelLocation>& loca
     if (!openLocked()) return false;
     // The delete and the insert stand or fall together.
     if (!db->beginTransaction()) return false;
-    if (writeLocked(*location) == Write::Written && db->commit()) return true;
+    std::optional<Writes> writes;
+    if (writeLocked(writes, *location) == Write::Written && db->commit()) return true;
     if (db->inTransaction()) db->rollback();
     return false;
 }
@@ -227,6 +275,19 @@ std::vector<std::shared_ptr<ModelLocation>> LocationUtil::childrenWithLocationId
 std::shared_ptr<ModelLocation> LocationUtil::parentWithChild(const std::shared_ptr<ModelLocation>& child) {
     if (!child) return nullptr;
     return locationWithLocationId(child->belong);
+}
+
+std::string LocationUtil::areaName(const ModelLocation& location) {
+    // The tree is three levels deep; the bound only stops a table whose parents form a loop.
+    constexpr int kMaxAncestors = 8;
+    std::string name = location.area;
+    auto node = parentWithChild(std::make_shared<ModelLocation>(location));
+    for (int steps = 0; node && !node->area.empty() && steps < kMaxAncestors; ++steps) {
+        name = node->area + " " + name;
+        node = parentWithChild(node);
+        if (!node || node->belong == 0 || node->locationId == 0) break;
+    }
+    return name;
 }
 
 std::string LocationUtil::getPositionByid(std::int64_t index) const {

@@ -64,6 +64,10 @@ public:
     // In the order the database gives them; children of 0 are the provinces.
     std::vector<std::shared_ptr<ModelLocation>> childrenWithLocationId(std::int64_t locationId);
     std::shared_ptr<ModelLocation> parentWithChild(const std::shared_ptr<ModelLocation>& child);
+    // The area's name after those of its parent and of the further ancestors that are not top
+    // level, one blank between: "广东省 深圳市", "深圳市 南山区". A table whose parents loop
+    // ends the walk after a few steps.
+    std::string areaName(const ModelLocation& location);
 
     // Indices 0..10; outside them "" , "无" and nothing.
     std::string getPositionByid(std::int64_t index) const;
@@ -84,7 +88,11 @@ private:
     std::optional<bool> tableExistsLocked();
     bool createLocked();
     enum class Write { Written, Refused, Failed };
-    Write writeLocked(const ModelLocation& location);
+    struct Writes;
+    // The statements a write runs, prepared once for a whole batch; nothing when they cannot be.
+    std::optional<Writes> writesLocked();
+    // Prepares `writes` at the first record that can be written.
+    Write writeLocked(std::optional<Writes>& writes, const ModelLocation& location);
     std::vector<std::shared_ptr<ModelLocation>> selectLocked(const char* sql, std::int64_t id);
 
     std::mutex mutex_;

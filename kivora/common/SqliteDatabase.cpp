@@ -41,50 +41,60 @@ base::Value columnValue(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-class SqliteDatabase::Statement {
-public:
-    explicit Statement(sqlite3_stmt* statement) : statement_(statement) {}
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+SqliteDatabase::Statement::~Statement() { sqlite3_finalize(statement_); }
 
-    sqlite3_stmt* get() const { return statement_; }
+int SqliteDatabase::Statement::parameterCount() const { return sqlite3_bind_parameter_count(statement_); }
 
-    // Leaves the statement ready for its next use whatever happened in this one.
-    void reset() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
+std::string_view SqliteDatabase::Statement::parameterName(int index) const {
+    const char* name = sqlite3_bind_parameter_name(statement_, index);
+    if (!name || !name[0]) return {};
+    return std::string_view(name + 1);
+}
+
+void SqliteDatabase::Statement::reset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+bool SqliteDatabase::Statement::bindNull(int index) { return sqlite3_bind_null(statement_, index) == SQLITE_OK; }
+
+bool SqliteDatabase::Statement::bind(int index, std::int64_t value) {
+    return sqlite3_bind_int64(statement_, index, value) == SQLITE_OK;
+}
+
+bool SqliteDatabase::Statement::bind(int index, double value) {
+    return sqlite3_bind_double(statement_, index, value) == SQLITE_OK;
+}
+
+bool SqliteDatabase::Statement::bindText(int index, std::string_view text) {
+    return sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+}
+
+bool SqliteDatabase::Statement::bind(int index, const base::Value& value) {
+    using Type = base::Value::Type;
+    switch (value.type()) {
+    case Type::Null: return bindNull(index);
+    case Type::Bool:
+    case Type::Integer: return bind(index, static_cast<std::int64_t>(value.asInteger()));
+    case Type::Double: return bind(index, value.asDouble());
+    case Type::Text: {
+        const std::string text = value.asString();
+        return sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
+               SQLITE_OK;
     }
-
-    bool bind(int index, const base::Value& value) {
-        using Type = base::Value::Type;
-        switch (value.type()) {
-        case Type::Null: return sqlite3_bind_null(statement_, index) == SQLITE_OK;
-        case Type::Bool:
-        case Type::Integer: return sqlite3_bind_int64(statement_, index, value.asInteger()) == SQLITE_OK;
-        case Type::Double: return sqlite3_bind_double(statement_, index, value.asDouble()) == SQLITE_OK;
-        case Type::Text: {
-            const std::string text = value.asString();
-            return sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
-                   SQLITE_OK;
-        }
-        case Type::Data: {
-            const base::Bytes data = value.asData();
-            return sqlite3_bind_blob64(statement_, index, data.data(), data.size(), SQLITE_TRANSIENT) == SQLITE_OK;
-        }
-        case Type::Date: {
-            const std::chrono::duration<double> seconds = value.asDate().time_since_epoch();
-            return sqlite3_bind_double(statement_, index, seconds.count()) == SQLITE_OK;
-        }
-        case Type::List:
-        case Type::Dictionary: return false;
-        }
-        return false;
+    case Type::Data: {
+        const base::Bytes data = value.asData();
+        return sqlite3_bind_blob64(statement_, index, data.data(), data.size(), SQLITE_TRANSIENT) == SQLITE_OK;
     }
-
-private:
-    sqlite3_stmt* statement_;
-};
+    case Type::Date: {
+        const std::chrono::duration<double> seconds = value.asDate().time_since_epoch();
+        return bind(index, seconds.count());
+    }
+    case Type::List:
+    case Type::Dictionary: return false;
+    }
+    return false;
+}
 
 struct SqliteDatabase::Connection {
     sqlite3* db = nullptr;
@@ -243,6 +253,26 @@ std::optional<SqliteDatabase::Rows> SqliteDatabase::executeQueryWithParameters(s
     Rows rows;
     if (!statement || !run(*statement, &rows)) return std::nullopt;
     return rows;
+}
+
+SqliteDatabase::Statement* SqliteDatabase::prepared(std::string_view sql) { return prepare(sql); }
+
+bool SqliteDatabase::execute(Statement& statement) {
+    if (!connection_) {
+        lastError_ = "the database is not open";
+        return false;
+    }
+    sqlite3_stmt* s = statement.get();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        lastError_ = sqlite3_errmsg(connection_->db);
+        statement.reset();
+        return false;
+    }
+    sqlite3_reset(s);
+    return true;
 }
 
 bool SqliteDatabase::beginTransaction() { return executeUpdate("BEGIN TRANSACTION"); }

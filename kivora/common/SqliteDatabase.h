@@ -6,6 +6,7 @@
 //
 // Not safe for two threads at once: whoever shares a connection serialises its use, holding the
 // same lock across a statement and the reading of its rows (and across a whole transaction).
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "base/Value.h"
+
+typedef struct sqlite3_stmt sqlite3_stmt;
 
 class SqliteDatabase {
 public:
@@ -52,9 +55,45 @@ public:
 
     std::string lastErrorMessage() const;
 
+    // A prepared statement of the connection, for a caller that runs the same statement many
+    // times (a batch of writes) and binds by position without a lookup per run. Owned by the
+    // connection: valid until it closes.
+    class Statement {
+    public:
+        explicit Statement(sqlite3_stmt* statement) : statement_(statement) {}
+        ~Statement();
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        sqlite3_stmt* get() const { return statement_; }
+        int parameterCount() const;
+        // The parameter's name without its ':', '@' or '$'; "" for a positional one.
+        std::string_view parameterName(int index) const;
+
+        // Positions count from 1. A text is bound without a copy: it must outlive the next run.
+        bool bindNull(int index);
+        bool bind(int index, std::int64_t value);
+        bool bind(int index, double value);
+        bool bindText(int index, std::string_view text);
+        // Any value as the wrapper binds it (copied); false for a list or a dictionary.
+        bool bind(int index, const base::Value& value);
+
+        // Leaves the statement ready for its next use whatever happened in this one.
+        void reset();
+
+    private:
+        sqlite3_stmt* statement_;
+    };
+
+    // The cached statement of the text, prepared when first asked for; nullptr (and
+    // lastErrorMessage) when it cannot be.
+    Statement* prepared(std::string_view sql);
+    // Runs a statement of prepared() with the values bound to it, to its end, rows ignored; the
+    // bindings stay for the next run. False on failure (see lastErrorMessage).
+    bool execute(Statement& statement);
+
 private:
     struct Connection;
-    class Statement;
 
     Statement* prepare(std::string_view sql);
     // The prepared statement with every parameter bound; nullptr (and lastError_) otherwise.

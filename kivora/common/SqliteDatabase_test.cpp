@@ -88,6 +88,37 @@ TEST_F(SqliteDatabaseTest, RefusesStatementsItCannotBindFully) {
     EXPECT_FALSE(db->executeQuery("SELECT * FROM t WHERE id = ?"));
 }
 
+TEST_F(SqliteDatabaseTest, APreparedStatementRunsAgainWithNewValuesAndReportsAFailure) {
+    ASSERT_TRUE(db->executeUpdate("CREATE UNIQUE INDEX one_id ON t (id)"));
+    SqliteDatabase::Statement* insert = db->prepared("INSERT INTO t (id, name, ratio) VALUES (:id, :name, ?)");
+    ASSERT_TRUE(insert);
+    EXPECT_EQ(db->prepared("INSERT INTO t (id, name, ratio) VALUES (:id, :name, ?)"), insert);  // one per text
+    ASSERT_EQ(insert->parameterCount(), 3);
+    EXPECT_EQ(insert->parameterName(1), "id");
+    EXPECT_EQ(insert->parameterName(2), "name");
+    EXPECT_EQ(insert->parameterName(3), "");
+    for (std::int64_t id : {1, 2}) {
+        const std::string name = "区" + std::to_string(id);
+        ASSERT_TRUE(insert->bind(1, id) && insert->bindText(2, name) && insert->bind(3, 0.25));
+        ASSERT_TRUE(db->execute(*insert)) << db->lastErrorMessage();
+    }
+    // The same id again breaks the index: reported, and the statement stays usable.
+    ASSERT_TRUE(insert->bind(1, std::int64_t{2}) && insert->bindNull(2) && insert->bind(3, Value("x")));
+    EXPECT_FALSE(db->execute(*insert));
+    EXPECT_FALSE(db->lastErrorMessage().empty());
+    EXPECT_FALSE(insert->bind(3, Value(List{1})));
+    ASSERT_TRUE(insert->bind(1, std::int64_t{3}) && insert->bindText(2, "北京") && insert->bindNull(3));
+    EXPECT_TRUE(db->execute(*insert));
+
+    auto rows = db->executeQuery("SELECT id, name, ratio FROM t ORDER BY id");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ(rows->at(1), (Dictionary{{"id", 2}, {"name", "区2"}, {"ratio", 0.25}}));
+    EXPECT_EQ(rows->at(2), (Dictionary{{"id", 3}, {"name", "北京"}, {"ratio", Value()}}));
+    EXPECT_FALSE(db->prepared("SELECT * FROM nowhere"));
+    EXPECT_FALSE(db->lastErrorMessage().empty());
+}
+
 TEST_F(SqliteDatabaseTest, TransactionsCommitOrRollBack) {
     ASSERT_TRUE(db->beginTransaction());
     EXPECT_TRUE(db->inTransaction());

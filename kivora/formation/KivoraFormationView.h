@@ -1,89 +1,229 @@
 #pragma once
-// The formation board: the players placed on a pitch, saved on the device under the board's key,
-// rendered into a picture that the receiver shares or posts.
+// The formation board: a full-screen overlay where a user picks a formation, places team members
+// on its position markers (taps, long-press drags from the bench, drags on the pitch) and saves
+// the arrangement on the device under the board's key, or hands its picture to the owner.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "kivora/formation/KRFormationPlayerModel.h"
+#include "kivora/formation/KivoraFormationChooseView.h"
+#include "kivora/formation/KivoraFormationPlyerLayer.h"
 #include "kivora/formation/KivoraFormationViewProtocol.h"
+#include "ui/CollectionView.h"
 #include "ui/Geometry.h"
+#include "ui/LayerAnimation.h"
 #include "ui/View.h"
 
 namespace ui {
-class Button;
 class Image;
+class ImageView;
+class Label;
+class LongPressGestureRecognizer;
 }  // namespace ui
+class KivoraFormationPlayerCell;
 class ModelTeamPlayer;
+class ModelUser;
 
-class KivoraFormationView : public ui::View {
+class KivoraFormationView : public ui::View,
+                            public KivoraFormationChoosedViewProtocal,
+                            public ui::CollectionViewDataSource,
+                            public ui::CollectionViewDelegate,
+                            public ui::AnimationDelegate {
 public:
-    // `matchId` is the key of the board's local save ("team42" for a team's board).
+    using Marker = KivoraFormationPlyerLayer;
+    using MarkerList = std::vector<std::shared_ptr<Marker>>;
+    using Record = std::shared_ptr<KRFormationPlayerModel>;
+
+    // `matchId` is the key suffix of the saved formation: the match id, or "team" + the team id.
     static std::shared_ptr<KivoraFormationView> initFormationViewWithFrame(
         const ui::Rect& frame, ui::Point pointInWindow, std::vector<std::shared_ptr<ModelTeamPlayer>> playerList,
         std::string matchId);
+    static std::shared_ptr<KivoraFormationView> initFormationViewWithFrame(
+        const ui::Rect& frame, ui::Point pointInWindow, const std::vector<std::shared_ptr<ModelUser>>& playerList,
+        std::string matchId);
     KivoraFormationView(const ui::Rect& frame, ui::Point pointInWindow,
                         std::vector<std::shared_ptr<ModelTeamPlayer>> playerList, std::string matchId);
+    KivoraFormationView(const ui::Rect& frame, ui::Point pointInWindow,
+                        const std::vector<std::shared_ptr<ModelUser>>& playerList, std::string matchId);
 
-    // A captain's board also belongs to the match on the server; without it the board saves only here.
     void setIsCaptain(bool isCaptain) { isCaptain_ = isCaptain; }
     bool isCaptain() const { return isCaptain_; }
     void setFormationViewProtocol(std::weak_ptr<KivoraFormationViewProtocol> receiver) {
         receiver_ = std::move(receiver);
     }
 
-    const std::string& saveKey() const { return key_; }
+    const std::string& saveKey() const { return formationMatchId_; }
+    const std::string& formationMatchId() const { return formationMatchId_; }
     ui::Point pointInWindow() const { return point_; }
-    const std::vector<std::shared_ptr<ModelTeamPlayer>>& playerList() const { return players_; }
-    // The board of a team rather than of one match.
+    // The bench: the players not on the pitch, in order.
+    const std::vector<Record>& playerList() const { return playerList_; }
+    const std::string& currentFormationString() const { return currentFormationString_; }
     bool isTeamFormation() const;
 
-    // A player's place as fractions of the pitch's width and height (0 to 1).
-    struct Placement {
-        std::int64_t userId = 0;
-        ui::Point position;
-    };
-    const std::vector<Placement>& placements() const { return placements_; }
-    std::optional<ui::Point> placementOf(std::int64_t userId) const;
-    // Moves a player's marker (a drag ends here) and saves the board.
-    void movePlayer(std::int64_t userId, ui::Point position);
-    // Writes the placements under the key; the board reads them back when it opens.
-    void saveFormation() const;
-    // The pitch with its markers, as a picture at the screen's scale.
+    // The five row lists, every marker each ever had (those past the row's count are off the pitch).
+    enum Row { GoalKeeper, Defence, MidFeildUnder, MidFeildUp, Forward, kRowCount };
+    const MarkerList& row(Row r) const { return rows_[r]; }
+    const MarkerList& goalKeeperArray() const { return rows_[GoalKeeper]; }
+    const MarkerList& defenceArray() const { return rows_[Defence]; }
+    const MarkerList& midFeildArrayUnder() const { return rows_[MidFeildUnder]; }
+    const MarkerList& midFeildArrayUp() const { return rows_[MidFeildUp]; }
+    const MarkerList& forwardArray() const { return rows_[Forward]; }
+    // The markers now on the pitch, rows in order.
+    MarkerList markersOnPitch() const;
+    bool isOnPitch(const Marker& marker) const;
+
+    static std::vector<std::string> getPositionArray(const std::string& formation);
+    std::string createFileName(const std::string& name) const { return name + formationMatchId_; }
+
+    // KivoraFormationChoosedViewProtocal
+    void formationChoosed(const std::string& formation) override;
+    void formationChooseViewBackBtnCliecked() override { dismissViews(); }
+
+    // Writes the formation under the board's keys, then closes the board.
+    void saveCurrentFormation();
+    void saveCurrentFormationAlertViewPopUp();
+    // Renders the board and hands it to the owner for `platform` ("weChatMoment", "weChatFriends",
+    // "news"); a post to the feed needs a signed-in member of a team and saves and closes the board.
+    void share(const std::string& platform);
+    void shareCurretnFormation();
     std::shared_ptr<ui::Image> formationImage();
+    void dismissViews();
 
-    ui::View* pitchView() const { return pitch_.get(); }
-    ui::Button* buttonFor(const std::string& platform) const;
+    ui::Layer* formationLayer() const { return formationLayer_.get(); }
+    ui::Label* currentFormationLabel() const { return currentFormationLabel_.get(); }
+    KivoraFormationChooseView* formationChooseView() const { return chooser_.get(); }
+    ui::View* topFormationChooseView() const { return topFormationChooseView_.get(); }
+    ui::View* bottomPlayerChooseView() const { return bottomPlayerChooseView_.get(); }
+    ui::View* shareButtonImageView() const;
+    ui::View* saveButtonImageView() const;
+    ui::CollectionView* playerListCollectionView() const { return playerListCollectionView_.get(); }
+    Marker* selectedLayer() const { return selectedLayer_.get(); }
+    bool positionAllHightLighted() const { return positionAllHightLighted_; }
+    std::int32_t refreshCount() const { return refreshCount_; }
+    // A player's head is flying to a marker; the board takes no touches until it lands.
+    bool isFlying() const { return flying_; }
+    bool hasSavedData() const { return hasSavedData_; }
 
-    // The share buttons by the platform text the receiver gets.
-    struct ShareButton {
-        const char* platform;
-        const char* title;
-    };
-    static const std::vector<ShareButton>& shareButtons();
-    static constexpr const char* kTitle = "战术板";
-    static constexpr const char* kClose = "关闭";
+    // Touches of the board.
+    void touchesBegan(const ui::Touches& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::Touches& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::Touches& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::Touches& touches, const ui::Event& event) override;
+
+    // The bench list.
+    int numberOfItems(ui::CollectionView& collectionView, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& collectionView,
+                                                        const ui::IndexPath& indexPath) override;
+    void didSelectItem(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) override;
+    std::optional<ui::Size> sizeForItem(ui::CollectionView&, ui::CollectionViewFlowLayout&,
+                                        const ui::IndexPath&) override;
+    std::optional<ui::EdgeInsets> insetForSection(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) override;
+    std::optional<double> minimumLineSpacingForSection(ui::CollectionView&, ui::CollectionViewFlowLayout&,
+                                                       int) override;
+    std::optional<double> minimumInteritemSpacingForSection(ui::CollectionView&, ui::CollectionViewFlowLayout&,
+                                                            int) override;
+
+    void animationDidStop(const ui::Animation& animation, bool finished) override;
+
+    static constexpr const char* kDefaultFormation = "4-2-3-1";
+    static constexpr const char* kNoPlayers = "暂无可编辑队员。。";
+    static constexpr const char* kPitchImage = "bg_pitch_withbg.jpg";
+    static constexpr const char* kShareImage = "btn_repost_formation";
+    static constexpr const char* kSaveImage = "btn_save_formation";
+    static constexpr const char* kCurrentFormationKey = "currentFormation";
+    static constexpr std::array<const char*, kRowCount> kRowKeys = {"goalKeeperArray", "defenceArray",
+                                                                    "midFeildArrayUnder", "midFeildArrayUp",
+                                                                    "forwardArray"};
+    static constexpr const char* kSharePlatform = "weChatMoment";
     static constexpr const char* kNews = "news";
     static constexpr const char* kNotLoggedIn = "您还没有登录哦";
     static constexpr const char* kNoTeam = "您还没有加入球队哦";
-    static constexpr int kPlayersOnPitch = 11;
+    static constexpr const char* kSaveEvent = "49";
+    static constexpr double kDragDelay = 0.1;
+    static constexpr int kCellTag = 1000;
+    // No row holds more than a team; a stored formation asking for more is cut.
+    static constexpr int kMaxRowCount = 11;
 
 private:
+    struct Tagged;
     void build();
-    void buildPitch();
-    void placeMarkers();
-    void restore();
-    static ui::Point defaultPosition(std::size_t index);
-    void share(const std::string& platform);
-    void close();
+    void changeMemberListToPlayerList(const std::vector<std::shared_ptr<ModelUser>>& members);
+    void setUpFormationViews();
+    void setUpTopFormationChossedView();
+    void setUpBottomPlayerChooseView();
+    void setUpFeildFormationView();
+    void setUpFeildSavedFormationView();
+    bool readHistroyFormation();
+    void filterLocalListWithPlayerList();
+    void checkAndRemovePlyerHasId(const std::optional<std::string>& playerId);
+    void movePositionLayer(const std::shared_ptr<Marker>& marker, ui::Point topLeft);
+    void removePositionFormView(const std::shared_ptr<Marker>& marker);
+    std::array<int, kRowCount> rowCounts() const;
 
+    double screenW() const;
+    double screenH() const;
+    ui::Point pitchPoint(ui::Point inBoard) const;
+    void rebuildTotalArray();
+    std::shared_ptr<Marker> hitMarker(ui::Point inBoard);
+    void reloadBench();
+    void highLightCollectionViewCell();
+    void dismissHilightCollectionViewCell();
+    void highLightAllPositionViews();
+    void dismissHighLightAllPositionViews();
+    void deselect();
+    void changePlayerToSelectedLayer(const std::shared_ptr<Marker>& selected, const std::shared_ptr<Marker>& other);
+    void movePlayerFromCooletionViewToFeild(int index, const std::shared_ptr<KivoraFormationPlayerCell>& cell);
+    void moveCollectionViewCell(ui::LongPressGestureRecognizer& recognizer);
+    void moveDraggingCellToToFeild(const std::shared_ptr<KivoraFormationPlayerCell>& cell, ui::Point point);
+    void flyDraggedHeadBack();
+    // Puts `record` on `target`, its former player back on the bench.
+    void placeRecord(const std::shared_ptr<Marker>& target, const Record& record);
+    std::shared_ptr<KivoraFormationPlayerCell> cellOf(const ui::View* view);
+    std::vector<std::vector<Record>> collectSavedRows() const;
+
+    std::string formationMatchId_;
     ui::Point point_;
-    std::vector<std::shared_ptr<ModelTeamPlayer>> players_;
-    std::string key_;
+    std::vector<Record> playerList_;
+    std::string currentFormationString_;
+    std::array<MarkerList, kRowCount> rows_;
+    std::int32_t defenceCount_ = 0, midFeildCountUnder_ = 0, midFeildCountUp_ = 0, forwardCount_ = 0;
+    float playerCircleHeight_ = 0;
+    std::shared_ptr<ui::Layer> formationLayer_;
+    ui::Rect originalRect_, newRect_;
+    ui::Point originalPoint_, newPoint_;
+    std::shared_ptr<ui::View> topFormationChooseView_;
+    std::shared_ptr<ui::ImageView> shareButtonImageView_;
+    std::shared_ptr<ui::ImageView> saveButtonImageView_;
+    std::shared_ptr<ui::View> formationBadge_;
+    std::shared_ptr<ui::Label> currentFormationLabel_;
+    std::shared_ptr<KivoraFormationChooseView> chooser_;
+    std::shared_ptr<ui::View> bottomPlayerChooseView_;
+    std::shared_ptr<ui::CollectionView> playerListCollectionView_;
+    std::int32_t refreshCount_ = 0;
+    std::uint64_t cellSerial_ = 0;
+
+    std::shared_ptr<Marker> selectedLayer_;
+    std::shared_ptr<Marker> justMovedLayer_;
+    bool positionAllHightLighted_ = false;
+    std::int32_t selectedCellIndex_ = -1;
+    std::shared_ptr<KivoraFormationPlayerCell> selectedPlayerCell_;
+    std::shared_ptr<KivoraFormationPlayerCell> dragingPlayerCell_;
+    std::shared_ptr<ui::ImageView> draggedHead_;
+    ui::Point dragStartPoint_;
+    double lastTouchedTime_ = 0;
+    MarkerList totalArray_;
+    bool flying_ = false;
+    bool laidOut_ = false;
+    bool closing_ = false;
+
+    std::array<std::vector<Record>, kRowCount> savedRows_;
+    bool hasSavedData_ = false;
+
     bool isCaptain_ = false;
     std::weak_ptr<KivoraFormationViewProtocol> receiver_;
-    std::shared_ptr<ui::View> pitch_;
-    std::vector<std::shared_ptr<ui::Button>> buttons_;
-    std::vector<Placement> placements_;
+    std::shared_ptr<ui::Image> formationImage_;
 };

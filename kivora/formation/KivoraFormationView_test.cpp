@@ -2,202 +2,496 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "base/UserDefaults.h"
-#include "kit/KitTestFixture.h"
-#include "kit/ProgressOverlay.h"
+#include "kivora/common/KivoraDiskImageCache.h"
+#include "kivora/common/WidgetShots.h"
+#include "kivora/formation/KivoraFormationPlayerCell.h"
 #include "kivora/model/ModelTeamPlayer.h"
-#include "kivora/model/ModelUser.h"
+#include "kivora/net/NetTestFixture.h"
 #include "testing/UIDriver.h"
-#include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/Screen.h"
+#include "ui/Touch.h"
+#include "ui/TouchDispatcher.h"
 
 namespace {
 
+using Row = KivoraFormationView::Row;
+
 struct Receiver : KivoraFormationViewProtocol {
-    struct Share {
-        std::shared_ptr<ui::Image> image;
-        std::string platform;
-        bool team;
-    };
-    std::vector<Share> shares;
+    std::vector<std::string> shares;
     int dismissed = 0;
-    void shareFormationImage(const std::shared_ptr<ui::Image>& image, const std::string& platform,
-                             bool isTeamFormation) override {
-        shares.push_back({image, platform, isTeamFormation});
+    void shareFormationImage(const std::shared_ptr<ui::Image>& image, const std::string& platform, bool) override {
+        if (image) shares.push_back(platform);
     }
     void disMissFormationViewView() override { ++dismissed; }
 };
 
-class KivoraFormationViewTest : public kit::KitTestFixture {
+class FormationBoardTest : public NetTestFixture {
 protected:
     void SetUp() override {
-        KitTestFixture::SetUp();
-        base::UserDefaults::resetStandardForTesting();
-        for (int i = 1; i <= 13; ++i) {
-            auto p = std::make_shared<ModelTeamPlayer>();
-            p->usersId = 100 + i;
-            p->userName = "队员" + std::to_string(i);
-            players.push_back(p);
-        }
+        NetTestFixture::SetUp();
+        ui::TouchDispatcher::shared().reset();
+        KivoraDiskImageCache::sharedInstance()->clearMemory();
+        setenv("KIVORA_IMAGE_HOST", (server().baseUrl() + "img/").c_str(), 1);
     }
-    std::shared_ptr<KivoraFormationView> open(const std::string& key) {
+    void TearDown() override {
+        if (board) board->removeFromSuperview();
+        board.reset();
+        ui::TouchDispatcher::shared().reset();
+        unsetenv("KIVORA_IMAGE_HOST");
+        NetTestFixture::TearDown();
+    }
+    static std::vector<std::shared_ptr<ModelTeamPlayer>> members(int n, int firstId = 101) {
+        std::vector<std::shared_ptr<ModelTeamPlayer>> list;
+        for (int i = 0; i < n; ++i) {
+            auto p = std::make_shared<ModelTeamPlayer>();
+            p->usersId = firstId + i;
+            p->userName = "队员" + std::to_string(firstId + i);
+            list.push_back(p);
+        }
+        return list;
+    }
+    // As the home page opens it, then past the pitch's opening.
+    void open(std::vector<std::shared_ptr<ModelTeamPlayer>> list, const std::string& key = "team42",
+              bool settle = true) {
         const auto bounds = ui::Screen::main().bounds();
-        auto board = KivoraFormationView::initFormationViewWithFrame(bounds, {0, bounds.height() / 2}, players, key);
+        board = KivoraFormationView::initFormationViewWithFrame(bounds, {0, bounds.height() / 2}, list, key);
         board->setFormationViewProtocol(receiver);
         root->addSubview(board);
         root->layoutIfNeeded();
-        return board;
+        if (settle) advance(0.6);
     }
-    // A stored session: the board reads it when the post button is tapped.
-    static void storeUser(bool loggedIn, std::int64_t mainTeam) {
-        ModelUser user;
-        user.usersId = loggedIn ? 7 : 0;
-        user.userToken = loggedIn ? "token-7" : "";
-        user.userBelongToMainTeam = mainTeam;
-        user.save();
+    double H() const { return ui::Screen::main().bounds().height(); }
+    ui::Point centreOf(const KivoraFormationView::Marker& m) const { return {m.position().x, m.position().y + 0.1 * H()}; }
+    KivoraFormationView::Marker& marker(Row r, int i) { return *board->row(r)[i]; }
+    void tapMarker(Row r, int i) { uitest::tapAt(*root, centreOf(marker(r, i))); }
+    KivoraFormationPlayerCell* cell(int item) {
+        root->layoutIfNeeded();
+        auto c = board->playerListCollectionView()->cellForItemAtIndexPath(ui::IndexPath(0, item));
+        return dynamic_cast<KivoraFormationPlayerCell*>(c.get());
     }
-    kit::ProgressOverlay* toastOn(ui::View& view) {
-        for (const auto& sub : view.subviews())
-            if (auto* overlay = dynamic_cast<kit::ProgressOverlay*>(sub.get())) return overlay;
-        return nullptr;
+    // Apart in time from the last tap, so that it is no double tap.
+    void tapBench(int item) {
+        advance(0.4);
+        uitest::tap(*cell(item));
+    }
+    std::vector<std::string> bench() const {
+        std::vector<std::string> names;
+        for (const auto& r : board->playerList()) names.push_back(r->playerName.value_or("?"));
+        return names;
+    }
+    static std::string onMarker(const KivoraFormationView::Marker& m) {
+        return m.hasPlayerOnTop() ? m.playerNameSring().value_or("") : "-";
+    }
+    std::vector<int> rowSizesOnPitch() const {
+        std::vector<int> sizes;
+        for (int r = 0; r < KivoraFormationView::kRowCount; ++r) {
+            int n = 0;
+            for (const auto& m : board->row(static_cast<Row>(r))) n += board->isOnPitch(*m);
+            sizes.push_back(n);
+        }
+        return sizes;
+    }
+    // A finger held on a bench cell until the press begins, moved to `to` and lifted (or cancelled).
+    void pressBenchTo(int item, std::optional<ui::Point> to, bool cancel = false) {
+        auto* c = cell(item);
+        auto& d = ui::TouchDispatcher::shared();
+        const ui::Point from = c->convertPointTo({c->bounds().width() / 2, c->bounds().height() / 2}, root.get());
+        auto touch = d.touchBegan(*root, from);
+        advance(0.6);
+        if (to) d.touchMoved(touch, *to);
+        if (cancel)
+            d.touchCancelled(touch);
+        else
+            d.touchEnded(touch);
     }
 
-    std::vector<std::shared_ptr<ModelTeamPlayer>> players;
     std::shared_ptr<ui::View> root = ui::make<ui::View>(ui::Screen::main().bounds());
     std::shared_ptr<Receiver> receiver = std::make_shared<Receiver>();
+    std::shared_ptr<KivoraFormationView> board;
 };
 
-TEST_F(KivoraFormationViewTest, TheKeyKeepsTheFormationBetweenOpenings) {
-    auto board = open("team42");
+TEST_F(FormationBoardTest, AFirstOpeningLaysOutTheDefaultOnceThePitchHasOpened) {
+    open(members(3), "team42", false);
     EXPECT_EQ(board->saveKey(), "team42");
-    EXPECT_TRUE(board->isTeamFormation());
-    ASSERT_EQ(board->placements().size(), players.size());
-    const auto before = *board->placementOf(105);
-
-    board->movePlayer(105, {0.3, 0.4});
-    board->movePlayer(999, {0.9, 0.9});  // nobody on this board
-    EXPECT_EQ(*board->placementOf(105), (ui::Point{0.3, 0.4}));
-    board->removeFromSuperview();
-
-    auto again = open("team42");
-    EXPECT_EQ(*again->placementOf(105), (ui::Point{0.3, 0.4}));
-    EXPECT_FALSE(again->placementOf(999));
-    // Another team's board starts from the default line-up.
-    auto other = open("team43");
-    EXPECT_EQ(*other->placementOf(105), before);
+    EXPECT_EQ(board->playerList().size(), 3u);
+    // Before the pitch has opened a touch finds nothing.
+    uitest::tapAt(*root, {board->bounds().width() / 2, 0.8 * H() - 40});
+    EXPECT_EQ(board->markersOnPitch().size(), 0u);
+    EXPECT_FALSE(board->selectedLayer());
+    advance(0.6);
+    EXPECT_EQ(rowSizesOnPitch(), (std::vector<int>{1, 4, 2, 3, 1}));
+    EXPECT_EQ(board->currentFormationLabel()->text(), "4-2-3-1");
+    const auto pitch = board->formationLayer()->frame();
+    EXPECT_NEAR(pitch.minY(), 0.1 * H(), 1e-9);
+    EXPECT_NEAR(pitch.height(), 0.7 * H(), 1e-9);
+    EXPECT_EQ(pitch.minX(), 0);
+    EXPECT_EQ(pitch.width(), board->bounds().width());
+    uitest::tapAt(*root, centreOf(marker(Row::Defence, 0)));
+    EXPECT_EQ(board->selectedLayer(), &marker(Row::Defence, 0));
+    widget::writeShot(board, "formation-board-4-2-3-1");
 }
 
-TEST_F(KivoraFormationViewTest, DraggingAMarkerMovesThePlayer) {
-    auto board = open("team42");
-    auto* pitch = board->pitchView();
-    const auto start = *board->placementOf(101);
-    const auto size = pitch->bounds().size;
-    const ui::Point from = pitch->convertPointTo({start.x * size.width, start.y * size.height}, root.get());
-    const ui::Point to = pitch->convertPointTo({size.width * 0.5, size.height * 0.3}, root.get());
-    uitest::drag(*root, from, to);
-    const auto moved = *board->placementOf(101);
-    EXPECT_NEAR(moved.x, 0.5, 0.01);
-    EXPECT_NEAR(moved.y, 0.3, 0.01);
-    EXPECT_EQ(*open("team42")->placementOf(101), moved);
-}
+TEST_F(FormationBoardTest, FormationChoicesReuseTheRowsMarkersAndSendExtrasToTheBench) {
+    open(members(6));
+    auto* mid0 = board->row(Row::MidFeildUnder)[0].get();
+    auto* forward = board->row(Row::Forward)[0].get();
+    // Players on a lower midfielder, an upper midfielder and the forward.
+    tapBench(0);
+    tapMarker(Row::MidFeildUnder, 0);
+    advance(0.3);
+    tapBench(0);
+    tapMarker(Row::MidFeildUp, 1);
+    advance(0.3);
+    tapBench(0);
+    tapMarker(Row::Forward, 0);
+    advance(0.3);
+    EXPECT_EQ(bench(), (std::vector<std::string>{"队员104", "队员105", "队员106"}));
 
-TEST_F(KivoraFormationViewTest, AStoredValueOfTheWrongShapeGivesTheDefaultLineUp) {
-    const auto defaults = open("team1")->placements();
-    for (const base::Value& stored : {base::Value("garbage"),
-                                      base::Value(base::List{base::Value(3), base::Value(base::Dictionary{{"x", 1}})}),
-                                      base::Value(base::List{base::Value(base::Dictionary{
-                                          {"userId", 101}, {"x", "left"}, {"y", 0.5}})})}) {
-        base::UserDefaults::standard().setObject("team9", stored);
-        auto board = open("team9");
-        ASSERT_EQ(board->placements().size(), defaults.size());
-        for (std::size_t i = 0; i < defaults.size(); ++i)
-            EXPECT_EQ(board->placements()[i].position, defaults[i].position);
+    board->formationChoosed("4-4-2");
+    advance(0.3);
+    EXPECT_EQ(rowSizesOnPitch(), (std::vector<int>{1, 4, 4, 0, 2}));
+    EXPECT_EQ(board->row(Row::MidFeildUnder)[0].get(), mid0);
+    EXPECT_EQ(board->row(Row::Forward)[0].get(), forward);
+    EXPECT_EQ(onMarker(*mid0), "队员101");
+    EXPECT_EQ(onMarker(*forward), "队员103");
+    EXPECT_EQ(bench(), (std::vector<std::string>{"队员104", "队员105", "队员106", "队员102"}));
+    EXPECT_EQ(board->row(Row::MidFeildUp).size(), 3u);  // kept, off the pitch
+    EXPECT_FALSE(board->row(Row::MidFeildUp)[1]->hasPlayerOnTop());
+    EXPECT_DOUBLE_EQ(board->row(Row::MidFeildUp)[1]->transform().a, 0.01);
+
+    const std::vector<KivoraFormationView::Marker*> defence = {
+        board->row(Row::Defence)[0].get(), board->row(Row::Defence)[1].get(), board->row(Row::Defence)[2].get(),
+        board->row(Row::Defence)[3].get()};
+    board->formationChoosed("0-2-2");
+    EXPECT_EQ(rowSizesOnPitch(), (std::vector<int>{1, 0, 2, 0, 2}));
+    board->formationChoosed("4-4-2");
+    advance(0.3);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(board->row(Row::Defence)[i].get(), defence[i]);
+        EXPECT_TRUE(board->isOnPitch(*defence[i]));
+        EXPECT_FALSE(defence[i]->hasPlayerOnTop());
     }
-    // Positions off the pitch come back on it.
-    base::UserDefaults::standard().setObject(
-        "team9", base::List{base::Value(base::Dictionary{{"userId", 101}, {"x", 7.0}, {"y", -2.0}})});
-    EXPECT_EQ(*open("team9")->placementOf(101), (ui::Point{1, 0}));
+    EXPECT_EQ(board->row(Row::Defence).size(), 4u);
 }
 
-TEST_F(KivoraFormationViewTest, ShareButtonsSendTheirPlatformWithThePicture) {
-    auto board = open("team42");
-    for (const char* platform : {"weChatMoment", "weChatFriends"}) {
-        SCOPED_TRACE(platform);
-        ASSERT_TRUE(board->buttonFor(platform));
-        uitest::tap(*board->buttonFor(platform));
-        ASSERT_FALSE(receiver->shares.empty());
-        EXPECT_EQ(receiver->shares.back().platform, platform);
-        ASSERT_TRUE(receiver->shares.back().image);
-        EXPECT_EQ(receiver->shares.back().image->size(), board->pitchView()->bounds().size);
-        EXPECT_TRUE(receiver->shares.back().team);
-    }
-    EXPECT_EQ(receiver->dismissed, 0);
-    EXPECT_EQ(board->superview(), root.get());
-}
-
-TEST_F(KivoraFormationViewTest, PostingNeedsALoggedInUserWithAMainTeam) {
-    struct Case {
-        bool loggedIn;
-        std::int64_t mainTeam;
-        const char* toast;
+TEST_F(FormationBoardTest, FormationTextsFollowTheirParts) {
+    open(members(2));
+    const struct {
+        const char* formation;
+        std::vector<int> rows;
     } cases[] = {
-        {false, 0, KivoraFormationView::kNotLoggedIn},
-        {false, 42, KivoraFormationView::kNotLoggedIn},
-        {true, 0, KivoraFormationView::kNoTeam},
+        {"2-0-2", {1, 2, 0, 0, 2}},
+        {"4-2-3-1", {1, 4, 2, 3, 1}},
+        {"3-5-2", {1, 3, 5, 0, 2}},
+        {"5", {1, 5, 0, 0, 0}},          // neither three nor four parts: keeper and defence
+        {"x-2-y", {1, 0, 2, 0, 0}},      // a part that is not a number counts 0
+        {"1-2-3-4-5", {1, 1, 0, 0, 0}},
+        {"", {1, 0, 0, 0, 0}},
+        {"99999-1-1", {1, 11, 1, 0, 1}},  // no row beyond a team
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.toast);
-        storeUser(c.loggedIn, c.mainTeam);
-        auto board = open("team42");
-        uitest::tap(*board->buttonFor("news"));
-        auto* toast = toastOn(*board);
-        ASSERT_TRUE(toast);
-        EXPECT_EQ(toast->labelText(), c.toast);
-        EXPECT_TRUE(receiver->shares.empty());
-        EXPECT_EQ(receiver->dismissed, 0);
-        advance(5);
+        board->formationChoosed(c.formation);
+        advance(0.3);
+        EXPECT_EQ(rowSizesOnPitch(), c.rows) << c.formation;
+        EXPECT_EQ(board->currentFormationLabel()->text(), c.formation);
+    }
+}
+
+TEST_F(FormationBoardTest, ARowOfFourOnA320PointScreenSitsAtTheColumnCentres) {
+    ui::Screen::main().setBounds({320, 568}, 2);
+    open(members(1));
+    std::vector<double> xs;
+    for (const auto& m : board->row(Row::Defence)) xs.push_back(m->position().x);
+    EXPECT_EQ(xs, (std::vector<double>{40, 120, 200, 280}));
+    EXPECT_DOUBLE_EQ(board->row(Row::GoalKeeper)[0]->position().x, 160);
+    ui::Screen::main().reset();
+}
+
+TEST_F(FormationBoardTest, AnEmptyMemberListShowsTheNoPlayersLine) {
+    open({});
+    EXPECT_TRUE(uitest::find(*board, KivoraFormationView::kNoPlayers));
+    EXPECT_FALSE(board->playerListCollectionView());
+    EXPECT_EQ(board->markersOnPitch().size(), 11u);
+}
+
+// ---- moves
+
+TEST_F(FormationBoardTest, TapsMoveAndSwapPlayersBetweenMarkersAndTheBench) {
+    enum Kind { TapA, TapB, TapBench0, TapPitchEmpty, PlaceXOnA, PlaceYOnB };
+    const struct {
+        const char* name;
+        std::vector<Kind> steps;
+        std::string a, b;
+        std::vector<std::string> bench;
+        int selected;  // 0 none, 1 A, 2 B
+    } cases[] = {
+        {"empty A then empty B", {TapA, TapB}, "-", "-", {"X", "Y", "Z"}, 2},
+        {"A with X then empty B", {PlaceXOnA, TapA, TapB}, "-", "X", {"Y", "Z"}, 0},
+        {"A with X then B with Y", {PlaceXOnA, PlaceYOnB, TapA, TapB}, "Y", "X", {"Z"}, 0},
+        {"A twice", {TapA, TapA}, "-", "-", {"X", "Y", "Z"}, 1},
+        {"A with X then bench player Y", {PlaceXOnA, TapA, TapBench0}, "Y", "-", {"Z", "X"}, 0},
+        {"bench Y then empty pitch", {TapBench0, TapPitchEmpty}, "-", "-", {"X", "Y", "Z"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<ModelTeamPlayer>> list;
+        for (const char* n : {"X", "Y", "Z"}) {
+            auto p = std::make_shared<ModelTeamPlayer>();
+            p->usersId = 200 + static_cast<int>(list.size());
+            p->userName = n;
+            list.push_back(p);
+        }
+        open(list);
+        auto& A = marker(Row::Defence, 0);
+        auto& B = marker(Row::Defence, 1);
+        for (Kind k : c.steps) {
+            switch (k) {
+            case TapA: tapMarker(Row::Defence, 0); break;
+            case TapB: tapMarker(Row::Defence, 1); break;
+            case TapBench0: tapBench(0); advance(0.3); break;
+            case TapPitchEmpty: uitest::tapAt(*root, {5, 0.1 * H() + 5}); break;
+            case PlaceXOnA: tapBench(0); tapMarker(Row::Defence, 0); advance(0.3); break;
+            case PlaceYOnB: tapBench(0); tapMarker(Row::Defence, 1); advance(0.3); break;
+            }
+        }
+        EXPECT_EQ(onMarker(A), c.a);
+        EXPECT_EQ(onMarker(B), c.b);
+        EXPECT_EQ(bench(), c.bench);
+        EXPECT_EQ(board->selectedLayer(), c.selected == 1 ? &A : c.selected == 2 ? &B : nullptr);
+        EXPECT_FALSE(board->positionAllHightLighted());
+        for (const auto& m : board->markersOnPitch())
+            if (m.get() != board->selectedLayer()) EXPECT_DOUBLE_EQ(m->transform().a, 1);
         board->removeFromSuperview();
     }
-
-    storeUser(true, 42);
-    auto board = open("team42");
-    board->movePlayer(103, {0.2, 0.2});
-    base::UserDefaults::standard().removeObjectForKey("team42");
-    uitest::tap(*board->buttonFor("news"));
-    ASSERT_EQ(receiver->shares.size(), 1u);
-    EXPECT_EQ(receiver->shares[0].platform, "news");
-    EXPECT_TRUE(receiver->shares[0].image);
-    EXPECT_EQ(receiver->dismissed, 1);
-    EXPECT_EQ(*open("team42")->placementOf(103), (ui::Point{0.2, 0.2})) << "saved on the way out";
 }
 
-TEST_F(KivoraFormationViewTest, ClosingSavesAndAsksTheReceiverToRemoveTheBoard) {
-    auto board = open("team42");
-    base::UserDefaults::standard().removeObjectForKey("team42");
-    uitest::tap(*uitest::find(*board, KivoraFormationView::kClose));
-    EXPECT_EQ(receiver->dismissed, 1);
-    EXPECT_FALSE(base::UserDefaults::standard().arrayForKey("team42").empty());
-    // The receiver removes it; the board does not remove itself while one is there.
-    EXPECT_EQ(board->superview(), root.get());
+TEST_F(FormationBoardTest, AMarkerFollowsAFingerOnlyAfterATenthOfASecond) {
+    open(members(2));
+    auto& a = marker(Row::Defence, 0);
+    const ui::Point start = centreOf(a), before = a.position();
+    // Moves that come too soon after the touch began move nothing.
+    uitest::drag(*root, start, start + ui::Point{10, 10}, 5);
+    EXPECT_EQ(a.position(), before);
+    EXPECT_EQ(board->selectedLayer(), &a);  // tapped, not dragged: still selected
+    uitest::tapAt(*root, {5, 0.1 * H() + 5});
+    // Spaced moves drag it; it stays where the finger lifted and is deselected.
+    uitest::dragSlowly(*root, start, start + ui::Point{12, -12}, 6, 0.05);
+    EXPECT_EQ(a.position(), (before + ui::Point{12, -12}));
+    EXPECT_FALSE(board->selectedLayer());
+    EXPECT_DOUBLE_EQ(a.transform().a, 1);
+    widget::writeShot(board, "formation-board-dragged");
 
-    receiver.reset();
-    uitest::tap(*uitest::find(*board, KivoraFormationView::kClose));
-    EXPECT_EQ(board->superview(), nullptr);
+    // Dragged onto its neighbour: it lies over it, both keep their players.
+    tapBench(0);
+    tapMarker(Row::Defence, 0);
+    advance(0.3);
+    auto& b = marker(Row::Defence, 1);
+    tapBench(0);
+    tapMarker(Row::Defence, 1);
+    advance(0.3);
+    const ui::Point from = centreOf(a), to = centreOf(b);
+    uitest::dragSlowly(*root, from, to, 20, 0.02);
+    EXPECT_NEAR(a.position().x, b.position().x, 1e-9);
+    EXPECT_EQ(onMarker(a), "队员101");
+    EXPECT_EQ(onMarker(b), "队员102");
 }
 
-TEST_F(KivoraFormationViewTest, ABoardWithoutPlayersOrRoomStillRendersAndSaves) {
-    players.push_back(nullptr);  // a hole in the list gets no marker
-    auto tiny = KivoraFormationView::initFormationViewWithFrame({0, 0, 0, 0}, {0, 0}, players, "team5");
-    EXPECT_EQ(tiny->placements().size(), players.size() - 1);
-    tiny->formationImage();
-    tiny->movePlayer(101, {0.5, 0.5});
-    EXPECT_EQ(*tiny->placementOf(101), (ui::Point{0.5, 0.5}));
+TEST_F(FormationBoardTest, ALongPressCarriesABenchPlayerToAMarkerOrBackToItsCell) {
+    open(members(3));
+    tapBench(0);
+    tapMarker(Row::Defence, 0);
+    advance(0.3);
+    ASSERT_EQ(onMarker(marker(Row::Defence, 0)), "队员101");
 
-    auto empty = KivoraFormationView::initFormationViewWithFrame(ui::Screen::main().bounds(), {0, 0}, {}, "team0");
-    EXPECT_TRUE(empty->placements().empty());
-    EXPECT_TRUE(empty->formationImage());
+    // Released over nothing: the head flies back and the cell shows it again.
+    pressBenchTo(0, ui::Point{5, 0.1 * H() + 5});
+    advance(0.6);
+    EXPECT_EQ(bench(), (std::vector<std::string>{"队员102", "队员103"}));
+    ASSERT_TRUE(cell(0)->playerHeadImageView());
+    EXPECT_TRUE(cell(0)->playerHeadImageView()->superview());
+    EXPECT_DOUBLE_EQ(cell(0)->playerHeadImageView()->alpha(), 1);
+
+    // A cancelled press does the same and changes nothing else.
+    pressBenchTo(0, centreOf(marker(Row::Defence, 1)), true);
+    advance(0.6);
+    EXPECT_EQ(bench(), (std::vector<std::string>{"队员102", "队员103"}));
+    EXPECT_FALSE(marker(Row::Defence, 1).hasPlayerOnTop());
+    EXPECT_FALSE(board->selectedLayer());
+    EXPECT_TRUE(cell(0)->playerHeadImageView()->superview());
+
+    // Released over the marker carrying 队员101: he goes to the end of the bench.
+    pressBenchTo(1, centreOf(marker(Row::Defence, 0)));
+    EXPECT_TRUE(board->isFlying());
+    advance(0.35);
+    EXPECT_EQ(onMarker(marker(Row::Defence, 0)), "队员103");
+    EXPECT_EQ(bench(), (std::vector<std::string>{"队员102", "队员101"}));
+    EXPECT_FALSE(board->isFlying());
+}
+
+TEST_F(FormationBoardTest, TouchesDuringAFlightChangeNeitherItsMarkerNorItsPlayer) {
+    open(members(3));
+    tapBench(1);
+    tapMarker(Row::Defence, 2);
+    ASSERT_TRUE(board->isFlying());
+    // Taps on another marker and on the bench while the head flies.
+    tapMarker(Row::Forward, 0);
+    uitest::tap(*cell(0));
+    advance(0.3);
+    EXPECT_EQ(onMarker(marker(Row::Defence, 2)), "队员102");
+    EXPECT_FALSE(marker(Row::Forward, 0).hasPlayerOnTop());
+    EXPECT_EQ(bench(), (std::vector<std::string>{"队员101", "队员103"}));
+    EXPECT_FALSE(board->selectedLayer());
+}
+
+TEST_F(FormationBoardTest, ABenchOfNineFillsAPageOfEightAndOneOfOne) {
+    open(members(9));
+    auto* list = board->playerListCollectionView();
+    const double W = board->bounds().width();
+    EXPECT_EQ(list->numberOfItemsInSection(0), 9);
+    for (int i = 0; i < 8; ++i) EXPECT_LT(list->frameForItem(ui::IndexPath(0, i)).minX(), W) << i;
+    EXPECT_GE(list->frameForItem(ui::IndexPath(0, 8)).minX(), W);
+    EXPECT_EQ(list->frameForItem(ui::IndexPath(0, 0)).size, (ui::Size{W / 4, 0.1 * H()}));
+    // Every reload builds new cells.
+    auto first = list->cellForItemAtIndexPath(ui::IndexPath(0, 0));
+    tapMarker(Row::Defence, 0);
+    EXPECT_NE(list->cellForItemAtIndexPath(ui::IndexPath(0, 0)), first);
+    EXPECT_TRUE(cell(0)->highLighted());
+}
+
+// ---- saving and restoring
+
+struct Other : base::Archivable {
+    std::string archiveClassName() const override { return "Other"; }
+    void encode(base::KeyedArchiver& a) const override { a.encodeValue("playerName", "x"); }
+};
+
+class SavedFormationTest : public FormationBoardTest {
+protected:
+    void saveAndClose() {
+        uitest::tap(*board->saveButtonImageView());
+        ASSERT_TRUE(advanceUntil([&] { return receiver->dismissed > 0; }));
+        board->removeFromSuperview();
+    }
+    static std::optional<std::vector<std::shared_ptr<KRFormationPlayerModel>>> stored(const std::string& key) {
+        return KRFormationPlayerModel::unarchiveList(base::UserDefaults::standard().dataForKey(key));
+    }
+};
+
+TEST_F(SavedFormationTest, ASaveStoresEachRowAndTheNextOpeningRestoresIt) {
+    open(members(4));
+    board->formationChoosed("3-5-2");
+    advance(0.3);
+    tapBench(0);
+    tapMarker(Row::Defence, 1);
+    advance(0.3);
+    tapBench(0);
+    tapMarker(Row::Forward, 0);
+    advance(0.3);
+    // The goalkeeper dragged to the pitch's centre.
+    const ui::Point centre{board->bounds().width() / 2, 0.1 * H() + 0.35 * H()};
+    uitest::dragSlowly(*root, centreOf(marker(Row::GoalKeeper, 0)), centre, 60, 0.02);
+    saveAndClose();
+
+    const char* keys[] = {"goalKeeperArray", "defenceArray", "midFeildArrayUnder", "midFeildArrayUp", "forwardArray"};
+    const std::size_t sizes[] = {1, 3, 5, 0, 2};
+    for (int r = 0; r < 5; ++r) {
+        auto list = stored(std::string(keys[r]) + "team42");
+        ASSERT_TRUE(list) << keys[r];
+        EXPECT_EQ(list->size(), sizes[r]) << keys[r];
+    }
+    EXPECT_EQ(base::UserDefaults::standard().stringForKey("currentFormationteam42"), "3-5-2");
+    auto keeper = stored("goalKeeperArrayteam42");
+    EXPECT_NEAR((*keeper)[0]->relativeX, 0.5, 1e-4);
+    EXPECT_NEAR((*keeper)[0]->relativeY, 0.5, 1e-4);
+    auto defence = *stored("defenceArrayteam42");
+    EXPECT_EQ(defence[0]->playerName, "");
+    EXPECT_FALSE(defence[0]->playerId);
+    EXPECT_EQ(defence[1]->playerId, "101");
+    EXPECT_TRUE(base::UserDefaults::standard().objectForKey("team42").isNull());
+
+    // A member who joined since is on the bench, the saved ones are not.
+    auto list = members(4);
+    list.push_back(members(1, 120)[0]);
+    open(list);
+    EXPECT_TRUE(board->hasSavedData());
+    EXPECT_EQ(bench(), (std::vector<std::string>{"队员103", "队员104", "队员120"}));
+    EXPECT_EQ(rowSizesOnPitch(), (std::vector<int>{1, 3, 5, 0, 2}));
+    EXPECT_EQ(board->currentFormationLabel()->text(), "3-5-2");
+    EXPECT_NEAR(marker(Row::GoalKeeper, 0).position().x, board->bounds().width() / 2, 1e-3);
+    EXPECT_NEAR(marker(Row::GoalKeeper, 0).position().y, 0.35 * H(), 1e-3);
+    EXPECT_EQ(onMarker(marker(Row::Defence, 1)), "队员101");
+    // A restored empty marker counts as occupied and takes part in a swap.
+    auto& empty = marker(Row::Defence, 0);
+    EXPECT_TRUE(empty.hasPlayerOnTop());
+    EXPECT_FALSE(empty.userModel());
+    tapMarker(Row::Defence, 1);
+    tapMarker(Row::Defence, 0);
+    EXPECT_EQ(onMarker(marker(Row::Defence, 0)), "队员101");
+    EXPECT_EQ(onMarker(marker(Row::Defence, 1)), "");
+    widget::writeShot(board, "formation-board-restored");
+}
+
+TEST_F(SavedFormationTest, AnEmptyDefenceStillCountsAndKeysKeepTeamsAndMatchesApart) {
+    open(members(1), "team56");
+    board->formationChoosed("0-2-2");
+    saveAndClose();
+    auto defence = stored("defenceArrayteam56");
+    ASSERT_TRUE(defence);
+    EXPECT_TRUE(defence->empty());
+    open(members(1), "team56");
+    EXPECT_TRUE(board->hasSavedData());
+    EXPECT_EQ(rowSizesOnPitch(), (std::vector<int>{1, 0, 2, 0, 2}));
+    board->removeFromSuperview();
+    open(members(1), "56");
+    EXPECT_FALSE(board->hasSavedData());
+    EXPECT_EQ(board->currentFormationString(), "4-2-3-1");
+}
+
+TEST_F(SavedFormationTest, EntriesThatDoNotDecodeReadAsNoSavedFormation) {
+    auto& store = base::UserDefaults::standard();
+    const struct {
+        const char* name;
+        std::function<void()> write;
+    } cases[] = {
+        {"damaged bytes", [&] { store.setData("defenceArrayteam42", base::Bytes{'<', 'x'}); }},
+        {"a text", [&] { store.setString("defenceArrayteam42", "oops"); }},
+        {"a foreign class", [&] {
+             Other other;
+             store.setData("defenceArrayteam42", *base::KeyedArchiver::archivedData(std::vector<const base::Archivable*>{&other}));
+         }},
+        {"the old bare key", [&] { store.setObject("team42", base::List{base::Value(1)}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.removeObjectForKey("defenceArrayteam42");
+        c.write();
+        store.setObject("currentFormationteam42", base::Value(7));  // not a text either
+        open(members(2));
+        EXPECT_FALSE(board->hasSavedData());
+        EXPECT_EQ(rowSizesOnPitch(), (std::vector<int>{1, 4, 2, 3, 1}));
+        EXPECT_EQ(board->playerList().size(), 2u);
+        board->removeFromSuperview();
+    }
+}
+
+TEST_F(FormationBoardTest, TheBackArrowClosesAndAPostToTheFeedNeedsATeam) {
+    open(members(1));
+    uitest::tap(*board->shareButtonImageView());
+    EXPECT_EQ(receiver->shares, (std::vector<std::string>{"weChatMoment"}));
+    board->share("news");
+    EXPECT_TRUE(uitest::find(*board, KivoraFormationView::kNotLoggedIn));
+    EXPECT_EQ(receiver->dismissed, 0);
+    board->formationChooseViewBackBtnCliecked();
+    EXPECT_EQ(receiver->dismissed, 1);
+    board->formationChooseViewBackBtnCliecked();
+    EXPECT_EQ(receiver->dismissed, 1);
 }
 
 }  // namespace

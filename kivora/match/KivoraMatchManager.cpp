@@ -1,7 +1,10 @@
 #include "kivora/match/KivoraMatchManager.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
+#include "base/Calendar.h"
 #include "base/DateFormatter.h"
 #include "kivora/model/ModelMatch.h"
 #include "kivora/model/NewsModel.h"
@@ -12,38 +15,182 @@ using nlohmann::json;
 namespace {
 
 constexpr std::int64_t kActivity = 128;
-
-// Coming matches, started games and scored ones; started activities and anything else are left out.
-bool shownOnMainPage(const ModelMatch& m) {
-    switch (m.matchRunState) {
-    case 0:
-    case 3:
-        return true;
-    case 1:
-        return m.matchType != kActivity;
-    default:
-        return false;
-    }
-}
+// A day group whose first match started this long ago or more is past.
+constexpr double kPastAfterSeconds = 7200.0;
 
 const json* arrayAt(const json& reply, const char* key) {
     auto it = reply.find(key);
     return it != reply.end() && it->is_array() ? &*it : nullptr;
 }
 
+// Elapsed time since the start, narrowed as the screens have always compared it.
+float minutesSince(base::Date start, base::Date now) {
+    return static_cast<float>(std::chrono::duration<double>(now - start).count() / 60);
+}
+
+float hoursSince(base::Date start, base::Date now) {
+    return static_cast<float>(std::chrono::duration<double>(now - start).count() / 3600);
+}
+
+struct Day {
+    int year, month, day;
+    bool operator==(const Day&) const = default;
+};
+
+std::optional<Day> dayOf(const base::Calendar& calendar, const ModelMatch& match) {
+    if (!match.matchTime) return std::nullopt;
+    const base::DateComponents c = calendar.components(*match.matchTime);
+    return Day{c.year, c.month, c.day};
+}
+
+// A reply that is no object, or whose list is of another type, holds no list at all; one
+// without a list (or with null) is an empty page.
+bool holdsMatchList(const json* envelope) {
+    if (!envelope || !envelope->is_object()) return false;
+    auto it = envelope->find("datas");
+    return it == envelope->end() || it->is_null() || it->is_array();
+}
+
 }  // namespace
 
-KivoraMatchManager::KivoraMatchManager() : request_(std::make_unique<KivoraRequestController>()) {}
+KivoraMatchManager::KivoraMatchManager()
+    : request_(std::make_unique<KivoraRequestController>()), now_([] { return std::chrono::system_clock::now(); }) {}
 KivoraMatchManager::~KivoraMatchManager() = default;
 
+void KivoraMatchManager::setNowSource(std::function<base::Date()> now) {
+    now_ = now ? std::move(now) : [] { return std::chrono::system_clock::now(); };
+}
+
+// Schedule pages.
+
+std::string KivoraMatchManager::receiveCurrentTeamScheduleWithTeamID(const std::string& teamId) {
+    scheduleType_ = "0";
+    return receiveTeamScheduleList(teamId);
+}
+
+std::string KivoraMatchManager::receiveHistoryTeamShceduleWithTeamID(const std::string& teamId) {
+    scheduleType_ = "1";
+    return receiveTeamScheduleList(teamId);
+}
+
+std::string KivoraMatchManager::receiveTeamScheduleList(const std::string& teamId) {
+    return receiveTeamPage(teamId).text;
+}
+
+std::string KivoraMatchManager::loadMoreTeamScheduelMatch() {
+    return loadMore([this] { return receiveTeamPage(teamID_); });
+}
+
+std::string KivoraMatchManager::receiveCurrentPersonalScheduleList(const std::string& userId) {
+    scheduleType_ = "0";
+    return receivePersonalScheduleList(userId);
+}
+
+std::string KivoraMatchManager::receiveHistoryPersonalScheduleList(const std::string& userId) {
+    scheduleType_ = "1";
+    return receivePersonalScheduleList(userId);
+}
+
+std::string KivoraMatchManager::receivePersonalScheduleList(const std::string& userId) {
+    return receivePersonalPage(userId).text;
+}
+
+std::string KivoraMatchManager::loadMorePersonalScheduleMatch() {
+    return loadMore([this] { return receivePersonalPage(userID_); });
+}
+
+std::string KivoraMatchManager::loadMore(const std::function<PageResult()>& receive) {
+    ++pageNum_;
+    PageResult result = receive();
+    // A page that never arrived is asked for again by the next load-more, not skipped.
+    if (result.failed) --pageNum_;
+    return result.text;
+}
+
+KivoraMatchManager::PageResult KivoraMatchManager::receiveTeamPage(const std::string& teamId) {
+    teamID_ = teamId;
+    if (teamId == "0") {
+        clearSchedule();
+        return {"-1"};
+    }
+    return receivePage([this, teamId](KivoraRequestController& c, int start) {
+        return c.getTeamScheduleMatchList(teamId, start, kPageSize, scheduleType_);
+    });
+}
+
+KivoraMatchManager::PageResult KivoraMatchManager::receivePersonalPage(const std::string& userId) {
+    userID_ = userId;
+    return receivePage([this](KivoraRequestController& c, int start) {
+        return c.getPersonalScheduleList({}, start, kPageSize, scheduleType_);
+    });
+}
+
+KivoraMatchManager::PageResult KivoraMatchManager::receivePage(const Fetch& fetch) {
+    // A refused reply may leave no text of its own; an older call's text must not stand for it.
+    request_->setRequestFailMsg({});
+    request_->reponseUnpacker().setServerReturnError({});
+    const auto list = fetch(*request_, pageNum_ * kPageSize);
+    if (!list || !list->is_array() || !holdsMatchList(request_->reponseUnpacker().responseDictionary())) {
+        const std::string& text = request_->requestFailMsg();
+        return {text.empty() ? kFallbackFailure : text, true};
+    }
+    std::vector<std::shared_ptr<ModelMatch>> matches;
+    matches.reserve(list->size());
+    for (const json& entry : *list) {
+        // An entry that is no record would make a row without a match behind it.
+        if (!entry.is_object()) continue;
+        if (auto match = ModelMatch::initWithData(&entry)) matches.push_back(std::move(match));
+    }
+    if (matches.empty()) {
+        if (pageNum_ > 0) return {kScheduleLoaded};
+        clearSchedule();
+        requestFailMessage_ = kNoSchedule;
+        return {"-1"};
+    }
+    if (pageNum_ == 0) clearSchedule();
+    receivedMatchDictList_ = std::move(matches);
+    classify();
+    return {"0"};
+}
+
+void KivoraMatchManager::clearSchedule() {
+    currentScheduleList_.clear();
+    historyScheduleList_.clear();
+}
+
+void KivoraMatchManager::classify() {
+    const base::Date now = now_();
+    const base::Calendar calendar;
+    DayGroup open;
+    auto close = [&] {
+        const auto& start = open.front()->matchTime;
+        // A match without a start time cannot be past.
+        const bool past = start && std::chrono::duration<double>(now - *start).count() >= kPastAfterSeconds;
+        (past ? historyScheduleList_ : currentScheduleList_).append(std::exchange(open, {}));
+    };
+    std::optional<Day> openDay;
+    for (const auto& match : receivedMatchDictList_) {
+        const std::optional<Day> day = dayOf(calendar, *match);
+        // A match without a start time keeps a group of its own.
+        if (!open.empty() && !(day && openDay && *day == *openDay)) close();
+        if (open.empty()) openDay = day;
+        open.push_back(match);
+    }
+    if (!open.empty()) close();
+}
+
+// Home page.
+
 std::string KivoraMatchManager::receiveMainPageTeamScheduleAndTweeets(const std::string& teamId) {
-    currentMatches_.clear();
-    historyMatches_.clear();
+    teamID_ = teamId;
+    unStartedMatchCount_ = 0;
+    unRecordedMatchCount_ = 0;
+    lastUnRecordedMatchPostion_ = 0;
+    currentScheduleList_.clear();
     if (teamId == "0") {
         tweets_.clear();
         return "0";
     }
-    // A refused reply leaves no text of its own; an older call's text must not stand for it.
     request_->setRequestFailMsg({});
     request_->reponseUnpacker().setServerReturnError({});
     const auto reply = request_->geTeamScheduleAndTweetsListWithTeamId(teamId);
@@ -53,10 +200,25 @@ std::string KivoraMatchManager::receiveMainPageTeamScheduleAndTweeets(const std:
     }
     if (const json* matches = arrayAt(*reply, "matches"))
         for (const json& entry : *matches) {
-            // An entry that is no record would make a card without a match behind it.
             if (!entry.is_object()) continue;
             auto match = ModelMatch::initWithData(&entry);
-            if (match && shownOnMainPage(*match)) currentMatches_.push_back(std::move(match));
+            if (!match) continue;
+            // Coming matches, started games and scored ones; started activities and any other
+            // state are left out.
+            switch (match->matchRunState) {
+            case 0:
+                if (match->teamAStatus + match->teamBStatus == 0) ++unStartedMatchCount_;
+                break;
+            case 1:
+                if (match->matchType == kActivity) continue;
+                lastUnRecordedMatchPostion_ = ++unRecordedMatchCount_;
+                break;
+            case 3:
+                break;
+            default:
+                continue;
+            }
+            currentScheduleList_.append(std::move(match));
         }
     std::vector<std::shared_ptr<NewsModel>> tweets;
     if (const json* posts = arrayAt(*reply, "tweets"))
@@ -70,22 +232,58 @@ std::string KivoraMatchManager::receiveMainPageTeamScheduleAndTweeets(const std:
     return "0";
 }
 
+// Actions.
+
+std::string KivoraMatchManager::action(const std::string& result) {
+    serverResult_ = result;
+    return serverResult_ == "0" ? serverResult_ : request_->requestFailMsg();
+}
+
 std::string KivoraMatchManager::signUpForMatchWithMatchID(const std::string& matchId, const std::string& teamId) {
-    return request_->signUpForMatchWithMatchID(matchId, teamId);
+    return action(request_->signUpForMatchWithMatchID(matchId, teamId));
 }
 
 std::string KivoraMatchManager::pendingForMatchWithMatchID(const std::string& matchId, const std::string& teamId) {
-    return request_->pendingForMatchWithMatchID(matchId, teamId);
+    return action(request_->pendingForMatchWithMatchID(matchId, teamId));
 }
 
 std::string KivoraMatchManager::leaveForMatchWithMatchID(const std::string& matchId, const std::string& teamId,
                                                          const std::string& leaveReason) {
-    return request_->leaveForMatchWithMatchID(matchId, teamId, leaveReason);
+    return action(request_->leaveForMatchWithMatchID(matchId, teamId, leaveReason));
+}
+
+std::string KivoraMatchManager::signUpCancelForMatchWithMatchID(const std::string& matchId, const std::string& teamId) {
+    return action(request_->cancelSignUpForMatchWithMatchID(matchId, teamId));
+}
+
+// Time windows.
+
+bool KivoraMatchManager::isFortyFiveMinutesTillMatch(base::Date start, base::Date now) {
+    return minutesSince(start, now) >= -45;
 }
 
 bool KivoraMatchManager::isMatchInGame(base::Date start, base::Date now) {
-    const float minutes = static_cast<float>(std::chrono::duration<double>(now - start).count() / 60);
-    return minutes >= -45 && minutes <= 120;
+    const float m = minutesSince(start, now);
+    return m >= -45 && m <= 120;
+}
+
+bool KivoraMatchManager::isTwoHoursFromMatchBegin(base::Date start, base::Date now) {
+    return minutesSince(start, now) > 120;
+}
+
+bool KivoraMatchManager::hasGameBegan(base::Date start, base::Date now) {
+    const float m = minutesSince(start, now);
+    return m > 0 && m <= 120;
+}
+
+bool KivoraMatchManager::isThreeDaysAfterMatchBegin(base::Date start, base::Date now) {
+    const float h = hoursSince(start, now);
+    return h > 0 && h <= 74;
+}
+
+bool KivoraMatchManager::isTwoDaysAfterMatchBegin(base::Date start, base::Date now) const {
+    const float h = hoursSince(start, now);
+    return h > 0 && h <= 50;
 }
 
 bool KivoraMatchManager::isToday(base::Date start, base::Date now) {

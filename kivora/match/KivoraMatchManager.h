@@ -1,12 +1,21 @@
 #pragma once
-// A screen's schedule manager: loads a team's schedule and posts for the home page and runs the
-// user's sign-up, undecided and leave calls. The calls block; run them off the main thread and
-// read the lists only after a call has returned.
+// A screen's schedule manager: pages a team's or the user's schedule into current and past day
+// groups, loads a team's schedule and posts for the home page with the counts its shortcuts need,
+// and runs the user's sign-up, undecided, leave and withdraw calls. Its class operations are the
+// match time windows every screen uses. The calls block; run them off the main thread, one at a
+// time, and read the lists only after a call has returned.
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "base/Value.h"
+#include "kivora/match/MatchScheduleList.h"
 
 class KivoraRequestController;
 class ModelMatch;
@@ -14,20 +23,64 @@ struct NewsModel;
 
 class KivoraMatchManager {
 public:
+    using DayGroup = MatchScheduleList::DayGroup;
+
     static constexpr const char* kFallbackFailure = "请求失败，请稍后再试";
+    static constexpr const char* kScheduleLoaded = "日程已加载完";
+    static constexpr const char* kNoSchedule = "还没有日程";
+    static constexpr int kPageSize = 20;
 
     KivoraMatchManager();
     ~KivoraMatchManager();
     KivoraMatchManager(const KivoraMatchManager&) = delete;
     KivoraMatchManager& operator=(const KivoraMatchManager&) = delete;
 
-    // "0" on success, else a failure text. "0" as the team id clears both lists without a request.
-    std::string receiveMainPageTeamScheduleAndTweeets(const std::string& teamId);
+    // Schedule pages. Each returns "0" for a page of matches, "-1" for no schedule (team "0", or
+    // an empty first page), kScheduleLoaded for an empty later page, else a failure text; a
+    // failure changes no list. A first page replaces both lists, later ones append to them.
+    int pageNum() const { return pageNum_; }
+    void setPageNum(int page) { pageNum_ = page; }
+    std::string receiveCurrentTeamScheduleWithTeamID(const std::string& teamId);
+    std::string receiveHistoryTeamShceduleWithTeamID(const std::string& teamId);
+    std::string receiveTeamScheduleList(const std::string& teamId);
+    // The next page of the last team; a failed one leaves pageNum where it was.
+    std::string loadMoreTeamScheduelMatch();
+    // The logged-in user's schedule: the server answers for the session, the id is only kept.
+    std::string receiveCurrentPersonalScheduleList(const std::string& userId);
+    std::string receiveHistoryPersonalScheduleList(const std::string& userId);
+    std::string receivePersonalScheduleList(const std::string& userId);
+    std::string loadMorePersonalScheduleMatch();
+    // kNoSchedule after an empty first page; empty until then.
+    const std::string& getRequestMag() const { return requestFailMessage_; }
 
-    int getCurrentMatchListCount() const { return static_cast<int>(currentMatches_.size()); }
-    int getHistoryMatchListCount() const { return static_cast<int>(historyMatches_.size()); }
+    int getCurrentMatchListCount() const { return currentScheduleList_.count(); }
+    int getHistoryMatchListCount() const { return historyScheduleList_.count(); }
+    std::optional<DayGroup> getCurrentMatchScheduleAtIndex(int index) const {
+        return currentScheduleList_.groupAt(index);
+    }
+    std::optional<DayGroup> getHistoryMatchScheduleAtIndex(int index) const {
+        return historyScheduleList_.groupAt(index);
+    }
     // The matches the home page shows, in reply order.
-    std::vector<std::shared_ptr<ModelMatch>> getMainPageCurretnArray() const { return currentMatches_; }
+    std::vector<std::shared_ptr<ModelMatch>> getMainPageCurretnArray() const { return currentScheduleList_.matches(); }
+    std::vector<DayGroup> getMainPageHistoryArray() const { return historyScheduleList_.groups(); }
+    const MatchScheduleList& currentScheduleList() const { return currentScheduleList_; }
+    const MatchScheduleList& historyScheduleList() const { return historyScheduleList_; }
+    void addMatchToCurrentScheduleList(std::shared_ptr<ModelMatch> match) { currentScheduleList_.append(std::move(match)); }
+    void addMatchToCurrentScheduleList(DayGroup group) { currentScheduleList_.append(std::move(group)); }
+    void addMatchToHistoryScheduleList(std::shared_ptr<ModelMatch> match) { historyScheduleList_.append(std::move(match)); }
+    void addMatchToHistoryScheduleList(DayGroup group) { historyScheduleList_.append(std::move(group)); }
+    // The matches of the last schedule page that had any, in reply order.
+    const std::vector<std::shared_ptr<ModelMatch>>& receivedMatchDictList() const { return receivedMatchDictList_; }
+
+    // "0" on success, else a failure text. "0" as the team id empties the schedule and the posts
+    // without a request.
+    std::string receiveMainPageTeamScheduleAndTweeets(const std::string& teamId);
+    // Matches not started and without a score; started games waiting for their score; the
+    // position of the last of those (always equal to their count).
+    std::int32_t getUnSartedMatchCount() const { return unStartedMatchCount_; }
+    std::int32_t getUnRecordedMatchCount() const { return unRecordedMatchCount_; }
+    std::int32_t getLastUnrecordedMatchPosition() const { return lastUnRecordedMatchPostion_; }
     // The posts of the last successful home-page load.
     std::vector<std::shared_ptr<NewsModel>> getTweetsArray() const { return tweets_; }
     int getTweetCount() const { return static_cast<int>(tweets_.size()); }
@@ -37,17 +90,65 @@ public:
     std::string pendingForMatchWithMatchID(const std::string& matchId, const std::string& teamId);
     std::string leaveForMatchWithMatchID(const std::string& matchId, const std::string& teamId,
                                          const std::string& leaveReason);
+    std::string signUpCancelForMatchWithMatchID(const std::string& matchId, const std::string& teamId);
+    // The raw result of the last action call.
+    const std::string& serverResult() const { return serverResult_; }
 
+    const std::string& teamID() const { return teamID_; }
+    const std::string& userID() const { return userID_; }
+    // "0" current or "1" past, as the last entry call set it; empty before.
+    const std::string& scheduleType() const { return scheduleType_; }
+
+    // Time windows of a start date. Elapsed minutes or hours are narrowed to float before the
+    // comparison, so every screen agrees at the boundaries.
+    // From 45 minutes before the start on.
+    static bool isFortyFiveMinutesTillMatch(base::Date start, base::Date now = std::chrono::system_clock::now());
     // From 45 minutes before the start to 120 minutes after it, both ends included.
     static bool isMatchInGame(base::Date start, base::Date now = std::chrono::system_clock::now());
+    // More than 120 minutes after the start.
+    static bool isTwoHoursFromMatchBegin(base::Date start, base::Date now = std::chrono::system_clock::now());
+    // After the start, up to 120 minutes.
+    static bool hasGameBegan(base::Date start, base::Date now = std::chrono::system_clock::now());
+    // After the start, up to 74 hours.
+    static bool isThreeDaysAfterMatchBegin(base::Date start, base::Date now = std::chrono::system_clock::now());
     // The start falls on the current calendar date of the device's zone.
     static bool isToday(base::Date start, base::Date now = std::chrono::system_clock::now());
+    // After the start, up to 50 hours.
+    bool isTwoDaysAfterMatchBegin(base::Date start, base::Date now = std::chrono::system_clock::now()) const;
+
+    // The time pages are classified against (the system clock unless a test fixes it).
+    void setNowSource(std::function<base::Date()> now);
 
     KivoraRequestController& requestController() { return *request_; }
 
 private:
-    std::unique_ptr<KivoraRequestController> request_;
-    std::vector<std::shared_ptr<ModelMatch>> currentMatches_;
-    std::vector<std::shared_ptr<ModelMatch>> historyMatches_;
+    struct PageResult {
+        std::string text;
+        bool failed = false;
+    };
+    using Fetch = std::function<std::optional<nlohmann::json>(KivoraRequestController&, int start)>;
+
+    PageResult receiveTeamPage(const std::string& teamId);
+    PageResult receivePersonalPage(const std::string& userId);
+    PageResult receivePage(const Fetch& fetch);
+    std::string loadMore(const std::function<PageResult()>& receive);
+    void classify();
+    void clearSchedule();
+    std::string action(const std::string& result);
+
+    std::vector<std::shared_ptr<ModelMatch>> receivedMatchDictList_;
+    MatchScheduleList historyScheduleList_;
+    MatchScheduleList currentScheduleList_;
     std::vector<std::shared_ptr<NewsModel>> tweets_;
+    std::string requestFailMessage_;
+    std::unique_ptr<KivoraRequestController> request_;
+    std::string teamID_;
+    std::string userID_;
+    std::string serverResult_;
+    std::string scheduleType_;
+    std::int32_t unStartedMatchCount_ = 0;
+    std::int32_t unRecordedMatchCount_ = 0;
+    std::int32_t lastUnRecordedMatchPostion_ = 0;
+    int pageNum_ = 0;
+    std::function<base::Date()> now_;
 };

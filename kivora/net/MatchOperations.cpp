@@ -181,7 +181,11 @@ std::optional<json> KivoraResponseUnpacker::getMatchList(const std::string& repl
     // A reply that is not JSON passes: no matches.
     const json* envelope = parseDataToDictionary(reply);
     requestSuccess_ = statusText(envelope);
-    if (!passes(StatusTest::AtLeastZero, envelope)) return std::nullopt;
+    if (!passes(StatusTest::AtLeastZero, envelope)) {
+        // The server's reason for a refusal; without one the last text stays.
+        if (std::string msg = textOf(memberOf(envelope, "msg")); !msg.empty()) serverReturnError_ = std::move(msg);
+        return std::nullopt;
+    }
     return signInMarked(memberOf(envelope, "datas"));
 }
 

@@ -139,6 +139,11 @@ TEST_F(MatchOperationsTest, LifecycleOperations) {
         {"team schedule", [](auto& c) { return shown(c.getTeamScheduleMatchList("3", 0, 10, "1")); }, "GET",
          "api/v1/teams/3/matches", {{"teamId", "3"}, {"start", "0"}, {"count", "10"}, {"history", "1"}}, "not json",
          "[]"},
+        {"team schedule refused", [](auto& c) {
+             return shown(c.getTeamScheduleMatchList("3", 20, 20, "0")) + c.requestFailMsg();
+         },
+         "GET", "api/v1/teams/3/matches", {{"teamId", "3"}, {"start", "20"}, {"count", "20"}, {"history", "0"}},
+         R"({"status": -2, "msg": "球队不存在"})", "<none>球队不存在"},
         {"home schedule not json", [](auto& c) { return shown(c.geTeamScheduleAndTweetsListWithTeamId("3")); },
          "GET", "apis/team/index", {{"teamId", "3"}, {"login_user_id", "0"}}, "oops", R"({"matches":[]})"},
         {"personal schedule", [](auto& c) {

@@ -6,6 +6,7 @@
 
 #include "kit/KitTestFixture.h"
 #include "kivora/common/KivoraIndicator.h"
+#include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/WrapperTeamAllInfo.h"
 #include "testing/StubServer.h"
@@ -52,6 +53,7 @@ TEST_F(TeamViewTest, LogoNameAndShortcutsArePlacedOnTheCard) {
     EXPECT_EQ(view->teamLogo()->frame(), (ui::Rect{157.5, 35, 60, 60}));
     EXPECT_DOUBLE_EQ(view->teamLogo()->layer().cornerRadius(), 30);
     EXPECT_GT(view->teamNameLabel()->frame().y(), 95);
+    EXPECT_EQ(view->teamNameLabel()->frame(), (ui::Rect{80, 103, 215, 16}));
     EXPECT_EQ(view->titleIndicator()->frame(), (ui::Rect{0, 154, 375, 60}));
     for (int tag : {TeamView::kPlayersTag, TeamView::kTacticsTag, TeamView::kFundTag})
         EXPECT_NE(view->titleIndicator()->viewWithTag(tag), nullptr) << tag;
@@ -132,6 +134,15 @@ TEST_F(TeamViewTest, PullingDownStretchesTheBackgroundAndLettingGoRestoresIt) {
         view->topViewImageSizeAdjustWithOffset(offset);
         EXPECT_TRUE(image.transform().isIdentity()) << offset;
     }
+}
+
+TEST_F(TeamViewTest, PicturesOfTheHomeCard) {
+    view->updateUI(nullptr);
+    EXPECT_TRUE(widget::writeShot(view, "team-home-card-empty"));
+    view->updateUI(teamInfo(9, "星河FC", ""));
+    EXPECT_TRUE(widget::writeShot(view, "team-home-card"));
+    view->topViewImageSizeAdjustWithOffset(-100);
+    EXPECT_TRUE(widget::writeShot(view, "team-home-card-stretched"));
 }
 
 }  // namespace

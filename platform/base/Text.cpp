@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <climits>
@@ -29,6 +30,26 @@ std::string utf8(const icu::UnicodeString& text) {
 bool isWhitespaceOrNewline(UChar32 c) {
     return u_charType(c) == U_SPACE_SEPARATOR || c == 0x09 || (c >= 0x0A && c <= 0x0D) || c == 0x85 ||
            c == 0x2028 || c == 0x2029;
+}
+
+bool isAsciiWhitespaceOrNewline(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+// Valid UTF-8 whose first and last characters are no white space: trimming gives it back as it
+// is. Most names are like that, and this spares them the round trip through UTF-16.
+bool needsNoTrim(std::string_view text) {
+    if (text.empty()) return true;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto size = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    if (static_cast<std::size_t>(size) != text.size()) return false;
+    UChar32 first = -1, last = -1;
+    for (int32_t i = 0; i < size;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, size, c);
+        if (c < 0) return false;
+        if (first < 0) first = c;
+        last = c;
+    }
+    return !isWhitespaceOrNewline(first) && !isWhitespaceOrNewline(last);
 }
 
 }  // namespace
@@ -88,6 +109,7 @@ std::vector<std::string> composedCharacters(std::string_view text) {
 }
 
 std::string trimWhitespaceAndNewlines(std::string_view text) {
+    if (needsNoTrim(text)) return std::string(text);
     const icu::UnicodeString u = unicode(text);
     int32_t begin = 0, end = u.length();
     while (begin < end && isWhitespaceOrNewline(u.char32At(begin))) begin = u.moveIndex32(begin, 1);
@@ -100,6 +122,21 @@ std::string trimWhitespaceAndNewlines(std::string_view text) {
 }
 
 std::string capitalized(std::string_view text) {
+    // ASCII alone title-cases and lower-cases to ASCII, letter by letter.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(text);
+        bool wordStart = true;
+        for (char& c : out) {
+            if (isAsciiWhitespaceOrNewline(c)) {
+                wordStart = true;
+                continue;
+            }
+            if (wordStart && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            else if (!wordStart && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            wordStart = false;
+        }
+        return out;
+    }
     const icu::UnicodeString u = unicode(text);
     icu::UnicodeString out;
     const icu::Locale& root = icu::Locale::getRoot();

@@ -139,6 +139,8 @@ TEST(Text, InvalidUtf8NeverBreaksAnything) {
         for (std::size_t length = 0; length < 12; ++length) base::utf16Substr(bad, start, length);
     EXPECT_FALSE(base::composedCharacters(bad).empty());
     EXPECT_EQ(base::trimWhitespaceAndNewlines(" \xff "), "\uFFFD");
+    // Nothing to trim, yet never given back invalid.
+    EXPECT_EQ(base::trimWhitespaceAndNewlines("a\xff" "b"), "a\uFFFD" "b");
     EXPECT_FALSE(base::capitalized(bad).empty());
     EXPECT_FALSE(base::containsCaseInsensitive(bad, "a"));
 }

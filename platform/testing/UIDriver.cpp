@@ -106,17 +106,29 @@ ui::View* longPress(ui::View& view, double seconds) {
     return hit;
 }
 
-ui::View* drag(ui::View& root, ui::Point from, ui::Point to, int steps) {
+namespace {
+ui::View* dragWithPause(ui::View& root, ui::Point from, ui::Point to, int steps, double interval) {
     auto& dispatcher = ui::TouchDispatcher::shared();
     auto touch = dispatcher.touchBegan(root, from);
     ui::View* hit = touch->view();
     steps = std::max(1, steps);
     for (int i = 1; i <= steps; ++i) {
+        if (interval > 0) base::RunLoop::main().advance(interval);
         const double k = static_cast<double>(i) / steps;
         dispatcher.touchMoved(touch, from + (to - from) * k);
     }
+    if (interval > 0) base::RunLoop::main().advance(interval);
     dispatcher.touchEnded(touch);
     return hit;
+}
+}  // namespace
+
+ui::View* drag(ui::View& root, ui::Point from, ui::Point to, int steps) {
+    return dragWithPause(root, from, to, steps, 0);
+}
+
+ui::View* dragSlowly(ui::View& root, ui::Point from, ui::Point to, int steps, double interval) {
+    return dragWithPause(root, from, to, steps, interval);
 }
 
 ui::View* swipe(ui::View& view, ui::SwipeDirection direction, double distance) {

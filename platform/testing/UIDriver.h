@@ -49,6 +49,8 @@ ui::View* longPress(ui::View& view, double seconds);
 ui::View* swipe(ui::View& view, ui::SwipeDirection direction, double distance = 100);
 // A finger down at `from`, moved in `steps` even steps to `to` (root coordinates), then lifted.
 ui::View* drag(ui::View& root, ui::Point from, ui::Point to, int steps = 10);
+// The same with `interval` seconds of the manual clock passing before each move and before the lift.
+ui::View* dragSlowly(ui::View& root, ui::Point from, ui::Point to, int steps, double interval);
 
 // One line per view, indented two spaces a level: type, frame, text, hidden, alpha.
 std::string dump(ui::View& root);

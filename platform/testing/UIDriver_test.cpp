@@ -5,6 +5,7 @@
 
 #include "testing/core/Fixture.h"
 #include "ui/Button.h"
+#include "ui/Event.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -45,6 +46,28 @@ protected:
     std::shared_ptr<ui::Button> button;
     int presses = 0;
 };
+
+// Records when each move reached it, on the run loop's clock.
+class MoveClock : public ui::View {
+public:
+    using ui::View::View;
+    std::vector<double> moves;
+    void touchesBegan(const ui::Touches&, const ui::Event&) override {}
+    void touchesMoved(const ui::Touches&, const ui::Event& event) override { moves.push_back(event.timestamp()); }
+    void touchesEnded(const ui::Touches&, const ui::Event&) override {}
+};
+
+TEST_F(UIDriverTest, ASlowDragSpacesItsMovesOnTheClockAndAQuickOneDoesNot) {
+    auto pad = make<MoveClock>(ui::Rect{0, 400, 375, 200});
+    root->addSubview(pad);
+    drag(*root, {10, 450}, {200, 450}, 3);
+    ASSERT_EQ(pad->moves.size(), 3u);
+    EXPECT_EQ(pad->moves.front(), pad->moves.back());
+    pad->moves.clear();
+    EXPECT_EQ(dragSlowly(*root, {10, 450}, {200, 450}, 4, 0.05), pad.get());
+    ASSERT_EQ(pad->moves.size(), 4u);
+    for (std::size_t i = 1; i < pad->moves.size(); ++i) EXPECT_NEAR(pad->moves[i] - pad->moves[i - 1], 0.05, 1e-9);
+}
 
 TEST_F(UIDriverTest, FindsViewsByTheTextTheyShowAndByType) {
     EXPECT_EQ(find(*root, "本周赛程"), title.get());

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <list>
+#include <string_view>
 #include <unordered_map>
 
 #include "ui/TextEngine.h"
@@ -139,14 +140,45 @@ PangoEllipsizeMode ellipsizeMode(LineBreakMode m) {
     }
 }
 
-// Most recently used first.
-struct Cache {
-    std::list<std::pair<std::string, std::shared_ptr<const TextLayout>>> entries;
-    std::unordered_map<std::string, decltype(entries)::iterator> index;
+// Least recently used entries go first once `capacity` is passed. The index points into the
+// entries' own keys, so each key is stored once.
+template <class Value>
+class Lru {
+public:
+    const Value* find(std::string_view key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return nullptr;
+        entries_.splice(entries_.begin(), entries_, it->second);
+        return &it->second->second;
+    }
+    void put(std::string key, Value value, std::size_t capacity) {
+        entries_.emplace_front(std::move(key), std::move(value));
+        index_[entries_.front().first] = entries_.begin();
+        while (entries_.size() > capacity) {
+            index_.erase(entries_.back().first);
+            entries_.pop_back();
+        }
+    }
+    void clear() {
+        index_.clear();
+        entries_.clear();
+    }
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    std::list<std::pair<std::string, Value>> entries_;  // most recently used first
+    std::unordered_map<std::string_view, typename decltype(entries_)::iterator> index_;
 };
 
-Cache& cache() {
-    static Cache* c = new Cache();
+Lru<std::shared_ptr<const TextLayout>>& layouts() {
+    static auto* c = new Lru<std::shared_ptr<const TextLayout>>();
+    return *c;
+}
+
+// Sizes of texts measured without being kept: a measurement alone keeps no Pango layout alive,
+// so measuring a long list frees each layout as soon as it is read and reuses its memory.
+Lru<Size>& sizes() {
+    static auto* c = new Lru<Size>();
     return *c;
 }
 
@@ -234,20 +266,10 @@ struct TextLayout::Build {
 std::shared_ptr<const TextLayout> TextLayout::make(const AttributedString& text, const TextStyle& style, Size limit) {
     const double w = limitOf(limit.width), h = limitOf(limit.height);
     std::string key = cacheKey(text, style, w, h);
-    auto& engine = detail::TextEngine::shared();
-    std::lock_guard lock(engine.lock());
-    Cache& c = cache();
-    if (auto it = c.index.find(key); it != c.index.end()) {
-        c.entries.splice(c.entries.begin(), c.entries, it->second);
-        return it->second->second;
-    }
+    std::lock_guard lock(detail::TextEngine::shared().lock());
+    if (const auto* kept = layouts().find(key)) return *kept;
     auto layout = Build::run(text, style, w, h);
-    c.entries.emplace_front(key, layout);
-    c.index[std::move(key)] = c.entries.begin();
-    while (c.entries.size() > kCacheCapacity) {
-        c.index.erase(c.entries.back().first);
-        c.entries.pop_back();
-    }
+    layouts().put(std::move(key), layout, kCacheCapacity);
     return layout;
 }
 
@@ -256,11 +278,19 @@ std::shared_ptr<const TextLayout> TextLayout::make(const std::string& text, cons
 }
 
 Size TextLayout::measure(const AttributedString& text, const TextStyle& style, Size limit) {
-    return make(text, style, limit)->size();
+    const double w = limitOf(limit.width), h = limitOf(limit.height);
+    std::string key = cacheKey(text, style, w, h);
+    std::lock_guard lock(detail::TextEngine::shared().lock());
+    if (const auto* kept = layouts().find(key)) return (*kept)->size();
+    if (const Size* size = sizes().find(key)) return *size;
+    // The same layout make() would keep, read and let go.
+    const Size size = Build::run(text, style, w, h)->size();
+    sizes().put(std::move(key), size, kCacheCapacity);
+    return size;
 }
 
 Size TextLayout::measure(const std::string& text, const TextStyle& style, Size limit) {
-    return make(text, style, limit)->size();
+    return measure(AttributedString(text), style, limit);
 }
 
 TextLayout::~TextLayout() {
@@ -292,13 +322,13 @@ void TextLayout::draw(cairo_t* cr, Point origin) const {
 
 void TextLayout::clearCache() {
     std::lock_guard lock(detail::TextEngine::shared().lock());
-    cache().entries.clear();
-    cache().index.clear();
+    layouts().clear();
+    sizes().clear();
 }
 
 std::size_t TextLayout::cacheSize() {
     std::lock_guard lock(detail::TextEngine::shared().lock());
-    return cache().entries.size();
+    return layouts().size() + sizes().size();
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 // A laid-out text on Pango: the size it takes within width and height limits, its lines, and the
-// drawing of exactly that layout. Layouts are cached per input (LRU) and safe to use from any thread.
+// drawing of exactly that layout. Layouts are cached per input (LRU) and safe to use from any thread;
+// a measurement alone caches only the size.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ public:
     static std::shared_ptr<const TextLayout> make(const AttributedString& text, const TextStyle& style,
                                                   Size limit);
     static std::shared_ptr<const TextLayout> make(const std::string& text, const TextStyle& style, Size limit);
-    // Shorthand for make(...)->size().
+    // make(...)->size(), without keeping the layout when none is cached for the input.
     static Size measure(const AttributedString& text, const TextStyle& style, Size limit);
     static Size measure(const std::string& text, const TextStyle& style, Size limit);
 
@@ -43,6 +44,7 @@ public:
     void draw(cairo_t* cr, Point origin) const;
 
     static void clearCache();
+    // Layouts and measured sizes cached, each kept to kCacheCapacity.
     static std::size_t cacheSize();
     static constexpr std::size_t kCacheCapacity = 1024;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include <ft2build.h>
@@ -180,6 +181,37 @@ TEST_F(TextLayoutTest, AttributedRunsChangeMetricsWhereTheyApply) {
     AttributedString para("甲\n乙", {.paragraph = ParagraphStyle{.lineSpacing = 12}});
     EXPECT_NEAR(TextLayout::measure(para, styleOf(15), {}).height,
                 TextLayout::measure("甲\n乙", styleOf(15), {}).height + 12, 0.5);
+}
+
+TEST_F(TextLayoutTest, AMeasurementIsTheLaidOutSizeWhetherOrNotALayoutIsKept) {
+    AttributedString mixed("21kg 体重");
+    mixed.addAttributes({.font = Font::named("HelveticaNeue", 12)}, {2, 2});
+    std::string longText;
+    for (int i = 0; i < 12; ++i) longText += "周末的比赛大家准时到场，see you there. ";
+    struct Case {
+        AttributedString text;
+        TextStyle style;
+        Size limit;
+    };
+    const Case cases[] = {
+        {AttributedString(longText), styleOf(13), {327, 1000}},
+        {AttributedString(longText), styleOf(13), {272, 60}},  // cut by the height
+        {AttributedString(longText), styleOf(13, 2, LineBreakMode::TruncateTail), {200, 0}},
+        {AttributedString(longText), styleOf(13, 1, LineBreakMode::Clip), {100, 0}},
+        {mixed, styleOf(21), {}},
+        {AttributedString(""), styleOf(13), {100, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.string().substr(0, 12) + " " + std::to_string(c.limit.width));
+        TextLayout::clearCache();
+        const Size cold = TextLayout::measure(c.text, c.style, c.limit);
+        EXPECT_EQ(TextLayout::measure(c.text, c.style, c.limit), cold);  // from the size kept
+        TextLayout::clearCache();
+        const Size laidOut = TextLayout::make(c.text, c.style, c.limit)->size();
+        EXPECT_EQ(TextLayout::measure(c.text, c.style, c.limit), laidOut);  // from the layout kept
+        // Bit for bit, not merely close.
+        EXPECT_EQ(std::memcmp(&cold, &laidOut, sizeof cold), 0);
+    }
 }
 
 TEST_F(TextLayoutTest, CachesPerInputAndIsSafeAcrossThreads) {

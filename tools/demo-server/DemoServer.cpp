@@ -24,6 +24,7 @@ struct Call {
         return it == params.end() ? std::string() : it->second;
     }
     std::int64_t number(const char* key) const { return toNumber(param(key)); }
+    FixtureStore::SchedulePage schedulePage() const { return {number("start"), number("count"), param("history")}; }
     std::int64_t group(int i) const { return toNumber(path[i].str()); }
     static std::int64_t toNumber(const std::string& text) {
         try {
@@ -76,8 +77,9 @@ const std::vector<Route>& routes() {
             [](Call& c) { return c.store.readOrDeleteMessages(c.viewer, c.param("ids"), true); });
         add("GET", "apis/team/getTeamInfoById", [](Call& c) { return c.store.teamInfo(c.number("teamId"), c.viewer); });
         add("GET", "apis/team/index", [](Call& c) { return c.store.teamIndex(c.number("teamId"), c.viewer); });
-        add("GET", "api/v1/teams/(\\d+)/matches", [](Call& c) { return c.store.teamMatches(c.group(1), c.viewer); });
-        add("GET", "api/v1/user/matches", [](Call& c) { return c.store.userMatches(c.viewer); });
+        add("GET", "api/v1/teams/(\\d+)/matches",
+            [](Call& c) { return c.store.teamMatches(c.group(1), c.viewer, c.schedulePage()); });
+        add("GET", "api/v1/user/matches", [](Call& c) { return c.store.userMatches(c.viewer, c.schedulePage()); });
         add("GET", "apis/search/allTeam", [](Call& c) { return c.store.searchTeams(); });
         add("GET", "apis/matches/(\\d+)", [](Call& c) { return c.store.match(c.group(1), c.viewer); });
         // Sign up, undecided, leave (with a reason) or withdraw.
@@ -98,6 +100,15 @@ const std::vector<Route>& routes() {
         add("POST", "apis/tweet/praise",
             [](Call& c) { return c.store.praise(c.viewer, c.number("tweetId"), c.param("praise") == "1"); });
         add("GET", "apis/search/pitch", [](Call& c) { return c.store.pitches(); });
+        // Team finance.
+        add("GET", "api/v1/teams/(\\d+)/funds", [](Call& c) {
+            return c.store.teamFunds(c.group(1), c.viewer, c.number("start"), c.number("count"));
+        });
+        add("GET", "api/v1/teams/(\\d+)/funds/arrearage", [](Call& c) { return c.store.arrears(c.group(1), c.viewer); });
+        add("GET", "api/v1/teams/(\\d+)/funds/(\\d+)",
+            [](Call& c) { return c.store.teamFund(c.group(1), c.group(2), c.viewer); });
+        add("GET", "api/v1/user/fees",
+            [](Call& c) { return c.store.userFees(c.viewer, c.number("start"), c.number("count")); });
         return r;
     }();
     return table;

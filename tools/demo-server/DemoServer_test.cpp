@@ -451,3 +451,76 @@ TEST(DemoServer, RefusesAFolderWithoutFixtures) {
 }
 
 }  // namespace
+
+TEST_F(DemoServerTest, SchedulesPageByStartAndCountAndSplitByHistory) {
+    struct Case {
+        std::string path;
+        std::string query;
+        std::vector<int> ids;
+        int total;
+    };
+    const std::string team = "api/v1/teams/1/matches", user = "api/v1/user/matches";
+    const std::vector<Case> cases = {
+        {team, "teamId=1&start=0&count=20&history=0", {501, 502}, 2},
+        {team, "teamId=1&start=0&count=20&history=1", {505, 503}, 2},
+        {team, "teamId=1&start=1&count=1&history=0", {502}, 2},
+        {team, "teamId=1&start=20&count=20&history=0", {}, 2},
+        {team, "teamId=1", {501, 502, 503, 505}, 4},
+        // A member of two teams: both teams' matches, soonest first.
+        {user, "start=0&count=20&history=0", {501, 504, 502}, 3},
+        {user, "start=0&count=2&history=0", {501, 504}, 3},
+        {user, "start=2&count=2&history=0", {502}, 3},
+        // The past, latest first.
+        {user, "start=0&count=20&history=1", {505, 503}, 2},
+        {user, "start=1&count=20&history=1", {503}, 2},
+    };
+    for (const auto& c : cases) {
+        const Reply r = call("GET", c.path, otherTeamCaptain + "&" + c.query);
+        ASSERT_EQ(r.http, 200) << c.path << "?" << c.query;
+        EXPECT_EQ(r.body["status"], 1);
+        std::vector<int> ids;
+        for (const auto& m : r.body["datas"]) ids.push_back(m["matchId"].get<int>());
+        EXPECT_EQ(ids, c.ids) << c.path << "?" << c.query;
+        EXPECT_EQ(r.body["total"], c.total) << c.path << "?" << c.query;
+        EXPECT_EQ(r.body["count"], c.ids.size()) << c.path << "?" << c.query;
+    }
+}
+
+TEST_F(DemoServerTest, TheTeamBookPagesItsUnitsAndShowsThePeopleOfAFeeItem) {
+    const json first = call("GET", "api/v1/teams/1/funds", captain + "&start=0&count=20").body;
+    EXPECT_EQ(first["status"], 1);
+    EXPECT_EQ(first["balance"], "3280");
+    EXPECT_EQ(first["mine_balance"], "300");
+    ASSERT_EQ(first["datas"].size(), 20u);
+    EXPECT_FALSE(first["datas"][0].contains("feeList"));
+    std::set<std::string> months;
+    for (const auto& u : first["datas"]) months.insert(u["date"].get<std::string>().substr(5, 2));
+    EXPECT_EQ(months.size(), 2u);
+    EXPECT_EQ(call("GET", "api/v1/teams/1/funds", captain + "&start=20&count=20").body["datas"].size(), 10u);
+    EXPECT_TRUE(call("GET", "api/v1/teams/1/funds", captain + "&start=40&count=20").body["datas"].empty());
+    EXPECT_EQ(call("GET", "api/v1/teams/3/funds", captain + "&start=0&count=20").body["status"], -1);
+
+    const json item = call("GET", "api/v1/teams/1/funds/701", member).body;
+    ASSERT_EQ(item["status"], 1);
+    EXPECT_EQ(item["data"]["type"], 0);
+    std::set<int> states;
+    for (const auto& f : item["data"]["feeList"]) states.insert(f["state"].get<int>());
+    EXPECT_EQ(states, (std::set<int>{0, 1}));
+    EXPECT_EQ(call("GET", "api/v1/teams/1/funds/1", member).body["status"], -1);
+
+    const json arrears = call("GET", "api/v1/teams/1/funds/arrearage", captain).body;
+    ASSERT_FALSE(arrears["data"].empty());
+    EXPECT_EQ(arrears["data"][0]["state"], 1);
+}
+
+TEST_F(DemoServerTest, TheUsersOwnFeesPaidAndUnpaid) {
+    const json fees = call("GET", "api/v1/user/fees", captain + "&start=0&count=20").body;
+    ASSERT_EQ(fees["status"], 1);
+    ASSERT_EQ(fees["datas"].size(), 6u);
+    std::set<int> states;
+    for (const auto& f : fees["datas"]) states.insert(f["state"].get<int>());
+    EXPECT_EQ(states, (std::set<int>{0, 1}));
+    EXPECT_TRUE(call("GET", "api/v1/user/fees", captain + "&start=20&count=20").body["datas"].empty());
+    EXPECT_TRUE(call("GET", "api/v1/user/fees", member + "&start=0&count=20").body["datas"].empty());
+    EXPECT_EQ(call("GET", "api/v1/user/fees", guest).body["status"], -1);
+}

@@ -1,7 +1,9 @@
 #include "FixtureStore.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -56,7 +58,7 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
     const std::pair<const char*, json*> files[] = {
         {"users.json", &users_},     {"teams.json", &teams_},       {"pitches.json", &pitches_},
         {"locations.json", &locations_}, {"matches.json", &matches_}, {"tweets.json", &tweets_},
-        {"messages.json", &messages_}, {"app.json", &app_},
+        {"messages.json", &messages_}, {"app.json", &app_}, {"finance.json", &finance_},
     };
     std::lock_guard lock(mutex_);
     for (const auto& [name, target] : files) {
@@ -67,7 +69,7 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
             return false;
         }
         json parsed = json::parse(in, nullptr, false);
-        const bool wantsObject = std::string(name) == "app.json";
+        const bool wantsObject = std::string(name) == "app.json" || std::string(name) == "finance.json";
         if (parsed.is_discarded() || (wantsObject ? !parsed.is_object() : !parsed.is_array())) {
             error = path + " is not " + (wantsObject ? "a JSON object" : "a JSON list");
             return false;
@@ -456,21 +458,41 @@ FixtureStore::json FixtureStore::teamIndex(std::int64_t teamId, std::int64_t vie
     return ok({{"matchdatas", std::move(matches)}, {"tweetdatas", std::move(tweets)}});
 }
 
-FixtureStore::json FixtureStore::teamMatches(std::int64_t teamId, std::int64_t viewer) const {
+FixtureStore::json FixtureStore::teamMatches(std::int64_t teamId, std::int64_t viewer, const SchedulePage& page) const {
     std::lock_guard lock(mutex_);
-    json datas = json::array();
-    for (const auto& m : matches_)
-        if (id(m, "teamA") == teamId || id(m, "teamB") == teamId) datas.push_back(matchRecord(m, viewer));
-    return listEnvelope(std::move(datas));
+    return schedulePage([&](const json& m) { return id(m, "teamA") == teamId || id(m, "teamB") == teamId; }, viewer,
+                        page);
 }
 
-FixtureStore::json FixtureStore::userMatches(std::int64_t viewer) const {
+FixtureStore::json FixtureStore::userMatches(std::int64_t viewer, const SchedulePage& page) const {
     std::lock_guard lock(mutex_);
+    return schedulePage(
+        [&](const json& m) { return belongsToTeam(viewer, id(m, "teamA")) || belongsToTeam(viewer, id(m, "teamB")); },
+        viewer, page);
+}
+
+FixtureStore::json FixtureStore::schedulePage(const std::function<bool(const json&)>& wanted, std::int64_t viewer,
+                                              const SchedulePage& page) const {
+    std::vector<const json*> picked;
+    for (const auto& m : matches_) {
+        if (!wanted(m)) continue;
+        const bool started = id(m, "matchRunState") != 0;
+        if ((page.history == "0" && started) || (page.history == "1" && !started)) continue;
+        picked.push_back(&m);
+    }
+    if (page.history == "0" || page.history == "1") {
+        const bool latestFirst = page.history == "1";
+        std::stable_sort(picked.begin(), picked.end(), [latestFirst](const json* a, const json* b) {
+            const std::string ta = a->value("matchTime", ""), tb = b->value("matchTime", "");
+            return latestFirst ? tb < ta : ta < tb;
+        });
+    }
+    const auto total = static_cast<std::int64_t>(picked.size());
+    const std::int64_t start = std::clamp<std::int64_t>(page.start, 0, total);
+    const std::int64_t end = page.count < 1 ? total : std::min(total, start + page.count);
     json datas = json::array();
-    for (const auto& m : matches_)
-        if (belongsToTeam(viewer, id(m, "teamA")) || belongsToTeam(viewer, id(m, "teamB")))
-            datas.push_back(matchRecord(m, viewer));
-    return listEnvelope(std::move(datas));
+    for (std::int64_t i = start; i < end; ++i) datas.push_back(matchRecord(*picked[static_cast<std::size_t>(i)], viewer));
+    return ok({{"datas", std::move(datas)}, {"count", end - start}, {"start", start}, {"total", total}});
 }
 
 FixtureStore::json FixtureStore::searchTeams() const {
@@ -543,4 +565,72 @@ std::set<std::string> FixtureStore::imagePaths() const {
     std::set<std::string> out;
     for (const json* list : {&users_, &teams_, &pitches_, &tweets_, &messages_, &app_}) collectImages(*list, out);
     return out;
+}
+
+// --- Finance ---------------------------------------------------------------------------------
+
+namespace {
+
+// `count` entries of `list` from `start` on, as the paged lists answer.
+json page(const json& list, std::int64_t start, std::int64_t count) {
+    json out = json::array();
+    if (!list.is_array() || start < 0 || count <= 0) return out;
+    for (std::size_t i = static_cast<std::size_t>(start); i < list.size() && out.size() < static_cast<std::size_t>(count); ++i)
+        out.push_back(list[i]);
+    return out;
+}
+
+// A member of an object, or null when it has none.
+const json& at(const json& object, const char* key) {
+    static const json none;
+    if (!object.is_object()) return none;
+    const auto it = object.find(key);
+    return it == object.end() ? none : *it;
+}
+
+}  // namespace
+
+const FixtureStore::json* FixtureStore::book(std::int64_t teamId) const {
+    return find(at(finance_, "teams"), "teamId", teamId);
+}
+
+FixtureStore::json FixtureStore::teamFunds(std::int64_t teamId, std::int64_t viewer, std::int64_t start,
+                                           std::int64_t count) const {
+    std::lock_guard lock(mutex_);
+    if (!belongsToTeam(viewer, teamId)) return refused("没有权限");
+    const json* b = book(teamId);
+    json units = json::array();
+    if (b)
+        for (json u : page(at(*b, "units"), start, count)) {
+            u.erase("feeList");  // the list carries no people; a unit's detail does
+            units.push_back(std::move(u));
+        }
+    json reply = ok({{"datas", std::move(units)}, {"start", start}, {"count", count}});
+    for (const char* key : {"balance", "income", "payout", "notReceived"}) reply[key] = b ? at(*b, key) : json("0");
+    const json* mine = find(at(finance_, "users"), "usersId", viewer);
+    reply["mine_balance"] = mine ? at(*mine, "mine_balance") : json("0");
+    return reply;
+}
+
+FixtureStore::json FixtureStore::teamFund(std::int64_t teamId, std::int64_t fundId, std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    if (!belongsToTeam(viewer, teamId)) return refused("没有权限");
+    const json* b = book(teamId);
+    const json* unit = b ? find(at(*b, "units"), "id", fundId) : nullptr;
+    if (!unit) return refused("账目不存在");
+    return ok({{"data", *unit}});
+}
+
+FixtureStore::json FixtureStore::arrears(std::int64_t teamId, std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    if (!belongsToTeam(viewer, teamId)) return refused("没有权限");
+    const json* b = book(teamId);
+    return ok({{"data", b ? at(*b, "arrears") : json::array()}});
+}
+
+FixtureStore::json FixtureStore::userFees(std::int64_t viewer, std::int64_t start, std::int64_t count) const {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    const json* mine = find(at(finance_, "users"), "usersId", viewer);
+    return ok({{"datas", mine ? page(at(*mine, "fees"), start, count) : json::array()}, {"start", start}, {"count", count}});
 }

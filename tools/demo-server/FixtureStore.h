@@ -3,6 +3,7 @@
 // makes (sign-ups, read messages, praises) kept in memory. Every operation gives the whole reply
 // envelope; all are safe to call from the server's worker threads.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -44,8 +45,15 @@ public:
 
     json teamInfo(std::int64_t teamId, std::int64_t viewer) const;
     json teamIndex(std::int64_t teamId, std::int64_t viewer) const;
-    json teamMatches(std::int64_t teamId, std::int64_t viewer) const;
-    json userMatches(std::int64_t viewer) const;
+    // One page of a schedule: `history` "0" the matches not started, soonest first, "1" the
+    // started ones, latest first, anything else all in fixture order; `count` below 1 is the rest.
+    struct SchedulePage {
+        std::int64_t start = 0;
+        std::int64_t count = 0;
+        std::string history;
+    };
+    json teamMatches(std::int64_t teamId, std::int64_t viewer, const SchedulePage& page) const;
+    json userMatches(std::int64_t viewer, const SchedulePage& page) const;
     json searchTeams() const;
 
     json match(std::int64_t matchId, std::int64_t viewer) const;
@@ -60,6 +68,13 @@ public:
 
     json pitches() const;
 
+    // A team's book: its balances with one page of units (members only), one unit with its
+    // people, and the members in arrears; the viewer's own fees, a page at a time.
+    json teamFunds(std::int64_t teamId, std::int64_t viewer, std::int64_t start, std::int64_t count) const;
+    json teamFund(std::int64_t teamId, std::int64_t fundId, std::int64_t viewer) const;
+    json arrears(std::int64_t teamId, std::int64_t viewer) const;
+    json userFees(std::int64_t viewer, std::int64_t start, std::int64_t count) const;
+
     // Every image path the fixtures name.
     std::set<std::string> imagePaths() const;
 
@@ -68,6 +83,8 @@ private:
     json publicUser(const json& user) const;
     json teamRecord(std::int64_t teamId) const;
     json matchRecord(const json& match, std::int64_t viewer) const;
+    json schedulePage(const std::function<bool(const json&)>& wanted, std::int64_t viewer,
+                      const SchedulePage& page) const;
     json tweetRecord(const json& tweet, std::int64_t viewer) const;
     bool managesTeam(std::int64_t userId, std::int64_t teamId) const;
     bool belongsToTeam(std::int64_t userId, std::int64_t teamId) const;
@@ -75,7 +92,10 @@ private:
     bool addressedTo(const json& message, std::int64_t viewer) const;
     json clockRecord(std::int64_t userId) const;
 
+    const json* book(std::int64_t teamId) const;
+
     mutable std::mutex mutex_;
+    json finance_;
     json users_, teams_, pitches_, locations_, matches_, tweets_, messages_, app_;
     std::set<std::pair<std::int64_t, std::int64_t>> praised_;  // (user, post)
     std::set<std::int64_t> clockedIn_;                          // users who clocked in this session

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "base/RunLoop.h"
 #include "testing/InputDriver.h"
@@ -110,7 +111,7 @@ std::string Finger::type(const std::string& text) {
     return uitest::type(*input, text) ? "" : "the field refused a keystroke";
 }
 
-std::string Finger::scroll(const std::string& direction, double points) {
+std::string Finger::scroll(const std::string& direction, double points, const std::string& start) {
     const auto windows = visibleWindows();
     if (windows.empty()) return "no window is on the screen";
     ui::Window& window = *windows.front();
@@ -118,18 +119,24 @@ std::string Finger::scroll(const std::string& direction, double points) {
     const ui::Size s = window.bounds().size;
     const bool vertical = direction == "down" || direction == "up";
     const double distance = points > 0 ? points : (vertical ? s.height / 2 : s.width * 0.6);
+    std::optional<ui::Point> on;
+    if (!start.empty()) {
+        for (ui::View* v : uitest::findAll(window, start))
+            if (onScreen(*v)) on = centreIn(*v, &window);
+        if (!on) return "nothing on the screen shows \"" + start + "\" to start the drag on; on screen: " + visibleTexts();
+    }
     // The finger moves against the content it reveals: down the page means an upward drag.
     ui::Point from, to;
     if (vertical) {
-        const double startY = direction == "down" ? s.height * 0.8 : s.height * 0.2;
+        const double startY = on ? on->y : direction == "down" ? s.height * 0.8 : s.height * 0.2;
         const double endY = std::clamp(direction == "down" ? startY - distance : startY + distance, 1.0, s.height - 1);
-        from = {s.width / 2, startY};
-        to = {s.width / 2, endY};
+        from = {on ? on->x : s.width / 2, startY};
+        to = {from.x, endY};
     } else {
-        const double startX = direction == "right" ? s.width * 0.8 : s.width * 0.2;
+        const double startX = on ? on->x : direction == "right" ? s.width * 0.8 : s.width * 0.2;
         const double endX = std::clamp(direction == "right" ? startX - distance : startX + distance, 1.0, s.width - 1);
-        from = {startX, s.height / 2};
-        to = {endX, s.height / 2};
+        from = {startX, on ? on->y : s.height / 2};
+        to = {endX, from.y};
     }
     auto& dispatcher = ui::TouchDispatcher::shared();
     auto touch = dispatcher.touchBegan(window, from);

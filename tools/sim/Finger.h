@@ -17,8 +17,9 @@ public:
     static std::string tapImage(const std::string& name);
     static std::string type(const std::string& text);
     // "down", "up", "left" or "right": the screen shows what lies that way; 0 points: a default
-    // distance from the screen's size.
-    static std::string scroll(const std::string& direction, double points);
+    // distance from the screen's size. The finger starts on the frontmost view on the screen
+    // showing `from` (a strip that is not in the screen's middle), else in the middle.
+    static std::string scroll(const std::string& direction, double points, const std::string& from = {});
     // A tab by its number counted from 1, or by its title.
     static std::string goToTab(const std::string& which);
     // The texts on the screen, for a failure message.

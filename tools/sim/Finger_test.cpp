@@ -144,6 +144,34 @@ TEST_F(FingerTest, ScrollsTheWayTheContentIsWanted) {
     EXPECT_DOUBLE_EQ(pages->contentOffset().x, 0);
 }
 
+TEST_F(FingerTest, ScrollsAStripAboveTheMiddleFromATextOnIt) {
+    // A paging strip near the top, a list in the middle that does not move sideways.
+    auto list = make<ui::ScrollView>(ui::Rect{0, 200, 375, 467});
+    list->setContentSize({375, 3000});
+    root->addSubview(list);
+    auto strip = make<ui::ScrollView>(ui::Rect{0, 40, 375, 80});
+    strip->setContentSize({375 * 3, 80});
+    strip->setPagingEnabled(true);
+    strip->setContentOffset({375, 0});
+    for (int page = 0; page < 3; ++page) {
+        auto label = make<ui::Label>(ui::Rect{page * 375.0 + 150, 20, 75, 40});
+        label->setText("三");
+        strip->addSubview(label);
+    }
+    root->addSubview(strip);
+
+    EXPECT_EQ(Finger::scroll("left", 0), "");
+    advance(3);
+    EXPECT_DOUBLE_EQ(strip->contentOffset().x, 375);
+    EXPECT_EQ(Finger::scroll("left", 0, "三"), "");
+    advance(3);
+    EXPECT_DOUBLE_EQ(strip->contentOffset().x, 0);
+    EXPECT_EQ(Finger::scroll("right", 0, "三"), "");
+    advance(3);
+    EXPECT_DOUBLE_EQ(strip->contentOffset().x, 375);
+    EXPECT_TRUE(startsWith(Finger::scroll("right", 0, "四"), "nothing on the screen shows \"四\""));
+}
+
 TEST_F(FingerTest, GoesToATabByNumberOrTitle) {
     EXPECT_EQ(Finger::goToTab("1"), "no tab bar on the screen");
     auto tabs = make<ui::TabBarController>();

@@ -1,6 +1,7 @@
 #include "ScreenTable.h"
 
 #include <charconv>
+#include <chrono>
 #include <limits>
 
 #include "kivora/account/LoginViewController.h"
@@ -21,10 +22,14 @@
 #include "kivora/feed/KivoraNewsViewController.h"
 #include "kivora/feed/NewFindViewController.h"
 #include "kivora/feed/ReleaseDynamicViewController.h"
+#include "kivora/finance/KivoraMyFinanceViewController.h"
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 #include "kivora/match/KivoraAddGameViewController.h"
+#include "kivora/match/KivoraDateChooseViewController.h"
 #include "kivora/match/KivoraMyGameView.h"
 #include "kivora/match/KivraMatchDetailsViewController.h"
+#include "base/DateFormatter.h"
+#include "kivora/base/KivoraNotifications.h"
 #include "kivora/model/ModelMatch.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrapperAdvanceUser.h"
@@ -99,6 +104,10 @@ Entry argument(const char* key, Kind kind) { return {key, kind, {}}; }
 std::int64_t idOr(const Values& values, const char* key, std::int64_t fallback) {
     auto it = values.find(key);
     return it == values.end() ? fallback : std::get<std::int64_t>(it->second);
+}
+std::string textOr(const Values& values, const char* key, const std::string& fallback) {
+    auto it = values.find(key);
+    return it == values.end() ? fallback : std::get<std::string>(it->second);
 }
 bool flagOr(const Values& values, const char* key, bool fallback) {
     auto it = values.find(key);
@@ -226,11 +235,27 @@ const std::vector<Row>& ScreenTable::rows() {
         {"KivoraTeamFinanceViewController",
          [](const Values& v) { return std::make_shared<KivoraTeamFinanceViewController>(flagOr(v, "isCaptainOrAdmin", false), idOr(v, "teamId", 0)); },
          {argument("isCaptainOrAdmin", Kind::Flag), argument("teamId", Kind::Id)}},
+        {"KivoraMyFinanceViewController",
+         [](const Values& v) {
+             const auto it = v.find("totalAmountString");
+             return std::make_shared<KivoraMyFinanceViewController>(it == v.end() ? "" : std::get<std::string>(it->second));
+         },
+         {argument("totalAmountString", Kind::Text)}},
         // match
         row<KivraMatchDetailsViewController>("KivraMatchDetailsViewController", {matchById(&KivraMatchDetailsViewController::matchModel),
             value("type", &KivraMatchDetailsViewController::type)}),
         row<KivoraAddGameViewController>("KivoraAddGameViewController", {value("currentViewType", &KivoraAddGameViewController::currentViewType),
             value("isCaptian", &KivoraAddGameViewController::isCaptian)}),
+        // Opened by the game form until then: the time as one word, "2016-03-05T19:00" in the
+        // device zone; none, or one that does not read, opens on now.
+        {"KivoraDateChooseViewController",
+         [](const Values& v) {
+             const std::string time = textOr(v, "selectedTime", "");
+             const auto date = time.empty() ? std::nullopt : base::DateFormatter("yyyy-MM-dd'T'HH:mm").parse(time);
+             return KivoraDateChooseViewController::initWithSelectedTime(
+                 date, textOr(v, "notificationName", kivora::notification::kChoosedTimeChanged));
+         },
+         {argument("notificationName", Kind::Text), argument("selectedTime", Kind::Text)}},
         row<G>("KivoraMyGameView", {value("mtitle", &G::mtitle), idText("requetID", &G::requetID), value("requestType", &G::requestType),
             value("isPersonalSchedulePage", &G::isPersonalSchedulePage), value("isHistoryGameStyle", &G::isHistoryGameStyle)}),
         // dressroom

@@ -3,14 +3,17 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <typeinfo>
 
+#include "base/Calendar.h"
 #include "kivora/account/MineViewController.h"
 #include "kivora/web/AboutViewContrller.h"
 #include "kivora/dressroom/DressesViewController.h"
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
+#include "kivora/match/KivoraDateChooseViewController.h"
 #include "kivora/model/ModelMatch.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrapperAdvanceUser.h"
@@ -52,6 +55,21 @@ TEST_F(ScreenTableTest, EveryRowMakesTheClassItNamesAndNamesEachValueOnce) {
         EXPECT_EQ(classOf(*screen), row.name);
     }
     EXPECT_FALSE(names.contains(ScreenTable::kMessageCentre));
+}
+
+TEST_F(ScreenTableTest, TheDateChooserTakesItsTimeAsOneWord) {
+    using C = KivoraDateChooseViewController;
+    auto chooser = open<C>({"KivoraDateChooseViewController", "selectedTime=2016-03-05T19:00",
+                            "notificationName=signUpEndTimeChanged"});
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->notificationName(), "signUpEndTimeChanged");
+    EXPECT_EQ(chooser->presentDate(), base::Calendar().date(2016, 3, 5, 19, 0));
+    EXPECT_EQ(chooser->presentTime(), "19:00");
+    // The game form's name by default; a time that does not read opens on now.
+    chooser = open<C>({"KivoraDateChooseViewController", "selectedTime=soon"});
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->notificationName(), "choosedTimeChanged");
+    EXPECT_LT(std::chrono::abs(chooser->presentDate() - std::chrono::system_clock::now()), std::chrono::hours(1));
 }
 
 TEST_F(ScreenTableTest, EntryValuesLandOnTheScreenAsItsOwnerSetsThem) {

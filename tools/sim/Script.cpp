@@ -59,11 +59,16 @@ std::string check(Step& step) {
                 return "wait wants seconds from 0 to 600";
             return "";
         case Step::Kind::Scroll: {
-            if (a.empty() || a.size() > 2) return "scroll wants a direction and, if you like, points";
+            // DIRECTION [POINTS] [from TEXT]
+            if (!a.empty() && a.back() == "from") return "scroll from wants the text to start on";
+            const bool from = a.size() >= 3 && a[a.size() - 2] == "from";
+            const std::size_t plain = from ? a.size() - 2 : a.size();
+            if (plain < 1 || plain > 2 || (a.size() > 2 && !from))
+                return "scroll wants a direction and, if you like, points and where to start (from TEXT)";
             if (a[0] != "down" && a[0] != "up" && a[0] != "left" && a[0] != "right")
                 return "scroll goes down, up, left or right";
             step.number = 0;  // a default distance chosen from the screen
-            if (a.size() == 2 && (!toNumber(a[1], step.number) || step.number <= 0 || step.number > 10000))
+            if (plain == 2 && (!toNumber(a[1], step.number) || step.number <= 0 || step.number > 10000))
                 return "scroll points must be above 0";
             return "";
         }

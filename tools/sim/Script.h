@@ -5,7 +5,9 @@
 //   tap TEXT              tap the frontmost view showing TEXT
 //   tap-image NAME        tap the frontmost view showing the bundled image NAME
 //   type TEXT             type TEXT into the focused field
-//   scroll DIRECTION [N]  drag the screen so it shows what lies down, up, left or right (N points)
+//   scroll DIRECTION [N] [from TEXT]
+//                         drag the screen so it shows what lies down, up, left or right (N points),
+//                         from the view showing TEXT (one word) or else from the screen's middle
 //   wait SECONDS          let time pass
 //   tab INDEX|TITLE       tap a tab of the tab bar
 //   shot NAME             write the screen as NAME.png

@@ -48,6 +48,17 @@ TEST(Script, ReadsEachKindOfStep) {
     EXPECT_FALSE(isSetupStep(steps[1]));
 }
 
+TEST(Script, AScrollMayStartOnAText) {
+    std::vector<Step> steps;
+    std::string error;
+    ASSERT_TRUE(parseScript("scroll left from 三\nscroll right 150 from 四\n", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].args, (std::vector<std::string>{"left", "from", "三"}));
+    EXPECT_EQ(steps[0].number, 0);
+    EXPECT_DOUBLE_EQ(steps[1].number, 150);
+    EXPECT_EQ(steps[1].args.back(), "四");
+}
+
 TEST(Script, RefusesWhatItCannotRunWithTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"jump 3", "line 1: unknown step \"jump\""},
@@ -58,6 +69,10 @@ TEST(Script, RefusesWhatItCannotRunWithTheLine) {
         {"# fine\nscroll sideways", "line 2: scroll goes down, up, left or right"},
         {"scroll down 0", "line 1: scroll points must be above 0"},
         {"scroll", "line 1: scroll wants a direction"},
+        {"scroll left 100 三", "line 1: scroll wants a direction"},
+        {"scroll left from", "line 1: scroll from wants the text to start on"},
+        {"scroll left 1 2 from 三", "line 1: scroll wants a direction"},
+        {"scroll left nope from 三", "line 1: scroll points must be above 0"},
         {"tap", "line 1: this step wants a text"},
         {"user 13800138001", "line 1: user wants a phone number and a password"},
         {"shot", "line 1: shot wants a name"},

@@ -211,7 +211,7 @@ std::string Simulator::perform(const Step& step) {
         case Step::Kind::Tap: why = Finger::tapText(a[0]); break;
         case Step::Kind::TapImage: why = Finger::tapImage(a[0]); break;
         case Step::Kind::Type: why = Finger::type(a[0]); break;
-        case Step::Kind::Scroll: why = Finger::scroll(a[0], step.number); break;
+        case Step::Kind::Scroll: why = Finger::scroll(a[0], step.number, a.size() > 2 ? a.back() : ""); break;
         case Step::Kind::Tab: why = Finger::goToTab(a[0]); break;
         case Step::Kind::Open:
             why = a[0] == ScreenTable::kMessageCentre ? openMessageCentre() : openScreen(a);
