@@ -171,7 +171,7 @@ protected:
     // The row's cell as the square table shows it now.
     NewsCell* row(int index) {
         window->layoutIfNeeded();
-        return dynamic_cast<NewsCell*>(tab->squareTable()->cellForRowAtIndexPath({index, 0}).get());
+        return dynamic_cast<NewsCell*>(tab->squareTable()->cellForRowAtIndexPath(ui::IndexPath::forRow(index, 0)).get());
     }
     static base::Value stored(const char* key) { return base::UserDefaults::standard().objectForKey(key); }
 
