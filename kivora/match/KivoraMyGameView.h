@@ -131,6 +131,8 @@ public:
     CustomAlertView* mainPageAlertView() const { return mainPageAlertView_.get(); }
     kit::RefreshHeader* refreshHeader() const { return header_.get(); }
     kit::LoadMoreFooter* loadMoreFooter() const { return footer_.get(); }
+    // A server call is running or waiting.
+    bool hasServerWork() const { return jobRunning_ || !jobs_.empty(); }
 
 private:
     std::shared_ptr<KivoraMyGameView> self();
