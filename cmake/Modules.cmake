@@ -29,7 +29,17 @@ function(kivora_tests name lib)
       <functional> <memory> <string> <vector>)
   endif()
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KIVORA_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "KIVORA_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets" TIMEOUT 120 LABELS ${name})
+  if(KIVORA_SANITIZER_ENVIRONMENT)
+    # gtest_discover_tests passes one ENVIRONMENT entry only, so a second file, run after the
+    # discovered tests are added, gives them the whole list.
+    set(env "KIVORA_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets" ${KIVORA_SANITIZER_ENVIRONMENT})
+    set(extra "${CMAKE_CURRENT_BINARY_DIR}/${name}_tests_environment.cmake")
+    file(WRITE ${extra} "foreach(t IN LISTS ${name}_tests_TESTS)\n"
+                        "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT \"${env}\")\n"
+                        "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${extra})
+  endif()
 endfunction()
 
 function(kivora_library name)

@@ -5,9 +5,9 @@
 #include "base/Text.h"
 #include "kivora/account/LoginViewController.h"
 #include "kivora/account/RegisterViewController.h"
+#include "kivora/base/WeChatAuthState.h"
 #include "kivora/app/OSAppDelegate.h"
 #include "kivora/common/KivoraProgressHud.h"
-#include "kivora/model/AppConfig.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/KivoraRequestController.h"
 #include "ui/AlertView.h"
@@ -34,8 +34,8 @@ void showAlert(const char* message) {
 void OSAppDelegate::presentLogin(ui::ViewController& from) { LoginViewController::presentOver(from); }
 
 void OSAppDelegate::weChatDidReceiveAuthResponse(const kit::WeChatAuthResponse& response) {
-    // An answer to a request this app did not send (a forged link) carries another state.
-    if (response.state != AppConfig::weChatAuthState()) {
+    // Only the answer to the attempt in flight counts, once; a forged or replayed link is dropped.
+    if (!WeChatAuthState::shared().accept(response.state)) {
         base::log::warning("WeChat answer with an unknown state ignored");
         return;
     }

@@ -19,10 +19,10 @@
 #include "kivora/web/AboutViewContrller.h"
 #include "kivora/app/PushMessageViewController.h"
 #include "kivora/app/OSAppDelegate.h"
+#include "kivora/base/WeChatAuthState.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/common/LocationUtil.h"
 #include "kivora/dressroom/DressesViewController.h"
-#include "kivora/model/AppConfig.h"
 #include "kivora/model/ModelMatch.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/KivoraRequestController.h"
@@ -314,7 +314,7 @@ TEST_F(RoutingTest, WeChatErrorsShowTheirAlertOrNothing) {
         const char* message;  // nullptr: no alert
     } cases[] = {{-4, "登录被用户拒绝"}, {-2, "登录取消"}, {-1, nullptr}, {-3, nullptr}};
     for (const auto& c : cases) {
-        EXPECT_TRUE(open(kit::StandInWeChat::errorURL(kWeChatId, c.code, AppConfig::weChatAuthState())));
+        EXPECT_TRUE(open(kit::StandInWeChat::errorURL(kWeChatId, c.code, WeChatAuthState::shared().begin())));
         advance(0.5);
         if (!c.message) {
             EXPECT_EQ(uitest::visibleAlert(), nullptr) << c.code;
@@ -334,7 +334,8 @@ TEST_F(RoutingTest, AWeChatAnswerWithAnotherStateIsIgnored) {
     ASSERT_TRUE(server().waitForRequests(1, std::chrono::seconds(2)));
     server().clear();
     auto tabs = app->tabBarController;
-    for (const std::string& state : std::vector<std::string>{"", "forged", AppConfig::weChatAuthState() + "x"}) {
+    const std::string pending = WeChatAuthState::shared().begin();
+    for (const std::string& state : std::vector<std::string>{"", "forged", pending + "x", pending.substr(1)}) {
         EXPECT_TRUE(open(weChatGrant("code1", state)));
         EXPECT_TRUE(open(kit::StandInWeChat::errorURL(kWeChatId, -4, state)));
         advance(2);
@@ -351,7 +352,7 @@ TEST_F(RoutingTest, AKnownWeChatUserIsSavedAndTheAppRelaunchedWithThem) {
     server().route("POST", api("account/wxLogin"), uitest::Reply::json(R"({"status":1,"msg":"42,tok42,rc42"})"));
     auto tabs = app->tabBarController;
     // The code is one escaped value, whatever it holds.
-    EXPECT_TRUE(open(weChatGrant("a&b=c d", AppConfig::weChatAuthState())));
+    EXPECT_TRUE(open(weChatGrant("a&b=c d", WeChatAuthState::shared().begin())));
     ASSERT_TRUE(advanceUntil([&] { return app->user() && app->user()->usersId == 42; }));
     std::optional<uitest::RecordedRequest> login;
     for (const auto& r : server().requests())
@@ -368,6 +369,27 @@ TEST_F(RoutingTest, AKnownWeChatUserIsSavedAndTheAppRelaunchedWithThem) {
     EXPECT_EQ(app->window->rootViewController(), app->tabBarController);
     // The alias waits for the next start.
     EXPECT_TRUE(kit::Services::standInPush().aliases().empty());
+}
+
+TEST_F(RoutingTest, OnlyTheLatestWeChatAttemptIsAnsweredAndOnlyOnce) {
+    start();
+    server().route("POST", api("account/wxLogin"), uitest::Reply::json(R"({"status":1,"msg":"42,tok42,rc42"})"));
+    const std::string first = WeChatAuthState::shared().begin();
+    const std::string second = WeChatAuthState::shared().begin();
+    // The older attempt's state no longer counts.
+    EXPECT_TRUE(open(weChatGrant("old", first)));
+    advance(1);
+    drain();
+    EXPECT_EQ(signInRequests(), 0u);
+
+    EXPECT_TRUE(open(weChatGrant("new", second)));
+    ASSERT_TRUE(advanceUntil([&] { return app->user() && app->user()->usersId == 42; }));
+    EXPECT_EQ(signInRequests(), 1u);
+    // The same answer replayed is dropped.
+    EXPECT_TRUE(open(weChatGrant("again", second)));
+    advance(2);
+    drain();
+    EXPECT_EQ(signInRequests(), 1u);
 }
 
 TEST_F(RoutingTest, AKnownQQUserWithAShortMessageGetsOnlyTheParts) {
@@ -395,7 +417,7 @@ TEST_F(RoutingTest, ANewUserLandsOnPhoneBindingWithTheFlagOfTheirPlatform) {
                                            R"(":"u-1","userName":"阿强","userGender":"1","userImage":"/i/1.png",)"
                                            R"("realImage":"http://wx.example/1.png"}})"));
         if (c.weChat) {
-            EXPECT_TRUE(open(weChatGrant("code", AppConfig::weChatAuthState())));
+            EXPECT_TRUE(open(weChatGrant("code", WeChatAuthState::shared().begin())));
         } else {
             app->qqLoginAccessTokenReceived("token");
         }

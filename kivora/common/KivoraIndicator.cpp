@@ -326,18 +326,21 @@ void KivoraIndicator::imageStyleIndicatorClickd(ui::TapGestureRecognizer& recogn
 // --- Programmatic selection ------------------------------------------------------------------
 
 ui::Button* KivoraIndicator::buttonWithTag(int tag) {
-    if (tag < kTagBase || tag >= kTagBase + devide_) return nullptr;
+    if (tag < kTagBase || tag - kTagBase >= devide_) return nullptr;
     for (const auto& sub : subviews())
         if (sub->tag() == tag)
             if (auto* button = dynamic_cast<ui::Button*>(sub.get())) return button;
     return nullptr;
 }
 
+// The index is checked before it becomes a tag, so no index can overflow the sum.
 void KivoraIndicator::highLightIndicatorAtIndex(int index) {
+    if (index < 0 || index >= devide_) return;
     if (auto* button = buttonWithTag(kTagBase + index)) indecatorClicked(*button);
 }
 
 void KivoraIndicator::highLightFindIndicatorAtIndex(int index) {
+    if (index < 0 || index >= devide_) return;
     if (auto* button = buttonWithTag(kTagBase + index)) findindecatorClicked(*button);
 }
 

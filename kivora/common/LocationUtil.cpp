@@ -274,20 +274,17 @@ std::vector<std::shared_ptr<ModelLocation>> LocationUtil::childrenWithLocationId
 
 std::shared_ptr<ModelLocation> LocationUtil::parentWithChild(const std::shared_ptr<ModelLocation>& child) {
     if (!child) return nullptr;
-    return locationWithLocationId(child->belong);
+    return parentWithChild(*child);
 }
 
-std::string LocationUtil::areaName(const ModelLocation& location) {
-    // The tree is three levels deep; the bound only stops a table whose parents form a loop.
-    constexpr int kMaxAncestors = 8;
-    std::string name = location.area;
-    auto node = parentWithChild(std::make_shared<ModelLocation>(location));
-    for (int steps = 0; node && !node->area.empty() && steps < kMaxAncestors; ++steps) {
-        name = node->area + " " + name;
-        node = parentWithChild(node);
-        if (!node || node->belong == 0 || node->locationId == 0) break;
-    }
-    return name;
+std::shared_ptr<ModelLocation> LocationUtil::parentWithChild(const ModelLocation& child) {
+    return locationWithLocationId(child.belong);
+}
+
+ModelLocation::ParentLookup LocationUtil::sharedParentLookup() {
+    auto util = shareInstance();
+    if (!util) return {};
+    return [util = std::move(util)](const ModelLocation& child) { return util->parentWithChild(child); };
 }
 
 std::string LocationUtil::getPositionByid(std::int64_t index) const {

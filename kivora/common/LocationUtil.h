@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "base/Value.h"
+#include "kivora/model/ModelLocation.h"
 
-class ModelLocation;
 class SqliteDatabase;
 namespace ui {
 class Image;
@@ -64,10 +64,10 @@ public:
     // In the order the database gives them; children of 0 are the provinces.
     std::vector<std::shared_ptr<ModelLocation>> childrenWithLocationId(std::int64_t locationId);
     std::shared_ptr<ModelLocation> parentWithChild(const std::shared_ptr<ModelLocation>& child);
-    // The area's name after those of its parent and of the further ancestors that are not top
-    // level, one blank between: "广东省 深圳市", "深圳市 南山区". A table whose parents loop
-    // ends the walk after a few steps.
-    std::string areaName(const ModelLocation& location);
+    std::shared_ptr<ModelLocation> parentWithChild(const ModelLocation& child);
+    // The parent look-up of the shared database for ModelLocation::areaName; none (each area
+    // named alone) when there is no database.
+    static ModelLocation::ParentLookup sharedParentLookup();
 
     // Indices 0..10; outside them "" , "无" and nothing.
     std::string getPositionByid(std::int64_t index) const;

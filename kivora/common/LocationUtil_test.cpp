@@ -111,21 +111,13 @@ TEST_F(LocationUtilTest, AnswersTheTreeQueries) {
     EXPECT_FALSE(util->parentWithChild(nullptr));
     EXPECT_FALSE(util->locationWithLocationId(999999));
 
-    // Names with their parent: a district stops after its city, a province stands alone.
-    EXPECT_EQ(util->areaName(*district), "深圳 南山区");
-    EXPECT_EQ(util->areaName(*city), "广东 深圳");
-    EXPECT_EQ(util->areaName(*province), "广东");
-    ModelLocation orphan;
-    orphan.area = "某区";
-    orphan.belong = 999999;
-    EXPECT_EQ(util->areaName(orphan), "某区");
-    // A row that is its own parent ends the walk instead of hanging.
-    auto loop = std::make_shared<ModelLocation>();
-    loop->locationId = 700;
-    loop->belong = 700;
-    loop->area = "环";
-    ASSERT_TRUE(util->insertWithLocation(loop));
-    EXPECT_LT(util->areaName(*loop).size(), 100u);
+    // Named through the database's look-up: a district stops after its city.
+    const auto parents = LocationUtil::sharedParentLookup();
+    ASSERT_TRUE(parents);
+    EXPECT_EQ(district->areaName(parents), "深圳 南山区");
+    EXPECT_EQ(city->areaName(parents), "广东 深圳");
+    EXPECT_EQ(province->areaName(parents), "广东");
+    EXPECT_EQ(util->parentWithChild(*district)->locationId, 440300);
 
     // The rows are in the file: a new connection, as after a restart, reads them.
     LocationUtil::resetSharedInstanceForTesting();

@@ -204,6 +204,22 @@ TEST_F(FormationBoardTest, FormationTextsFollowTheirParts) {
     }
 }
 
+TEST_F(FormationBoardTest, TheChooserOpensOverThePitchAndAFormationTapLaysItOut) {
+    open(members(5));
+    auto* chooser = board->formationChooseView();
+    uitest::tap(*chooser->tabView(2));
+    advance(0.3);
+    ASSERT_TRUE(chooser->formationCellView());
+    EXPECT_EQ(chooser->formationCellView()->superview(), board.get());
+    widget::writeShot(board, "formation-board-chooser-11");
+    advance(0.4);
+    uitest::tap(*chooser->formationCellView()->viewWithTag(KivoraFormationChooseView::kCellTag + 1));
+    advance(0.3);
+    EXPECT_EQ(board->currentFormationString(), "4-4-2");
+    EXPECT_EQ(board->currentFormationLabel()->text(), "4-4-2");
+    EXPECT_EQ(rowSizesOnPitch(), (std::vector<int>{1, 4, 4, 0, 2}));
+}
+
 TEST_F(FormationBoardTest, ARowOfFourOnA320PointScreenSitsAtTheColumnCentres) {
     ui::Screen::main().setBounds({320, 568}, 2);
     open(members(1));

@@ -95,7 +95,7 @@ TEST_F(KivoraMatchManagerTest, WithoutNetworkTheTransportTextIsReturned) {
 }
 
 TEST_F(KivoraMatchManagerTest, ASuccessfulReplyWithoutListsShowsNothing) {
-    for (const char* body : {R"({"status": 0})", "not json", R"({"status": 1, "matchdatas": {"a": 1}, "tweetdatas": 5})"}) {
+    for (const char* body : {R"({"status": 0})", "{}", R"({"status": 1, "matchdatas": {"a": 1}, "tweetdatas": 5})"}) {
         replyIndex(body);
         KivoraMatchManager m;
         EXPECT_EQ(m.receiveMainPageTeamScheduleAndTweeets("3"), "0") << body;

@@ -27,4 +27,3 @@ std::string AppConfig::weChatAppSecret() { return value("KIVORA_WECHAT_APP_SECRE
 std::string AppConfig::qqAppId() { return value("KIVORA_QQ_APP_ID", KIVORA_BUILD_QQ_APP_ID); }
 std::string AppConfig::qqAppKey() { return value("KIVORA_QQ_APP_KEY", KIVORA_BUILD_QQ_APP_KEY); }
 std::string AppConfig::serviceAppKey() { return value("KIVORA_SERVICE_APP_KEY", KIVORA_BUILD_SERVICE_APP_KEY); }
-std::string AppConfig::weChatAuthState() { return value("KIVORA_WECHAT_AUTH_STATE", KIVORA_BUILD_WECHAT_AUTH_STATE); }

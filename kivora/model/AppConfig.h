@@ -26,9 +26,6 @@ public:
     static std::string qqAppKey();
     // KIVORA_SERVICE_APP_KEY: one key for the analytics, push, share and feedback services; never logged.
     static std::string serviceAppKey();
-    // KIVORA_WECHAT_AUTH_STATE: sent with every WeChat sign-in request; an answer carrying any
-    // other state is not ours and is dropped.
-    static std::string weChatAuthState();
 
     // The environment value of `name` when set and not empty, else `buildValue`.
     static std::string value(const char* name, const char* buildValue);

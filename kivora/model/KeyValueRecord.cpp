@@ -25,9 +25,4 @@ base::Dictionary dictionaryOf(const nlohmann::json& json) {
     return base::valueFromJson(json).asDictionary();
 }
 
-bool mapInto(MappedModel& model, const base::Value& v) {
-    if (!v.dictionary()) return false;
-    return model.initWithDictionary(base::jsonFromValue(v));
-}
-
 }  // namespace kv

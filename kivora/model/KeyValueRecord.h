@@ -39,17 +39,6 @@ void assign(std::optional<double>& out, const base::Value& v);
 
 // The dictionary of a parsed JSON object; empty for anything else.
 base::Dictionary dictionaryOf(const nlohmann::json& json);
-// A dictionary value read by a mapped model's own reading; nothing when it is no dictionary or
-// does not map.
-bool mapInto(MappedModel& model, const base::Value& v);
-
-template <class M>
-std::shared_ptr<M> mapped(const base::Value& v) {
-    auto m = std::make_shared<M>();
-    if (!mapInto(*m, v)) return nullptr;
-    return m;
-}
-
 template <class R>
 void fill(R& record, const KeyValueTable<R>& table, const base::Dictionary& d) {
     for (const auto& property : table) {

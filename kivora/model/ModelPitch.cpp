@@ -21,7 +21,7 @@ const KeyValueTable<ModelPitch>& dataKeys() {
         KV_PROPERTY(P, priceInfo),  KV_PROPERTY(P, contactTel),  KV_PROPERTY(P, longtitude),
         KV_PROPERTY(P, latitude),
         {"locationPitchAreaInstance",
-         [](P& p, const base::Value& v) { p.locationPitchAreaInstance = kv::mapped<ModelLocation>(v); }},
+         [](P& p, const base::Value& v) { p.locationPitchAreaInstance = ModelLocation::withData(v); }},
         {"isFavorite", [](P& p, const base::Value& v) { p.isFavorite = v.asInteger() == 1; }},
     };
     return table;

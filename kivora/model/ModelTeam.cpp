@@ -16,7 +16,7 @@ const KeyValueTable<ModelTeam>& dataKeys() {
         KV_PROPERTY(ModelTeam, teamName),   KV_PROPERTY(ModelTeam, teamDesc),
         KV_PROPERTY(ModelTeam, teamImage),  KV_PROPERTY(ModelTeam, signature),
         {"locationTeamAreaInstance",
-         [](ModelTeam& t, const base::Value& v) { t.locationTeamAreaInstance = kv::mapped<ModelLocation>(v); }},
+         [](ModelTeam& t, const base::Value& v) { t.locationTeamAreaInstance = ModelLocation::withData(v); }},
         {"pitchHomeFieldInstance",
          [](ModelTeam& t, const base::Value& v) {
              if (const base::Dictionary* d = v.dictionary()) {

@@ -42,7 +42,8 @@ TEST_F(TeamModelsTest, TeamFromDataSetsOnlyTheKeysItHolds) {
     fresh.initWithData(json::parse(R"({"teamName":null,"score":null,"locationTeamAreaInstance":"x"})"));
     EXPECT_EQ(fresh.teamName, "");
     EXPECT_EQ(fresh.score, 0);
-    EXPECT_FALSE(fresh.locationTeamAreaInstance);
+    ASSERT_TRUE(fresh.locationTeamAreaInstance);  // not a dictionary: an empty area
+    EXPECT_EQ(fresh.locationTeamAreaInstance->area, "");
     fresh.initWithData(json::parse("[1,2]"));  // not a dictionary: nothing happens
     EXPECT_EQ(fresh.teamId, 0);
 }

@@ -33,7 +33,7 @@ json memberList(const std::vector<KivoraFeeListMember>& members, const std::vect
 
 std::optional<json> KivoraResponseUnpacker::listOf(const std::string& reply, const char* key, StatusTest test,
                                                    std::optional<FailureRule> rule) {
-    // A reply that is not JSON may pass (status >= 0): an empty list.
+    // A JSON reply without the list passes with an empty one.
     const json* envelope = parseDataToDictionary(reply);
     requestSuccess_ = statusText(envelope);
     if (!passes(test, envelope)) {

@@ -44,7 +44,7 @@ TEST_F(FinanceOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
          R"({"status": -1})", "服务器忙,请稍后再试|服务器忙，请稍后再试"},
         {"income", [](auto& c) { return c.createInComeWithTeamId(3, 2, "80", "d", "t", members(), strangers()); },
          "POST", "api/v1/teams/3/funds", {{"type", "2"}, {"amount", "80"}, {"description", "d"}, {"date", "t"}},
-         "not json", "0"},
+         "{}", "0"},
         {"unpaid member removed", [](auto& c) { return c.deleteFinanceDetailUnpayedMemberWith(3, 8, 11); }, "DELETE",
          "api/v1/teams/3/funds/8/fees/11", {}, R"({"status": 0})", "0"},
         {"payment confirmed", [](auto& c) { return c.confirmUserPaymentWith(3, 8, 11); }, "PUT",
@@ -58,7 +58,9 @@ TEST_F(FinanceOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
         {"arrears", [](auto& c) { return shown(c.getFinanceAlertMemberListWithTeamId(3)); }, "GET",
          "api/v1/teams/3/funds/arrearage", {}, R"({"status": 0, "data": [{"userId": 1}]})", R"([{"userId":1}])"},
         {"arrears not json", [](auto& c) { return shown(c.getFinanceAlertMemberListWithTeamId(3)); }, "GET",
-         "api/v1/teams/3/funds/arrearage", {}, "oops", "[]"},
+         "api/v1/teams/3/funds/arrearage", {}, "oops", "<none>"},
+        {"arrears without a list", [](auto& c) { return shown(c.getFinanceAlertMemberListWithTeamId(3)); }, "GET",
+         "api/v1/teams/3/funds/arrearage", {}, "{}", "[]"},
         {"arrears refused", [](auto& c) {
              return shown(c.getFinanceAlertMemberListWithTeamId(3)) + c.requestFailMsg();
          },

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <regex>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include "base/Sandbox.h"
 #include "http/ErrorCodes.h"
+#include "kivora/model/KivoraFeeListMember.h"
 #include "kivora/net/NetTestFixture.h"
 
 using namespace std::chrono_literals;
@@ -119,7 +121,8 @@ TEST_F(KivoraRequestControllerTest, MethodsAndTheirTimeOuts) {
 }
 
 TEST_F(KivoraRequestControllerTest, DeleteTimesOutBeforeGetAndLeavesTheTimeOutText) {
-    RequestTimeouts::set({0.8, 0.25, 0.8});
+    // The GET's time-out is far beyond the delay, so a slow (sanitizer) build still gets its reply.
+    RequestTimeouts::set({3.0, 0.25, 3.0});
     Reply slow = Reply::json(R"({"status": 0})");
     slow.delay = 450ms;
     server().setDefaultReply(slow);
@@ -164,11 +167,64 @@ TEST_F(KivoraRequestControllerTest, ErrorPageIsAFailureWithTheOperationsOwnText)
         KivoraRequestController c;
         EXPECT_EQ(signUp(c, FailureRule::KeptText), "服务器忙，请稍后再试");
     }
-    // The same page with a success status is the success the status test makes of it.
-    page.status = 200;
-    server().setDefaultReply(page);
-    KivoraRequestController c;
-    EXPECT_EQ(signUp(c, FailureRule::WithFallback), "0");
+}
+
+TEST_F(KivoraRequestControllerTest, UnreadableReplyWithStatus200FailsEveryOperationThatTakesStatusAtLeastZero) {
+    logIn(42, "tok");
+    using Call = std::function<std::string(KivoraRequestController&)>;
+    auto shownJson = [](const std::optional<nlohmann::json>& r) { return r ? r->dump() : std::string("<none>"); };
+    const std::string kept = "服务器忙，请稍后再试";     // the controller's own last text
+    const std::string fallback = "服务器忙,请稍后再试";  // the operation's fallback text
+    const std::string none = "<none>";
+    const std::vector<KivoraFeeListMember> nobody;
+    const struct {
+        const char* name;
+        Call call;
+        const std::string& failure;
+    } operations[] = {
+        {"sign up", [](auto& c) { return c.signUpForMatchWithMatchID("15", "3"); }, kept},
+        {"sign up member", [](auto& c) { return c.signUpTeamMemberWithMemberId(77, "15", "3"); }, kept},
+        {"undecided", [](auto& c) { return c.pendingForMatchWithMatchID("15", "3"); }, kept},
+        {"leave", [](auto& c) { return c.leaveForMatchWithMatchID("15", "3", "有事"); }, kept},
+        {"leave for member", [](auto& c) { return c.leaveTeamMemberWithMemberId(77, "15", "3"); }, kept},
+        {"withdraw", [](auto& c) { return c.cancelSignUpForMatchWithMatchID("15", "3"); }, kept},
+        {"check in", [](auto& c) { return c.checkInForMatchWithMatchID("15", "3", 77); }, kept},
+        {"check in other", [](auto& c) { return c.checkInForOtherMemberWithMemberId(77, "15", "3"); }, kept},
+        {"check out", [](auto& c) { return c.checkOutForMatchWithMatchID("15", "3", 77); }, kept},
+        {"clear state", [](auto& c) { return c.cancelUserSignUpStateforMatch(15, 3, 77, 2); }, kept},
+        {"team schedule and tweets", [&](auto& c) { return shownJson(c.geTeamScheduleAndTweetsListWithTeamId("3")); },
+         none},
+        {"team matches", [&](auto& c) { return shownJson(c.getTeamScheduleMatchList("3", 0, 10, "0")); }, none},
+        {"own matches", [&](auto& c) { return shownJson(c.getPersonalScheduleList("3", 0, 10, "0")); }, none},
+        {"expense", [](auto& c) { return c.createOutComeWithTeamId(3, 1, "20", "水", "2016-05-01"); }, fallback},
+        {"other income", [&](auto& c) { return c.createInComeWithTeamId(3, 1, "20", "赞助", "2016-05-01", nobody, nobody); },
+         fallback},
+        {"team fee", [&](auto& c) { return c.createInComeWithTeamId(3, 0, "20", "会费", "2016-05-01", nobody, nobody); },
+         fallback},
+        {"edit fee", [&](auto& c) { return c.editCurrentFinanceIncomeUnitWithTeamId(3, 9, "20", "会费", "2016-05-01", nobody, nobody); },
+         fallback},
+        {"delete unpaid member", [](auto& c) { return c.deleteFinanceDetailUnpayedMemberWith(3, 9, 4); }, fallback},
+        {"confirm payment", [](auto& c) { return c.confirmUserPaymentWith(3, 9, 4); }, fallback},
+        {"arrears list", [&](auto& c) { return shownJson(c.getFinanceAlertMemberListWithTeamId(3)); }, none},
+        {"arrears reminder", [](auto& c) { return c.sendFinanceAlertWithTeamId(3, "42"); }, fallback},
+    };
+    Reply portal = Reply::json("<html><head><title>Wi-Fi 登录</title></head><body>请先登录</body></html>");
+    portal.contentType = "text/html";
+    const Reply replies[] = {portal, Reply::json(""), Reply::json(R"({"status": 1, "msg": "成)"),
+                             Reply::json(std::string("{\"status\": 1}\0garbage", 21)),
+                             Reply::json(R"({"status": 1} {"status": -1})")};
+    for (const auto& op : operations) {
+        for (const Reply& reply : replies) {
+            SCOPED_TRACE(std::string(op.name) + " <- " + reply.body);
+            server().setDefaultReply(reply);
+            KivoraRequestController c;
+            EXPECT_EQ(op.call(c), op.failure);
+        }
+        // The same operation still succeeds on a JSON reply without a status.
+        server().setDefaultReply(Reply::json("{}"));
+        KivoraRequestController c;
+        EXPECT_NE(op.call(c), op.failure) << op.name;
+    }
 }
 
 TEST_F(KivoraRequestControllerTest, TransportFailuresByCode) {

@@ -104,7 +104,6 @@ std::optional<std::string> KivoraRequestFrame::getReceivedData(http::Request req
         return std::nullopt;
     }
     replyStatus = response.status;
-    reponseUnpacker.setReplyHttpStatus(response.status);
     receivedDataString = response.body;
     return std::move(response.body);
 }

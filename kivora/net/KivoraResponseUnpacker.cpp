@@ -81,8 +81,9 @@ std::int64_t KivoraResponseUnpacker::statusValue(const json* envelope) {
 
 bool KivoraResponseUnpacker::passes(StatusTest test, const json* envelope) const {
     if (test == StatusTest::None) return true;
-    // An error page is never a success, whatever the test would make of a missing status.
-    if (!envelope && replyHttpStatus_ >= 400) return false;
+    // A reply that is not JSON (an error or portal page, a cut-off or empty body) is never a
+    // success, whatever the test would make of a missing status.
+    if (!envelope) return false;
     std::int64_t value = statusValue(envelope);
     switch (test) {
     case StatusTest::AtLeastZero: return value >= 0;

@@ -15,9 +15,10 @@ struct FindTeamListModel;
 class ModelPitch;
 class ModelSearchTeamInfo;
 
-// Which statuses an operation counts as success.
+// Which statuses an operation counts as success. A reply that is not one JSON value fails
+// every test but None.
 enum class StatusTest {
-    AtLeastZero,         // integer value >= 0: a reply without status, or not JSON, passes
+    AtLeastZero,         // integer value >= 0: a JSON reply without status passes
     Positive,            // > 0 (also written ">= 1")
     AtLeastTwo,          // >= 2
     EqualsOne,           // = 1
@@ -132,15 +133,10 @@ public:
     const std::string& requestSuccess() const { return requestSuccess_; }
     void setRequestSuccess(std::string text) { requestSuccess_ = std::move(text); }
 
-    // The HTTP status of the reply about to be unpacked, set by the request frame. A reply of 400
-    // or more whose body is not JSON is an error page: it fails every status test.
-    void setReplyHttpStatus(long status) { replyHttpStatus_ = status; }
-    long replyHttpStatus() const { return replyHttpStatus_; }
 
 private:
     std::shared_ptr<nlohmann::json> responseAarry_;
     std::shared_ptr<nlohmann::json> responseDictionary_;
     std::string requestSuccess_;
     std::string serverReturnError_ = kInitialFailureText;
-    long replyHttpStatus_ = 0;
 };

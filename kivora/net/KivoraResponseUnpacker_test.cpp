@@ -29,7 +29,7 @@ TEST(KivoraResponseUnpacker, StatusTestsReadTheStatusAsThePlatformDoes) {
     const T tests[] = {T::AtLeastZero, T::Positive,  T::AtLeastTwo,         T::EqualsOne, T::EqualsThree,
                        T::TextIsZero,  T::TextIsOne, T::PresentAndPositive, T::None};
     struct Case {
-        const char* reply;
+        std::string reply;
         const char* passes;  // one letter per test above: y passes, n fails
     } cases[] = {
         {R"({"status": 0})", "ynnnnynny"},
@@ -42,8 +42,11 @@ TEST(KivoraResponseUnpacker, StatusTestsReadTheStatusAsThePlatformDoes) {
         {R"({"status": " 5abc"})", "yyynnnnyy"},
         {R"({"status": null})", "ynnnnnnny"},
         {R"({"msg": "no status"})", "ynnnnnnny"},
-        {"<html>error page</html>", "ynnnnnnny"},
-        {"", "ynnnnnnny"},
+        {"<html>error page</html>", "nnnnnnnny"},
+        {"", "nnnnnnnny"},
+        {R"({"status": 1)", "nnnnnnnny"},
+        {std::string("{\"status\": 1}\0garbage", 21), "nnnnnnnny"},
+        {R"({"status": 1} {"status": 2})", "nnnnnnnny"},
     };
     for (const auto& c : cases) {
         for (std::size_t i = 0; i < std::size(tests); ++i) {
@@ -54,21 +57,18 @@ TEST(KivoraResponseUnpacker, StatusTestsReadTheStatusAsThePlatformDoes) {
     }
 }
 
-TEST(KivoraResponseUnpacker, ErrorPageWithErrorStatusFailsEveryTest) {
+TEST(KivoraResponseUnpacker, ReplyThatIsNotJsonFailsEveryTest) {
     KivoraResponseUnpacker unpacker;
-    unpacker.setReplyHttpStatus(500);
     EXPECT_EQ(unpacker.unpackAction("<html>502 Bad Gateway</html>", StatusTest::AtLeastZero, FailureRule::WithFallback),
               "服务器忙,请稍后再试");
-    // A JSON reply keeps its reading, whatever the HTTP status.
+    EXPECT_EQ(unpacker.unpackAction("", StatusTest::AtLeastZero, FailureRule::WithFallback), "服务器忙,请稍后再试");
+    // A JSON reply keeps its reading: no status still passes status >= 0.
     EXPECT_EQ(unpacker.unpackAction(R"({"msg": ""})", StatusTest::AtLeastZero, FailureRule::WithFallback), "0");
     EXPECT_EQ(unpacker.unpackAction(R"({"status": -1, "msg": "比赛已取消"})", StatusTest::AtLeastZero,
                                     FailureRule::WithFallback),
               "比赛已取消");
-    // The kept-text rule on an error page: no msg, so the empty text (the controller's own then).
+    // The kept-text rule: no msg, so the empty text (the controller's own then).
     EXPECT_EQ(unpacker.unpackAction("Bad Gateway", StatusTest::AtLeastZero, FailureRule::KeptText), "");
-
-    unpacker.setReplyHttpStatus(200);
-    EXPECT_EQ(unpacker.unpackAction("<html>ok</html>", StatusTest::AtLeastZero, FailureRule::WithFallback), "0");
 }
 
 TEST(KivoraResponseUnpacker, FailureTextWithFallback) {

@@ -168,7 +168,6 @@ std::optional<std::vector<historyMatchModel>> KivoraResponseUnpacker::getHistory
 }
 
 std::optional<json> KivoraResponseUnpacker::getTeamScheduleAndTweets(const std::string& reply) {
-    // A reply that is not JSON passes: no matches.
     const json* envelope = parseDataToDictionary(reply);
     requestSuccess_ = statusText(envelope);
     if (!passes(StatusTest::AtLeastZero, envelope)) return std::nullopt;
@@ -178,7 +177,6 @@ std::optional<json> KivoraResponseUnpacker::getTeamScheduleAndTweets(const std::
 }
 
 std::optional<json> KivoraResponseUnpacker::getMatchList(const std::string& reply) {
-    // A reply that is not JSON passes: no matches.
     const json* envelope = parseDataToDictionary(reply);
     requestSuccess_ = statusText(envelope);
     if (!passes(StatusTest::AtLeastZero, envelope)) {

@@ -35,7 +35,7 @@ TEST_F(MatchOperationsTest, AttendanceOperations) {
         {"withdraw", [](auto& c) { return c.cancelSignUpForMatchWithMatchID("15", "3"); }, "DELETE",
          "apis/matches/15/users/42", {{"teamId", "3"}, {"userId", "42"}, {"matchId", "15"}}, ok, "0"},
         {"check in", [](auto& c) { return c.checkInForMatchWithMatchID("15", "3", 77); }, "PUT",
-         "apis/matches/15/attend/77", {{"userId", "42"}, {"cancel", "0"}}, "not json", "0"},
+         "apis/matches/15/attend/77", {{"userId", "42"}, {"cancel", "0"}}, "{}", "0"},
         {"check in other", [](auto& c) { return c.checkInForOtherMemberWithMemberId(77, "15", "3"); }, "PUT",
          "apis/matches/15/attend/77", {{"userId", "42"}, {"cancel", "0"}}, ok, "0"},
         {"check out", [](auto& c) { return c.checkOutForMatchWithMatchID("15", "3", 77); }, "PUT",
@@ -137,7 +137,7 @@ TEST_F(MatchOperationsTest, LifecycleOperations) {
          R"({"status": 0, "matchdatas": [{"hasSignUp": true}, {"hasSignUp": 0}], "tweetdatas": [1]})",
          R"({"matches":[{"hasSignUp":true,"isMemberSignIn":"1"},{"hasSignUp":0,"isMemberSignIn":"0"}],"tweets":[1]})"},
         {"team schedule", [](auto& c) { return shown(c.getTeamScheduleMatchList("3", 0, 10, "1")); }, "GET",
-         "api/v1/teams/3/matches", {{"teamId", "3"}, {"start", "0"}, {"count", "10"}, {"history", "1"}}, "not json",
+         "api/v1/teams/3/matches", {{"teamId", "3"}, {"start", "0"}, {"count", "10"}, {"history", "1"}}, "{}",
          "[]"},
         {"team schedule refused", [](auto& c) {
              return shown(c.getTeamScheduleMatchList("3", 20, 20, "0")) + c.requestFailMsg();
@@ -145,7 +145,7 @@ TEST_F(MatchOperationsTest, LifecycleOperations) {
          "GET", "api/v1/teams/3/matches", {{"teamId", "3"}, {"start", "20"}, {"count", "20"}, {"history", "0"}},
          R"({"status": -2, "msg": "球队不存在"})", "<none>球队不存在"},
         {"home schedule not json", [](auto& c) { return shown(c.geTeamScheduleAndTweetsListWithTeamId("3")); },
-         "GET", "apis/team/index", {{"teamId", "3"}, {"login_user_id", "0"}}, "oops", R"({"matches":[]})"},
+         "GET", "apis/team/index", {{"teamId", "3"}, {"login_user_id", "0"}}, "oops", "<none>"},
         {"personal schedule", [](auto& c) {
              return shown(c.getPersonalScheduleList("ignored", 0, 10, "0")) + c.requestFailMsg();
          },

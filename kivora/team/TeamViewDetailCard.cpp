@@ -73,10 +73,8 @@ std::shared_ptr<ui::Label> whiteLabel(const ui::Rect& frame, double size) {
 std::string areaLine(const ModelTeam* team) {
     if (!team) return {};
     std::string area;
-    if (const auto& location = team->locationTeamAreaInstance) {
-        const auto areas = LocationUtil::shareInstance();
-        area = areas ? areas->areaName(*location) : location->area;
-    }
+    if (const auto& location = team->locationTeamAreaInstance)
+        area = location->areaName(LocationUtil::sharedParentLookup());
     const std::string pitch = team->pitchHomeFieldInstance ? team->pitchHomeFieldInstance->pitchName : "";
     if (!area.empty() && !pitch.empty()) return area + " | " + pitch;
     return area.empty() ? pitch : area;

@@ -1,8 +1,11 @@
 // The team-page card hosted as the team page's first row.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "kit/Services.h"
 #include "kit/StandInAnalytics.h"
+#include "kivora/common/LocationUtil.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelLocation.h"
 #include "kivora/model/ModelPitch.h"
@@ -100,6 +103,30 @@ TEST_F(TeamDetailCardTest, AreaAndHomePitchShareOneLine) {
         EXPECT_EQ(card().areaLabel()->text(), c.line);
         EXPECT_EQ(card().teamNameLabel()->text(), "星河FC");
     }
+}
+
+TEST_F(TeamDetailCardTest, TheAreaIsNamedWithItsCityFromTheAreaDatabase) {
+    viewer(0);
+    // The shared database of this test's sandbox, not one an earlier test opened.
+    LocationUtil::resetSharedInstanceForTesting();
+    auto areas = LocationUtil::shareInstance();
+    ASSERT_TRUE(areas);
+    std::vector<std::shared_ptr<ModelLocation>> tree;
+    for (auto [id, name, belong] : {std::tuple{440000, "广东省", 0}, {440300, "深圳市", 440000}, {440305, "南山区", 440300}}) {
+        tree.push_back(std::make_shared<ModelLocation>());
+        tree.back()->locationId = id;
+        tree.back()->area = name;
+        tree.back()->belong = belong;
+    }
+    ASSERT_TRUE(areas->insertWithLocations(tree).allWritten());
+
+    auto info = team(9);
+    info->teamInfo->locationTeamAreaInstance = std::make_shared<ModelLocation>(*tree.back());
+    info->teamInfo->pitchHomeFieldInstance = std::make_shared<ModelPitch>();
+    info->teamInfo->pitchHomeFieldInstance->pitchName = "大沙河球场";
+    show(info);
+    EXPECT_EQ(card().areaLabel()->text(), "深圳市 南山区 | 大沙河球场");
+    LocationUtil::resetSharedInstanceForTesting();
 }
 
 TEST_F(TeamDetailCardTest, AveragesCountOnlyThePeopleWhoGaveTheFigure) {

@@ -42,6 +42,9 @@ nlohmann::json secondsSince1970(Date d) {
 
 std::optional<nlohmann::json> parseJson(std::string_view text) {
     if (text.empty() || text.size() > kMaxJsonBytes || !nestingWithinLimit(text)) return std::nullopt;
+    // No NUL byte is valid anywhere in JSON, and nlohmann's lexer takes one as the end of input,
+    // which would let anything after it pass unread.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     try {
         auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
         if (json.is_discarded()) return std::nullopt;

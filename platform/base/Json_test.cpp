@@ -33,6 +33,10 @@ TEST(Json, BadInputGivesNothing) {
         {"bad escape", "\"\\x41\""},
         {"lone surrogate escape", "\"\\ud800\""},
         {"nul byte", std::string("{\"a\":\0}", 7)},
+        {"garbage after a nul", std::string("{\"status\":1}\0garbage", 20)},
+        {"a second value after a nul", std::string("{\"status\":\"1\",\"msg\":\"a\"}\0{\"status\":-1}", 38)},
+        {"number then nul", std::string("123\0", 4)},
+        {"nul inside a string", std::string("\"a\0b\"", 5)},
         {"too deep", deep},
         {"too large", huge},
     };

@@ -260,8 +260,10 @@ private:
             char c = s_[p_];
             if (c == '&') {
                 entity(out);
+            } else if (c == '\0') {
+                fail("NUL character inside <" + tagName + ">");
             } else if (c != '<') {
-                std::size_t stop = s_.find_first_of("<&", p_);
+                std::size_t stop = s_.find_first_of(std::string_view("<&\0", 3), p_);
                 if (stop == std::string_view::npos) stop = s_.size();
                 out.append(s_.substr(p_, stop - p_));
                 p_ = stop;
@@ -273,7 +275,9 @@ private:
             } else if (startsWith("<![CDATA[")) {
                 std::size_t end = s_.find("]]>", p_ + 9);
                 if (end == std::string_view::npos) fail("unterminated CDATA");
-                out.append(s_.substr(p_ + 9, end - p_ - 9));
+                std::string_view cdata = s_.substr(p_ + 9, end - p_ - 9);
+                if (cdata.find('\0') != std::string_view::npos) fail("NUL character inside <" + tagName + ">");
+                out.append(cdata);
                 p_ = end + 3;
             } else {
                 fail("element inside <" + tagName + ">");
@@ -378,9 +382,12 @@ private:
     }
 };
 
+// XML has no form for U+0000, not even as a reference, so a text holding one cannot be written
+// in a way any reader takes back; refusing it keeps the file readable.
 void escapeInto(std::string& out, const std::string& text) {
     for (char c : text) {
         switch (c) {
+        case '\0': throw PlistError{"a text with a NUL character has no property-list form"};
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
@@ -576,9 +583,27 @@ std::optional<Bytes> PropertyList::decodeBase64(std::string_view text) {
     return std::nullopt;
 }
 
+std::string temporaryFilePrefix(const fs::path& path) { return "." + path.filename().string() + "."; }
+
+int removeStaleTemporaryFiles(const fs::path& folder, const std::string& prefix) {
+    constexpr std::size_t kRandomPart = 6;  // mkstemp's XXXXXX
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kRandomPart || name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool random = std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                                  [](unsigned char c) { return std::isalnum(c) != 0; });
+        std::error_code kind;
+        if (!random || !it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 bool writeFileAtomically(const fs::path& path, std::string_view contents, std::string* error) {
     fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string temporary = (folder / (temporaryFilePrefix(path) + "XXXXXX")).string();
     auto failWith = [&](const std::string& what) {
         setError(error, what + " " + path.string() + ": " + std::strerror(errno));
         return false;

@@ -2,7 +2,8 @@
 // XML property lists to and from base::Value: plist, dict/key, array, string, integer, real,
 // true, false, data (base64) and date ("YYYY-MM-DDTHH:MM:SSZ", UTC, whole seconds).
 // Reading never throws: malformed input gives no value and a reason. Null values have no form
-// in a property list, so writing a tree that holds one fails instead of dropping it.
+// in a property list, and neither has a NUL character in a text or key, so writing a tree that
+// holds one fails instead of dropping or mangling it; the reader refuses both as well.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,5 +32,12 @@ public:
 
 // Writes `contents` to `path` through a synced temporary file and a rename.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view contents, std::string* error = nullptr);
+
+// Removes the regular files of `folder` named `prefix` and six more characters, as mkstemp names
+// them: what writes killed before their rename left behind. Call it only while no write of the
+// same files is under way. The number removed.
+int removeStaleTemporaryFiles(const std::filesystem::path& folder, const std::string& prefix);
+// The prefix of the temporary files writeFileAtomically(path, ...) makes.
+std::string temporaryFilePrefix(const std::filesystem::path& path);
 
 }  // namespace base

@@ -139,6 +139,33 @@ TEST_F(PropertyListTest, MalformedInputIsAnError) {
     }
 }
 
+TEST_F(PropertyListTest, EveryControlCharacterRoundTripsOrIsRefusedAtTheWrite) {
+    for (int c = 0; c < 0x20; ++c) {
+        const std::string text = std::string("a") + char(c) + "b";
+        for (const Value& tree : {Value(Dictionary{{"v", text}}), Value(Dictionary{{text, "v"}})}) {
+            std::string error;
+            auto written = PropertyList::serialize(tree, &error);
+            if (c == 0) {
+                // U+0000 has no XML form: refused here rather than written as something unreadable.
+                EXPECT_FALSE(written);
+                EXPECT_NE(error.find("NUL"), std::string::npos) << error;
+                continue;
+            }
+            ASSERT_TRUE(written) << c << ": " << error;
+            auto back = PropertyList::parse(*written, &error);
+            ASSERT_TRUE(back) << c << ": " << error << "\n" << *written;
+            EXPECT_EQ(*back, tree) << c;
+        }
+    }
+    // A raw NUL is refused by the reader too, so whatever it accepts can be written back.
+    for (std::string xml : {std::string("<string>a\0b</string>", 20), std::string("<string><![CDATA[a\0b]]></string>", 32),
+                            std::string("<dict><key>a\0</key><true/></dict>", 33)}) {
+        std::string error;
+        EXPECT_FALSE(PropertyList::parse(xml, &error)) << xml;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST_F(PropertyListTest, NullValuesAreRefusedNotDropped) {
     std::string error;
     EXPECT_FALSE(PropertyList::serialize(Value()));

@@ -32,6 +32,8 @@ void UserDefaults::loadIfNeeded() const {
     dirty_ = false;
     path_ = path;
     values_.clear();
+    // Writes are made under the lock, so any temporary file there now is from a killed one.
+    removeStaleTemporaryFiles(path.parent_path(), temporaryFilePrefix(path));
     std::error_code ec;
     if (!fs::exists(path, ec)) return;
     std::string error;

@@ -114,6 +114,43 @@ TEST_F(UserDefaultsTest, RemovesAndRefusesNullInsideValues) {
     EXPECT_EQ(store().objectForKey("kept"), Value("old"));
 }
 
+TEST_F(UserDefaultsTest, AValueWithANulIsRefusedAndTheNextStartKeepsTheSession) {
+    const Dictionary user{{"uid", 7}, {"nickname", "陈志远"}};
+    store().setObject("user", user);
+    const auto level = base::log::level();
+    base::log::setLevel(base::log::Level::Warning);
+    testing::internal::CaptureStderr();
+    // A server text decoded from "\u0000" reaches the store as a NUL character.
+    store().setObject("user", Dictionary{{"uid", 7}, {"nickname", std::string("陈\0志远", 10)}});
+    store().setString("launchImageName", std::string("a\0", 2));
+    const std::string log = testing::internal::GetCapturedStderr();
+    base::log::setLevel(level);
+    EXPECT_NE(log.find("refused the value for \"user\""), std::string::npos) << log;
+    EXPECT_EQ(store().objectForKey("user"), Value(user));
+    store().setString("isCaptain", "1");
+
+    restart();
+    EXPECT_EQ(store().objectForKey("user"), Value(user));
+    EXPECT_EQ(store().stringForKey("isCaptain"), "1");
+    EXPECT_TRUE(store().objectForKey("launchImageName").isNull());
+    EXPECT_FALSE(std::filesystem::exists(UserDefaults::filePath().string() + ".corrupt"));
+}
+
+TEST_F(UserDefaultsTest, OpeningTheStoreRemovesTemporaryFilesOfKilledWrites) {
+    store().setString("user", "kept");
+    const auto folder = UserDefaults::filePath().parent_path();
+    const std::string prefix = std::string(".") + UserDefaults::kFileName + ".";
+    const auto stale = folder / (prefix + "Xy12Zq");
+    std::ofstream(stale) << "<?xml version=\"1.0\"?><plist><dict><key>user</key>";
+    const auto unrelated = folder / (prefix + "bak");
+    std::ofstream(unrelated) << "x";
+
+    restart();
+    EXPECT_EQ(store().stringForKey("user"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(unrelated));
+}
+
 TEST_F(UserDefaultsTest, CorruptFileIsReportedOnceMovedAsideAndReplaced) {
     const auto path = UserDefaults::filePath();
     {

@@ -10,7 +10,7 @@ namespace {
 
 TEST(ErrorCodes, TransportOutcomesMapToPlatformCodes) {
     struct Case {
-        CURLcode code;
+        int code;  // an int, as the function takes it: 9999 is no CURLcode
         long osErrno;
         long certificate;
         int expected;
@@ -34,11 +34,11 @@ TEST(ErrorCodes, TransportOutcomesMapToPlatformCodes) {
         {CURLE_PEER_FAILED_VERIFICATION, 0, 62, CertificateUntrusted},  // host name mismatch
         {CURLE_ABORTED_BY_CALLBACK, 0, 0, Cancelled},
         {CURLE_OUT_OF_MEMORY, 0, 0, Unknown},
-        {static_cast<CURLcode>(9999), 0, 0, Unknown},
+        {9999, 0, 0, Unknown},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorFromTransport(c.code, c.osErrno, c.certificate), c.expected)
-            << curl_easy_strerror(c.code) << " errno " << c.osErrno << " certificate " << c.certificate;
+            << "curl code " << c.code << " errno " << c.osErrno << " certificate " << c.certificate;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "base/Log.h"
+#include "base/PropertyList.h"
 #include "base/Sandbox.h"
 #include "kit/CallLog.h"
 #include "kit/Services.h"
@@ -27,6 +28,7 @@ using Items = std::map<std::pair<std::string, std::string>, std::string>;
 
 constexpr mode_t kFolderMode = 0700;
 constexpr const char* kFileName = "items.json";
+constexpr const char* kTemporaryPrefix = ".items-";
 
 // One lock for every instance: two stores on the same folder must not interleave their writes.
 std::mutex& storeMutex() {
@@ -77,6 +79,9 @@ bool prepareFolder(const fs::path& folder) {
     if ((st.st_mode & 07777) != kFolderMode && ::chmod(folder.c_str(), kFolderMode) != 0) return false;
     fs::path file = folder / kFileName;
     if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077)) ::chmod(file.c_str(), 0600);
+    // Every write happens under the store's lock, held here: a temporary file now is from a
+    // write that was killed, and it holds secrets.
+    base::removeStaleTemporaryFiles(folder, kTemporaryPrefix);
     return true;
 }
 
@@ -117,7 +122,7 @@ bool save(const fs::path& folder, const Items& items) {
     std::string data = json{{"version", 1}, {"items", list}}.dump(2);
 
     // mkstemp creates the file with mode 0600, so the secrets are never readable by others.
-    std::string temp = (folder / ".items-XXXXXX").string();
+    std::string temp = (folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;

@@ -55,6 +55,21 @@ TEST_F(CredentialStoreTest, FileIsTheUsersAloneAndSurvivesAReload) {
         EXPECT_EQ(entry.path().filename(), "items.json") << "no temporary file left behind";
 }
 
+TEST_F(CredentialStoreTest, TemporaryFilesOfAKilledWriteAreRemovedOnTheNextUse) {
+    FileCredentialStore store;
+    ASSERT_TRUE(store.set("app", "userToken", "t0ken"));
+    // What a write killed before its rename leaves: secrets in a file nothing else removes.
+    const fs::path stale = store.folder() / ".items-a1B2c3";
+    std::ofstream(stale) << R"({"items":[{"service":"app","account":"userToken","secret":"czNjcjN0"}]})";
+    // Names that are not the store's temporaries stay.
+    const fs::path others[] = {store.folder() / ".items-toolong1", store.folder() / "notes.txt"};
+    for (const auto& p : others) std::ofstream(p) << "x";
+
+    EXPECT_EQ(FileCredentialStore().read("app", "userToken"), "t0ken");
+    EXPECT_FALSE(fs::exists(stale));
+    for (const auto& p : others) EXPECT_TRUE(fs::exists(p)) << p;
+}
+
 TEST_F(CredentialStoreTest, AnyBytesRoundTripAndNeverShowInTheRecords) {
     FileCredentialStore store;
     const std::string secrets[] = {"", "a", "ab", "abc", std::string("\0\xff\x80 \"}\n", 7), "令牌🔑"};

@@ -104,6 +104,15 @@ const std::vector<Route>& routes() {
         add("POST", "apis/tweet/praise",
             [](Call& c) { return c.store.praise(c.viewer, c.number("tweetId"), c.param("praise") == "1"); });
         add("GET", "apis/search/pitch", [](Call& c) { return c.store.pitches(); });
+        // Team finance.
+        add("GET", "api/v1/teams/(\\d+)/funds", [](Call& c) {
+            return c.store.teamFunds(c.group(1), c.viewer, c.number("start"), c.number("count"));
+        });
+        add("GET", "api/v1/teams/(\\d+)/funds/arrearage", [](Call& c) { return c.store.arrears(c.group(1), c.viewer); });
+        add("GET", "api/v1/teams/(\\d+)/funds/(\\d+)",
+            [](Call& c) { return c.store.teamFund(c.group(1), c.group(2), c.viewer); });
+        add("GET", "api/v1/user/fees",
+            [](Call& c) { return c.store.userFees(c.viewer, c.number("start"), c.number("count")); });
         return r;
     }();
     return table;

@@ -487,3 +487,42 @@ TEST_F(DemoServerTest, SchedulesPageByStartAndCountAndSplitByHistory) {
         EXPECT_EQ(r.body["count"], c.ids.size()) << c.path << "?" << c.query;
     }
 }
+
+TEST_F(DemoServerTest, TheTeamBookPagesItsUnitsAndShowsThePeopleOfAFeeItem) {
+    const json first = call("GET", "api/v1/teams/1/funds", captain + "&start=0&count=20").body;
+    EXPECT_EQ(first["status"], 1);
+    EXPECT_EQ(first["balance"], "3280");
+    EXPECT_EQ(first["mine_balance"], "300");
+    ASSERT_EQ(first["datas"].size(), 20u);
+    EXPECT_FALSE(first["datas"][0].contains("feeList"));
+    std::set<std::string> months;
+    for (const auto& u : first["datas"]) months.insert(u["date"].get<std::string>().substr(5, 2));
+    EXPECT_EQ(months.size(), 2u);
+    EXPECT_EQ(call("GET", "api/v1/teams/1/funds", captain + "&start=20&count=20").body["datas"].size(), 10u);
+    EXPECT_TRUE(call("GET", "api/v1/teams/1/funds", captain + "&start=40&count=20").body["datas"].empty());
+    EXPECT_EQ(call("GET", "api/v1/teams/3/funds", captain + "&start=0&count=20").body["status"], -1);
+
+    const json item = call("GET", "api/v1/teams/1/funds/701", member).body;
+    ASSERT_EQ(item["status"], 1);
+    EXPECT_EQ(item["data"]["type"], 0);
+    std::set<int> states;
+    for (const auto& f : item["data"]["feeList"]) states.insert(f["state"].get<int>());
+    EXPECT_EQ(states, (std::set<int>{0, 1}));
+    EXPECT_EQ(call("GET", "api/v1/teams/1/funds/1", member).body["status"], -1);
+
+    const json arrears = call("GET", "api/v1/teams/1/funds/arrearage", captain).body;
+    ASSERT_FALSE(arrears["data"].empty());
+    EXPECT_EQ(arrears["data"][0]["state"], 1);
+}
+
+TEST_F(DemoServerTest, TheUsersOwnFeesPaidAndUnpaid) {
+    const json fees = call("GET", "api/v1/user/fees", captain + "&start=0&count=20").body;
+    ASSERT_EQ(fees["status"], 1);
+    ASSERT_EQ(fees["datas"].size(), 6u);
+    std::set<int> states;
+    for (const auto& f : fees["datas"]) states.insert(f["state"].get<int>());
+    EXPECT_EQ(states, (std::set<int>{0, 1}));
+    EXPECT_TRUE(call("GET", "api/v1/user/fees", captain + "&start=20&count=20").body["datas"].empty());
+    EXPECT_TRUE(call("GET", "api/v1/user/fees", member + "&start=0&count=20").body["datas"].empty());
+    EXPECT_EQ(call("GET", "api/v1/user/fees", guest).body["status"], -1);
+}

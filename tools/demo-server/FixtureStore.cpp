@@ -58,7 +58,7 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
     const std::pair<const char*, json*> files[] = {
         {"users.json", &users_},     {"teams.json", &teams_},       {"pitches.json", &pitches_},
         {"locations.json", &locations_}, {"matches.json", &matches_}, {"tweets.json", &tweets_},
-        {"messages.json", &messages_}, {"app.json", &app_},
+        {"messages.json", &messages_}, {"app.json", &app_}, {"finance.json", &finance_},
     };
     std::lock_guard lock(mutex_);
     for (const auto& [name, target] : files) {
@@ -69,7 +69,7 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
             return false;
         }
         json parsed = json::parse(in, nullptr, false);
-        const bool wantsObject = std::string(name) == "app.json";
+        const bool wantsObject = std::string(name) == "app.json" || std::string(name) == "finance.json";
         if (parsed.is_discarded() || (wantsObject ? !parsed.is_object() : !parsed.is_array())) {
             error = path + " is not " + (wantsObject ? "a JSON object" : "a JSON list");
             return false;
@@ -565,4 +565,72 @@ std::set<std::string> FixtureStore::imagePaths() const {
     std::set<std::string> out;
     for (const json* list : {&users_, &teams_, &pitches_, &tweets_, &messages_, &app_}) collectImages(*list, out);
     return out;
+}
+
+// --- Finance ---------------------------------------------------------------------------------
+
+namespace {
+
+// `count` entries of `list` from `start` on, as the paged lists answer.
+json page(const json& list, std::int64_t start, std::int64_t count) {
+    json out = json::array();
+    if (!list.is_array() || start < 0 || count <= 0) return out;
+    for (std::size_t i = static_cast<std::size_t>(start); i < list.size() && out.size() < static_cast<std::size_t>(count); ++i)
+        out.push_back(list[i]);
+    return out;
+}
+
+// A member of an object, or null when it has none.
+const json& at(const json& object, const char* key) {
+    static const json none;
+    if (!object.is_object()) return none;
+    const auto it = object.find(key);
+    return it == object.end() ? none : *it;
+}
+
+}  // namespace
+
+const FixtureStore::json* FixtureStore::book(std::int64_t teamId) const {
+    return find(at(finance_, "teams"), "teamId", teamId);
+}
+
+FixtureStore::json FixtureStore::teamFunds(std::int64_t teamId, std::int64_t viewer, std::int64_t start,
+                                           std::int64_t count) const {
+    std::lock_guard lock(mutex_);
+    if (!belongsToTeam(viewer, teamId)) return refused("没有权限");
+    const json* b = book(teamId);
+    json units = json::array();
+    if (b)
+        for (json u : page(at(*b, "units"), start, count)) {
+            u.erase("feeList");  // the list carries no people; a unit's detail does
+            units.push_back(std::move(u));
+        }
+    json reply = ok({{"datas", std::move(units)}, {"start", start}, {"count", count}});
+    for (const char* key : {"balance", "income", "payout", "notReceived"}) reply[key] = b ? at(*b, key) : json("0");
+    const json* mine = find(at(finance_, "users"), "usersId", viewer);
+    reply["mine_balance"] = mine ? at(*mine, "mine_balance") : json("0");
+    return reply;
+}
+
+FixtureStore::json FixtureStore::teamFund(std::int64_t teamId, std::int64_t fundId, std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    if (!belongsToTeam(viewer, teamId)) return refused("没有权限");
+    const json* b = book(teamId);
+    const json* unit = b ? find(at(*b, "units"), "id", fundId) : nullptr;
+    if (!unit) return refused("账目不存在");
+    return ok({{"data", *unit}});
+}
+
+FixtureStore::json FixtureStore::arrears(std::int64_t teamId, std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    if (!belongsToTeam(viewer, teamId)) return refused("没有权限");
+    const json* b = book(teamId);
+    return ok({{"data", b ? at(*b, "arrears") : json::array()}});
+}
+
+FixtureStore::json FixtureStore::userFees(std::int64_t viewer, std::int64_t start, std::int64_t count) const {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    const json* mine = find(at(finance_, "users"), "usersId", viewer);
+    return ok({{"datas", mine ? page(at(*mine, "fees"), start, count) : json::array()}, {"start", start}, {"count", count}});
 }

@@ -68,6 +68,13 @@ public:
 
     json pitches() const;
 
+    // A team's book: its balances with one page of units (members only), one unit with its
+    // people, and the members in arrears; the viewer's own fees, a page at a time.
+    json teamFunds(std::int64_t teamId, std::int64_t viewer, std::int64_t start, std::int64_t count) const;
+    json teamFund(std::int64_t teamId, std::int64_t fundId, std::int64_t viewer) const;
+    json arrears(std::int64_t teamId, std::int64_t viewer) const;
+    json userFees(std::int64_t viewer, std::int64_t start, std::int64_t count) const;
+
     // Every image path the fixtures name.
     std::set<std::string> imagePaths() const;
 
@@ -85,7 +92,10 @@ private:
     bool addressedTo(const json& message, std::int64_t viewer) const;
     json clockRecord(std::int64_t userId) const;
 
+    const json* book(std::int64_t teamId) const;
+
     mutable std::mutex mutex_;
+    json finance_;
     json users_, teams_, pitches_, locations_, matches_, tweets_, messages_, app_;
     std::set<std::pair<std::int64_t, std::int64_t>> praised_;  // (user, post)
     std::set<std::int64_t> clockedIn_;                          // users who clocked in this session

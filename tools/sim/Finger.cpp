@@ -1,6 +1,7 @@
 #include "Finger.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -119,40 +120,101 @@ std::string Finger::scroll(const std::string& direction, double points, const st
     const ui::Size s = window.bounds().size;
     const bool vertical = direction == "down" || direction == "up";
     const double distance = points > 0 ? points : (vertical ? s.height / 2 : s.width * 0.6);
-    std::optional<ui::Point> on;
-    if (!start.empty()) {
-        for (ui::View* v : uitest::findAll(window, start))
-            if (onScreen(*v)) on = centreIn(*v, &window);
-        if (!on) return "nothing on the screen shows \"" + start + "\" to start the drag on; on screen: " + visibleTexts();
-    }
+    ui::Point on{};
+    if (!start.empty())
+        if (std::string why = locate(window, start, on); !why.empty()) return why;
     // The finger moves against the content it reveals: down the page means an upward drag.
     ui::Point from, to;
     if (vertical) {
-        const double startY = on ? on->y : direction == "down" ? s.height * 0.8 : s.height * 0.2;
+        const double startY = !start.empty() ? on.y : direction == "down" ? s.height * 0.8 : s.height * 0.2;
         const double endY = std::clamp(direction == "down" ? startY - distance : startY + distance, 1.0, s.height - 1);
-        from = {on ? on->x : s.width / 2, startY};
+        from = {!start.empty() ? on.x : s.width / 2, startY};
         to = {from.x, endY};
     } else {
-        const double startX = on ? on->x : direction == "right" ? s.width * 0.8 : s.width * 0.2;
+        const double startX = !start.empty() ? on.x : direction == "right" ? s.width * 0.8 : s.width * 0.2;
         const double endX = std::clamp(direction == "right" ? startX - distance : startX + distance, 1.0, s.width - 1);
-        from = {startX, on ? on->y : s.height / 2};
+        from = {startX, !start.empty() ? on.y : s.height / 2};
         to = {endX, from.y};
     }
+    return stroke(window, from, to, 0);
+}
+
+std::optional<ui::Point> Finger::pointOf(const std::string& text) {
+    const auto comma = text.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    auto number = [](const std::string& part) -> std::optional<double> {
+        if (part.empty() || part.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+        char* end = nullptr;
+        const double v = std::strtod(part.c_str(), &end);
+        return *end == '\0' ? std::optional<double>(v) : std::nullopt;
+    };
+    const auto x = number(text.substr(0, comma)), y = number(text.substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    return ui::Point{*x, *y};
+}
+
+std::string Finger::locate(ui::Window& window, const std::string& where, ui::Point& at) {
+    if (const auto point = pointOf(where)) {
+        const ui::Size s = window.bounds().size;
+        if (point->x >= s.width || point->y >= s.height)
+            return where + " lies off the " + std::to_string(int(s.width)) + "x" + std::to_string(int(s.height)) +
+                   " screen";
+        at = *point;
+        return {};
+    }
+    bool found = false;
+    for (ui::View* v : uitest::findAll(window, where))
+        if (onScreen(*v)) {
+            at = centreIn(*v, &window);
+            found = true;
+        }
+    return found ? "" : "nothing on the screen shows \"" + where + "\"; on screen: " + visibleTexts();
+}
+
+std::string Finger::stroke(ui::Window& window, ui::Point from, ui::Point to, double hold) {
     auto& dispatcher = ui::TouchDispatcher::shared();
     auto touch = dispatcher.touchBegan(window, from);
     if (!touch || !touch->view()) {
         if (touch) dispatcher.touchCancelled(touch);
-        return "nothing under the finger takes a drag";
+        return "nothing under the finger takes a touch";
     }
+    // Time passes in frames, as on a phone, so timers such as a long press's fire on the way.
+    constexpr double frame = 1.0 / 60;
+    for (double held = 0; held < hold; held += frame) base::RunLoop::main().advance(frame);
     // A quarter of a second, in frames, as a finger would.
     constexpr int frames = 15;
-    for (int i = 1; i <= frames; ++i) {
-        base::RunLoop::main().advance(1.0 / 60);
-        const double k = static_cast<double>(i) / frames;
-        dispatcher.touchMoved(touch, {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
-    }
+    if (to != from)
+        for (int i = 1; i <= frames; ++i) {
+            base::RunLoop::main().advance(frame);
+            const double k = static_cast<double>(i) / frames;
+            dispatcher.touchMoved(touch, {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
+        }
     dispatcher.touchEnded(touch);
     return {};
+}
+
+std::string Finger::press(const std::string& on, const std::string& to) {
+    const auto windows = visibleWindows();
+    if (windows.empty()) return "no window is on the screen";
+    ui::Window& window = *windows.front();
+    window.layoutIfNeeded();
+    ui::Point from, end;
+    if (std::string why = locate(window, on, from); !why.empty()) return why;
+    end = from;
+    if (!to.empty())
+        if (std::string why = locate(window, to, end); !why.empty()) return why;
+    return stroke(window, from, end, kPressSeconds);
+}
+
+std::string Finger::drag(const std::string& fromText, const std::string& toText) {
+    const auto windows = visibleWindows();
+    if (windows.empty()) return "no window is on the screen";
+    ui::Window& window = *windows.front();
+    window.layoutIfNeeded();
+    ui::Point from, to;
+    if (std::string why = locate(window, fromText, from); !why.empty()) return why;
+    if (std::string why = locate(window, toText, to); !why.empty()) return why;
+    return stroke(window, from, to, 0);
 }
 
 std::string Finger::goToTab(const std::string& which) {

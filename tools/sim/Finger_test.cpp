@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "base/RunLoop.h"
+
 #include "testing/UIFixture.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/LongPressGestureRecognizer.h"
 #include "ui/Make.h"
 #include "ui/NavigationController.h"
 #include "ui/ScrollView.h"
@@ -15,6 +20,7 @@
 #include "ui/TabBarItem.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/TextField.h"
+#include "ui/Touch.h"
 #include "ui/Window.h"
 
 namespace {
@@ -170,6 +176,83 @@ TEST_F(FingerTest, ScrollsAStripAboveTheMiddleFromATextOnIt) {
     advance(3);
     EXPECT_DOUBLE_EQ(strip->contentOffset().x, 375);
     EXPECT_TRUE(startsWith(Finger::scroll("right", 0, "四"), "nothing on the screen shows \"四\""));
+}
+
+// Records what reaches a view: the long press's states and the touches' places and times.
+class TouchLog : public ui::View {
+public:
+    using ui::View::View;
+    void touchesBegan(const ui::Touches& t, const ui::Event&) override { log("began", t); }
+    void touchesMoved(const ui::Touches& t, const ui::Event&) override { log("moved", t); }
+    void touchesEnded(const ui::Touches& t, const ui::Event&) override { log("ended", t); }
+    void touchesCancelled(const ui::Touches& t, const ui::Event&) override { log("cancelled", t); }
+    struct Entry {
+        std::string phase;
+        ui::Point at;
+        double time;
+    };
+    std::vector<Entry> entries;
+
+private:
+    void log(const char* phase, const ui::Touches& touches) {
+        for (const auto& t : touches) entries.push_back({phase, t->locationInView(this), t->timestamp()});
+    }
+};
+
+TEST_F(FingerTest, PressesAndDragsGoBetweenPointsAndTexts) {
+    auto pad = make<TouchLog>(ui::Rect{0, 0, 375, 667});
+    root->addSubview(pad);
+    auto label = make<ui::Label>(ui::Rect{100, 500, 80, 20});
+    label->setText("陈志远");
+    pad->addSubview(label);
+    std::vector<ui::GestureState> pressStates;
+    auto longPress = make<ui::LongPressGestureRecognizer>(
+        [&pressStates](ui::GestureRecognizer& g) { pressStates.push_back(g.state()); });
+    longPress->setCancelsTouchesInView(false);
+    pad->addGestureRecognizer(longPress);
+
+    const struct {
+        const char* name;
+        std::function<std::string()> act;
+        ui::Point from, to;
+        bool longPressEnds;
+    } cases[] = {
+        {"a press on a text, moved to a point", [] { return Finger::press("陈志远", "46,395"); }, {140, 510}, {46, 395}, true},
+        {"a press held in place", [] { return Finger::press("200,300"); }, {200, 300}, {200, 300}, true},
+        {"a drag from a point to a text", [] { return Finger::drag("140.5,395", "陈志远"); }, {140.5, 395}, {140, 510}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pad->entries.clear();
+        pressStates.clear();
+        const double start = base::RunLoop::main().now();
+        EXPECT_EQ(c.act(), "");
+        ASSERT_GE(pad->entries.size(), 2u);
+        EXPECT_EQ(pad->entries.front().phase, "began");
+        EXPECT_EQ(pad->entries.front().at, c.from);
+        EXPECT_EQ(pad->entries.back().phase, "ended");
+        EXPECT_EQ(pad->entries.back().at, c.to);
+        // Moves come spaced in time, a drag's last one later than a tenth of a second.
+        double last = start;
+        for (const auto& e : pad->entries) {
+            EXPECT_GE(e.time, last);
+            last = e.time;
+        }
+        EXPECT_GT(last - start, c.longPressEnds ? longPress->minimumPressDuration() : 0.1);
+        if (c.longPressEnds) {
+            ASSERT_FALSE(pressStates.empty());
+            EXPECT_EQ(pressStates.front(), ui::GestureState::Began);
+            EXPECT_EQ(pressStates.back(), ui::GestureState::Ended);
+        } else {
+            EXPECT_TRUE(pressStates.empty());  // moved away before it was held long enough
+        }
+        advance(1);
+    }
+
+    EXPECT_TRUE(startsWith(Finger::press("王浩然"), "nothing on the screen shows \"王浩然\""));
+    EXPECT_TRUE(startsWith(Finger::drag("陈志远", "400,10"), "400,10 lies off the 375x667 screen"));
+    EXPECT_EQ(Finger::pointOf("46,395.5"), (ui::Point{46, 395.5}));
+    for (const char* text : {"46", "46,", ",3", "a,3", "4-4,2", "-1,3", "1,2,3"}) EXPECT_FALSE(Finger::pointOf(text)) << text;
 }
 
 TEST_F(FingerTest, GoesToATabByNumberOrTitle) {

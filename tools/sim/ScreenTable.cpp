@@ -22,6 +22,7 @@
 #include "kivora/feed/KivoraNewsViewController.h"
 #include "kivora/feed/NewFindViewController.h"
 #include "kivora/feed/ReleaseDynamicViewController.h"
+#include "kivora/finance/KivoraMyFinanceViewController.h"
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 #include "kivora/match/KivoraAddGameViewController.h"
 #include "kivora/match/KivoraDateChooseViewController.h"
@@ -235,6 +236,12 @@ const std::vector<Row>& ScreenTable::rows() {
         {"KivoraTeamFinanceViewController",
          [](const Values& v) { return std::make_shared<KivoraTeamFinanceViewController>(flagOr(v, "isCaptainOrAdmin", false), idOr(v, "teamId", 0)); },
          {argument("isCaptainOrAdmin", Kind::Flag), argument("teamId", Kind::Id)}},
+        {"KivoraMyFinanceViewController",
+         [](const Values& v) {
+             const auto it = v.find("totalAmountString");
+             return std::make_shared<KivoraMyFinanceViewController>(it == v.end() ? "" : std::get<std::string>(it->second));
+         },
+         {argument("totalAmountString", Kind::Text)}},
         // match
         row<KivraMatchDetailsViewController>("KivraMatchDetailsViewController", {matchById(&KivraMatchDetailsViewController::matchModel),
             value("type", &KivraMatchDetailsViewController::type)}),

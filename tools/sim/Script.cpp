@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -22,16 +23,35 @@ bool toNumber(const std::string& text, double& out) {
     return *end == '\0' && std::isfinite(out);
 }
 
+enum class Rest {
+    Words,   // one argument a word
+    Text,    // the rest of the line is one argument (spaces kept)
+    Places,  // PLACE [to PLACE]: one or two arguments, spaces kept in each
+};
+
+// "A to B" as {A, B}, "A" as {A}; a "to" inside a text (no spaces round it) stays part of it.
+std::vector<std::string> places(const std::string& rest) {
+    if (rest.empty()) return {};
+    if (rest == "to" || rest.rfind("to ", 0) == 0) return {"", trim(rest.substr(2))};
+    if (rest.size() >= 3 && rest.compare(rest.size() - 3, 3, " to") == 0) return {trim(rest.substr(0, rest.size() - 3)), ""};
+    const auto at = rest.rfind(" to ");
+    if (at == std::string::npos) return {rest};
+    return {trim(rest.substr(0, at)), trim(rest.substr(at + 4))};
+}
+
 struct Verb {
     const char* name;
     Step::Kind kind;
-    bool restIsText;  // the rest of the line is one argument (spaces kept)
+    Rest rest;
 };
 
 constexpr Verb verbs[] = {
-    {"user", Step::Kind::User, false},     {"tap", Step::Kind::Tap, true},   {"tap-image", Step::Kind::TapImage, true},
-    {"type", Step::Kind::Type, true},      {"scroll", Step::Kind::Scroll, false}, {"wait", Step::Kind::Wait, false},
-    {"tab", Step::Kind::Tab, true},        {"shot", Step::Kind::Shot, true},   {"open", Step::Kind::Open, false},
+    {"user", Step::Kind::User, Rest::Words},  {"tap", Step::Kind::Tap, Rest::Text},
+    {"tap-image", Step::Kind::TapImage, Rest::Text}, {"type", Step::Kind::Type, Rest::Text},
+    {"scroll", Step::Kind::Scroll, Rest::Words}, {"press", Step::Kind::Press, Rest::Places},
+    {"drag", Step::Kind::Drag, Rest::Places},  {"wait", Step::Kind::Wait, Rest::Words},
+    {"tab", Step::Kind::Tab, Rest::Text},      {"shot", Step::Kind::Shot, Rest::Text},
+    {"open", Step::Kind::Open, Rest::Words},
 };
 
 // Why the step cannot be used, or empty.
@@ -45,6 +65,15 @@ std::string check(Step& step) {
         case Step::Kind::Type:
         case Step::Kind::Tab:
             return a.size() == 1 && !a[0].empty() ? "" : "this step wants a text";
+        case Step::Kind::Press:
+        case Step::Kind::Drag: {
+            const bool drag = step.kind == Step::Kind::Drag;
+            const bool shape = drag ? a.size() == 2 : a.size() == 1 || a.size() == 2;
+            if (!shape || std::any_of(a.begin(), a.end(), [](const std::string& p) { return p.empty(); }))
+                return drag ? "drag wants a place to start and one to end (drag FROM to TO)"
+                            : "press wants a place and, if you like, where to move to (press PLACE to PLACE)";
+            return "";
+        }
         case Step::Kind::Open:
             if (!a.empty() && a[0] == ScreenTable::kMessageCentre)
                 return a.size() == 1 ? "" : std::string(ScreenTable::kMessageCentre) + " takes no values";
@@ -107,8 +136,10 @@ bool parseScript(const std::string& text, std::vector<Step>& steps, std::string&
         step.kind = found->kind;
         step.line = lineNo;
         step.source = line;
-        if (found->restIsText) {
+        if (found->rest == Rest::Text) {
             if (!rest.empty()) step.args.push_back(rest);
+        } else if (found->rest == Rest::Places) {
+            step.args = places(rest);
         } else {
             std::istringstream words(rest);
             for (std::string w; words >> w;) step.args.push_back(w);

@@ -8,6 +8,11 @@
 //   scroll DIRECTION [N] [from TEXT]
 //                         drag the screen so it shows what lies down, up, left or right (N points),
 //                         from the view showing TEXT (one word) or else from the screen's middle
+//   press PLACE [to PLACE]
+//                         hold a finger on PLACE as a long press does; with "to", move it there
+//                         and lift it
+//   drag PLACE to PLACE   put a finger down, move it over a quarter of a second and lift it
+//                         (a PLACE is "X,Y" in points of the screen or a text a view shows)
 //   wait SECONDS          let time pass
 //   tab INDEX|TITLE       tap a tab of the tab bar
 //   shot NAME             write the screen as NAME.png
@@ -20,9 +25,9 @@
 #include <vector>
 
 struct Step {
-    enum class Kind { User, Tap, TapImage, Type, Scroll, Wait, Tab, Shot, Open };
+    enum class Kind { User, Tap, TapImage, Type, Scroll, Press, Drag, Wait, Tab, Shot, Open };
     Kind kind = Kind::Wait;
-    std::vector<std::string> args;  // as written; numbers already checked
+    std::vector<std::string> args;  // as written; numbers already checked; press and drag: from, to
     double number = 0;              // seconds of a wait, points of a scroll
     int line = 0;
     std::string source;             // the line as written, for the console

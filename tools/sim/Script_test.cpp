@@ -59,6 +59,26 @@ TEST(Script, AScrollMayStartOnAText) {
     EXPECT_EQ(steps[1].args.back(), "四");
 }
 
+TEST(Script, APressOrADragNamesItsPlacesAroundTo) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"press 陈志远", {"陈志远"}},
+        {"press 开始 凯沃 to 140,395", {"开始 凯沃", "140,395"}},
+        {"press 46,395   to   王浩然", {"46,395", "王浩然"}},
+        {"drag 140,395 to 150.5,380", {"140,395", "150.5,380"}},
+        // Only the last " to " splits: a text may hold the word.
+        {"drag 去 to 客场 to 1,2", {"去 to 客场", "1,2"}},
+        {"drag Toronto to tonight", {"Toronto", "tonight"}},
+    };
+    for (const auto& [text, places] : cases) {
+        std::vector<Step> steps;
+        std::string error;
+        ASSERT_TRUE(parseScript(text, steps, error)) << text << ": " << error;
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_EQ(steps[0].kind, text[0] == 'p' ? Step::Kind::Press : Step::Kind::Drag) << text;
+        EXPECT_EQ(steps[0].args, places) << text;
+    }
+}
+
 TEST(Script, RefusesWhatItCannotRunWithTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"jump 3", "line 1: unknown step \"jump\""},
@@ -74,6 +94,12 @@ TEST(Script, RefusesWhatItCannotRunWithTheLine) {
         {"scroll left 1 2 from 三", "line 1: scroll wants a direction"},
         {"scroll left nope from 三", "line 1: scroll points must be above 0"},
         {"tap", "line 1: this step wants a text"},
+        {"press", "line 1: press wants a place"},
+        {"press to 1,2", "line 1: press wants a place"},
+        {"press 陈志远 to", "line 1: press wants a place"},
+        {"drag 1,2", "line 1: drag wants a place to start and one to end"},
+        {"drag to 1,2", "line 1: drag wants a place to start and one to end"},
+        {"drag", "line 1: drag wants a place to start and one to end"},
         {"user 13800138001", "line 1: user wants a phone number and a password"},
         {"shot", "line 1: shot wants a name"},
         {"open 设置", "line 1: no screen \"设置\" in the simulator's table"},

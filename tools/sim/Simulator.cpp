@@ -211,6 +211,8 @@ std::string Simulator::perform(const Step& step) {
         case Step::Kind::TapImage: why = Finger::tapImage(a[0]); break;
         case Step::Kind::Type: why = Finger::type(a[0]); break;
         case Step::Kind::Scroll: why = Finger::scroll(a[0], step.number, a.size() > 2 ? a.back() : ""); break;
+        case Step::Kind::Press: why = Finger::press(a[0], a.size() > 1 ? a[1] : ""); break;
+        case Step::Kind::Drag: why = Finger::drag(a[0], a[1]); break;
         case Step::Kind::Tab: why = Finger::goToTab(a[0]); break;
         case Step::Kind::Open:
             why = a[0] == ScreenTable::kMessageCentre ? openMessageCentre() : openScreen(a);

@@ -37,6 +37,9 @@ void Fixture::SetUp() {
 }
 
 void Fixture::TearDown() {
+    // Work a test started on the pool (an area write after a launch, say) finishes inside this
+    // test's sandbox, never in a removed one or the next test's.
+    base::dispatch::waitForGlobalIdle();
     auto& loop = base::RunLoop::main();
     loop.runPending();
     if (std::size_t timers = loop.pendingTimers(), blocks = loop.pendingBlocks(); timers || blocks) {

@@ -1,0 +1,319 @@
+#include "kivora/finance/KivoraFinanceManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "kivora/finance/KivoraFinanceUnitModel.h"
+#include "kivora/finance/KivoraMyFundUnitModel.h"
+#include "kivora/finance/KivoraTeamFinanceDetailModel.h"
+#include "kivora/model/KivoraFeeListMember.h"
+#include "kivora/net/KivoraRequestController.h"
+
+using nlohmann::json;
+
+namespace {
+
+int startOf(std::int32_t page) {
+    const std::int64_t start = std::int64_t(page) * KivoraFinanceManager::kPageSize;
+    return static_cast<int>(std::clamp<std::int64_t>(start, 0, std::numeric_limits<int>::max()));
+}
+
+template <class Record>
+std::vector<std::shared_ptr<Record>> recordsOf(const json& list) {
+    std::vector<std::shared_ptr<Record>> out;
+    if (!list.is_array()) return out;
+    out.reserve(list.size());
+    for (const json& e : list)
+        if (e.is_object()) out.push_back(std::make_shared<Record>(e));
+    return out;
+}
+
+template <class T>
+T at(const std::vector<T>& list, std::int64_t index) {
+    return index >= 0 && static_cast<std::uint64_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : T();
+}
+
+// Table sections count from 1 on the groupings below the overview's header.
+std::optional<std::size_t> fromTableSection(std::int64_t section) {
+    if (section < 1) return std::nullopt;
+    return static_cast<std::size_t>(section - 1);
+}
+std::optional<std::size_t> fromSection(std::int64_t section) {
+    if (section < 0) return std::nullopt;
+    return static_cast<std::size_t>(section);
+}
+
+std::int64_t countIn(const FinanceMonthGrouping& g, std::optional<std::size_t> index) {
+    const auto* units = index ? g.group(*index) : nullptr;
+    return units ? static_cast<std::int64_t>(units->size()) : 0;
+}
+std::optional<std::string> titleIn(const FinanceMonthGrouping& g, std::optional<std::size_t> index) {
+    return index ? g.title(*index) : std::nullopt;
+}
+KivoraFinanceManager::Unit unitIn(const FinanceMonthGrouping& g, std::optional<std::size_t> index, std::int64_t row) {
+    if (!index || row < 0) return nullptr;
+    return g.unit(*index, static_cast<std::size_t>(row));
+}
+
+}  // namespace
+
+KivoraFinanceManager::TeamPage KivoraFinanceManager::decodeTeamPage(const json& reply) {
+    TeamPage page;
+    page.summary = std::make_shared<KivoraTeamFinanceDetailModel>(reply);
+    if (page.summary->financeUnitArray) page.units = *page.summary->financeUnitArray;
+    for (const Unit& u : page.units) page.grouping.add(u);
+    return page;
+}
+
+KivoraFinanceManager::KivoraFinanceManager() : request_(std::make_unique<KivoraRequestController>()) {}
+KivoraFinanceManager::~KivoraFinanceManager() = default;
+
+std::string KivoraFinanceManager::failureText() const {
+    const std::string& text = request_->requestFailMsg();
+    return text.empty() ? kFallbackFailure : text;
+}
+
+std::pair<std::int32_t, std::int32_t> KivoraFinanceManager::advance(bool more) {
+    std::lock_guard lock(mutex_);
+    const std::int32_t previous = pageNum_;
+    if (!more) {
+        pageNum_ = 0;
+    } else if (pageNum_ < std::numeric_limits<std::int32_t>::max()) {
+        ++pageNum_;
+    }
+    return {pageNum_, previous};
+}
+
+void KivoraFinanceManager::putBack(std::int32_t page, std::int32_t previous) {
+    std::lock_guard lock(mutex_);
+    // Unless someone set the counter meanwhile.
+    if (pageNum_ == page) pageNum_ = previous;
+}
+
+// --- The team's units --------------------------------------------------------------------------
+
+std::string KivoraFinanceManager::refreshTeamFiananceUnitWithTeamId(std::int64_t teamId) {
+    return loadTeamPage(teamId, false);
+}
+
+std::string KivoraFinanceManager::loadMoreTeamFinanceUnitWthTeamId(std::int64_t teamId) {
+    return loadTeamPage(teamId, true);
+}
+
+std::string KivoraFinanceManager::loadTeamPage(std::int64_t teamId, bool more) {
+    std::lock_guard load(loading_);
+    const auto [page, previous] = advance(more);
+    const auto reply = request_->getTeamFinanceListWithTeamId(teamId, startOf(page), kPageSize);
+    if (!reply) {
+        putBack(page, previous);
+        return failureText();
+    }
+    TeamPage decoded = decodeTeamPage(*reply);
+
+    std::lock_guard lock(mutex_);
+    teamFinanceDetail_ = std::move(decoded.summary);
+    if (decoded.units.empty()) {
+        if (page != 0) return kEndOfList;
+        teamFinanceList_.clear();
+        teamFinanceUnitDictionary_ = {};
+        return kEmptyFirstPage;
+    }
+    if (page == 0) {
+        teamFinanceList_ = std::move(decoded.units);
+        teamFinanceUnitDictionary_ = std::move(decoded.grouping);
+    } else {
+        for (const Unit& u : decoded.units) {
+            teamFinanceList_.push_back(u);
+            teamFinanceUnitDictionary_.add(u);
+        }
+    }
+    return kLoaded;
+}
+
+std::shared_ptr<KivoraTeamFinanceDetailModel> KivoraFinanceManager::getTeamFinanceDetailModel() const {
+    std::lock_guard lock(mutex_);
+    return teamFinanceDetail_;
+}
+
+std::int64_t KivoraFinanceManager::getTeamFinanceListSectionCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::int64_t>(teamFinanceUnitDictionary_.count());
+}
+
+std::int64_t KivoraFinanceManager::getTeamFinanceUnitNumberInSection(std::int64_t section) const {
+    std::lock_guard lock(mutex_);
+    return countIn(teamFinanceUnitDictionary_, fromTableSection(section));
+}
+
+std::optional<std::string> KivoraFinanceManager::getTitleForTeamFinanceType(std::int64_t section) const {
+    std::lock_guard lock(mutex_);
+    return titleIn(teamFinanceUnitDictionary_, fromTableSection(section));
+}
+
+KivoraFinanceManager::Unit KivoraFinanceManager::getTeamFinanceUnitAtSection(std::int64_t section,
+                                                                             std::int64_t index) const {
+    std::lock_guard lock(mutex_);
+    return unitIn(teamFinanceUnitDictionary_, fromTableSection(section), index);
+}
+
+std::vector<KivoraFinanceManager::Unit> KivoraFinanceManager::teamFinanceList() const {
+    std::lock_guard lock(mutex_);
+    return teamFinanceList_;
+}
+
+// --- The filtered groupings --------------------------------------------------------------------
+
+void KivoraFinanceManager::filterDevidenUnit() {
+    std::lock_guard lock(mutex_);
+    FinanceMonthGrouping g;
+    for (const Unit& u : teamFinanceList_)
+        if (u->financeType == 0) g.add(u);
+    teamFinanceDevidenDictionary_ = std::move(g);
+}
+
+std::int64_t KivoraFinanceManager::getDevidenTypeFinanceSectionCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::int64_t>(teamFinanceDevidenDictionary_.count());
+}
+
+std::int64_t KivoraFinanceManager::getDevidenTypeFinanceUnitNumberInSection(std::int64_t section) const {
+    std::lock_guard lock(mutex_);
+    return countIn(teamFinanceDevidenDictionary_, fromSection(section));
+}
+
+std::optional<std::string> KivoraFinanceManager::getTitleForDevidenType(std::int64_t section) const {
+    std::lock_guard lock(mutex_);
+    return titleIn(teamFinanceDevidenDictionary_, fromSection(section));
+}
+
+KivoraFinanceManager::Unit KivoraFinanceManager::getDevidenFinanceUnitAtSection(std::int64_t section,
+                                                                                std::int64_t index) const {
+    std::lock_guard lock(mutex_);
+    return unitIn(teamFinanceDevidenDictionary_, fromSection(section), index);
+}
+
+void KivoraFinanceManager::filterUnpayedUnit() {
+    std::lock_guard lock(mutex_);
+    FinanceMonthGrouping g;
+    for (const Unit& u : teamFinanceList_)
+        if (u->isOutstanding()) g.add(u);
+    unpayedUnitDcitionary_ = std::move(g);
+}
+
+std::int64_t KivoraFinanceManager::getUnpayedTypeFinanceScetionCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::int64_t>(unpayedUnitDcitionary_.count());
+}
+
+std::int64_t KivoraFinanceManager::getUnpayedUnitNumberInSection(std::int64_t section) const {
+    std::lock_guard lock(mutex_);
+    return countIn(unpayedUnitDcitionary_, fromTableSection(section));
+}
+
+std::optional<std::string> KivoraFinanceManager::getTitleForUnpayedType(std::int64_t section) const {
+    std::lock_guard lock(mutex_);
+    return titleIn(unpayedUnitDcitionary_, fromTableSection(section));
+}
+
+KivoraFinanceManager::Unit KivoraFinanceManager::getUnpayedFinanceUnitAtSection(std::int64_t section,
+                                                                                std::int64_t index) const {
+    std::lock_guard lock(mutex_);
+    return unitIn(unpayedUnitDcitionary_, fromTableSection(section), index);
+}
+
+// --- The user's own fees -----------------------------------------------------------------------
+
+std::string KivoraFinanceManager::refreshMyFinanceUnit() { return loadMyFees(false); }
+std::string KivoraFinanceManager::loadMoreMyFiananceUnit() { return loadMyFees(true); }
+
+std::string KivoraFinanceManager::loadMyFees(bool more) {
+    std::lock_guard load(loading_);
+    const auto [page, previous] = advance(more);
+    const auto list = request_->getMyFinanceUnitsWithStart(startOf(page), kPageSize);
+    if (!list) {
+        putBack(page, previous);
+        return failureText();
+    }
+    auto fees = recordsOf<KivoraMyFundUnitModel>(*list);
+
+    std::lock_guard lock(mutex_);
+    if (fees.empty()) {
+        if (page != 0) return kEndOfList;
+        myFinanceUnitList_.clear();
+        return kEmptyFirstPage;
+    }
+    if (page == 0) {
+        myFinanceUnitList_ = std::move(fees);
+    } else {
+        myFinanceUnitList_.insert(myFinanceUnitList_.end(), fees.begin(), fees.end());
+    }
+    return kLoaded;
+}
+
+std::int64_t KivoraFinanceManager::getMyFinanceUnitCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::int64_t>(myFinanceUnitList_.size());
+}
+
+KivoraFinanceManager::MyFee KivoraFinanceManager::getMyFianceUnitAtIndex(std::int64_t index) const {
+    std::lock_guard lock(mutex_);
+    return at(myFinanceUnitList_, index);
+}
+
+// --- Arrears and the reminder ------------------------------------------------------------------
+
+std::string KivoraFinanceManager::receiveFinanceAlertMemberList(std::int64_t teamId) {
+    std::lock_guard load(loading_);
+    const auto list = request_->getFinanceAlertMemberListWithTeamId(teamId);
+    if (!list) return failureText();
+    auto members = recordsOf<KivoraFeeListMember>(*list);
+    for (const Member& m : members) m->isSelected = false;
+
+    std::lock_guard lock(mutex_);
+    financeAlertMemberList_ = std::move(members);
+    return financeAlertMemberList_.empty() ? kEmptyFirstPage : kLoaded;
+}
+
+std::int64_t KivoraFinanceManager::getFinanceAlertMemberCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::int64_t>(financeAlertMemberList_.size());
+}
+
+KivoraFinanceManager::Member KivoraFinanceManager::getFinanceAlertListMemberAtIndex(std::int64_t index) const {
+    std::lock_guard lock(mutex_);
+    return at(financeAlertMemberList_, index);
+}
+
+std::string KivoraFinanceManager::sendFinanceAlertWithTeamId(std::int64_t teamId) {
+    std::string ids;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Member& m : financeAlertMemberList_) {
+            if (!m->isSelected) continue;
+            if (!ids.empty()) ids += ",";
+            ids += std::to_string(m->userId);
+        }
+    }
+    if (ids.empty()) return kNobodyTicked;
+    std::lock_guard load(loading_);
+    return request_->sendFinanceAlertWithTeamId(teamId, ids);
+}
+
+// --- Keys and the page counter -----------------------------------------------------------------
+
+std::optional<std::string> KivoraFinanceManager::getKeyStrInDictFromDateString(const std::optional<std::string>& date) {
+    return FinanceMonthGrouping::monthKey(date);
+}
+
+std::int32_t KivoraFinanceManager::pageNum() const {
+    std::lock_guard lock(mutex_);
+    return pageNum_;
+}
+
+void KivoraFinanceManager::setPageNum(std::int32_t page) {
+    std::lock_guard lock(mutex_);
+    pageNum_ = page;
+}
