@@ -90,6 +90,10 @@ const std::vector<Route>& routes() {
             [](Call& c) { return c.store.teamMatches(c.group(1), c.viewer, c.schedulePage()); });
         add("GET", "api/v1/user/matches", [](Call& c) { return c.store.userMatches(c.viewer, c.schedulePage()); });
         add("GET", "apis/search/allTeam", [](Call& c) { return c.store.searchTeams(); });
+        // The viewer's past matches for the past-match picker, which asks start and start + 10.
+        add("GET", "apis/matches/getlist", [](Call& c) {
+            return c.store.userMatches(c.viewer, {c.number("start"), c.number("count") - c.number("start"), "1"});
+        });
         add("GET", "apis/matches/(\\d+)", [](Call& c) { return c.store.match(c.group(1), c.viewer); });
         // Sign up, undecided, leave (with a reason) or withdraw.
         add("POST", "apis/matches/(\\d+)/users/(\\d+)",

@@ -507,6 +507,9 @@ TEST_F(DemoServerTest, SchedulesPageByStartAndCountAndSplitByHistory) {
         // The past, latest first.
         {user, "start=0&count=20&history=1", {505, 503}, 2},
         {user, "start=1&count=20&history=1", {503}, 2},
+        // The past-match picker's pages: start and start + 10.
+        {"apis/matches/getlist", "start=0&count=10", {505, 503}, 2},
+        {"apis/matches/getlist", "start=10&count=20", {}, 2},
     };
     for (const auto& c : cases) {
         const Reply r = call("GET", c.path, otherTeamCaptain + "&" + c.query);
