@@ -26,6 +26,7 @@
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 #include "kivora/match/KivoraAddGameViewController.h"
 #include "kivora/match/KivoraDateChooseViewController.h"
+#include "kivora/match/HistoryMatchViewController.h"
 #include "kivora/match/KivoraMyGameView.h"
 #include "kivora/match/KivraMatchDetailsViewController.h"
 #include "kivora/match/KivoraMatchInputScoreViewController.h"
@@ -291,6 +292,8 @@ const std::vector<Row>& ScreenTable::rows() {
           argument("secondTeamScore", Kind::Text)}},
         row<G>("KivoraMyGameView", {value("mtitle", &G::mtitle), idText("requetID", &G::requetID), value("requestType", &G::requestType),
             value("isPersonalSchedulePage", &G::isPersonalSchedulePage), value("isHistoryGameStyle", &G::isHistoryGameStyle)}),
+        // Opened by the post form until then.
+        row<HistoryMatchViewController>("HistoryMatchViewController", {}),
         // dressroom
         row<DressesViewController>("DressesViewController", {matchById(&DressesViewController::match),
             value("dressRoomType", &DressesViewController::dressRoomType)}),
