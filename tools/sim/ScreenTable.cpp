@@ -7,6 +7,7 @@
 #include "kivora/account/LoginViewController.h"
 #include "kivora/account/MineViewController.h"
 #include "kivora/account/RegisterViewController.h"
+#include "kivora/account/ZhaoMimaViewController.h"
 #include "kivora/web/AboutViewContrller.h"
 #include "kivora/web/ContributionViewController.h"
 #include "kivora/web/FindWebLinkViewController.h"
@@ -224,6 +225,7 @@ const std::vector<Row>& ScreenTable::rows() {
         row<MineViewController>("MineViewController", {userById(&MineViewController::mUser)}),
         row<RegisterViewController>("RegisterViewController", {value("navTitle", &RegisterViewController::navTitle),
             value("isWechatRegister", &RegisterViewController::isWechatRegister), value("isQQRegister", &RegisterViewController::isQQRegister)}),
+        row<ZhaoMimaViewController>("ZhaoMimaViewController", {}),
         // team
         row<TeamViewController>("TeamViewController", {idText("teamID", &TeamViewController::teamID),
             value("isfromeMessage", &TeamViewController::isfromeMessage), value("sourceVC", &TeamViewController::sourceVC)}),
