@@ -27,9 +27,19 @@ Pacer::Pacer(const DemoServer* server) : server_(server) {
 bool Pacer::serverChanged() {
     if (!server_) return false;
     const unsigned long n = server_->requestCount();
-    const bool changed = n != seen_ || server_->inFlight() > 0;
+    arriving_ = n != seen_;
+    const bool changed = arriving_ || server_->inFlight() > 0;
     seen_ = n;
     return changed;
+}
+
+std::string Pacer::busyWith(bool ranBlocks) const {
+    std::string busy;
+    auto add = [&busy](const std::string& what) { busy += (busy.empty() ? "" : ", ") + what; };
+    if (server_ && server_->inFlight() > 0) add(std::to_string(server_->inFlight()) + " request(s) in flight");
+    if (arriving_) add("requests still arriving");
+    if (ranBlocks || base::RunLoop::main().pendingBlocks() > 0) add("blocks pending on the main queue");
+    return busy.empty() ? "the network and the main queue to be quiet" : busy;
 }
 
 bool Pacer::settle(double limitSeconds) {
@@ -41,19 +51,21 @@ bool Pacer::settle(double limitSeconds) {
         const bool ran = loop.runPending();
         if (ran || serverChanged()) lastActivity = steady::now();
         else if (since(lastActivity) >= quiet) return true;
-        if (since(start) > limitSeconds) return false;
+        if (since(start) > limitSeconds || steady::now() > deadline_) {
+            waitingFor_ = busyWith(ran);
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
 bool Pacer::pass(double seconds) {
     auto& loop = base::RunLoop::main();
-    bool ok = true;
     for (double left = seconds; left > 1e-9; left -= kStep) {
         loop.advance(std::min(kStep, left));
         // A request started in this step gets its answer before the clock moves on.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (loop.pendingBlocks() > 0 || serverChanged()) ok = settle() && ok;
+        if ((loop.pendingBlocks() > 0 || serverChanged()) && !settle()) return false;
     }
-    return settle() && ok;
+    return settle();
 }

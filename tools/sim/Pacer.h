@@ -1,6 +1,9 @@
 #pragma once
 // Moves the app's time forward in a way the simulator can repeat: the main loop runs on a manual
 // clock, and before time moves on, whatever the network is doing is let finish in real time.
+#include <chrono>
+#include <string>
+
 class DemoServer;
 
 class Pacer {
@@ -9,17 +12,29 @@ public:
     explicit Pacer(const DemoServer* server);
 
     // Runs the main queue until nothing happened for a short quiet spell: no block ran, no request
-    // was being answered or newly answered. False when that took more than `limitSeconds`.
-    bool settle(double limitSeconds = 20);
+    // was being answered or newly answered. False when that took more than `limitSeconds`, or
+    // the deadline came first.
+    bool settle(double limitSeconds = kSettleLimit);
     // Lets `seconds` pass on the manual clock in small steps, settling whenever the server got busy.
-    // False when a settle timed out.
+    // False as soon as a settle timed out.
     bool pass(double seconds);
+
+    // No settle waits beyond this point in real time.
+    void setDeadline(std::chrono::steady_clock::time_point deadline) { deadline_ = deadline; }
+    // What the last settle that gave up was still waiting for.
+    const std::string& waitingFor() const { return waitingFor_; }
+
+    static constexpr double kSettleLimit = 20;
 
     static constexpr double kStep = 0.05;
 
 private:
     bool serverChanged();
+    std::string busyWith(bool ranBlocks) const;
 
     const DemoServer* server_;
     unsigned long seen_ = 0;
+    bool arriving_ = false;  // the last look found new requests answered
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
+    std::string waitingFor_;
 };
