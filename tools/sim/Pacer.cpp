@@ -6,6 +6,8 @@
 
 #include "DemoServer.h"
 #include "base/RunLoop.h"
+#include "http/Session.h"
+#include "kit/ImageManager.h"
 
 namespace {
 
@@ -33,11 +35,21 @@ bool Pacer::serverChanged() {
     return changed;
 }
 
+// A quiet spell alone cannot tell a finished load from one whose answer is still on its way to the
+// main queue (slow on a loaded machine): the app's own counts can.
+bool Pacer::appWaiting() {
+    return http::Session::shared().pendingCount() > 0 || kit::ImageManager::shared().runningCount() > 0;
+}
+
 std::string Pacer::busyWith(bool ranBlocks) const {
     std::string busy;
     auto add = [&busy](const std::string& what) { busy += (busy.empty() ? "" : ", ") + what; };
     if (server_ && server_->inFlight() > 0) add(std::to_string(server_->inFlight()) + " request(s) in flight");
     if (arriving_) add("requests still arriving");
+    if (const auto n = http::Session::shared().pendingCount(); n > 0)
+        add(std::to_string(n) + " reply(s) the app waits for");
+    if (const auto n = kit::ImageManager::shared().runningCount(); n > 0)
+        add(std::to_string(n) + " image load(s)");
     if (ranBlocks || base::RunLoop::main().pendingBlocks() > 0) add("blocks pending on the main queue");
     return busy.empty() ? "the network and the main queue to be quiet" : busy;
 }
@@ -49,7 +61,7 @@ bool Pacer::settle(double limitSeconds) {
     auto lastActivity = start;
     while (true) {
         const bool ran = loop.runPending();
-        if (ran || serverChanged()) lastActivity = steady::now();
+        if (ran || serverChanged() || appWaiting()) lastActivity = steady::now();
         else if (since(lastActivity) >= quiet) return true;
         if (since(start) > limitSeconds || steady::now() > deadline_) {
             waitingFor_ = busyWith(ran);
@@ -65,7 +77,7 @@ bool Pacer::pass(double seconds) {
         loop.advance(std::min(kStep, left));
         // A request started in this step gets its answer before the clock moves on.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if ((loop.pendingBlocks() > 0 || serverChanged()) && !settle()) return false;
+        if ((loop.pendingBlocks() > 0 || serverChanged() || appWaiting()) && !settle()) return false;
     }
     return settle();
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Moves the app's time forward in a way the simulator can repeat: the main loop runs on a manual
-// clock, and before time moves on, whatever the network is doing is let finish in real time.
+// clock, and before time moves on, whatever the network is doing is let finish in real time: the
+// server's side (requests being answered) and the app's (requests and image loads it started
+// whose answer has not come back to the main queue yet, through a disk read, a connection still
+// being made or a decode on a worker).
 #include <chrono>
 #include <string>
 
@@ -12,8 +15,8 @@ public:
     explicit Pacer(const DemoServer* server);
 
     // Runs the main queue until nothing happened for a short quiet spell: no block ran, no request
-    // was being answered or newly answered. False when that took more than `limitSeconds`, or
-    // the deadline came first.
+    // was being answered or newly answered, and the app waits for no reply or image. False when
+    // that took more than `limitSeconds`, or the deadline came first.
     bool settle(double limitSeconds = kSettleLimit);
     // Lets `seconds` pass on the manual clock in small steps, settling whenever the server got busy.
     // False as soon as a settle timed out.
@@ -30,6 +33,7 @@ public:
 
 private:
     bool serverChanged();
+    static bool appWaiting();
     std::string busyWith(bool ranBlocks) const;
 
     const DemoServer* server_;
