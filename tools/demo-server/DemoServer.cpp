@@ -18,6 +18,7 @@ struct Call {
     std::int64_t viewer;
     std::string origin;
     int httpStatus = 200;
+    std::string body;  // the request's body as sent (a JSON one is not read into `params`)
 
     std::string param(const char* key) const {
         const auto it = params.find(key);
@@ -135,6 +136,14 @@ const std::vector<Route>& routes() {
             [](Call& c) { return c.store.teamFund(c.group(1), c.group(2), c.viewer); });
         add("GET", "api/v1/user/fees",
             [](Call& c) { return c.store.userFees(c.viewer, c.number("start"), c.number("count")); });
+        // A played game's result: the score sheet's events with the score, the final score alone.
+        add("GET", "apis/matches/(\\d+)/events", [](Call& c) { return c.store.matchEvents(c.group(1)); });
+        add("PUT", "apis/matches/(\\d+)/events", [](Call& c) {
+            return c.store.recordEvents(c.group(1), c.viewer, c.param("aScore"), c.param("bScore"), c.body);
+        });
+        add("PUT", "apis/matches/(\\d+)/score", [](Call& c) {
+            return c.store.recordScore(c.group(1), c.viewer, c.param("aScore"), c.param("bScore"));
+        });
         return r;
     }();
     return table;
@@ -205,7 +214,7 @@ bool DemoServer::start(int port) {
             for (const auto& route : routes()) {
                 std::smatch m;
                 if (req.method != route.method || !std::regex_match(rec.path, m, route.pattern)) continue;
-                Call call{store_, rec.params, m, store_.viewer(rec.params), origin()};
+                Call call{store_, rec.params, m, store_.viewer(rec.params), origin(), 200, req.body};
                 reply = route.handler(call);
                 status = call.httpStatus;
                 break;

@@ -233,6 +233,7 @@ std::string Simulator::perform(const Step& step) {
         case Step::Kind::Scroll: why = Finger::scroll(a[0], step.number, a.size() > 2 ? a.back() : ""); break;
         case Step::Kind::Press: why = Finger::press(a[0], a.size() > 1 ? a[1] : ""); break;
         case Step::Kind::Drag: why = Finger::drag(a[0], a[1]); break;
+        case Step::Kind::Pick: why = Finger::pick(std::stoi(a[0]), std::stoi(a[1]), std::stoi(a[2])); break;
         case Step::Kind::Tab: why = Finger::goToTab(a[0]); break;
         case Step::Kind::Open:
             why = a[0] == ScreenTable::kMessageCentre ? openMessageCentre() : openScreen(a);
