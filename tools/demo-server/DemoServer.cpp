@@ -38,6 +38,18 @@ struct Call {
     }
 };
 
+// Holds a count up for as long as it lives.
+class InFlight {
+public:
+    explicit InFlight(std::atomic<int>& count) : count_(count) { ++count_; }
+    ~InFlight() { --count_; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    std::atomic<int>& count_;
+};
+
 // Each post gets its detail page, served below the API base.
 json withDetailPages(json reply, const std::string& origin) {
     if (reply.contains("datas") && reply["datas"].is_array())
@@ -177,9 +189,8 @@ bool DemoServer::start(int port) {
     // threads, the session, every picture download), so a small pool would leave pictures waiting.
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     server_->set_keep_alive_timeout(1);
-    auto answer = [this](const httplib::Request& req, httplib::Response& res) {
-        ++inFlight_;
-        RecordedRequest rec;
+    // The answer to one request and its status; it may throw on fixture data it did not expect.
+    auto respond = [this](const httplib::Request& req, httplib::Response& res, RecordedRequest& rec) {
         rec.method = req.method;
         rec.bodySize = req.body.size();
         for (const auto& [k, v] : req.params) rec.params[k] = v;
@@ -223,10 +234,27 @@ bool DemoServer::start(int port) {
                 res.set_content(R"({"status":-1,"msg":"未知接口"})", "application/json; charset=utf-8");
             }
         }
+        return status;
+    };
+    auto answer = [this, respond](const httplib::Request& req, httplib::Response& res) {
+        // Counted until the request is recorded, however its handler ends.
+        const InFlight counted(inFlight_);
+        RecordedRequest rec;
+        int status = 500;
+        try {
+            status = respond(req, res, rec);
+        } catch (const std::exception& e) {
+            rec.error = e.what();
+        } catch (...) {
+            rec.error = "unknown error";
+        }
+        if (!rec.error.empty()) {
+            if (rec.path.empty()) rec.path = req.path;
+            res.set_content(R"({"status":-1,"msg":"服务器内部错误"})", "application/json; charset=utf-8");
+        }
         res.status = status;
         rec.httpStatus = status;
         record(std::move(rec));
-        --inFlight_;
     };
     server_->Get(".*", answer);
     server_->Post(".*", answer);
@@ -291,5 +319,6 @@ std::string describe(const RecordedRequest& request) {
         sep = "&";
     }
     if (request.bodySize) line += " (" + std::to_string(request.bodySize) + " bytes)";
+    if (!request.error.empty()) line += " -- handler failed: " + request.error;
     return line;
 }

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "FixtureCheck.h"
+
 namespace {
 
 using json = nlohmann::json;
@@ -63,6 +65,7 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
         {"messages.json", &messages_}, {"app.json", &app_}, {"finance.json", &finance_},
     };
     std::lock_guard lock(mutex_);
+    problems_.clear();
     for (const auto& [name, target] : files) {
         const std::string path = dir + "/" + name;
         std::ifstream in(path);
@@ -70,15 +73,23 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
             error = "cannot read " + path;
             return false;
         }
+        // Broken data is served as far as it can be, so the app can be tried on it.
         json parsed = json::parse(in, nullptr, false);
-        const bool wantsObject = std::string(name) == "app.json" || std::string(name) == "finance.json";
+        const bool wantsObject = FixtureCheck::wantsObject(name);
         if (parsed.is_discarded() || (wantsObject ? !parsed.is_object() : !parsed.is_array())) {
-            error = path + " is not " + (wantsObject ? "a JSON object" : "a JSON list");
-            return false;
+            problems_.push_back(std::string(name) + ": not " + (wantsObject ? "a JSON object" : "a JSON list") +
+                                "; served as empty");
+            parsed = wantsObject ? json::object() : json::array();
         }
+        for (auto& problem : FixtureCheck::apply(name, parsed)) problems_.push_back(std::move(problem));
         *target = std::move(parsed);
     }
     return true;
+}
+
+std::vector<std::string> FixtureStore::problems() const {
+    std::lock_guard lock(mutex_);
+    return problems_;
 }
 
 const FixtureStore::json* FixtureStore::find(const json& list, const char* key, std::int64_t value) const {

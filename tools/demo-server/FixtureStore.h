@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,9 +18,11 @@ class FixtureStore {
 public:
     using json = nlohmann::json;
 
-    // Reads the fixture files of `dir`; false, with the reason in `error`, when one is missing or
-    // is not the expected JSON.
+    // Reads the fixture files of `dir`; false, with the reason in `error`, when one is missing. A
+    // file that is not the expected JSON is served as empty and a record the server cannot serve
+    // is left out; `problems()` names each.
     bool load(const std::string& dir, std::string& error);
+    std::vector<std::string> problems() const;
 
     // The user whose "login_user_id" and "login_token" match; 0 for a guest or a wrong token.
     std::int64_t viewer(const FormParams& params) const;
@@ -114,4 +117,5 @@ private:
     std::set<std::int64_t> clockedIn_;                          // users who clocked in this session
     int uploads_ = 0;
     std::map<std::int64_t, json> events_;  // match → the events recorded this session
+    std::vector<std::string> problems_;  // what the last load left out
 };
