@@ -167,6 +167,7 @@ TEST_F(TweetBase3Test, TheSwitchIgnoresTapsWhileTheListLoadsAndRowsPastThePostsS
 
 TEST_F(TweetBase3Test, ACameraShotAndALibraryPickAreSavedBeforeTheFormOpens) {
     servePosts(nlohmann::json::array());
+    server().route("POST", api("apis/utils/upload"), uitest::Reply::json(R"({"status":0,"data":{"url":"img/u.png"}})"));
     kit::ImagePicker::setCameraAvailable(true);
     auto page = open();
     ASSERT_TRUE(settled(*page));

@@ -141,9 +141,10 @@ TEST_F(TweetDetailTest, ACommentReloadsFromTheNewestAndAFailedOneComesBack) {
     serveRecords(records(20));
     auto page = open();
     ASSERT_TRUE(loaded(*page, 2));
+    ASSERT_TRUE(runUntil([&] { return page->pinglunarray.size() == 20u; }));
     page->commentFooter()->beginRefreshing();
     ASSERT_TRUE(loaded(*page, 4));
-    ASSERT_EQ(page->pinglunarray.size(), 40u);
+    ASSERT_TRUE(runUntil([&] { return page->pinglunarray.size() == 40u; }));
 
     server().route("POST", api(kAdd), uitest::Reply::json(R"({"status":0})"));
     auto& field = *page->messgeview->textfiled;
