@@ -1,6 +1,7 @@
 // The row heights of a feed of 1,000 posts, measured afresh (the text cache emptied before each
 // pass), beside bare Pango layouts of the same texts at the same widths and font: one layout per
-// text on the same context, its logical height read, the row's sum added.
+// text on the same context, its logical height read, the row's sum added. Then a feed table of up
+// to 10,000 of those posts scrolled from top to bottom with the feed's own rows.
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -12,11 +13,15 @@
 #include <vector>
 
 #include "Ratio.h"
+#include "base/RunLoop.h"
+#include "kivora/feed/NewsCell.h"
 #include "kivora/feed/NewsFrame.h"
 #include "kivora/model/NewsModel.h"
 #include "ui/Font.h"
 #include "ui/TextEngine.h"
 #include "ui/TextLayout.h"
+#include "ui/Make.h"
+#include "ui/TableView.h"
 
 namespace {
 
@@ -30,7 +35,7 @@ struct Post {
 
 // Chinese, Latin and mixed texts from empty to a few hundred characters, some with line breaks,
 // photos and a match, each at one of three screen widths.
-std::vector<Post> samplePosts() {
+std::vector<Post> samplePosts(int n = kPosts) {
     static const char* const pieces[] = {"周末的比赛大家准时到场，", "今天训练很辛苦", "Kivora FC ", "3:2 ",
                                          "我们赢了！", "see you on Saturday, ", "体育中心五号场", "\n",
                                          "欢迎新队员加入球队。", "MVP ", "下雨也踢", "(2016) "};
@@ -39,7 +44,7 @@ std::vector<Post> samplePosts() {
     std::uniform_int_distribution<int> count(0, 24);
     std::uniform_int_distribution<int> photos(0, 9);
     std::vector<Post> posts;
-    for (int i = 0; i < kPosts; ++i) {
+    for (int i = 0; i < n; ++i) {
         auto m = std::make_shared<NewsModel>();
         for (int n = count(random); n > 0; --n) m->content += pieces[piece(random)];
         for (int p = photos(random) - 3; p > 0; --p) m->imgUrl += (m->imgUrl.empty() ? "p" : ",p") + std::to_string(p);
@@ -125,6 +130,63 @@ void BM_BarePangoHeights1000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BarePangoHeights1000)->Unit(benchmark::kMillisecond);
+
+
+// The feed tab's list: heights from the frames built once, and a new row for every position the
+// table asks for, as the tab makes them (rows are not taken back for reuse).
+struct FeedRows : ui::TableViewDataSource, ui::TableViewDelegate {
+    std::vector<std::shared_ptr<NewsFrame>> frames;
+    long made = 0;
+    int numberOfRows(ui::TableView&, int) override { return static_cast<int>(frames.size()); }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath& ip) override {
+        ++made;
+        return NewsCell::initListTableCellWithStyle(ui::TableViewCellStyle::Default, "NEWS2", frames[ip.row], 1);
+    }
+    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath& ip) override {
+        return frames[ip.row]->cellHeight;
+    }
+};
+
+std::size_t rowsHeld(const ui::TableView& table) {
+    std::size_t n = 0;
+    for (const auto& v : table.subviews()) n += dynamic_cast<const NewsCell*>(v.get()) != nullptr;
+    return n;
+}
+
+void BM_FeedTableScroll(benchmark::State& state) {
+    auto& loop = base::RunLoop::main();
+    loop.bindToCurrentThread();
+    constexpr double kWidth = 375, kHeight = 667, kStep = 40;
+    auto source = std::make_shared<FeedRows>();
+    for (const Post& p : samplePosts(static_cast<int>(state.range(0))))
+        source->frames.push_back(NewsFrame::frameFor(p.model, kWidth));
+    auto root = ui::make<ui::View>(ui::Rect{0, 0, kWidth, kHeight});
+    auto table = ui::make<ui::TableView>(ui::Rect{0, 0, kWidth, kHeight}, ui::TableViewStyle::Plain);
+    root->addSubview(table);
+    table->setDataSource(source);
+    table->setDelegate(source);
+
+    std::size_t mostVisible = 0, mostHeld = 0;
+    for (auto _ : state) {
+        table->setContentOffset({0, 0});
+        table->reloadData();
+        root->layoutIfNeeded();
+        const double end = table->maximumContentOffset().y;
+        for (double y = 0; y <= end + kStep; y += kStep) {
+            table->setContentOffset({0, std::min(y, end)});
+            root->layoutIfNeeded();
+            mostVisible = std::max(mostVisible, table->indexPathsForVisibleRows().size());
+            mostHeld = std::max(mostHeld, rowsHeld(*table));
+        }
+        loop.runPending();
+    }
+    state.counters["rowsMade"] = static_cast<double>(source->made);
+    state.counters["mostRowsHeld"] = static_cast<double>(mostHeld);
+    state.counters["mostVisibleRows"] = static_cast<double>(mostVisible);
+    state.SetComplexityN(state.range(0));
+    if (mostHeld > mostVisible + 2) state.SkipWithError("the table holds more rows than the visible ones + 2");
+}
+BENCHMARK(BM_FeedTableScroll)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -323,8 +323,7 @@ void KivoraView::pictureShow(const std::shared_ptr<NewsFrame>& frameModel, ui::V
         if (i < thumbnails.size()) photo.sourceView = thumbnails[i];
         photos.push_back(std::move(photo));
     }
-    const int tag = image->tag();
-    const int index = tag >= 100 && tag <= 199 ? tag - 100 : tag >= 200 && tag <= 299 ? tag - 200 : tag - 300;
+    const int index = NewsCell::photoIndexForTag(image->tag());
     // A tag out of range opens the first photo rather than none.
     kit::PhotoBrowser::show(std::move(photos), static_cast<std::size_t>(std::max(0, index)), image->window());
 }

@@ -13,6 +13,7 @@
 
 #include "base/Dispatch.h"
 #include "base/RunLoop.h"
+#include "http/Session.h"
 #include "kit/ProgressOverlay.h"
 #include "kivora/app/KivoraView.h"
 #include "kivora/model/ModelUser.h"
@@ -109,13 +110,18 @@ protected:
     }
     // Lets everything in flight finish.
     void settle(double seconds = 1.5) {
+        // A reply may start the next request of the page's chain: wait until none is on its way,
+        // however slow the machine is, not only for a fixed spell.
+        const auto nothingInFlight = [] { return http::Session::shared().pendingCount() == 0; };
         settleUntil([] { return false; }, 0.3);
+        settleUntil(nothingInFlight, 20);
         for (double t = 0; t < seconds; t += 0.1) {
             advance(0.1);
             drain();
         }
         base::dispatch::waitForGlobalIdle();
         settleUntil([] { return false; }, 0.2);
+        settleUntil(nothingInFlight, 20);
     }
 
     // Paths of the requests that arrived, in order, among `of`.

@@ -15,6 +15,8 @@ public:
     std::shared_ptr<ModelMatch> match;
     // 1 a coming or current match (with the sign-up bar), 0 a started or past one.
     std::int32_t dressRoomType = 0;
+    // 1 when opened right after a score sheet was sent (back then goes to the stack's root).
+    std::int32_t KivoraDressRoomJumpFromType = 0;
 
     void viewDidLoad() override;
 };

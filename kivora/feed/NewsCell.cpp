@@ -1,7 +1,9 @@
 #include "kivora/feed/NewsCell.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "kivora/common/KRString.h"
 #include "kivora/common/ServerImage.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/feed/NewsFrame.h"
@@ -16,27 +18,57 @@
 #include "ui/Make.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
+#include "ui/TextLayout.h"
+#include "ui/TextStyle.h"
 
 namespace {
 
-const ui::Color kBackground = ui::Color::rgb(31, 30, 32);
-const ui::Color kCard = ui::Color::rgb(51, 50, 52);
-const ui::Color kSecondary = ui::Color::rgb(90, 90, 90);
-const ui::Color kText = ui::Color::rgb(204, 204, 204);
+const ui::Color kRowColor = ui::Color::rgb(31, 30, 32);
+const ui::Color kCardColor = ui::Color::rgb(51, 50, 52);
+const ui::Color kCaption = ui::Color::rgb(153, 153, 153);
+const ui::Color kTeamColor = ui::Color::rgb(108, 204, 230);
+const ui::Color kScoreColor = ui::Color::rgb(253, 188, 7);
+const ui::Color kButtonBorder = ui::Color::rgb(143, 143, 143);
 
-std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, const ui::Color& color) {
+std::function<base::Date()>& nowSource() {
+    static std::function<base::Date()> now;
+    return now;
+}
+
+std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, const ui::Color& color,
+                                 ui::TextAlignment align = ui::TextAlignment::Left) {
     auto l = ui::make<ui::Label>(frame);
     l->setFont(widget::helveticaNeue(size));
     l->setTextColor(color);
+    l->setTextAlignment(align);
+    l->setBackgroundColor(ui::Color::clear());
     return l;
 }
 
-std::shared_ptr<ui::Button> teamButton(const ui::Rect& frame, const std::string& name, ui::TextAlignment align) {
+std::string decimal(std::int64_t n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(n));
+    return text;
+}
+
+ui::Size measured(const std::string& text, double fontSize, ui::Size box) {
+    ui::TextStyle style;
+    style.font = ui::Font::systemFont(fontSize);
+    return ui::TextLayout::measure(text, style, box);
+}
+
+// The comment and praise buttons: an image on the left, the count in a label on the right.
+std::shared_ptr<ui::Button> countButton(const ui::Rect& frame, double s, double radius,
+                                        std::shared_ptr<ui::Label>& countLabel) {
     auto b = ui::make<ui::Button>(ui::ButtonType::Custom, frame);
-    b->setTitle(name, ui::ControlState::Normal);
-    b->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
-    b->titleLabel()->setFont(widget::helveticaNeue(13));
-    b->titleLabel()->setTextAlignment(align);
+    b->setImageEdgeInsets({3 * s, 5 * s, 3 * s, 25 * s});
+    b->layer().setCornerRadius(radius);
+    b->layer().setBorderWidth(0.4);
+    b->layer().setBorderColor(kButtonBorder);
+    b->setClipsToBounds(true);
+    countLabel = label({17 * s, 0, 25 * s, 20 * s}, 12, kCaption, ui::TextAlignment::Center);
+    countLabel->setAdjustsFontSizeToFitWidth(true);
+    b->addSubview(countLabel);
     return b;
 }
 
@@ -47,7 +79,7 @@ std::shared_ptr<NewsCell> NewsCell::initListTableCellWithStyle(ui::TableViewCell
                                                                std::shared_ptr<NewsFrame> userModel,
                                                                std::int32_t memberType) {
     auto cell = ui::make<NewsCell>(style, reuseIdentifier, std::move(userModel), memberType);
-    cell->build();
+    cell->setupTopView();
     return cell;
 }
 
@@ -65,122 +97,217 @@ const ui::Color& NewsCell::unpraisedColor() {
     return c;
 }
 
+const ui::Color& NewsCell::dissolvedColor() {
+    static const ui::Color c = ui::Color::rgb(90, 90, 90);
+    return c;
+}
+
 int NewsCell::thumbnailTagBase(int imageCount) { return 100 * std::max(1, NewsFrame::photoRows(imageCount)); }
 
-void NewsCell::build() {
+int NewsCell::photoIndexForTag(int tag) {
+    if (tag >= 100 && tag <= 199) return tag - 100;
+    if (tag >= 200 && tag <= 299) return tag - 200;
+    return tag - 300;
+}
+
+int NewsCell::gridRow(int k) { return std::min(k / 3, 2); }
+int NewsCell::gridColumn(int k) { return k - 3 * gridRow(k); }
+
+std::string NewsCell::ageText(const std::string& createTime, base::Date now) {
+    std::string text = getTweetDateFromString(createTime, now);
+    return text == kZeroMinutes ? std::string(kJustNow) : text;
+}
+
+void NewsCell::setNowForTesting(std::function<base::Date()> now) { nowSource() = std::move(now); }
+
+void NewsCell::onTap(ui::View& view, void (NewsCell::*action)()) {
+    std::weak_ptr<NewsCell> self = std::static_pointer_cast<NewsCell>(shared_from_this());
+    view.setUserInteractionEnabled(true);
+    view.addGestureRecognizer(ui::make<ui::TapGestureRecognizer>([self, action](ui::GestureRecognizer&) {
+        if (auto cell = self.lock()) ((*cell).*action)();
+    }));
+}
+
+void NewsCell::setupTopView() {
     const double width = ui::Screen::main().bounds().width();
     const double s = width / 375;
     const double height = frame_ ? frame_->cellHeight : 0;
     setFrame({0, 0, width, height});
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    setBackgroundColor(kBackground);
-    contentView().setBackgroundColor(kBackground);
-    auto card = ui::make<ui::View>(ui::Rect{5, 0, width - 10, std::max(0.0, height - 10 * s)});
-    card->setBackgroundColor(kCard);
-    card->layer().setCornerRadius(2.5);
-    contentView().addSubview(card);
+    setBackgroundColor(kRowColor);
+    contentView().setBackgroundColor(kRowColor);
+    setSelectedBackgroundView(ui::make<ui::View>());
+
+    const double cardWidth = width - 12 * s;
+    const double cardHeight = std::max(0.0, height - 15 * s);
+    bgView_ = ui::make<ui::View>(ui::Rect{6 * s, 15 * s, cardWidth, cardHeight});
+    bgView_->setBackgroundColor(kCardColor);
+    bgView_->layer().setCornerRadius(4);
+    bgView_->setClipsToBounds(true);
+    contentView().addSubview(bgView_);
 
     // A row without a post stays an empty card: nothing to show, nothing to tap.
     const auto post = frame_ ? frame_->newmodel : nullptr;
     if (!post) return;
-    std::weak_ptr<NewsCell> self = std::static_pointer_cast<NewsCell>(shared_from_this());
-
-    icon_ = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{12 * s, 10 * s, 40 * s, 40 * s});
-    icon_->layer().setCornerRadius(20 * s);
-    icon_->setClipsToBounds(true);
-    setImageWithURLString(*icon_, post->userImage, ui::ControlState::Normal, ui::Image::named("bg－icon－nil"));
-    icon_->addTarget(self, &NewsCell::iconTapped, ui::ControlEvents::TouchUpInside);
-    contentView().addSubview(icon_);
-
-    name_ = label({60 * s, 12 * s, width - 84 * s, 18 * s}, 14, ui::Color::white());
-    name_->setText(post->userName);
-    name_->setUserInteractionEnabled(true);
-    auto nameTap = ui::make<ui::TapGestureRecognizer>();
-    nameTap->addTarget(self, &NewsCell::iconTapped);
-    name_->addGestureRecognizer(nameTap);
-    contentView().addSubview(name_);
-
-    time_ = label({60 * s, 32 * s, width - 84 * s, 16 * s}, 11, kSecondary);
-    time_->setText(post->createTime);
-    contentView().addSubview(time_);
-
-    const double textHeight = NewsFrame::contentHeight(post->content, width);
-    content_ = ui::make<ui::Label>(
-        ui::Rect{NewsFrame::kTextInset * s, NewsFrame::kHeader * s, width - 2 * NewsFrame::kTextInset * s,
-                 std::max(0.0, textHeight - NewsFrame::kTextPadding * s)});
-    // The height record was measured in this font; the label must set the text the same way.
-    content_->setFont(ui::Font::systemFont(NewsFrame::kFontSize));
-    content_->setTextColor(kText);
-    content_->setNumberOfLines(0);
-    content_->setText(post->content);
-    contentView().addSubview(content_);
-
-    double y = (NewsFrame::kHeader * s) + textHeight;
-    if (post->matchId > 0) {
-        buildMatchStrip(y, s, width);
-        y += NewsFrame::kMatchStrip * s;
-    }
-    y = buildThumbnails(y, s, width);
-
-    praise_ = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{width - 104 * s, y + 15 * s, 80 * s, 40 * s});
-    praise_->titleLabel()->setFont(widget::helveticaNeue(13));
-    praise_->titleLabel()->setTextAlignment(ui::TextAlignment::Right);
-    praise_->addTarget(self, &NewsCell::praiseTapped, ui::ControlEvents::TouchUpInside);
-    contentView().addSubview(praise_);
-    updatePraise();
+    buildHeader(s, cardWidth);
+    if (post->matchId > 0) buildMatchStrip(s, cardWidth);
+    const double textBottom = buildContent(s, cardWidth);
+    if (frame_->imageCount > 0) buildThumbnails(textBottom + 10 * s, s, cardWidth);
+    buildFooter(s, cardWidth, cardHeight);
 }
 
-void NewsCell::buildMatchStrip(double y, double s, double width) {
+void NewsCell::buildHeader(double s, double cardWidth) {
     const auto& post = *frame_->newmodel;
-    const double side = (width - 2 * NewsFrame::kTextInset * s) / 2 - 30 * s;
-    teamA_ = teamButton({NewsFrame::kTextInset * s, y, side, 30 * s}, post.teamAName, ui::TextAlignment::Right);
-    teamB_ = teamButton({width / 2 + 30 * s, y, side, 30 * s}, post.teamBName, ui::TextAlignment::Left);
-    std::weak_ptr<NewsCell> self = std::static_pointer_cast<NewsCell>(shared_from_this());
-    teamA_->addTarget(self, &NewsCell::teamATapped, ui::ControlEvents::TouchUpInside);
-    teamB_->addTarget(self, &NewsCell::teamBTapped, ui::ControlEvents::TouchUpInside);
-    auto score = label({width / 2 - 30 * s, y, 60 * s, 30 * s}, 13, NewsCell::praisedColor());
-    score->setTextAlignment(ui::TextAlignment::Center);
-    score->setText(post.isScoreEntered ? std::to_string(post.teamAScore) + " : " + std::to_string(post.teamBScore)
-                                       : std::string("VS"));
-    contentView().addSubview(teamA_);
-    contentView().addSubview(score);
-    contentView().addSubview(teamB_);
+    upView_ = ui::make<ui::View>(ui::Rect{0, 0, cardWidth, 60 * s});
+    upView_->setBackgroundColor(kCardColor);
+    bgView_->addSubview(upView_);
+
+    iconButton_ = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{15 * s, 15 * s, 30 * s, 30 * s});
+    iconButton_->layer().setCornerRadius(15 * s);
+    iconButton_->setClipsToBounds(true);
+    iconButton_->layer().setBorderWidth(1);
+    iconButton_->layer().setBorderColor(kCaption);
+    auto picture = ui::make<ui::ImageView>(iconButton_->bounds());
+    setImageWithURLString(*picture, post.userImage, ui::Image::named(kAuthorPlaceholder));
+    iconButton_->addSubview(picture);
+    iconButton_->addTarget(std::weak_ptr<NewsCell>(std::static_pointer_cast<NewsCell>(shared_from_this())),
+                           &NewsCell::iconTapped, ui::ControlEvents::TouchUpInside);
+    upView_->addSubview(iconButton_);
+
+    const ui::Size name = measured(post.userName, 15, {200 * s, 25 * s});
+    nameLabel_ = label({55 * s, 10 * s, name.width + 4 * s, name.height}, 15, ui::Color::white());
+    nameLabel_->setText(post.userName);
+    onTap(*nameLabel_, &NewsCell::iconTapped);
+    upView_->addSubview(nameLabel_);
+
+    locationLabel_ = label({260 * s, 15 * s, cardWidth - 280 * s, 20 * s}, 11, kCaption, ui::TextAlignment::Right);
+    locationLabel_->setText(post.userAreaName);
+    upView_->addSubview(locationLabel_);
+
+    teamLabel_ = label({55 * s, 35 * s, 200 * s, 18 * s}, 11, kTeamColor);
+    teamLabel_->setText(post.userMainTeamName);
+    upView_->addSubview(teamLabel_);
 }
 
-double NewsCell::buildThumbnails(double y, double s, double width) {
+void NewsCell::buildMatchStrip(double s, double cardWidth) {
+    const auto& post = *frame_->newmodel;
+    const double stripWidth = cardWidth - 30 * s;
+    matchView_ = ui::make<ui::View>(ui::Rect{15 * s, 60 * s, stripWidth, 30 * s});
+    matchView_->setBackgroundColor(kRowColor);
+    matchView_->layer().setCornerRadius(4);
+    matchView_->setClipsToBounds(true);
+    bgView_->addSubview(matchView_);
+
+    AteamView_ = ui::make<ui::ImageView>(ui::Rect{9 * s, 5 * s, 20 * s, 20 * s});
+    BteamView_ = ui::make<ui::ImageView>(ui::Rect{stripWidth - 29 * s, 5 * s, 20 * s, 20 * s});
+    AteamNameLabel_ = label({38 * s, 5 * s, 100 * s, 20 * s}, 12,
+                            post.isTeamAState == 1 ? dissolvedColor() : ui::Color::white());
+    BteamNameLabel_ = label({189 * s, 5 * s, 100 * s, 20 * s}, 12,
+                            post.isTeamBState == 1 ? dissolvedColor() : ui::Color::white(), ui::TextAlignment::Right);
+    struct Side {
+        ui::ImageView& badge;
+        ui::Label& name;
+        const std::string& image;
+        const std::string& title;
+        void (NewsCell::*tapped)();
+    } sides[] = {{*AteamView_, *AteamNameLabel_, post.teamAImage, post.teamAName, &NewsCell::teamATapped},
+                 {*BteamView_, *BteamNameLabel_, post.teamBImage, post.teamBName, &NewsCell::teamBTapped}};
+    for (auto& side : sides) {
+        side.badge.setBackgroundColor(ui::Color::clear());
+        setImageWithURLString(side.badge, side.image, ui::Image::named(kBadgePlaceholder));
+        side.name.setText(side.title.empty() ? std::string(kUnknownTeam) : side.title);
+        onTap(side.badge, side.tapped);
+        onTap(side.name, side.tapped);
+    }
+
+    scoreLabel_ = label({138 * s, 5 * s, 51 * s, 20 * s}, 12, kScoreColor, ui::TextAlignment::Center);
+    scoreLabel_->setText(post.isScoreEntered == 1 ? decimal(post.teamAScore) + " - " + decimal(post.teamBScore)
+                                                  : std::string(kVersus));
+    for (const auto& v : {std::static_pointer_cast<ui::View>(AteamView_), std::static_pointer_cast<ui::View>(BteamView_),
+                          std::static_pointer_cast<ui::View>(AteamNameLabel_),
+                          std::static_pointer_cast<ui::View>(BteamNameLabel_),
+                          std::static_pointer_cast<ui::View>(scoreLabel_)})
+        matchView_->addSubview(v);
+}
+
+double NewsCell::buildContent(double s, double cardWidth) {
+    const auto& post = *frame_->newmodel;
+    const bool match = post.matchId > 0;
+    // The row's box is wider than the one the height was measured in, so the text never needs
+    // more room than the card has.
+    ui::Rect frame{15 * s, (match ? 95 : 65) * s, 0, 0};
+    if (post.content.empty()) {
+        frame = {15 * s, (match ? 94 : 64) * s, 0, 1};
+    } else {
+        const ui::Size size = measured(post.content, NewsFrame::kFontSize, {cardWidth - 30 * s, NewsFrame::kTextBoxHeight});
+        frame.size = size;
+    }
+    contentLabel_ = label(frame, 13, ui::Color::white());
+    contentLabel_->setNumberOfLines(0);
+    contentLabel_->setText(post.content);
+    bgView_->addSubview(contentLabel_);
+    return frame.maxY();
+}
+
+void NewsCell::buildThumbnails(double y, double s, double cardWidth) {
     const auto paths = NewsFrame::photoPaths(*frame_->newmodel);
-    const int count = std::min<int>(kMaxThumbnails, static_cast<int>(paths.size()));
-    if (count == 0) return y;
-    const double side = NewsFrame::thumbnailSide(width);
-    const int base = thumbnailTagBase(count);
+    const int count = std::min<int>(frame_->imageCount, static_cast<int>(paths.size()));
+    const int rows = NewsFrame::photoRows(frame_->imageCount);
+    const double side = NewsFrame::thumbnailSide(ui::Screen::main().bounds().width());
+    const double step = side + 6 * s;
+    ImageBgView_ = ui::make<ui::View>(ui::Rect{15 * s, y, cardWidth - 30 * s, rows * step});
+    ImageBgView_->setBackgroundColor(ui::Color::clear());
+    bgView_->addSubview(ImageBgView_);
     std::weak_ptr<NewsCell> self = std::static_pointer_cast<NewsCell>(shared_from_this());
-    for (int i = 0; i < count; ++i) {
-        const double x = NewsFrame::kTextInset * s + (i % 3) * (side + NewsFrame::kThumbnailGap * s);
-        const double top = y + (i / 3) * (side + NewsFrame::kThumbnailRowGap * s);
-        auto thumb = ui::make<ui::ImageView>(ui::Rect{x, top, side, side});
-        thumb->setTag(base + i);
+    for (int k = 0; k < count; ++k) {
+        auto thumb = ui::make<ui::ImageView>(ui::Rect{gridColumn(k) * step, gridRow(k) * step, side, side});
+        thumb->setTag(100 * rows + k);
         thumb->setContentMode(ui::ContentMode::ScaleAspectFill);
+        thumb->layer().setCornerRadius(4);
         thumb->setClipsToBounds(true);
         thumb->setUserInteractionEnabled(true);
-        setImageWithURLString(*thumb, paths[i], "placeholder-square", {});
+        setImageWithURLString(*thumb, paths[k] + kThumbnailSuffix, kPhotoPlaceholder, {});
         ui::View* raw = thumb.get();
-        auto tap = ui::make<ui::TapGestureRecognizer>();
-        tap->addTarget([self, raw](ui::GestureRecognizer&) {
+        thumb->addGestureRecognizer(ui::make<ui::TapGestureRecognizer>([self, raw](ui::GestureRecognizer&) {
             if (auto cell = self.lock()) cell->thumbnailTapped(raw);
-        });
-        thumb->addGestureRecognizer(tap);
-        contentView().addSubview(thumb);
-        thumbs_.push_back(thumb);
+        }));
+        ImageBgView_->addSubview(thumb);
+        photoFramArray_.push_back(thumb);
     }
-    const int rows = NewsFrame::photoRows(count);
-    return y + rows * (side + NewsFrame::kThumbnailRowGap * s) + NewsFrame::kPhotoPadding * s;
 }
 
-void NewsCell::updatePraise() {
-    if (!praise_ || !frame_ || !frame_->newmodel) return;
+void NewsCell::buildFooter(double s, double cardWidth, double cardHeight) {
     const auto& post = *frame_->newmodel;
-    praise_->setTitle("赞 " + std::to_string(post.praiseCount), ui::ControlState::Normal);
-    praise_->setTitleColor(post.praised ? praisedColor() : unpraisedColor(), ui::ControlState::Normal);
+    const double y = cardHeight - 33 * s;
+    timeLabel_ = label({cardWidth - 165 * s, y, 150 * s, 20 * s}, 10, kCaption, ui::TextAlignment::Right);
+    const auto& now = nowSource();
+    timeLabel_->setText(ageText(post.createTime, now ? now() : std::chrono::system_clock::now()));
+    bgView_->addSubview(timeLabel_);
+
+    commentButton_ = countButton({15 * s, y, 42 * s, 20 * s}, s, 3, commentLabel_);
+    commentButton_->setImage(ui::Image::named("icon_dynamic_comment"), ui::ControlState::Normal);
+    commentLabel_->setText(decimal(post.commentCount));
+    // The count is only shown: a tap on it selects the row.
+    commentButton_->setUserInteractionEnabled(false);
+    bgView_->addSubview(commentButton_);
+
+    priseButton_ = countButton({72 * s, y, 42 * s, 20 * s}, s, 2.5, priselabel_);
+    priseButton_->setImage(ui::Image::named("icon_dynamic_good_normal"), ui::ControlState::Normal);
+    priseButton_->setImage(ui::Image::named("icon_dynamic_good_selected"), ui::ControlState::Selected);
+    priseButton_->addTarget(std::weak_ptr<NewsCell>(std::static_pointer_cast<NewsCell>(shared_from_this())),
+                            &NewsCell::priseButtonClicked, ui::ControlEvents::TouchUpInside);
+    bgView_->addSubview(priseButton_);
+    // Any praise mark the server sends counts as praised; the shared post keeps the plain flag.
+    frame_->newmodel->praised = post.praised >= 1 ? 1 : 0;
+    showPraise();
+}
+
+void NewsCell::showPraise() {
+    const auto& post = *frame_->newmodel;
+    const bool praised = post.praised == 1;
+    priseButton_->setSelected(praised);
+    priselabel_->setText(decimal(post.praiseCount));
+    priselabel_->setTextColor(praised ? praisedColor() : unpraisedColor());
 }
 
 void NewsCell::iconTapped() {
@@ -197,17 +324,18 @@ void NewsCell::teamBTapped() {
     if (auto d = delegate_.lock()) d->teamBClicked(frame_->newmodel);
 }
 
-void NewsCell::praiseTapped() {
+void NewsCell::priseButtonClicked() {
     if (!frame_ || !frame_->newmodel) return;
+    auto keep = shared_from_this();  // the owner may reload its table meanwhile
     auto post = frame_->newmodel;
-    const std::int32_t wasPraised = post->praised ? 1 : 0;
-    // The row answers the tap at once, whatever the server later says.
+    const std::int32_t wasPraised = post->praised == 1 ? 1 : 0;
+    // The owner hears the state before the tap; the row flips afterwards and never undoes it.
+    if (auto d = delegate_.lock()) d->praiseClicked(post, wasPraised);
     post->praised = wasPraised ? 0 : 1;
     post->praiseCount = std::max(0, post->praiseCount + (wasPraised ? -1 : 1));
-    updatePraise();
-    if (auto d = delegate_.lock()) d->praiseClicked(post, wasPraised);
+    showPraise();
 }
 
 void NewsCell::thumbnailTapped(ui::View* thumb) {
-    if (auto d = delegate_.lock(); d && frame_) d->pictureShow(frame_, thumb, thumbs_);
+    if (auto d = delegate_.lock(); d && frame_) d->pictureShow(frame_, thumb, photoFramArray_);
 }

@@ -1,5 +1,6 @@
 #include "kivora/match/KivoraMatchManager.h"
 
+#include <mutex>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -54,11 +55,37 @@ bool holdsMatchList(const json* envelope) {
 }  // namespace
 
 KivoraMatchManager::KivoraMatchManager()
-    : request_(std::make_unique<KivoraRequestController>()), now_([] { return std::chrono::system_clock::now(); }) {}
+    : request_(std::make_unique<KivoraRequestController>()), now_([] { return KivoraMatchManager::now(); }) {}
 KivoraMatchManager::~KivoraMatchManager() = default;
 
 void KivoraMatchManager::setNowSource(std::function<base::Date()> now) {
-    now_ = now ? std::move(now) : [] { return std::chrono::system_clock::now(); };
+    now_ = now ? std::move(now) : [] { return KivoraMatchManager::now(); };
+}
+
+// The class-wide time source.
+namespace {
+std::mutex& classNowMutex() {
+    static std::mutex m;
+    return m;
+}
+std::function<base::Date()>& classNowSource() {
+    static std::function<base::Date()> source;
+    return source;
+}
+}  // namespace
+
+base::Date KivoraMatchManager::now() {
+    std::function<base::Date()> source;
+    {
+        std::lock_guard lock(classNowMutex());
+        source = classNowSource();
+    }
+    return source ? source() : std::chrono::system_clock::now();
+}
+
+void KivoraMatchManager::setClassNowSource(std::function<base::Date()> now) {
+    std::lock_guard lock(classNowMutex());
+    classNowSource() = std::move(now);
 }
 
 // Schedule pages.
@@ -287,6 +314,7 @@ bool KivoraMatchManager::isTwoDaysAfterMatchBegin(base::Date start, base::Date n
 }
 
 bool KivoraMatchManager::isToday(base::Date start, base::Date now) {
-    const base::DateFormatter day("yyyy-MM-dd");
+    // Kept: it reads the device zone at each use, and every card asks.
+    static const base::DateFormatter day("yyyy-MM-dd");
     return day.format(start) == day.format(now);
 }

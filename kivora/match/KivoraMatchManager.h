@@ -119,6 +119,11 @@ public:
     // The time pages are classified against (the system clock unless a test fixes it).
     void setNowSource(std::function<base::Date()> now);
 
+    // The time the match cards compare against, and the default of every manager's own source:
+    // the system clock unless a test fixes it (nullptr restores the clock). Any thread.
+    static base::Date now();
+    static void setClassNowSource(std::function<base::Date()> now);
+
     KivoraRequestController& requestController() { return *request_; }
 
 private:

@@ -1,5 +1,9 @@
 #include "kivora/match/MyGameCell.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <mutex>
 #include <numbers>
 
 #include "base/DateFormatter.h"
@@ -9,12 +13,14 @@
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/match/KivoraMatchManager.h"
 #include "kivora/model/ModelMatch.h"
+#include "kivora/model/ModelPitch.h"
+#include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelUser.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/Make.h"
 #include "ui/Layer.h"
+#include "ui/Make.h"
 #include "ui/TapGestureRecognizer.h"
 
 namespace {
@@ -22,16 +28,31 @@ namespace {
 constexpr std::int64_t kActivity = 128;
 constexpr std::int64_t kGame = 7;
 constexpr ui::Color kCard = ui::Color::rgb(51, 50, 52);
+constexpr ui::Color kListGameCard = ui::Color::rgb(45, 45, 45);
+constexpr ui::Color kListTop = ui::Color::rgb(60, 60, 60);
 constexpr ui::Color kName = ui::Color::rgb(199, 199, 199);
 constexpr ui::Color kGreyText = ui::Color::rgb(151, 151, 151);
 constexpr ui::Color kFigureCaption = ui::Color::rgb(153, 153, 153);
-constexpr const char* kLogoPlaceholder = "icon_team_nil";
-constexpr const char* kUndecided = "待定";
+constexpr ui::Color kPenalty = ui::Color::rgb(108, 204, 230);
+constexpr ui::Color kTimeline = ui::Color::rgb(0, 61, 78);
+constexpr const char* kLogoPlaceholder = "icon_team_nil.png";
 
-std::string orUndecided(const std::string& text) { return text.empty() ? kUndecided : text; }
+std::string orUndecided(const std::string& text) { return text.empty() ? MyGameCell::kUndecided : text; }
 
+// Formatters kept by pattern: an empty zone and locale are the device's, read at each use, so a
+// kept one writes what a fresh one would.
 std::string formatted(const char* pattern, const std::optional<base::Date>& date) {
-    return date ? base::DateFormatter(pattern).format(*date) : std::string();
+    if (!date) return {};
+    static std::mutex mutex;
+    static std::map<std::string, base::DateFormatter, std::less<>> kept;
+    const base::DateFormatter* formatter;
+    {
+        std::lock_guard lock(mutex);
+        auto it = kept.find(std::string_view(pattern));
+        if (it == kept.end()) it = kept.emplace(pattern, base::DateFormatter(pattern)).first;
+        formatter = &it->second;
+    }
+    return formatter->format(*date);
 }
 
 std::string printed(const char* format, long long a) {
@@ -41,9 +62,20 @@ std::string printed(const char* format, long long a) {
 }
 
 std::string printed(const char* format, long long a, long long b) {
-    char buf[64];
+    char buf[96];
     std::snprintf(buf, sizeof buf, format, a, b);
     return buf;
+}
+
+// Faces are looked up once per name and size: every card asks for the same dozen.
+ui::Font cachedFont(const char* name, double size) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, double>, ui::Font> kept;
+    std::lock_guard lock(mutex);
+    auto key = std::make_pair(std::string(name), size);
+    auto it = kept.find(key);
+    if (it == kept.end()) it = kept.emplace(std::move(key), widget::font(name, size)).first;
+    return it->second;
 }
 
 void rule(ui::View& parent, const ui::Rect& frame) {
@@ -88,7 +120,76 @@ std::string signUpCountText(const ModelMatch& m, bool withLimit) {
     return printed("%lld", m.signUpCount);
 }
 
+float attendance(std::int64_t attended, std::int64_t signedUp) {
+    if (signedUp <= 0) return attended > 0 ? 1.f : 0.f;
+    return std::clamp(static_cast<float>(attended) / static_cast<float>(signedUp), 0.f, 1.f);
+}
+
 }  // namespace
+
+// The flat fields on the home page, where a missing game team or pitch reads as undecided; the
+// nested records, unchanged, in the list.
+MyGameCell::Sides MyGameCell::readSides() const {
+    const ModelMatch& m = *model_;
+    Sides s;
+    if (onList()) {
+        if (const auto& a = m.teamTeamAInstance) s.aName = a->teamName, s.aImage = a->teamImage, s.aId = a->teamId;
+        if (const auto& b = m.teamTeamBInstance) s.bName = b->teamName, s.bImage = b->teamImage;
+        if (const auto& p = m.pitchMatchPitchInstance) s.pitch = p->pitchName;
+        return s;
+    }
+    s.aName = isActivity() ? m.teamAname : orUndecided(m.teamAname);
+    s.bName = orUndecided(m.teamBname);
+    s.aImage = m.teamAimage;
+    s.bImage = m.teamBimage;
+    s.pitch = orUndecided(m.pitchName);
+    s.aId = m.teamA;
+    return s;
+}
+
+// The variants: owner and time by the initialiser, activity or game by the match type. The card
+// is (x, y, w, height) of the content view; steps run in order, the tap wiring among them.
+struct MyGameCell::Variant {
+    Layout layout;
+    bool activity;
+    double x, y, height;
+    ui::Color colour;
+    double corner;
+    Step steps[5];
+};
+
+const MyGameCell::Variant& MyGameCell::variantFor(Layout layout, bool activity) {
+    using C = MyGameCell;
+    static const Variant variants[] = {
+        {Layout::MainPageSchedule, false, 0, 0, 195, kCard, 2.5,
+         {&C::setUpMainPageScheduleTopView, &C::setUpMainPageMiddleView,
+          &C::setMainPageCurrentGameCellSubViewGestureRecognizer}},
+        {Layout::MainPageSchedule, true, 0, 0, 180, kCard, 2.5,
+         {&C::setUpMainPageActivityCellViews, &C::setUpActivityCellMiddleViews,
+          &C::setMainPageCurrentGameCellSubViewGestureRecognizer}},
+        {Layout::MainPageHistory, false, 0, 0, 195, kCard, 2.5,
+         {&C::setMainPageHistToryGameInfoViews, &C::setUpMainPageHistoryGameInfoViews,
+          &C::setUpHistoryGameCellSubViewGestureReconizer}},
+        {Layout::MainPageHistory, true, 0, 0, 180, kCard, 2.5,
+         {&C::setUpMainPageActivityCellViews, &C::setUpHistoryActivityCellMiddleViews,
+          &C::setUpHistoryGameCellSubViewGestureReconizer}},
+        {Layout::Schedule, false, 5, 15, 155, kListGameCard, 4,
+         {&C::setTopPortraitLine, &C::setUpScheduleTopView, &C::setUpMiddleButtonViews,
+          &C::setCurrentGameCellSubViewGestureRecognizer, &C::setBottomPortratLine}},
+        {Layout::Schedule, true, 5, 15, 139.5, kCard, 4,
+         {&C::setTopPortraitLine, &C::setUpActivityCellViews, &C::setUpActivityCellMiddleViews,
+          &C::setCurrentGameCellSubViewGestureRecognizer, &C::setBottomPortratLine}},
+        {Layout::History, false, 5, 15, 145, kCard, 4,
+         {&C::setTopPortraitLine, &C::setHistToryGameInfoViews, &C::setUpHistoryGameSignUpInfoViews,
+          &C::setBottomPortratLine, &C::setUpHistoryGameCellSubViewGestureReconizer}},
+        {Layout::History, true, 5, 15, 139.5, kCard, 4,
+         {&C::setTopPortraitLine, &C::setUpActivityCellViews, &C::setUpHistoryActivityCellMiddleViews,
+          &C::setBottomPortratLine, &C::setUpHistoryGameCellSubViewGestureReconizer}},
+    };
+    for (const Variant& v : variants)
+        if (v.layout == layout && v.activity == activity) return v;
+    return variants[0];
+}
 
 MyGameCell::MyGameCell(ui::TableViewCellStyle style, std::string reuseIdentifier, std::shared_ptr<ModelMatch> match,
                        Layout layout)
@@ -96,20 +197,42 @@ MyGameCell::MyGameCell(ui::TableViewCellStyle style, std::string reuseIdentifier
       layout_(layout),
       model_(match ? std::move(match) : std::make_shared<ModelMatch>()) {}
 
+std::shared_ptr<MyGameCell> MyGameCell::make(ui::TableViewCellStyle style, const std::string& reuseIdentifier,
+                                             std::shared_ptr<ModelMatch> match, Layout layout) {
+    auto cell = std::make_shared<MyGameCell>(style, reuseIdentifier, std::move(match), layout);
+    cell->build();
+    return cell;
+}
+
 std::shared_ptr<MyGameCell> MyGameCell::initMainPageScheduleCellWithStyle(ui::TableViewCellStyle style,
                                                                           const std::string& reuseIdentifier,
                                                                           std::shared_ptr<ModelMatch> match) {
-    auto cell = std::make_shared<MyGameCell>(style, reuseIdentifier, std::move(match), Layout::MainPageSchedule);
-    cell->build();
-    return cell;
+    return make(style, reuseIdentifier, std::move(match), Layout::MainPageSchedule);
 }
 
 std::shared_ptr<MyGameCell> MyGameCell::initMainPageHistoryCellWithStyle(ui::TableViewCellStyle style,
                                                                          const std::string& reuseIdentifier,
                                                                          std::shared_ptr<ModelMatch> match) {
-    auto cell = std::make_shared<MyGameCell>(style, reuseIdentifier, std::move(match), Layout::MainPageHistory);
-    cell->build();
-    return cell;
+    return make(style, reuseIdentifier, std::move(match), Layout::MainPageHistory);
+}
+
+std::shared_ptr<MyGameCell> MyGameCell::initScheduleCellWithStyle(ui::TableViewCellStyle style,
+                                                                  const std::string& reuseIdentifier,
+                                                                  std::shared_ptr<ModelMatch> match) {
+    return make(style, reuseIdentifier, std::move(match), Layout::Schedule);
+}
+
+std::shared_ptr<MyGameCell> MyGameCell::initHistoryCellWithStyle(ui::TableViewCellStyle style,
+                                                                 const std::string& reuseIdentifier,
+                                                                 std::shared_ptr<ModelMatch> match) {
+    return make(style, reuseIdentifier, std::move(match), Layout::History);
+}
+
+const char* MyGameCell::getMatchTypeImage(std::int64_t matchType) {
+    if (matchType == kGame) return "icon-warmup";
+    if (matchType >= 30 && matchType <= 127) return "icon-league";
+    if (matchType == kActivity) return "icon-activity";
+    return nullptr;
 }
 
 bool MyGameCell::isActivity() const { return model_->matchType == kActivity; }
@@ -117,17 +240,18 @@ bool MyGameCell::isActivity() const { return model_->matchType == kActivity; }
 std::shared_ptr<MyGameCell> MyGameCell::self() { return std::static_pointer_cast<MyGameCell>(shared_from_this()); }
 
 template <class Method>
-void MyGameCell::onTap(ui::View& view, Method method) {
-    view.setUserInteractionEnabled(true);
+void MyGameCell::onTap(ui::View* view, Method method) {
+    if (!view) return;
+    view->setUserInteractionEnabled(true);
     auto tap = ui::make<ui::TapGestureRecognizer>();
     tap->addTarget(std::weak_ptr<MyGameCell>(self()), method);
-    view.addGestureRecognizer(tap);
+    view->addGestureRecognizer(tap);
 }
 
 std::shared_ptr<ui::Label> MyGameCell::addLabel(ui::View& parent, const ui::Rect& frame, double size,
                                                 const std::string& text) {
     auto label = ui::make<ui::Label>(frame);
-    label->setFont(widget::font("HelveticaNeue", size));
+    label->setFont(cachedFont("HelveticaNeue", size));
     label->setTextColor(ui::Color::white());
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setText(text);
@@ -136,96 +260,92 @@ std::shared_ptr<ui::Label> MyGameCell::addLabel(ui::View& parent, const ui::Rect
 }
 
 void MyGameCell::build() {
+    const Variant& v = variantFor(layout_, isActivity());
     w_ = widget::screenWidth() - 10;
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     contentView().setBackgroundColor(widget::colors::kBackground);
-    const bool activity = isActivity();
-    card_ = ui::make<ui::View>(ui::Rect{0, 0, w_, activity ? 180.0 : 195.0});
-    card_->setBackgroundColor(kCard);
-    card_->layer().setCornerRadius(2.5);
+    card_ = ui::make<ui::View>(ui::Rect{v.x, v.y, w_, v.height});
+    card_->setBackgroundColor(v.colour);
+    card_->layer().setCornerRadius(v.corner);
     card_->setClipsToBounds(true);
     contentView().addSubview(card_);
-
-    const bool past = layout_ == Layout::MainPageHistory;
-    if (activity)
-        buildActivityTop();
-    else
-        buildGameTop(past);
-    if (!past) {
-        buildSignArea(activity ? 80 : 95);
-        onTap(*top_, &MyGameCell::topTapped);
-    } else {
-        if (activity)
-            buildPastActivityMiddle();
-        else
-            buildPastGameMiddle();
-        onTap(*top_, &MyGameCell::topTapped);
-    }
+    sides_ = readSides();
+    for (Step step : v.steps)
+        if (step) (this->*step)();
 }
 
-void MyGameCell::buildGameTop(bool past) {
-    const ModelMatch& m = *model_;
-    top_ = ui::make<ui::View>(ui::Rect{0, 0, w_, 95});
-    top_->setBackgroundColor(kCard);
+// --- Top areas --------------------------------------------------------------------------------
+
+void MyGameCell::makeTop(double height) {
+    top_ = ui::make<ui::View>(ui::Rect{0, 0, w_, height});
+    top_->setBackgroundColor(onList() ? kListTop : kCard);
     card_->addSubview(top_);
-    const double nameHeight = past ? 20 : 25;
+}
+
+void MyGameCell::buildTeams(double nameHeight, double nameSize) {
+    const Sides& s = sides_;
     const struct {
-        double x;
+        double x, nameX;
         const std::string& image;
         const std::string& name;
-    } teams[] = {{w_ / 6 - 20, m.teamAimage, m.teamAname}, {5 * w_ / 6 - 20, m.teamBimage, m.teamBname}};
-    for (std::size_t i = 0; i < 2; ++i) {
-        auto logo = ui::make<ui::ImageView>(ui::Rect{teams[i].x, 15, 40, 40});
-        logo->layer().setCornerRadius(6);
-        logo->setClipsToBounds(true);
-        setImageWithURLString(*logo, teams[i].image, ui::Image::named(kLogoPlaceholder));
-        top_->addSubview(logo);
-        auto name = addLabel(*top_, {i == 0 ? 0 : 2 * w_ / 3, 60, w_ / 3, nameHeight}, 13, orUndecided(teams[i].name));
-        name->setTextColor(kName);
-    }
-    rule(*top_, {15, 94.5, w_ - 30, 0.5});
-    if (past)
-        buildPastCentre();
-    else
-        buildGameCentre();
-}
-
-void MyGameCell::buildGameCentre() {
-    const ModelMatch& m = *model_;
-    if (m.matchTime && KivoraMatchManager::isMatchInGame(*m.matchTime)) {
-        auto mark = ui::make<ui::ImageView>(ui::Rect{w_ / 2 - 30, 17, 60, 60});
-        mark->setImage(ui::Image::named("icon_quicksignin"));
-        top_->addSubview(mark);
-        return;
-    }
-    const bool today = m.matchTime && KivoraMatchManager::isToday(*m.matchTime);
-    auto pitch = addLabel(*top_, {w_ / 3, 15, w_ / 3, 20}, 13, orUndecided(m.pitchName));
-    auto time = addLabel(*top_, {w_ / 3, 22.5, w_ / 3, 53}, 20, formatted(today ? "今天 HH:mm" : "ccc HH:mm", m.matchTime));
-    time->setTextColor(widget::colors::kAccent);
-    auto date = addLabel(*top_, {w_ / 3, 65, w_ / 3, 13}, 13, formatted("MM月dd日", m.matchTime));
-    if (today) {
-        pitch->setTextColor(widget::colors::kAccent);
-        date->setTextColor(widget::colors::kAccent);
+        std::shared_ptr<ui::ImageView>& icon;
+        std::shared_ptr<ui::Label>& label;
+    } teams[] = {{w_ / 6 - 20, 0, s.aImage, s.aName, teamAIcon_, teamAName_},
+                 {5 * w_ / 6 - 20, 2 * w_ / 3, s.bImage, s.bName, teamBIcon_, teamBName_}};
+    for (const auto& t : teams) {
+        t.icon = ui::make<ui::ImageView>(ui::Rect{t.x, 15, 40, 40});
+        t.icon->layer().setCornerRadius(6);
+        t.icon->setClipsToBounds(true);
+        setImageWithURLString(*t.icon, t.image, ui::Image::named(kLogoPlaceholder));
+        top_->addSubview(t.icon);
+        t.label = addLabel(*top_, {t.nameX, 60, w_ / 3, nameHeight}, nameSize, t.name);
+        t.label->setTextColor(kName);
     }
 }
 
-void MyGameCell::buildPastCentre() {
+bool MyGameCell::buildQuickSignIn(const ui::Rect& frame) {
+    const auto& start = model_->matchTime;
+    if (!start || !KivoraMatchManager::isMatchInGame(*start, KivoraMatchManager::now())) return false;
+    quickSignIn_ = ui::make<ui::ImageView>(frame);
+    quickSignIn_->setImage(ui::Image::named("icon_quicksignin"));
+    top_->addSubview(quickSignIn_);
+    return true;
+}
+
+void MyGameCell::buildTypeMark() {
+    const char* image = getMatchTypeImage(model_->matchType);
+    if (!image) return;
+    typeMark_ = ui::make<ui::ImageView>(ui::Rect{w_ - 32, 2, 30, 30});
+    typeMark_->setImage(ui::Image::named(image));
+    top_->addSubview(typeMark_);
+}
+
+void MyGameCell::buildScore(const ui::Color& colour) {
     const ModelMatch& m = *model_;
-    addLabel(*top_, {w_ / 3, 65, w_ / 3, 13}, 13, formatted("MM月dd日 ccc", m.matchTime));
-    if (m.teamAStatus + m.teamBStatus != 0) {
-        auto score = addLabel(*top_, {w_ / 3, 35, w_ / 3, 20}, 26, printed("%lld － %lld", m.teamAScore, m.teamBScore));
-        score->setTextColor(widget::colors::kAccent);
-        return;
+    auto score = addLabel(*top_, {w_ / 3, 35, w_ / 3, 20}, 26, printed("%lld － %lld", m.teamAScore, m.teamBScore));
+    score->setTextColor(colour);
+    if (m.teamAPenaltyKicks != 0 && m.teamBPenaltyKicks != 0) {
+        auto penalties = addLabel(*top_, {w_ / 2 + 20, 35, w_ / 6 - 20, 20}, 12,
+                                  printed("(%lld:%lld)", m.teamAPenaltyKicks, m.teamBPenaltyKicks));
+        penalties->setTextColor(kPenalty);
     }
-    const ui::Rect frame{w_ / 2 - 40, 22, 80, 30};
-    const auto user = ModelUser::shareUser();
-    const bool mayRecord = m.matchType == kGame && ((user && user->isCaptainOrAdminOfTeam(m.teamA)) || m.isTeamACaptainOrAdmin);
+}
+
+void MyGameCell::buildRecordScoreOrNone(double y) {
+    const ModelMatch& m = *model_;
+    const ui::Rect frame{w_ / 2 - 40, y, 80, 30};
+    // The stored user is read only when the match's own flag does not already grant the mark.
+    const auto userMayRecord = [&] {
+        const auto user = ModelUser::shareUser();
+        return user && user->isCaptainOrAdminOfTeam(sides_.aId);
+    };
+    const bool mayRecord = m.matchType == kGame && (m.isTeamACaptainOrAdmin || userMayRecord());
     if (mayRecord) {
         auto mark = ui::make<ui::ImageView>(frame);
         mark->setImage(ui::Image::named("icon_setscore"));
         top_->addSubview(mark);
         recordScore_ = mark;
-        onTap(*mark, &MyGameCell::recordScoreTapped);
+        onTap(mark.get(), &MyGameCell::recordScoreClick);
     } else {
         auto none = addLabel(*top_, frame, 15, "暂无比分");
         none->setTextColor(kName);
@@ -234,69 +354,187 @@ void MyGameCell::buildPastCentre() {
     }
 }
 
+void MyGameCell::setUpMainPageScheduleTopView() {
+    const ModelMatch& m = *model_;
+    makeTop(95);
+    buildTeams(25, 13);
+    rule(*top_, {15, 94.5, w_ - 30, 0.5});
+    if (buildQuickSignIn({w_ / 2 - 30, 17, 60, 60})) return;
+    const bool today = m.matchTime && KivoraMatchManager::isToday(*m.matchTime, KivoraMatchManager::now());
+    palce_ = addLabel(*top_, {w_ / 3, 15, w_ / 3, 20}, 13, sides_.pitch);
+    time_ = addLabel(*top_, {w_ / 3, 22.5, w_ / 3, 53}, 20, formatted(today ? "今天 HH:mm" : "ccc HH:mm", m.matchTime));
+    time_->setTextColor(widget::colors::kAccent);
+    auto date = addLabel(*top_, {w_ / 3, 65, w_ / 3, 13}, 13, formatted("MM月dd日", m.matchTime));
+    if (today) {
+        palce_->setTextColor(widget::colors::kAccent);
+        date->setTextColor(widget::colors::kAccent);
+    }
+}
+
+void MyGameCell::setMainPageHistToryGameInfoViews() {
+    const ModelMatch& m = *model_;
+    makeTop(95);
+    buildTeams(20, 13);
+    rule(*top_, {15, 94.5, w_ - 30, 0.5});
+    time_ = addLabel(*top_, {w_ / 3, 65, w_ / 3, 13}, 13, formatted("MM月dd日 ccc", m.matchTime));
+    if (m.teamAStatus + m.teamBStatus != 0)
+        buildScore(widget::colors::kAccent);
+    else
+        buildRecordScoreOrNone(22);
+}
+
+void MyGameCell::setUpScheduleTopView() {
+    const ModelMatch& m = *model_;
+    makeTop(95);
+    buildTeams(25, 15);
+    if (!buildQuickSignIn({w_ / 2 - 30, 17, 60, 60})) {
+        time_ = addLabel(*top_, {w_ / 3, 11, w_ / 3, 53}, 28, formatted("HH:mm", m.matchTime));
+        palce_ = addLabel(*top_, {w_ / 3, 57, w_ / 3, 31}, 13, sides_.pitch);
+    }
+    buildTypeMark();
+}
+
+void MyGameCell::setHistToryGameInfoViews() {
+    const ModelMatch& m = *model_;
+    makeTop(95);
+    buildTeams(20, 15);
+    if (m.teamAStatus + m.teamBStatus != 0) {
+        time_ = addLabel(*top_, {w_ / 3, 10, w_ / 3, 21}, 13, formatted("HH:mm", m.matchTime));
+        buildScore(ui::Color::white());
+        palce_ = addLabel(*top_, {w_ / 3, 55, w_ / 3, 31}, 13, sides_.pitch);
+    } else {
+        buildRecordScoreOrNone(32);
+    }
+    buildTypeMark();
+}
+
+void MyGameCell::setUpMainPageActivityCellViews() { buildActivityTop(); }
+void MyGameCell::setUpActivityCellViews() { buildActivityTop(); }
+
 void MyGameCell::buildActivityTop() {
     const ModelMatch& m = *model_;
-    top_ = ui::make<ui::View>(ui::Rect{0, 0, w_, 80});
-    top_->setBackgroundColor(kCard);
-    card_->addSubview(top_);
-    if (layout_ == Layout::MainPageSchedule && m.matchTime && KivoraMatchManager::isMatchInGame(*m.matchTime)) {
-        auto mark = ui::make<ui::ImageView>(ui::Rect{w_ / 2 - 65, 12.5, 55, 55});
-        mark->setImage(ui::Image::named("icon_quicksignin"));
-        top_->addSubview(mark);
-    } else {
-        auto logo = ui::make<ui::ImageView>(ui::Rect{w_ / 2 - 50, 15, 40, 40});
-        logo->layer().setCornerRadius(6);
-        logo->setClipsToBounds(true);
-        setImageWithURLString(*logo, m.teamAimage, ui::Image::named(kLogoPlaceholder));
-        top_->addSubview(logo);
-        auto name = addLabel(*top_, {0, 45, w_ / 2 - 10, 35}, 10, m.teamAname);
-        name->setTextColor(kName);
-        name->setTextAlignment(ui::TextAlignment::Right);
+    const Sides& s = sides_;
+    const bool list = onList();
+    makeTop(80);
+    if (!buildQuickSignIn({w_ / 2 - 65, 12.5, 55, 55})) {
+        teamAIcon_ = ui::make<ui::ImageView>(ui::Rect{w_ / 2 - 50, 15, 40, 40});
+        teamAIcon_->layer().setCornerRadius(6);
+        teamAIcon_->setClipsToBounds(true);
+        setImageWithURLString(*teamAIcon_, s.aImage, ui::Image::named(kLogoPlaceholder));
+        top_->addSubview(teamAIcon_);
+        teamAName_ = addLabel(*top_, {0, 45, w_ / 2 - 10, 35}, 10, s.aName);
+        teamAName_->setTextColor(kName);
+        teamAName_->setTextAlignment(ui::TextAlignment::Right);
     }
-    const bool today = m.matchTime && KivoraMatchManager::isToday(*m.matchTime);
+    const bool today = !list && m.matchTime && KivoraMatchManager::isToday(*m.matchTime, KivoraMatchManager::now());
     const double x = w_ / 2 + 10;
     const double width = w_ / 2 - 20;
     auto title = addLabel(*top_, {x, 15, width, 16}, 15, m.matchDescription);
     title->setTextAlignment(ui::TextAlignment::Left);
-    auto time = addLabel(*top_, {x, 31, width, 22}, 13,
-                         today ? std::string("今天") : formatted("MM月dd日 ccc HH:mm", m.matchTime));
-    time->setTextAlignment(ui::TextAlignment::Left);
-    time->setTextColor(widget::colors::kAccent);
-    auto pitch = addLabel(*top_, {x, 47, width, 26}, 13, orUndecided(m.pitchName));
-    pitch->setTextAlignment(ui::TextAlignment::Left);
-    if (today) pitch->setTextColor(widget::colors::kAccent);
-    rule(*top_, {15, 79.5, w_ - 30, 0.5});
+    std::string when = list ? formatted("HH:mm", m.matchTime)
+                            : (today ? std::string("今天") : formatted("MM月dd日 ccc HH:mm", m.matchTime));
+    time_ = addLabel(*top_, {x, 31, width, 22}, 13, when);
+    time_->setTextAlignment(ui::TextAlignment::Left);
+    if (!list) time_->setTextColor(widget::colors::kAccent);
+    palce_ = addLabel(*top_, {x, 47, width, 26}, 13, s.pitch);
+    palce_->setTextAlignment(ui::TextAlignment::Left);
+    if (today) palce_->setTextColor(widget::colors::kAccent);
+    if (list)
+        buildTypeMark();
+    else
+        rule(*top_, {15, 79.5, w_ - 30, 0.5});
 }
 
-std::shared_ptr<ui::View> MyGameCell::makeColumn(double x, double y, double width, std::shared_ptr<ui::Label>& count,
-                                                 std::shared_ptr<ui::Label>& caption) {
-    auto column = ui::make<ui::View>(ui::Rect{x, y, width, 60});
+// --- Sign-up areas ----------------------------------------------------------------------------
+
+std::shared_ptr<ui::View> MyGameCell::makeColumn(double x, double y, double width, double height) {
+    auto column = ui::make<ui::View>(ui::Rect{x, y, width, height});
     card_->addSubview(column);
-    count = addLabel(*column, {0, 9, width, 22}, 21, "");
-    caption = addLabel(*column, {0, 33, width, 20}, 13, "");
     return column;
 }
 
-void MyGameCell::buildSignArea(double bandY) {
+void MyGameCell::buildSignColumns(double bandY) {
     const double third = w_ / 3;
-    pendingView_ = makeColumn(0, bandY, third, pendingCount_, pendCaption_);
-    baomingView_ = makeColumn(third, bandY, third, signedCount_, signUpCaption_);
-    leaveView_ = makeColumn(2 * third, bandY, third, leavedCount_, leaveCaption_);
+    const struct {
+        double x;
+        std::shared_ptr<ui::View>& column;
+        std::shared_ptr<ui::View>* holder;
+        std::shared_ptr<ui::Label>& count;
+        std::shared_ptr<ui::Label>& caption;
+    } columns[] = {{0, pendingView_, nullptr, pendingCount_, pendCaption_},
+                   {third, baomingView_, &signHolder_, signedCount_, signUpCaption_},
+                   {2 * third, leaveView_, &leaveHolder_, leavedCount_, leaveCaption_}};
+    for (const auto& c : columns) {
+        if (c.column) continue;
+        c.column = makeColumn(c.x, bandY, third, 60);
+        auto holder = ui::make<ui::View>(ui::Rect{0, 9, third, 22});
+        c.column->addSubview(holder);
+        if (c.holder) *c.holder = holder;
+        c.count = addLabel(*holder, {0, 0, third, 22}, 21, "");
+        c.caption = addLabel(*c.column, {0, 33, third, 20}, 13, "");
+    }
     rule(*card_, {third, bandY + 10, 0.5, 40});
     rule(*card_, {2 * third, bandY + 10, 0.5, 40});
-    onTap(*pendingView_, &MyGameCell::pendingTapped);
-    onTap(*baomingView_, &MyGameCell::baomingTapped);
-    onTap(*leaveView_, &MyGameCell::leaveTapped);
+}
+
+void MyGameCell::setUpMainPageMiddleView() {
+    area_ = Area::MainPageGame;
+    buildSignColumns(95);
     applySignArea(false);
-    buildInviteBand(bandY + 60);
+    buildInviteBand(155);
+}
+
+void MyGameCell::setUpActivityCellMiddleViews() {
+    area_ = Area::Activity;
+    buildSignColumns(80);
+    applySignArea(false);
+    // Below a list row's 139.5-point card, so only the home card shows it.
+    buildInviteBand(140);
+}
+
+void MyGameCell::setUpMiddleButtonViews() {
+    area_ = Area::ListGame;
+    const double third = w_ / 3;
+    const double bandY = 95, bandHeight = 100;
+    const ui::Rect holderFrame{w_ / 6 - 10, 9, 22, 22};
+    const struct {
+        double x;
+        std::shared_ptr<ui::View>& column;
+        std::shared_ptr<ui::View>& holder;
+        std::shared_ptr<ui::Label>& count;
+        std::shared_ptr<ui::Label>& caption;
+    } columns[] = {{0, leaveView_, leaveHolder_, leavedCount_, leaveCaption_},
+                   {third, baomingView_, signHolder_, signedCount_, signUpCaption_}};
+    for (const auto& c : columns) {
+        if (c.column) continue;
+        c.column = makeColumn(c.x, bandY, third, bandHeight);
+        c.holder = ui::make<ui::View>(holderFrame);
+        c.column->addSubview(c.holder);
+        // Centred on the holder and as wide as the column, so two-digit counts fit.
+        c.count = addLabel(*c.holder, {11 - third / 2, 0, third, 22}, 21, "");
+        c.count->setFont(cachedFont("HelveticaNeue-Thin", 21));
+        c.caption = addLabel(*c.column, {0, 36, third, 20}, 13, "");
+    }
+    if (!shareView_) {
+        shareView_ = makeColumn(2 * third, bandY, third, bandHeight);
+        auto icon = ui::make<ui::ImageView>(holderFrame);
+        icon->setImage(ui::Image::named("icon_share_gray"));
+        shareView_->addSubview(icon);
+        shareCaption_ = addLabel(*shareView_, {0, 36, third, 20}, 13, "邀请");
+    }
+    const double screenW = w_ + 10;
+    rule(*card_, {screenW / 3, 100, 0.5, 90});
+    rule(*card_, {2 * screenW / 3, 100, 0.5, 90});
+    applySignArea(false);
 }
 
 void MyGameCell::buildInviteBand(double y) {
+    if (shareView_) return;
     rule(*card_, {0, y - 0.5, w_, 0.5});
     auto band = ui::make<ui::View>(ui::Rect{0, y, w_, 42});
     card_->addSubview(band);
-    auto invite = addLabel(*band, {15, 0, 80, 42}, 13, "邀请队友");
-    invite->setTextAlignment(ui::TextAlignment::Left);
+    shareCaption_ = addLabel(*band, {15, 0, 80, 42}, 13, "邀请队友");
+    shareCaption_->setTextAlignment(ui::TextAlignment::Left);
     // Lies over the whole band, the label included, so a tap anywhere invites.
     shareView_ = ui::make<ui::View>(ui::Rect{0, 0, w_, 42});
     band->addSubview(shareView_);
@@ -307,10 +545,35 @@ void MyGameCell::buildInviteBand(double y) {
     arrow->setImage(ui::Image::named("arrow-left7"));
     arrow->setTransform(ui::AffineTransform::rotation(std::numbers::pi));
     shareView_->addSubview(arrow);
-    onTap(*shareView_, &MyGameCell::shareTapped);
 }
 
-void MyGameCell::buildPastGameMiddle() {
+void MyGameCell::applySignArea(bool redraw) {
+    if (area_ == Area::None || !signUpCaption_) return;
+    const ModelMatch& m = *model_;
+    const SignCaptions c = captionsFor(m, area_ == Area::MainPageGame && !redraw, redraw);
+    const auto paint = [](ui::Label* count, ui::Label* caption, const std::string& countText,
+                          const std::string& captionText, bool on) {
+        if (!count || !caption) return;
+        const ui::Color colour = on ? widget::colors::kAccent : ui::Color::white();
+        count->setText(countText);
+        count->setTextColor(colour);
+        caption->setText(captionText);
+        caption->setTextColor(colour);
+    };
+    // List rows count their players, the figure the schedule list patches; the home cards count
+    // sign-ups, which the home page patches.
+    const std::string signCount = onList() ? printed("%lld", m.playerCount)
+                                           : signUpCountText(m, redraw || area_ == Area::MainPageGame);
+    paint(pendingCount_.get(), pendCaption_.get(), printed("%lld", m.pendingCount), c.pend, c.pendOn);
+    paint(signedCount_.get(), signUpCaption_.get(), signCount, c.sign, c.signOn);
+    paint(leavedCount_.get(), leaveCaption_.get(), printed("%lld", m.leaveCount), c.leave, c.leaveOn);
+}
+
+void MyGameCell::updateMainPageSignButton() { applySignArea(true); }
+
+// --- Past middles -----------------------------------------------------------------------------
+
+void MyGameCell::setUpMainPageHistoryGameInfoViews() {
     const ModelMatch& m = *model_;
     auto band = ui::make<ui::View>(ui::Rect{0, 95, w_, 55});
     card_->addSubview(band);
@@ -318,9 +581,8 @@ void MyGameCell::buildPastGameMiddle() {
     caption->setTextAlignment(ui::TextAlignment::Left);
     auto figures = addLabel(*band, {w_ - 85, 15, 70, 15}, 13, printed("%lld/%lld", m.attendCount, m.signUpCount));
     figures->setTextAlignment(ui::TextAlignment::Right);
-    float progress = m.attendCount > 0 ? 1.f : 0.f;
-    if (m.signUpCount > 0) progress = std::min(1.f, static_cast<float>(m.attendCount) / static_cast<float>(m.signUpCount));
-    band->addSubview(KivoraProgressBar::initProgressBarWithFrame({15, 30, w_ - 30, 25}, widget::colors::kAccent, progress));
+    band->addSubview(KivoraProgressBar::initProgressBarWithFrame({15, 30, w_ - 30, 25}, widget::colors::kAccent,
+                                                                 attendance(m.attendCount, m.signUpCount)));
     rule(*band, {0, 54.5, w_, 0.5});
 
     const double half = w_ / 2;
@@ -340,88 +602,110 @@ void MyGameCell::buildPastGameMiddle() {
         count->setTextAlignment(ui::TextAlignment::Right);
     }
     rule(*card_, {half, 160, 0.5, 25});
-    onTap(*postTweetView_, &MyGameCell::postTweetTapped);
-    onTap(*commentView_, &MyGameCell::writeCommentTapped);
 }
 
-void MyGameCell::buildPastActivityMiddle() {
+void MyGameCell::buildPastFigures(double top) {
     const ModelMatch& m = *model_;
-    // Shorter than the coming-activity card; kept flush with the page so the slider's cards line up.
-    card_->setFrame({0, 0, w_, 130});
     const double half = w_ / 2;
-    rule(*card_, {half, 85, 0.5, 40});
+    rule(*card_, {half, top, 0.5, 40});
     const struct {
         double x;
         const char* icon;
         const char* caption;
         std::string figure;
+        std::shared_ptr<ui::Label>& label;
         const char* unit;
         double unitRight;
     } sides[] = {
-        {0, "icon_signupNumber", "报名人数", printed("%lld", m.playerCount), "人", half - 5},
-        {half, "icon_attendance", "出勤率", m.attendRate.empty() ? std::string("0") : m.attendRate, "%", w_ - 10},
+        {0, "icon_signupNumber", "报名人数", printed("%lld", m.playerCount), signedCount_, "人", half - 5},
+        {half, "icon_attendance", "出勤率", m.attendRate.empty() ? std::string("0") : m.attendRate, leftDay_, "%",
+         w_ - 10},
     };
     for (const auto& s : sides) {
-        auto icon = ui::make<ui::ImageView>(ui::Rect{s.x + 10, 92, 10, 10});
+        auto icon = ui::make<ui::ImageView>(ui::Rect{s.x + 10, top + 7, 10, 10});
         icon->setImage(ui::Image::named(s.icon));
         card_->addSubview(icon);
-        auto caption = addLabel(*card_, {s.x + 25, 90, half - 30, 14}, 12, s.caption);
+        auto caption = addLabel(*card_, {s.x + 25, top + 5, half - 30, 14}, 12, s.caption);
         caption->setTextColor(kFigureCaption);
         caption->setTextAlignment(ui::TextAlignment::Left);
-        auto figure = addLabel(*card_, {s.x, 95, half, 35}, 22, s.figure);
-        figure->setFont(widget::font("HelveticaNeue-Thin", 22));
-        auto unit = addLabel(*card_, {s.unitRight - 20, 110, 20, 14}, 12, s.unit);
+        s.label = addLabel(*card_, {s.x, top + 10, half, 35}, 22, s.figure);
+        s.label->setFont(cachedFont("HelveticaNeue-Thin", 22));
+        auto unit = addLabel(*card_, {s.unitRight - 20, top + 25, 20, 14}, 12, s.unit);
         unit->setTextColor(kFigureCaption);
         unit->setTextAlignment(ui::TextAlignment::Right);
     }
 }
 
-void MyGameCell::applySignArea(bool redraw) {
-    if (!signUpCaption_) return;
-    const ModelMatch& m = *model_;
-    const SignCaptions c = captionsFor(m, !isActivity() && !redraw, redraw);
-    const auto paint = [](ui::Label& count, ui::Label& caption, const std::string& countText,
-                          const std::string& captionText, bool on) {
-        const ui::Color colour = on ? widget::colors::kAccent : ui::Color::white();
-        count.setText(countText);
-        count.setTextColor(colour);
-        caption.setText(captionText);
-        caption.setTextColor(colour);
-    };
-    paint(*pendingCount_, *pendCaption_, printed("%lld", m.pendingCount), c.pend, c.pendOn);
-    paint(*signedCount_, *signUpCaption_, signUpCountText(m, redraw || !isActivity()), c.sign, c.signOn);
-    paint(*leavedCount_, *leaveCaption_, printed("%lld", m.leaveCount), c.leave, c.leaveOn);
+void MyGameCell::setUpHistoryGameSignUpInfoViews() { buildPastFigures(100); }
+
+void MyGameCell::setUpHistoryActivityCellMiddleViews() {
+    // Shorter than a coming activity's card, on both owners.
+    card_->setFrame({5, 15, w_, 130});
+    buildPastFigures(85);
 }
 
-void MyGameCell::updateMainPageSignButton() { applySignArea(true); }
+// --- Timeline bars ----------------------------------------------------------------------------
 
-void MyGameCell::topTapped() {
-    auto d = delegate_.lock();
-    if (!d) return;
-    if (layout_ == Layout::MainPageSchedule)
-        d->currentGameGengYiClick(model_);
-    else
-        d->historyGameGengYiClick(model_);
+void MyGameCell::setTopPortraitLine() {
+    auto bar = ui::make<ui::View>(ui::Rect{widget::screenWidth() / 2 - 2, 0, 4, 15});
+    bar->setBackgroundColor(kTimeline);
+    contentView().addSubview(bar);
 }
 
-void MyGameCell::baomingTapped() {
+void MyGameCell::setBottomPortratLine() {
+    auto bar = ui::make<ui::View>(ui::Rect{widget::screenWidth() / 2 - 2, card_->frame().maxY(), 4, 15});
+    bar->setBackgroundColor(kTimeline);
+    contentView().addSubview(bar);
+}
+
+// --- Taps -------------------------------------------------------------------------------------
+
+void MyGameCell::setMainPageCurrentGameCellSubViewGestureRecognizer() {
+    onTap(top_.get(), &MyGameCell::curretnGengYiClick);
+    onTap(pendingView_.get(), &MyGameCell::pendingClicked);
+    onTap(baomingView_.get(), &MyGameCell::baoMingClick);
+    onTap(leaveView_.get(), &MyGameCell::leaveClicked);
+    onTap(shareView_.get(), &MyGameCell::shareClicked);
+}
+
+// The undecided column of a list activity row takes no tap.
+void MyGameCell::setCurrentGameCellSubViewGestureRecognizer() {
+    onTap(top_.get(), &MyGameCell::curretnGengYiClick);
+    onTap(baomingView_.get(), &MyGameCell::baoMingClick);
+    onTap(leaveView_.get(), &MyGameCell::leaveClicked);
+    onTap(shareView_.get(), &MyGameCell::shareClicked);
+}
+
+void MyGameCell::setUpHistoryGameCellSubViewGestureReconizer() {
+    onTap(top_.get(), &MyGameCell::historyGengYiClick);
+    onTap(postTweetView_.get(), &MyGameCell::dynamicCliecked);
+    onTap(commentView_.get(), &MyGameCell::writeCommentClicked);
+}
+
+void MyGameCell::curretnGengYiClick() {
+    if (auto d = delegate_.lock()) d->currentGameGengYiClick(model_);
+}
+void MyGameCell::historyGengYiClick() {
+    if (auto d = delegate_.lock()) d->historyGameGengYiClick(model_);
+}
+void MyGameCell::baoMingClick() {
     if (auto d = delegate_.lock()) d->baoMingClick(self());
 }
-void MyGameCell::shareTapped() {
+void MyGameCell::shareClicked() {
     if (auto d = delegate_.lock()) d->shareClick(self());
 }
-void MyGameCell::leaveTapped() {
+void MyGameCell::leaveClicked() {
     if (auto d = delegate_.lock()) d->leaveClick(self());
 }
-void MyGameCell::pendingTapped() {
+void MyGameCell::pendingClicked() {
     if (auto d = delegate_.lock()) d->pendingClick(self());
 }
-void MyGameCell::recordScoreTapped() {
+void MyGameCell::recordScoreClick() {
     if (auto d = delegate_.lock()) d->recordScoreClick(model_);
 }
-void MyGameCell::postTweetTapped() {
+void MyGameCell::dynamicCliecked() {
     if (auto d = delegate_.lock()) d->postTweetClicked(model_);
 }
-void MyGameCell::writeCommentTapped() {
+void MyGameCell::writeCommentClicked() {
     if (auto d = delegate_.lock()) d->writeCommentClicked(model_);
 }

@@ -1,7 +1,11 @@
 #pragma once
 // A schedule card. On the home page it shows a coming game or activity with its undecided, sign-up
 // and leave columns and an invite band, or a started, scored or past one with its score or
-// attendance. The card is built for the width of one page of the home slider (screen width - 10).
+// attendance; as a row of the schedule list it shows the same on a timeline, with the match's type
+// mark. Each variant (owner, current or past, game or activity) is one row of a table of builders;
+// the card is built once and afterwards only its sign-up area is redrawn. The card is built for the
+// screen width - 10.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,6 +13,7 @@
 #include "kivora/match/MyGameCellDelegate.h"
 
 namespace ui {
+class ImageView;
 class Label;
 class View;
 }  // namespace ui
@@ -16,14 +21,30 @@ class ModelMatch;
 
 class MyGameCell : public BaseTableViewCell {
 public:
-    enum class Layout { MainPageSchedule, MainPageHistory };
+    enum class Layout { MainPageSchedule, MainPageHistory, Schedule, History };
 
+    static constexpr const char* kMainPageReuseIdentifier = "mainPageSchedule";
+    static constexpr const char* kListReuseIdentifier = "MyGameCellDDD";
+    // Shown for a missing team or pitch name on home cards.
+    static constexpr const char* kUndecided = "待定";
+
+    // Home page: a coming match, or a started, scored or past one.
     static std::shared_ptr<MyGameCell> initMainPageScheduleCellWithStyle(ui::TableViewCellStyle style,
                                                                          const std::string& reuseIdentifier,
                                                                          std::shared_ptr<ModelMatch> match);
     static std::shared_ptr<MyGameCell> initMainPageHistoryCellWithStyle(ui::TableViewCellStyle style,
                                                                         const std::string& reuseIdentifier,
                                                                         std::shared_ptr<ModelMatch> match);
+    // Schedule list rows; they read the match's nested team and pitch records.
+    static std::shared_ptr<MyGameCell> initScheduleCellWithStyle(ui::TableViewCellStyle style,
+                                                                 const std::string& reuseIdentifier,
+                                                                 std::shared_ptr<ModelMatch> match);
+    static std::shared_ptr<MyGameCell> initHistoryCellWithStyle(ui::TableViewCellStyle style,
+                                                                const std::string& reuseIdentifier,
+                                                                std::shared_ptr<ModelMatch> match);
+
+    // The picture marking a match type, or nullptr for a type without one.
+    static const char* getMatchTypeImage(std::int64_t matchType);
 
     std::shared_ptr<MyGameCellDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<MyGameCellDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -35,7 +56,7 @@ public:
     // has changed its answer and counts.
     void updateMainPageSignButton();
 
-    // The tappable areas; those a layout lacks are nullptr.
+    // The tappable areas; those a variant lacks are nullptr.
     ui::View* topArea() const { return top_.get(); }
     ui::View* pendingView() const { return pendingView_.get(); }
     ui::View* baomingView() const { return baomingView_.get(); }
@@ -44,53 +65,112 @@ public:
     ui::View* recordeScoreImageView() const { return recordScore_.get(); }
     ui::View* postTweetView() const { return postTweetView_.get(); }
     ui::View* writeCommentView() const { return commentView_.get(); }
-    // Counts and captions of the columns.
+    // Counts and captions of the columns; signedLabel and leftDayLabel also hold a past match's
+    // sign-ups and attendance rate.
     ui::Label* pendingLabel() const { return pendingCount_.get(); }
     ui::Label* signedLabel() const { return signedCount_.get(); }
     ui::Label* leavedLabel() const { return leavedCount_.get(); }
+    ui::Label* leftDayLabel() const { return leftDay_.get(); }
     ui::Label* pendLabel() const { return pendCaption_.get(); }
     ui::Label* signUpLabel() const { return signUpCaption_.get(); }
     ui::Label* leaveLabel() const { return leaveCaption_.get(); }
+    ui::Label* shareLabel() const { return shareCaption_.get(); }
+    ui::View* signNumBackView() const { return signHolder_.get(); }
+    ui::View* leaveNumBackView() const { return leaveHolder_.get(); }
+    // The top area's parts.
+    ui::ImageView* t_1_icon() const { return teamAIcon_.get(); }
+    ui::ImageView* t_2_icon() const { return teamBIcon_.get(); }
+    ui::Label* t_1_name() const { return teamAName_.get(); }
+    ui::Label* t_2_name() const { return teamBName_.get(); }
+    ui::Label* time() const { return time_.get(); }
+    ui::Label* palce() const { return palce_.get(); }
+    ui::ImageView* quickSignInView() const { return quickSignIn_.get(); }
+    ui::ImageView* typeMarkView() const { return typeMark_.get(); }
     ui::View* backView() const { return card_.get(); }
 
     MyGameCell(ui::TableViewCellStyle style, std::string reuseIdentifier, std::shared_ptr<ModelMatch> match,
                Layout layout);
 
 private:
+    struct Variant;
+    // What the top area shows of the teams and the pitch.
+    struct Sides {
+        std::string aName, bName, aImage, bImage, pitch;
+        std::int64_t aId = 0;
+    };
+    using Step = void (MyGameCell::*)();
+    enum class Area { None, MainPageGame, Activity, ListGame };
+
+    static std::shared_ptr<MyGameCell> make(ui::TableViewCellStyle style, const std::string& reuseIdentifier,
+                                            std::shared_ptr<ModelMatch> match, Layout layout);
+    static const Variant& variantFor(Layout layout, bool activity);
     void build();
-    void buildGameTop(bool past);
+    bool onList() const { return layout_ == Layout::Schedule || layout_ == Layout::History; }
+    Sides readSides() const;
+
+    // Top areas.
+    void setUpMainPageScheduleTopView();
+    void setMainPageHistToryGameInfoViews();
+    void setUpScheduleTopView();
+    void setHistToryGameInfoViews();
+    void setUpMainPageActivityCellViews();
+    void setUpActivityCellViews();
+    // Middles.
+    void setUpMainPageMiddleView();
+    void setUpActivityCellMiddleViews();
+    void setUpMiddleButtonViews();
+    void setUpMainPageHistoryGameInfoViews();
+    void setUpHistoryGameSignUpInfoViews();
+    void setUpHistoryActivityCellMiddleViews();
+    // Timeline bars of list rows.
+    void setTopPortraitLine();
+    void setBottomPortratLine();
+    // Tap wiring.
+    void setMainPageCurrentGameCellSubViewGestureRecognizer();
+    void setCurrentGameCellSubViewGestureRecognizer();
+    void setUpHistoryGameCellSubViewGestureReconizer();
+
+    // Shared parts of the builders.
+    void makeTop(double height);
+    void buildTeams(double nameHeight, double nameSize);
+    bool buildQuickSignIn(const ui::Rect& frame);
+    void buildScore(const ui::Color& colour);
+    void buildRecordScoreOrNone(double y);
+    void buildTypeMark();
     void buildActivityTop();
-    void buildSignArea(double bandY);
+    void buildSignColumns(double bandY);
     void buildInviteBand(double y);
-    void buildPastGameMiddle();
-    void buildPastActivityMiddle();
-    void buildGameCentre();
-    void buildPastCentre();
+    void buildPastFigures(double top);
     void applySignArea(bool redraw);
-    std::shared_ptr<ui::View> makeColumn(double x, double y, double width, std::shared_ptr<ui::Label>& count,
-                                         std::shared_ptr<ui::Label>& caption);
+    std::shared_ptr<ui::View> makeColumn(double x, double y, double width, double height);
     std::shared_ptr<ui::Label> addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text);
     template <class Method>
-    void onTap(ui::View& view, Method method);
+    void onTap(ui::View* view, Method method);
 
     // Tap handlers.
-    void topTapped();
-    void baomingTapped();
-    void shareTapped();
-    void leaveTapped();
-    void pendingTapped();
-    void recordScoreTapped();
-    void postTweetTapped();
-    void writeCommentTapped();
+    void curretnGengYiClick();
+    void historyGengYiClick();
+    void baoMingClick();
+    void shareClicked();
+    void leaveClicked();
+    void pendingClicked();
+    void recordScoreClick();
+    void dynamicCliecked();
+    void writeCommentClicked();
     std::shared_ptr<MyGameCell> self();
 
     Layout layout_;
+    Area area_ = Area::None;
+    Sides sides_;
     std::shared_ptr<ModelMatch> model_;
     std::weak_ptr<MyGameCellDelegate> delegate_;
     double w_ = 0;
     std::shared_ptr<ui::View> card_, top_;
+    std::shared_ptr<ui::ImageView> teamAIcon_, teamBIcon_, quickSignIn_, typeMark_;
+    std::shared_ptr<ui::Label> teamAName_, teamBName_, time_, palce_;
     std::shared_ptr<ui::View> pendingView_, baomingView_, leaveView_, shareView_;
     std::shared_ptr<ui::View> recordScore_, postTweetView_, commentView_;
-    std::shared_ptr<ui::Label> pendingCount_, signedCount_, leavedCount_;
-    std::shared_ptr<ui::Label> pendCaption_, signUpCaption_, leaveCaption_;
+    std::shared_ptr<ui::View> signHolder_, leaveHolder_;
+    std::shared_ptr<ui::Label> pendingCount_, signedCount_, leavedCount_, leftDay_;
+    std::shared_ptr<ui::Label> pendCaption_, signUpCaption_, leaveCaption_, shareCaption_;
 };

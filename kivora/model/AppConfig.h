@@ -14,6 +14,9 @@ public:
     static std::string shareHost();
     // KIVORA_GUIDE_SITE
     static std::string guideSite();
+    // KIVORA_NEWS_SITE: the feed's news start page; by default plain http on the guide site's
+    // host, port 8888, "/kivoranews/".
+    static std::string newsSite();
     // KIVORA_PRODUCT_SITE: the about page.
     static std::string productSite();
     static std::string appStoreUrl();

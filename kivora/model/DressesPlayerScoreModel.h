@@ -15,7 +15,7 @@ class usersMatchEventUserInstanceModel;
 class DressesPlayerScoreModel : public Mapped<DressesPlayerScoreModel> {
 public:
     std::int32_t eventType = 0;
-    std::int32_t matchEventUserId = 0;
+    std::int64_t matchEventUserId = 0;  // a user id: 64-bit like every other
     std::int32_t matchEventTime = 0;  // the minute
     std::shared_ptr<usersMatchEventUserInstanceModel> InstanceModel;
     std::string scoreDetialStr;

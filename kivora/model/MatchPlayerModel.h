@@ -12,7 +12,7 @@ class MatchPlayerModel : public Mapped<MatchPlayerModel> {
 public:
     std::string userName;
     std::string userImage;  // image path
-    std::int32_t usersId = 0;
+    std::int64_t usersId = 0;
     std::int32_t userBelongToMainTeam = 0;  // the player's main team
 
     static std::shared_ptr<MatchPlayerModel> initWithData(const nlohmann::json& data);

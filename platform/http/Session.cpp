@@ -98,6 +98,11 @@ void Session::cancel(TaskId id) {
     state_->live.erase(found);
 }
 
+std::size_t Session::pendingCount() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->live.size();
+}
+
 Session& Session::shared() {
     static Session* session = new Session(4);
     return *session;

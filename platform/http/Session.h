@@ -1,5 +1,6 @@
 #pragma once
 // Runs requests on the session's own network threads and delivers each outcome on the main queue.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,8 @@ public:
     // The completion of `task` will not run: cancelling on the main thread holds even when the
     // transfer has just finished. Unknown or finished tasks are ignored.
     void cancel(TaskId task);
+    // Thread-safe. Tasks started whose completion has neither run nor been cancelled.
+    std::size_t pendingCount() const;
 
     // A session for callers that keep none of their own.
     static Session& shared();

@@ -45,6 +45,11 @@ void RefreshControl::attach(ui::ScrollView& scroll, Action action) {
 
     // The recogniser keeps its targets; a removed control's just does nothing.
     std::weak_ptr<RefreshControl> weak = std::static_pointer_cast<RefreshControl>(shared_from_this());
+    // A list filled after the strip was attached (a reload) moves its end: the footer follows it
+    // rather than lying over the first rows.
+    scroll.addContentSizeObserver([weak] {
+        if (auto self = weak.lock(); self && self->scroll_) self->place();
+    });
     scroll.panGestureRecognizer().addTarget([weak](ui::GestureRecognizer& pan) {
         auto self = weak.lock();
         if (!self || !self->scroll_) return;

@@ -5,6 +5,7 @@
 #include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/ScrollView.h"
+#include "ui/TableView.h"
 
 namespace kit {
 namespace {
@@ -25,6 +26,19 @@ protected:
         drain();
         advance(1);
     }
+};
+
+// Rows of 60 points, as many as `rows` says; remembers the rows tapped.
+class ShortList : public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    int rows = 0;
+    std::vector<int> selected;
+    int numberOfRows(ui::TableView&, int) override { return rows; }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath&) override {
+        return ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+    }
+    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override { return 60; }
+    void didSelectRow(ui::TableView&, const ui::IndexPath& ip) override { selected.push_back(ip.row); }
 };
 
 class Owner {
@@ -97,6 +111,36 @@ TEST_F(RefreshControlTest, FooterLoadsMoreAtTheEndUntilThereIsNoMore) {
     footer->beginRefreshing();
     settle();
     EXPECT_EQ(loads, 2);
+}
+
+// A screen attaches the footer while its table is still empty, then fills it: the footer must move
+// below the rows, not stay on top of the first one and take its taps.
+TEST_F(RefreshControlTest, FooterFollowsTheTableFilledOrEmptiedAfterItWasAttached) {
+    auto table = ui::make<ui::TableView>(ui::Rect{0, 64, 375, 603}, ui::TableViewStyle::Plain);
+    screen->addSubview(table);
+    auto source = std::make_shared<ShortList>();
+    table->setDataSource(source);
+    table->setDelegate(source);
+    auto footer = LoadMoreFooter::attach(*table, [&] { ++loads; });
+    EXPECT_EQ(footer->frame().minY(), 0);
+
+    source->rows = 2;
+    table->reloadData();
+    EXPECT_EQ(footer->frame().minY(), 120);
+    screen->layoutIfNeeded();
+    EXPECT_TRUE(uitest::ListDriver::selectRow(*table, {0, 0}));
+    EXPECT_TRUE(uitest::ListDriver::selectRow(*table, {0, 1}));
+    EXPECT_EQ(source->selected, (std::vector<int>{0, 1}));
+
+    source->rows = 1;
+    table->reloadData();
+    EXPECT_EQ(footer->frame().minY(), 60) << "follows a shrinking list too";
+    footer->remove();
+    source->rows = 3;
+    table->reloadData();
+    EXPECT_EQ(footer->frame().minY(), 60) << "a removed footer is left alone";
+    settle();
+    EXPECT_EQ(loads, 0);
 }
 
 TEST_F(RefreshControlTest, RemovedControlsCallNothingAndGiveTheSpaceBack) {

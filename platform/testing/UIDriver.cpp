@@ -13,6 +13,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
+#include "ui/PickerView.h"
 #include "ui/Renderer.h"
 #include "ui/Touch.h"
 #include "ui/TouchDispatcher.h"
@@ -96,6 +97,21 @@ ui::View* tapAt(ui::View& root, ui::Point location) {
 }
 
 ui::View* tap(ui::View& view) { return tapAt(*view.rootView(), centreInRoot(view)); }
+
+bool spinPicker(ui::PickerView& picker, int row, int component) {
+    if (component < 0 || component >= picker.numberOfComponents()) return false;
+    picker.rootView()->layoutIfNeeded();
+    // The wheels are the picker's subviews in component order.
+    const auto wheels = picker.subviews();
+    if (static_cast<std::size_t>(component) >= wheels.size()) return false;
+    ui::View& wheel = *wheels[static_cast<std::size_t>(component)];
+    auto& dispatcher = ui::TouchDispatcher::shared();
+    auto touch = dispatcher.touchBegan(*picker.rootView(), centreInRoot(wheel));
+    bool reached = false;
+    for (ui::View* v = touch->view(); v && !reached; v = v->superview()) reached = v == &picker;
+    dispatcher.touchEnded(touch);
+    return reached && picker.pickRow(row, component);
+}
 
 ui::View* longPress(ui::View& view, double seconds) {
     auto& dispatcher = ui::TouchDispatcher::shared();

@@ -11,6 +11,10 @@
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/View.h"
 
+namespace ui {
+class PickerView;
+}
+
 namespace uitest {
 
 // The text a view shows: a label's text, a button's current title; empty for other views.
@@ -51,6 +55,11 @@ ui::View* swipe(ui::View& view, ui::SwipeDirection direction, double distance = 
 ui::View* drag(ui::View& root, ui::Point from, ui::Point to, int steps = 10);
 // The same with `interval` seconds of the manual clock passing before each move and before the lift.
 ui::View* dragSlowly(ui::View& root, ui::Point from, ui::Point to, int steps, double interval);
+
+// A finger turning a picker's wheel until `row` of `component` settles in the middle (the
+// delegate hears it as a spin's end). False when the touch on the wheel does not reach the picker
+// (hidden, covered, not interactive) or there is no such row.
+bool spinPicker(ui::PickerView& picker, int row, int component = 0);
 
 // One line per view, indented two spaces a level: type, frame, text, hidden, alpha.
 std::string dump(ui::View& root);

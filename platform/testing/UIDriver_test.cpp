@@ -11,6 +11,7 @@
 #include "ui/Label.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/Make.h"
+#include "ui/PickerView.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/TouchDispatcher.h"
 
@@ -186,4 +187,41 @@ TEST_F(UIDriverTest, ASnapshotIsAPngOfTheViewsSizeTimesTheScaleShowingItsBackgro
 }
 
 }  // namespace
+}  // namespace uitest
+
+namespace uitest {
+
+namespace {
+struct Wheels : ui::PickerViewDataSource, ui::PickerViewDelegate {
+    std::vector<std::pair<int, int>> picked;  // row, component
+    int numberOfComponents(ui::PickerView&) override { return 2; }
+    int numberOfRowsInComponent(ui::PickerView&, int) override { return 16; }
+    std::optional<std::string> titleForRow(ui::PickerView&, int row, int) override { return std::to_string(row); }
+    void didSelectRow(ui::PickerView&, int row, int component) override { picked.emplace_back(row, component); }
+};
+}  // namespace
+
+TEST_F(UIDriverTest, APickerSpinSettlesOnTheRowOnlyWhereAFingerReachesTheWheel) {
+    auto wheels = std::make_shared<Wheels>();
+    auto picker = make<ui::PickerView>(ui::Rect{0, 320, 300, 200});
+    picker->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(wheels));
+    picker->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(wheels));
+    root->addSubview(picker);
+
+    EXPECT_TRUE(spinPicker(*picker, 3, 1));
+    EXPECT_EQ(picker->selectedRowInComponent(1), 3);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+    EXPECT_FALSE(spinPicker(*picker, 16, 0));
+    EXPECT_FALSE(spinPicker(*picker, 1, 2));
+
+    // A view over the wheel takes the finger.
+    auto cover = make<ui::View>(ui::Rect{0, 320, 300, 200});
+    root->addSubview(cover);
+    EXPECT_FALSE(spinPicker(*picker, 5, 0));
+    cover->removeFromSuperview();
+    picker->setHidden(true);
+    EXPECT_FALSE(spinPicker(*picker, 5, 0));
+    EXPECT_EQ(wheels->picked, (std::vector<std::pair<int, int>>{{3, 1}}));
+}
+
 }  // namespace uitest

@@ -58,6 +58,15 @@ void ScrollView::setContentSize(Size size) {
     if (contentSize_ == size) return;
     contentSize_ = size;
     setNeedsLayout();
+    // An observer may add another.
+    for (std::size_t i = 0; i < contentSizeObservers_.size(); ++i) {
+        auto observer = contentSizeObservers_[i];
+        observer();
+    }
+}
+
+void ScrollView::addContentSizeObserver(std::function<void()> observer) {
+    if (observer) contentSizeObservers_.push_back(std::move(observer));
 }
 
 void ScrollView::setContentInset(const EdgeInsets& given) {

@@ -4,7 +4,9 @@
 // delegate. Headless like the rest of the toolkit: an animated offset or a deceleration sets the
 // final offset at once and reports its end after its duration on the run loop's clock.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "ui/View.h"
 
@@ -38,6 +40,9 @@ public:
 
     Size contentSize() const { return contentSize_; }
     void setContentSize(Size size);
+    // Runs after every change of the content size, so views placed against the content's end
+    // (a load-more strip) follow a list that was filled or emptied. Kept for the view's life.
+    void addContentSizeObserver(std::function<void()> observer);
     Point contentOffset() const { return bounds().origin; }
     // Code may place the offset anywhere; only drags are kept to the content's range.
     void setContentOffset(Point offset);
@@ -110,6 +115,7 @@ private:
     void finishDeceleration();
 
     Size contentSize_;
+    std::vector<std::function<void()>> contentSizeObservers_;
     EdgeInsets contentInset_;
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::shared_ptr<ScrollPanGestureRecognizer> pan_;

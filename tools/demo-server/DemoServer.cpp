@@ -37,6 +37,15 @@ struct Call {
     }
 };
 
+// Each post gets its detail page, served below the API base.
+json withDetailPages(json reply, const std::string& origin) {
+    if (reply.contains("datas") && reply["datas"].is_array())
+        for (auto& t : reply["datas"])
+            if (t.is_object())
+                t["contentUrl"] = origin + DemoServer::apiPrefix + "pages/tweet/" + std::to_string(t.value("tId", 0));
+    return reply;
+}
+
 struct Route {
     const char* method;
     std::regex pattern;  // matched against the path below the API base
@@ -81,6 +90,10 @@ const std::vector<Route>& routes() {
             [](Call& c) { return c.store.teamMatches(c.group(1), c.viewer, c.schedulePage()); });
         add("GET", "api/v1/user/matches", [](Call& c) { return c.store.userMatches(c.viewer, c.schedulePage()); });
         add("GET", "apis/search/allTeam", [](Call& c) { return c.store.searchTeams(); });
+        // The viewer's past matches for the past-match picker, which asks start and start + 10.
+        add("GET", "apis/matches/getlist", [](Call& c) {
+            return c.store.userMatches(c.viewer, {c.number("start"), c.number("count") - c.number("start"), "1"});
+        });
         add("GET", "apis/matches/(\\d+)", [](Call& c) { return c.store.match(c.group(1), c.viewer); });
         // Sign up, undecided, leave (with a reason) or withdraw.
         add("POST", "apis/matches/(\\d+)/users/(\\d+)",
@@ -93,10 +106,11 @@ const std::vector<Route>& routes() {
         });
         for (const char* feed : {"apis/tweet/getList/myfollow", "apis/tweet/getMore/myfollow", "apis/tweet/getlist",
                                  "apis/tweet/getmore", "apis/tweet/getList/local", "apis/tweet/getMore/local"})
-            add("GET", feed, [](Call& c) { return c.store.tweets(0, 0, c.viewer); });
+            add("GET", feed, [](Call& c) { return withDetailPages(c.store.tweets(0, 0, c.viewer), c.origin); });
         add("GET", "apis/tweet/get(list|more)/team",
-            [](Call& c) { return c.store.tweets(c.number("teamId"), 0, c.viewer); });
-        add("GET", "apis/user/getTweets", [](Call& c) { return c.store.tweets(0, c.number("createUserId"), c.viewer); });
+            [](Call& c) { return withDetailPages(c.store.tweets(c.number("teamId"), 0, c.viewer), c.origin); });
+        add("GET", "apis/user/getTweets",
+            [](Call& c) { return withDetailPages(c.store.tweets(0, c.number("createUserId"), c.viewer), c.origin); });
         add("POST", "apis/tweet/praise",
             [](Call& c) { return c.store.praise(c.viewer, c.number("tweetId"), c.param("praise") == "1"); });
         add("GET", "apis/search/pitch", [](Call& c) { return c.store.pitches(); });
@@ -117,9 +131,9 @@ const std::vector<Route>& routes() {
 const std::set<std::string> secretKeys = {"login_token", "password", "token", "Token"};
 
 // Pages the app shows in its web views: served pages below the API base, the guide site and the
-// product site.
+// product site, and the feed's news site.
 const std::regex webPagePath("(web|activity|pages)/.+");
-const std::regex sitePagePath("(guide|about)/.*");
+const std::regex sitePagePath("(guide|about|kivoranews)/.*");
 
 std::string webPage(const std::string& path) {
     std::string title = "凯沃";
@@ -127,6 +141,8 @@ std::string webPage(const std::string& path) {
     else if (path.rfind("web/match/comments", 0) == 0) title = "球评";
     else if (path.rfind("guide/", 0) == 0) title = "使用指南";
     else if (path.rfind("about/", 0) == 0) title = "关于我们";
+    else if (path.rfind("kivoranews/", 0) == 0) title = "资讯";
+    else if (path.rfind("pages/tweet/", 0) == 0) title = "动态";
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>" +
            title + "</h1><p>演示页面</p></body></html>";
 }
@@ -186,7 +202,10 @@ bool DemoServer::start(int port) {
             res.set_content(reply.dump(-1, ' ', false, json::error_handler_t::replace), "application/json; charset=utf-8");
         } else {
             rec.path = req.path.empty() ? std::string() : req.path.substr(1);
-            const auto it = images_.find(rec.path);
+            // A thumbnail ("…_200") is the picture itself.
+            auto it = images_.find(rec.path);
+            if (it == images_.end() && rec.path.size() > 4 && rec.path.ends_with("_200"))
+                it = images_.find(rec.path.substr(0, rec.path.size() - 4));
             const bool uploaded = rec.path.rfind("images/uploads/", 0) == 0 && rec.path.size() < 200;
             if (req.method == "GET" && (it != images_.end() || uploaded)) {
                 status = 200;

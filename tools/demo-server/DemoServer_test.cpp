@@ -1,6 +1,9 @@
 #include "DemoServer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
@@ -315,6 +318,7 @@ TEST_F(DemoServerTest, ServesTheWebPagesTheAppOpens) {
         {"/vantor_api/web/notice?id=701", "<title>凯沃</title>"},
         {"/guide/kivoranews/?p=2028", "<title>使用指南</title>"},
         {"/about/", "<title>关于我们</title>"},
+        {"/kivoranews/", "<title>资讯</title>"},
     };
     for (const auto& [path, title] : pages) {
         const auto r = client->Get(path);
@@ -443,6 +447,37 @@ TEST_F(DemoServerTest, ServesThePicturesTheFixturesName) {
     EXPECT_EQ(missing->status, 404);
 }
 
+// The feed's rows the screens draw differently: nine and ten photos, a score, a dissolved side,
+// no text; and the thumbnail address of a photo.
+TEST_F(DemoServerTest, FeedHoldsTheRowsTheScreensDrawDifferently) {
+    const json feed = call("GET", "apis/tweet/getlist", captain).body;
+    std::map<std::int64_t, json> byId;
+    for (const auto& t : feed["datas"]) byId[t["tId"].get<std::int64_t>()] = t;
+    const auto photos = [&](std::int64_t id) {
+        const std::string urls = byId.at(id)["imgUrl"];
+        return urls.empty() ? 0 : 1 + static_cast<int>(std::count(urls.begin(), urls.end(), ','));
+    };
+    ASSERT_TRUE(byId.count(705) && byId.count(706) && byId.count(707) && byId.count(708) && byId.count(709));
+    EXPECT_EQ(feed["datas"][0]["tId"], 709) << "newest first";
+    EXPECT_EQ(photos(705), 9);
+    EXPECT_EQ(photos(706), 10);
+    EXPECT_EQ(byId[707]["isScoreEntered"], 1);
+    EXPECT_EQ(byId[708]["isTeamBState"], 1);
+    EXPECT_EQ(byId[708]["isTeamAState"], 0);
+    EXPECT_EQ(byId[704]["isTeamBState"], 0);
+    EXPECT_EQ(byId[709]["content"], "");
+    const std::string page = byId[708]["contentUrl"];
+    ASSERT_EQ(page.rfind(server.origin(), 0), 0u) << page;
+    const auto detail = client->Get((page.substr(server.origin().size()) + "?tweetId=708&deviceId=ios").c_str());
+    ASSERT_TRUE(detail);
+    EXPECT_NE(detail->body.find("<title>动态</title>"), std::string::npos);
+
+    const auto thumb = client->Get("/images/tweets/706-10.png_200");
+    ASSERT_TRUE(thumb);
+    EXPECT_EQ(thumb->status, 200);
+    EXPECT_EQ(thumb->body, client->Get("/images/tweets/706-10.png")->body);
+}
+
 TEST(DemoServer, RefusesAFolderWithoutFixtures) {
     DemoServer server("/nonexistent/fixtures");
     EXPECT_FALSE(server.start());
@@ -472,6 +507,9 @@ TEST_F(DemoServerTest, SchedulesPageByStartAndCountAndSplitByHistory) {
         // The past, latest first.
         {user, "start=0&count=20&history=1", {505, 503}, 2},
         {user, "start=1&count=20&history=1", {503}, 2},
+        // The past-match picker's pages: start and start + 10.
+        {"apis/matches/getlist", "start=0&count=10", {505, 503}, 2},
+        {"apis/matches/getlist", "start=10&count=20", {}, 2},
     };
     for (const auto& c : cases) {
         const Reply r = call("GET", c.path, otherTeamCaptain + "&" + c.query);

@@ -521,7 +521,9 @@ FixtureStore::json FixtureStore::tweetRecord(const json& tweet, std::int64_t vie
             out[std::string("team") + side + "Name"] = team ? team->value("teamName", "") : "";
             out[std::string("team") + side + "Image"] = team ? team->value("teamImage", "") : "";
             out[std::string("team") + side + "Score"] = id(*m, (std::string(key) + "Score").c_str());
-            out[std::string("isTeam") + side + "State"] = 0;
+            // A post may name a side whose team has since been dissolved.
+            const std::string state = std::string("isTeam") + side + "State";
+            out[state] = id(tweet, state.c_str()) == 1 ? 1 : 0;
         }
         out["isScoreEntered"] = id(*m, "teamAStatus") + id(*m, "teamBStatus") != 0 ? 1 : 0;
     }

@@ -19,6 +19,7 @@
 #include "ui/TextInputTarget.h"
 #include "ui/Touch.h"
 #include "ui/TouchDispatcher.h"
+#include "ui/Control.h"
 #include "ui/Window.h"
 
 namespace {
@@ -90,6 +91,13 @@ std::string Finger::tapText(const std::string& text) {
         auto found = uitest::findAll(*w, text);
         candidates.insert(candidates.end(), found.rbegin(), found.rend());
     }
+    // A finger aims at what can be tapped: a control showing the text before a caption showing
+    // the same words (a form's 登录 button under the bar's 登录 title).
+    std::stable_partition(candidates.begin(), candidates.end(), [](ui::View* v) {
+        for (ui::View* up = v; up; up = up->superview())
+            if (dynamic_cast<ui::Control*>(up)) return true;
+        return false;
+    });
     return tapFirstReachable(candidates, "\"" + text + "\"");
 }
 

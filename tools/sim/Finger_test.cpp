@@ -79,6 +79,16 @@ TEST_F(FingerTest, TapsTheFrontmostViewShowingTheTextThatAFingerReaches) {
     EXPECT_TRUE(startsWith(none, "nothing on the screen shows \"取消\"")) << none;
 }
 
+TEST_F(FingerTest, AControlShowingTheTextComesBeforeACaptionInFrontOfIt) {
+    int presses = 0;
+    button("登录", {10, 300, 200, 40}, presses);
+    auto caption = make<ui::Label>(ui::Rect{10, 20, 200, 30});
+    caption->setText("登录");
+    root->addSubview(caption);
+    EXPECT_EQ(Finger::tapText("登录"), "");
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(FingerTest, AWindowAboveTakesTheTapFirst) {
     int below = 0, above = 0;
     button("确定", {10, 300, 100, 40}, below);

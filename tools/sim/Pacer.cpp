@@ -6,6 +6,8 @@
 
 #include "DemoServer.h"
 #include "base/RunLoop.h"
+#include "http/Session.h"
+#include "kit/ImageManager.h"
 
 namespace {
 
@@ -32,6 +34,12 @@ bool Pacer::serverChanged() {
     return changed;
 }
 
+// A quiet spell alone cannot tell a finished load from one whose answer is still on its way to the
+// main queue (slow on a loaded machine): the app's own counts can.
+bool Pacer::appWaiting() {
+    return http::Session::shared().pendingCount() > 0 || kit::ImageManager::shared().runningCount() > 0;
+}
+
 bool Pacer::settle(double limitSeconds) {
     auto& loop = base::RunLoop::main();
     const double quiet = server_ ? kQuietWithDemoServer : kQuietElsewhere;
@@ -39,7 +47,7 @@ bool Pacer::settle(double limitSeconds) {
     auto lastActivity = start;
     while (true) {
         const bool ran = loop.runPending();
-        if (ran || serverChanged()) lastActivity = steady::now();
+        if (ran || serverChanged() || appWaiting()) lastActivity = steady::now();
         else if (since(lastActivity) >= quiet) return true;
         if (since(start) > limitSeconds) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -53,7 +61,7 @@ bool Pacer::pass(double seconds) {
         loop.advance(std::min(kStep, left));
         // A request started in this step gets its answer before the clock moves on.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (loop.pendingBlocks() > 0 || serverChanged()) ok = settle() && ok;
+        if (loop.pendingBlocks() > 0 || serverChanged() || appWaiting()) ok = settle() && ok;
     }
     return settle() && ok;
 }

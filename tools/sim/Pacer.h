@@ -1,6 +1,9 @@
 #pragma once
 // Moves the app's time forward in a way the simulator can repeat: the main loop runs on a manual
-// clock, and before time moves on, whatever the network is doing is let finish in real time.
+// clock, and before time moves on, whatever the network is doing is let finish in real time: the
+// server's side (requests being answered) and the app's (requests and image loads it started
+// whose answer has not come back to the main queue yet, through a disk read, a connection still
+// being made or a decode on a worker).
 class DemoServer;
 
 class Pacer {
@@ -9,7 +12,8 @@ public:
     explicit Pacer(const DemoServer* server);
 
     // Runs the main queue until nothing happened for a short quiet spell: no block ran, no request
-    // was being answered or newly answered. False when that took more than `limitSeconds`.
+    // was being answered or newly answered, and the app waits for no reply or image. False when
+    // that took more than `limitSeconds`.
     bool settle(double limitSeconds = 20);
     // Lets `seconds` pass on the manual clock in small steps, settling whenever the server got busy.
     // False when a settle timed out.
@@ -19,6 +23,7 @@ public:
 
 private:
     bool serverChanged();
+    static bool appWaiting();
 
     const DemoServer* server_;
     unsigned long seen_ = 0;

@@ -7,6 +7,7 @@
 #include "kivora/account/LoginViewController.h"
 #include "kivora/account/MineViewController.h"
 #include "kivora/account/RegisterViewController.h"
+#include "kivora/account/ZhaoMimaViewController.h"
 #include "kivora/web/AboutViewContrller.h"
 #include "kivora/web/ContributionViewController.h"
 #include "kivora/web/FindWebLinkViewController.h"
@@ -26,8 +27,13 @@
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 #include "kivora/match/KivoraAddGameViewController.h"
 #include "kivora/match/KivoraDateChooseViewController.h"
+#include "kivora/match/HistoryMatchViewController.h"
 #include "kivora/match/KivoraMyGameView.h"
 #include "kivora/match/KivraMatchDetailsViewController.h"
+#include "kivora/match/KivoraMatchInputScoreViewController.h"
+#include "kivora/match/KivoraRecordScoreViewController.h"
+#include "kivora/match/PlayerBoxScoreManager.h"
+#include "kivora/net/KivoraRequestController.h"
 #include "base/DateFormatter.h"
 #include "kivora/base/KivoraNotifications.h"
 #include "kivora/model/ModelMatch.h"
@@ -207,6 +213,7 @@ const std::vector<Row>& ScreenTable::rows() {
         row<MineViewController>("MineViewController", {userById(&MineViewController::mUser)}),
         row<RegisterViewController>("RegisterViewController", {value("navTitle", &RegisterViewController::navTitle),
             value("isWechatRegister", &RegisterViewController::isWechatRegister), value("isQQRegister", &RegisterViewController::isQQRegister)}),
+        row<ZhaoMimaViewController>("ZhaoMimaViewController", {}),
         // team
         row<TeamViewController>("TeamViewController", {idText("teamID", &TeamViewController::teamID),
             value("isfromeMessage", &TeamViewController::isfromeMessage), value("sourceVC", &TeamViewController::sourceVC)}),
@@ -256,8 +263,27 @@ const std::vector<Row>& ScreenTable::rows() {
                  date, textOr(v, "notificationName", kivora::notification::kChoosedTimeChanged));
          },
          {argument("notificationName", Kind::Text), argument("selectedTime", Kind::Text)}},
+        // Nothing in the app opens the final-score page: the simulator does, by its match id.
+        row<KivoraRecordScoreViewController>("KivoraRecordScoreViewController", {matchById(&KivoraRecordScoreViewController::model)}),
+        // The input page on its own: the store is filled from the match as the score sheet fills it.
+        {"KivoraMatchInputScoreViewController",
+         [](const Values& v) {
+             auto page = std::make_shared<KivoraMatchInputScoreViewController>();
+             page->index = static_cast<std::int32_t>(idOr(v, "index", 0));
+             page->mainTeamScore = textOr(v, "mainTeamScore", "");
+             page->secondTeamScore = textOr(v, "secondTeamScore", "");
+             auto& store = PlayerBoxScoreManager::ShareTaskManager();
+             store.clear();
+             page->matchModel = KivoraRequestController().getMatchesDetailes(idOr(v, "matchId", 0));
+             if (page->matchModel) store.appendPlayersOf(*page->matchModel);
+             return page;
+         },
+         {argument("matchId", Kind::Id), argument("index", Kind::Number), argument("mainTeamScore", Kind::Text),
+          argument("secondTeamScore", Kind::Text)}},
         row<G>("KivoraMyGameView", {value("mtitle", &G::mtitle), idText("requetID", &G::requetID), value("requestType", &G::requestType),
             value("isPersonalSchedulePage", &G::isPersonalSchedulePage), value("isHistoryGameStyle", &G::isHistoryGameStyle)}),
+        // Opened by the post form until then.
+        row<HistoryMatchViewController>("HistoryMatchViewController", {}),
         // dressroom
         row<DressesViewController>("DressesViewController", {matchById(&DressesViewController::match),
             value("dressRoomType", &DressesViewController::dressRoomType)}),

@@ -167,6 +167,7 @@ bool Simulator::startServer() {
     for (const char* host : {"KIVORA_IMAGE_HOST", "KIVORA_SHARE_HOST"}) setenv(host, (origin + "/").c_str(), 1);
     setenv("KIVORA_GUIDE_SITE", (origin + "/guide/").c_str(), 1);
     setenv("KIVORA_PRODUCT_SITE", (origin + "/about/").c_str(), 1);
+    setenv("KIVORA_NEWS_SITE", (origin + "/kivoranews/").c_str(), 1);
     pacer_ = std::make_unique<Pacer>(server_.get());
     return true;
 }

@@ -1,0 +1,178 @@
+// Building and laying out 1,000 match cards of the eight variants (the schedule list builds a new
+// card for every row it shows), beside as many bare table cells holding labels with the same
+// texts, fonts and frames as the cards show. The bare side's labels are read from cards built
+// before the timing.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Ratio.h"
+#include "base/RunLoop.h"
+#include "base/Sandbox.h"
+#include "kivora/match/KivoraMatchManager.h"
+#include "kivora/match/MyGameCell.h"
+#include "kivora/model/ModelMatch.h"
+#include "kivora/model/ModelPitch.h"
+#include "kivora/model/ModelTeam.h"
+#include "testing/UIDriver.h"
+#include "ui/Label.h"
+#include "ui/Make.h"
+#include "ui/TableViewCell.h"
+
+namespace {
+
+constexpr int kCards = 1000;
+using Layout = MyGameCell::Layout;
+using Init = std::shared_ptr<MyGameCell> (*)(ui::TableViewCellStyle, const std::string&, std::shared_ptr<ModelMatch>);
+
+class Sandbox {
+public:
+    Sandbox() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kivora-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        home_ = pattern;
+        base::Sandbox::setHome(home_);
+    }
+    ~Sandbox() { std::filesystem::remove_all(home_); }
+
+private:
+    std::filesystem::path home_;
+};
+
+struct Sample {
+    Init init;
+    std::shared_ptr<ModelMatch> match;
+};
+
+base::Date benchNow() { return std::chrono::sys_days{std::chrono::year{2016} / 3 / 5} + std::chrono::hours(10); }
+
+std::shared_ptr<ModelTeam> team(std::int64_t id, const std::string& name) {
+    auto t = std::make_shared<ModelTeam>();
+    t->teamId = id;
+    t->teamName = name;
+    return t;
+}
+
+// The eight variants in turn, games and activities, current and past, scored and not, some in
+// the game window, some of today.
+std::vector<Sample> samples() {
+    const Init inits[] = {&MyGameCell::initMainPageScheduleCellWithStyle, &MyGameCell::initMainPageHistoryCellWithStyle,
+                          &MyGameCell::initScheduleCellWithStyle, &MyGameCell::initHistoryCellWithStyle};
+    std::vector<Sample> out;
+    for (int i = 0; i < kCards; ++i) {
+        auto m = std::make_shared<ModelMatch>();
+        const int initIndex = (i / 2) % 4;
+        const bool past = initIndex == 1 || initIndex == 3;
+        m->matchId = i;
+        m->matchType = i % 2 ? 128 : (i % 5 == 0 ? 45 : 7);
+        m->teamA = 4;
+        m->teamAname = "星河FC" + std::to_string(i % 7);
+        m->teamBname = i % 9 ? "雷霆队" : "";
+        m->pitchName = i % 4 ? "天河体育场" : "";
+        m->matchDescription = "周末聚餐 " + std::to_string(i);
+        m->teamTeamAInstance = team(4, m->teamAname);
+        m->teamTeamBInstance = team(9, m->teamBname);
+        m->pitchMatchPitchInstance = std::make_shared<ModelPitch>();
+        m->pitchMatchPitchInstance->pitchName = m->pitchName;
+        const int hours = past ? -(i % 50) - 1 : (i % 70) - 1;
+        m->matchTime = benchNow() + std::chrono::hours(hours);
+        m->userState = (i % 7 == 6) ? 404 : i % 5;
+        m->signUpCount = i % 23;
+        m->playerCount = i % 19;
+        m->pendingCount = i % 3;
+        m->leaveCount = i % 4;
+        m->upperLimitOfMember = i % 3 ? 18 : 0;
+        m->lineBefore = i % 2;
+        m->attendCount = i % 11;
+        m->attendRate = i % 6 ? std::to_string(i % 100) : "";
+        m->isTeamACaptainOrAdmin = i % 3 == 0;
+        if (past && i % 3) {
+            m->teamAStatus = 1;
+            m->teamAScore = i % 4;
+            m->teamBScore = i % 3;
+        }
+        out.push_back({inits[initIndex], std::move(m)});
+    }
+    return out;
+}
+
+std::shared_ptr<MyGameCell> buildCard(const Sample& s) {
+    auto cell = s.init(ui::TableViewCellStyle::Default, MyGameCell::kListReuseIdentifier, s.match);
+    cell->setFrame({0, 0, 375, 185});
+    cell->layoutIfNeeded();
+    return cell;
+}
+
+struct BareLabel {
+    std::string text;
+    ui::Font font;
+    ui::Rect frame;
+};
+
+// The labels each card shows, as the bare side builds them.
+std::vector<std::vector<BareLabel>> bareCards(const std::vector<Sample>& all) {
+    std::vector<std::vector<BareLabel>> out;
+    for (const Sample& s : all) {
+        auto cell = buildCard(s);
+        std::vector<BareLabel> labels;
+        for (ui::Label* l : uitest::findAllOfType<ui::Label>(*cell)) labels.push_back({l->text(), l->font(), l->frame()});
+        out.push_back(std::move(labels));
+    }
+    return out;
+}
+
+struct Setup {
+    Setup() {
+        base::RunLoop::main().bindToCurrentThread();
+        KivoraMatchManager::setClassNowSource(benchNow);
+    }
+    Sandbox sandbox;
+};
+
+Setup& setup() {
+    static Setup s;
+    return s;
+}
+
+void BM_MatchCards1000(benchmark::State& state) {
+    setup();
+    const auto all = samples();
+    for (auto _ : state) {
+        for (const Sample& s : all) benchmark::DoNotOptimize(buildCard(s));
+        base::RunLoop::main().runPending();
+    }
+}
+
+void BM_BareLabelCells1000(benchmark::State& state) {
+    setup();
+    const auto all = bareCards(samples());
+    base::RunLoop::main().runPending();
+    for (auto _ : state) {
+        for (const auto& labels : all) {
+            auto cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, MyGameCell::kListReuseIdentifier);
+            cell->setFrame({0, 0, 375, 185});
+            for (const BareLabel& b : labels) {
+                auto label = ui::make<ui::Label>(b.frame);
+                label->setFont(b.font);
+                label->setText(b.text);
+                cell->contentView().addSubview(label);
+            }
+            cell->layoutIfNeeded();
+            benchmark::DoNotOptimize(cell);
+        }
+        base::RunLoop::main().runPending();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_MatchCards1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLabelCells1000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv,
+                                {{"1,000 match cards beside bare label cells", "BM_MatchCards1000", "BM_BareLabelCells1000"}});
+}
