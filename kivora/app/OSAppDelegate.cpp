@@ -25,6 +25,7 @@
 #include "kivora/model/WrapperLaunchData.h"
 #include "kivora/net/API.h"
 #include "kivora/player/PlayerViewController.h"
+#include "kivora/app/UserSetViewController.h"
 #include "ui/Image.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
@@ -154,6 +155,11 @@ void OSAppDelegate::showMain() {
             root = std::make_shared<NewFindViewController>();
         } else {
             auto player = std::make_shared<PlayerViewController>();
+            PlayerViewController::settingsScreen() = [](std::shared_ptr<WrapperAdvanceUser> user) {
+                auto settings = std::make_shared<UserSetViewController>();
+                settings->userModel = std::move(user);
+                return settings;
+            };
             player->userID = std::to_string(current ? current->usersId : 0);
             player->isSub = false;
             root = player;

@@ -8,6 +8,8 @@ class PlayerAlbumViewController : public BaseViewController {
 public:
     static constexpr const char* kTitle = "相册";
 
+    // The player whose album is shown.
+    std::int64_t createUserId = 0;
     // The team whose album is shown.
     std::int64_t teamId = 0;
     // 1 for a team's album.
