@@ -1,6 +1,7 @@
 #include "kivora/player/PlayerViewController.h"
 
 #include "base/Dispatch.h"
+#include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "kit/ProgressOverlay.h"
 #include "kit/Analytics.h"
@@ -38,6 +39,8 @@
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Window.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -103,6 +106,26 @@ std::int64_t toId(const std::string& text) {
     } catch (...) {
         return 0;
     }
+}
+
+// A profile is at most a few kilobytes; anything far larger is a fault of the server.
+constexpr std::size_t kMaxProfileBytes = 256 * 1024;
+
+// The fields whose type the page relies on: a wrong type makes the whole reply unusable.
+bool hasUsableShape(const nlohmann::json& reply) {
+    if (!reply.is_object()) return false;
+    auto integerOrAbsent = [](const nlohmann::json& object, const char* key) {
+        auto it = object.find(key);
+        return it == object.end() || it->is_null() || it->is_number_integer();
+    };
+    for (const char* key : {"isFollow", "mainTeamMatchCount", "mainTeamAttendCount", "mainTeamSignupCount"})
+        if (!integerOrAbsent(reply, key)) return false;
+    if (auto data = reply.find("data"); data != reply.end() && !data->is_null()) {
+        if (!data->is_object()) return false;
+        for (const char* key : {"usersId", "userHeight", "userWeight", "position", "userAreaId"})
+            if (!integerOrAbsent(*data, key)) return false;
+    }
+    return true;
 }
 
 std::int64_t currentUserId() {
@@ -182,18 +205,28 @@ void PlayerViewController::requestProfile() {
         [weak](const APIRequestOperation& op) {
             auto s = weak.lock();
             if (!s) return;
-            auto reply = WrapperAdvanceUser::objectFromJSON(op.responseString());
-            if (reply) s->user_ = reply;
+            auto reply = PlayerViewController::profileFromReply(op.responseString());
+            if (!reply) return s->profileFailed(0);
+            s->user_ = reply;
             if (s->progressHud()) s->progressHud()->hide(true, 0.5);
             s->rebuild();
         },
         [weak](const APIRequestOperation& op, int) {
-            auto s = weak.lock();
-            if (!s) return;
-            if (op.response.status == 403) s->toast(kExpiredText);
-            if (s->progressHud()) s->progressHud()->hide(true, 0.5);
-            s->rebuild();
+            if (auto s = weak.lock()) s->profileFailed(op.response.status);
         });
+}
+
+void PlayerViewController::profileFailed(int httpStatus) {
+    if (httpStatus == 403) toast(kExpiredText);
+    if (progressHud()) progressHud()->hide(true, 0.5);
+    rebuild();
+}
+
+std::shared_ptr<WrapperAdvanceUser> PlayerViewController::profileFromReply(const std::string& text) {
+    if (text.size() > kMaxProfileBytes) return nullptr;
+    auto json = base::parseJson(text);
+    if (!json || !hasUsableShape(*json)) return nullptr;
+    return WrapperAdvanceUser::objectFromJSON(text);
 }
 
 void PlayerViewController::setScrollHeight(double height) {

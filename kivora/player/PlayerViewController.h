@@ -120,6 +120,10 @@ public:
     void clickedButtonAtIndex(ui::ActionSheet& sheet, int index) override;
     void teamReuest(const http::Pairs& parameters);
 
+    // The profile in a reply, or nothing for one that is not a usable profile (not JSON, wrong
+    // types, far too large).
+    static std::shared_ptr<WrapperAdvanceUser> profileFromReply(const std::string& text);
+
     // What the page shows, for its owner and tests.
     const std::shared_ptr<WrapperAdvanceUser>& user() const { return user_; }
     PlayerView* playerView() const { return playerView_.get(); }
@@ -137,6 +141,7 @@ private:
     std::shared_ptr<PlayerViewController> self();
     void requestProfile();
     void rebuild();
+    void profileFailed(int httpStatus);
     void showChatBar();
     void removeChatBar();
     void setScrollHeight(double height);

@@ -1,0 +1,200 @@
+#include "kivora/player/PlayerViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "base/NotificationCenter.h"
+#include "kit/StandInAnalytics.h"
+#include "kit/StandInShare.h"
+#include "kivora/account/LoginViewController.h"
+#include "kivora/base/KivoraNotifications.h"
+#include "kivora/common/ImvViewController.h"
+#include "kivora/common/KivoraScrollView.h"
+#include "kivora/common/WidgetShots.h"
+#include "kivora/match/KivoraMyGameView.h"
+#include "kivora/model/ModelUser.h"
+#include "kivora/model/WrapperAdvanceUser.h"
+#include "kivora/player/PlayerAlbumViewController.h"
+#include "kivora/player/PlayerView.h"
+#include "kivora/player/PlayerViewTesting.h"
+#include "kivora/team/AgreeOrRejectView.h"
+#include "kivora/team/AllTeamViewController.h"
+#include "kivora/team/ContactCapitainViewController.h"
+#include "kivora/web/AboutViewContrller.h"
+#include "testing/InputDriver.h"
+#include "testing/UIDriver.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
+
+namespace {
+
+enum class Right { Settings, Invite, HiddenInvite };
+
+struct Opening {
+    const char* name;
+    std::int64_t viewer;  // 0: a guest
+    int followed;         // the reply's isFollow
+    std::function<void(PlayerViewController&)> configure;
+    bool asRoot;
+    const char* title;
+    Right right;
+    int follow;  // -1 no follow button, else its selected state
+    bool chat, answer, reason;
+    bool shortScroll;  // C − 49 rather than C
+};
+
+}  // namespace
+
+TEST_F(PlayerPageTest, EachOpeningShowsItsControls) {
+    const Opening rows[] = {
+        {"guest tab", 0, 0, [](auto& p) { p.userID = "0"; }, true, "我", Right::Settings, -1, false, false, false, true},
+        {"own tab", 7, 0, [](auto& p) { p.userID = "7"; }, true, "我", Right::Settings, -1, false, false, false, true},
+        {"list, followed", 7, 1, [](auto& p) { p.userID = "9", p.isSub = true, p.sourceVC = 1; }, false, "球员信息",
+         Right::Invite, 1, true, false, false, true},
+        {"list, not followed", 7, 0, [](auto& p) { p.userID = "9", p.isSub = true, p.sourceVC = 1; }, false,
+         "球员信息", Right::Invite, 0, false, false, false, false},
+        {"follows page", 7, 0,
+         [](auto& p) { p.userID = "9", p.isSub = true, p.sourceVC = 1, p.isFromAttention = true; }, false,
+         "球员信息", Right::Invite, 1, true, false, false, true},
+        {"join request unread", 7, 0,
+         [](auto& p) { p.userID = "9", p.isSub = true, p.sourceVC = 2, p.isfromeMessage = "addAgree"; }, false,
+         "球员信息", Right::HiddenInvite, -1, false, true, true, false},
+        {"join request read", 7, 0,
+         [](auto& p) {
+             p.userID = "9", p.isSub = true, p.sourceVC = 2, p.isfromeMessage = "addAgree", p.isReadReason = 1;
+         },
+         false, "球员信息", Right::HiddenInvite, -1, false, true, false, false},
+        {"chat, followed", 7, 1,
+         [](auto& p) { p.userID = "9", p.isSub = true, p.sourceVC = 2, p.isfromeMessage = "addChart"; }, false,
+         "球员信息", Right::HiddenInvite, 1, true, false, false, true},
+        {"chat, not followed", 7, 0,
+         [](auto& p) { p.userID = "9", p.isSub = true, p.sourceVC = 2, p.isfromeMessage = "addChart"; }, false,
+         "球员信息", Right::HiddenInvite, 0, false, false, false, false},
+        {"team page, not a sub page", 7, 1, [](auto& p) { p.userID = "9", p.isfromeMessage = "isfromFindteam"; },
+         false, "球员信息", Right::HiddenInvite, -1, false, false, false, true},
+        {"own id pushed", 7, 0, [](auto& p) { p.userID = "7", p.isSub = true; }, false, "球员信息",
+         Right::HiddenInvite, -1, false, false, false, true},
+        {"from a roster", 7, 0, [](auto& p) { p.userID = "9", p.isSub = true, p.isFromList = true; }, false,
+         "球员信息", Right::HiddenInvite, -1, false, false, false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ModelUser::clear();
+        CurrentUser::set(nullptr);
+        if (row.viewer) signIn(row.viewer);
+        auto page = std::make_shared<PlayerViewController>();
+        row.configure(*page);
+        routeProfile(std::stoll(page->userID), uitest::Reply::json(profile(std::stoll(page->userID), row.followed)));
+        show(page, row.asRoot);
+        EXPECT_EQ(page->title(), row.title);
+        auto item = page->navigationItem().rightBarButtonItem();
+        ASSERT_TRUE(item);
+        switch (row.right) {
+            case Right::Settings: EXPECT_FALSE(page->rightButton()); break;
+            case Right::Invite:
+                ASSERT_TRUE(page->rightButton());
+                EXPECT_FALSE(page->rightButton()->isHidden());
+                break;
+            case Right::HiddenInvite:
+                ASSERT_TRUE(page->rightButton());
+                EXPECT_TRUE(page->rightButton()->isHidden());
+                break;
+        }
+        auto* follow = page->playerView()->followBtn();
+        if (row.follow < 0) {
+            EXPECT_FALSE(follow);
+        } else {
+            ASSERT_TRUE(follow);
+            EXPECT_EQ(follow->isSelected(), row.follow == 1);
+        }
+        EXPECT_EQ(page->chartView() && page->chartView()->superview() == page->view().get(), row.chat);
+        EXPECT_EQ(page->agreeView() && page->agreeView()->superview() == page->view().get(), row.answer);
+        EXPECT_EQ(page->reasonView() && page->reasonView()->superview() == window.get(), row.reason);
+        const double c = page->contentHeight();
+        EXPECT_DOUBLE_EQ(page->scrollview()->frame().height(), row.shortScroll ? c - 49 : c);
+        page->readApplyReason();
+        window->setRootViewController(nullptr);
+        drain();
+    }
+}
+
+TEST_F(PlayerPageTest, FollowsPageShowsTheChatBarBeforeTheReply) {
+    signIn(7);
+    auto page = std::make_shared<PlayerViewController>();
+    page->userID = "9", page->isSub = true, page->sourceVC = 1, page->isFromAttention = true;
+    auto reply = uitest::Reply::json(profile(9, 1));
+    reply.delay = std::chrono::milliseconds(300);
+    routeProfile(9, reply);
+    show(page, false, false);
+    ASSERT_TRUE(page->chartView());
+    EXPECT_EQ(page->chartView()->superview(), page->view().get());
+    EXPECT_DOUBLE_EQ(page->scrollview()->frame().height(), page->contentHeight() - 49);
+    ASSERT_TRUE(advanceUntil([&] { return page->playerView() != nullptr; }));
+    EXPECT_TRUE(page->playerView()->followBtn()->isSelected());
+}
+
+TEST_F(PlayerPageTest, ProfileRequestAndFailures) {
+    signIn(7);
+    auto page = std::make_shared<PlayerViewController>();
+    page->userID = "9", page->isSub = true, page->sourceVC = 1;
+    routeProfile(9, uitest::Reply::json(profile(9)));
+    show(page);
+    auto first = server().lastRequest();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->queryValue("user_id"), "9");
+    EXPECT_EQ(page->playerView()->nameLabel()->text(), "王五");
+
+    // A 403 says the session expired; the header is rebuilt from the last good reply.
+    routeProfile(9, uitest::Reply::json("{}", 403));
+    auto* before = page->playerView();
+    page->viewWillAppear(false);
+    ASSERT_TRUE(advanceUntil([&] { return page->playerView() != before; }));
+    EXPECT_TRUE(uitest::find(*page->view(), PlayerViewController::kExpiredText));
+    EXPECT_EQ(page->playerView()->nameLabel()->text(), "王五");
+    advance(3);
+
+    // Other failures and bad replies show nothing and keep the header.
+    const std::string huge(1 << 20, 'x');
+    struct Bad {
+        const char* name;
+        uitest::Reply reply;
+    } bad[] = {
+        {"status 500", uitest::Reply::json("{}", 500)},
+        {"dropped", uitest::Reply::dropped()},
+        {"not JSON", uitest::Reply::json("<html>")},
+        {"data a number", uitest::Reply::json(R"({"status":1,"data":5})")},
+        {"isFollow a text", uitest::Reply::json(R"({"status":1,"isFollow":"yes","data":{"usersId":9}})")},
+        {"huge signature", uitest::Reply::json(R"({"status":1,"data":{"usersId":9,"userSignature":")" + huge +
+                                               R"("}})")},
+        {"id past 64 bits", uitest::Reply::json(R"({"status":1,"data":{"usersId":99999999999999999999999}})")},
+    };
+    for (auto& b : bad) {
+        SCOPED_TRACE(b.name);
+        routeProfile(9, b.reply);
+        auto* old = page->playerView();
+        page->viewWillAppear(false);
+        ASSERT_TRUE(advanceUntil([&] { return page->playerView() != old; }));
+        EXPECT_FALSE(uitest::find(*page->view(), PlayerViewController::kExpiredText));
+        ASSERT_TRUE(page->playerView()->nameLabel());
+        EXPECT_EQ(page->playerView()->nameLabel()->text(), "王五");
+    }
+}
+
+TEST_F(PlayerPageTest, LateReplyAfterThePageClosedIsDropped) {
+    signIn(7);
+    auto page = std::make_shared<PlayerViewController>();
+    page->userID = "9", page->isSub = true;
+    auto reply = uitest::Reply::json(profile(9));
+    reply.delay = std::chrono::milliseconds(200);
+    routeProfile(9, reply);
+    show(page, false, false);
+    std::weak_ptr<PlayerViewController> weak = page;
+    uitest::pop(*nav);
+    page.reset();
+    ASSERT_TRUE(server().waitForRequests(1, std::chrono::seconds(5)));
+    advance(1);
+    EXPECT_TRUE(weak.expired());
+}
