@@ -1,12 +1,14 @@
 #pragma once
 // Tests of the player page: the stub server, a window with a stack, a signed-in viewer and
 // replies of the profile query.
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "base/Dispatch.h"
 #include "kit/Services.h"
 #include "kivora/common/LocationUtil.h"
+#include "kivora/common/KivoraScrollView.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/NetTestFixture.h"
 #include "kivora/player/PlayerViewController.h"
@@ -58,8 +60,17 @@ protected:
         window->makeKeyAndVisible();
         if (!asRoot) uitest::push(*nav, page);
         drain();
-        if (wait) EXPECT_TRUE(advanceUntil([&] { return page->playerView() != nullptr; }));
+        if (wait) {
+            EXPECT_TRUE(advanceUntil([&] { return page->playerView() != nullptr; }));
+            advance(1);  // the loading overlay fades
+        }
         return page;
+    }
+
+    // Scrolls the page to its end, where the own rows are.
+    static void scrollToEnd(PlayerViewController& page) {
+        auto* scroll = page.scrollview();
+        scroll->setContentOffset({0, std::max(0.0, scroll->contentSize().height - scroll->frame().height())});
     }
 
     std::size_t requestsTo(const std::string& path) const {
