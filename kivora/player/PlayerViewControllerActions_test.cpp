@@ -208,34 +208,33 @@ TEST_F(PlayerActionsTest, GuestEntriesPresentTheLoginButTheAlbumOpens) {
     page->userID = "0";
     routeProfile(0, uitest::Reply::json(profile(0)));
     show(page, true);
-    auto* header = page->playerView();
-    ASSERT_TRUE(header->bottomButtonView()) << "a guest on an empty profile sees the own rows";
-    struct Entry {
-        ui::View* root;
+    ASSERT_TRUE(page->playerView()->bottomButtonView()) << "a guest on an empty profile sees the own rows";
+    // Each return from the login reloads the page, which builds a new header.
+    const struct Entry {
+        bool ownRows;
         const char* text;
-    } entries[] = {{header->topMenuBackView(), "球队"},
-                   {header->topMenuBackView(), "日程"},
-                   {header->bottomButtonView(), "新手教程"},
-                   {header->bottomButtonView(), "推荐给球友"}};
+    } entries[] = {{false, "球队"}, {false, "日程"}, {true, "新手教程"}, {true, "推荐给球友"}};
     for (const auto& e : entries) {
         SCOPED_TRACE(e.text);
+        auto* header = page->playerView();
         page->scrollview()->setContentOffset({0, 0});
-        if (e.root == header->bottomButtonView()) scrollToEnd(*page);
-        uitest::tap(*uitest::find(*e.root, e.text));
+        if (e.ownRows) scrollToEnd(*page);
+        uitest::tap(*uitest::find(e.ownRows ? *header->bottomButtonView() : *header->topMenuBackView(), e.text));
         drain();
         auto* login = dynamic_cast<ui::NavigationController*>(nav->presentedViewController());
         ASSERT_TRUE(login);
         EXPECT_TRUE(dynamic_cast<LoginViewController*>(login->topViewController()));
         nav->dismiss(false);
-        drain();
+        advance(1);
     }
     page->setClick();
     drain();
     EXPECT_TRUE(nav->presentedViewController());
     nav->dismiss(false);
     drain();
+    advance(1);
     page->scrollview()->setContentOffset({0, 0});
-    uitest::tap(*uitest::find(*header->topMenuBackView(), "相册"));
+    uitest::tap(*uitest::find(*page->playerView()->topMenuBackView(), "相册"));
     drain();
     EXPECT_TRUE(dynamic_cast<PlayerAlbumViewController*>(nav->topViewController()));
 }

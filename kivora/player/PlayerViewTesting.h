@@ -7,6 +7,7 @@
 
 #include "base/Dispatch.h"
 #include "kit/Services.h"
+#include "kit/StandInAnalytics.h"
 #include "kivora/common/LocationUtil.h"
 #include "kivora/common/KivoraScrollView.h"
 #include "kivora/model/ModelUser.h"
