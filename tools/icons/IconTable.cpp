@@ -74,6 +74,11 @@ std::optional<IconTable> IconTable::parse(const std::string& text, std::string& 
         std::vector<std::string> f;
         for (std::string word; fields >> word;) f.push_back(word);
         if (f.empty()) continue;
+        // A name may hold single spaces; the six columns after it never do.
+        while (f.size() > 7) {
+            f[0] += " " + f[1];
+            f.erase(f.begin() + 1);
+        }
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(number) + ": " + why;
             return std::nullopt;

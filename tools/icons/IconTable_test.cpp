@@ -113,3 +113,11 @@ TEST(IconFont, ReadsNamesAndCodePointsFromTheShippedCss) {
 }
 
 }  // namespace
+
+TEST(IconTable, ANameMayHoldSpaces) {
+    std::string error;
+    auto table = IconTable::parse("User_ schedule@2x.png 18x18 2 calendar 18 #d5d5d5 plain", error);
+    ASSERT_TRUE(table) << error;
+    EXPECT_EQ(table->rows()[0].name, "User_ schedule@2x.png");
+    EXPECT_EQ(table->rows()[0].glyph, "calendar");
+}
