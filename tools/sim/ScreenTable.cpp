@@ -247,9 +247,11 @@ const std::vector<Row>& ScreenTable::rows() {
          [](const Values&) { auto s = std::make_shared<P>(); s->isSub = true; return s; },
          {idText("userID", &P::userID), value("isSub", &P::isSub), value("sourceVC", &P::sourceVC),
           value("isfromeMessage", &P::isfromeMessage), idText("messsageTeamId", &P::messsageTeamId),
-          value("additionStr", &P::additionStr), value("isReadReason", &P::isReadReason), value("chartName", &P::chartName)}},
+          value("additionStr", &P::additionStr), value("isReadReason", &P::isReadReason), value("chartName", &P::chartName),
+          value("isFromList", &P::isFromList), value("isFromAttention", &P::isFromAttention)}},
         row<PlayerAlbumViewController>("PlayerAlbumViewController", {value("teamId", &PlayerAlbumViewController::teamId),
-            value("PlayerOrTeam", &PlayerAlbumViewController::PlayerOrTeam)}),
+            value("PlayerOrTeam", &PlayerAlbumViewController::PlayerOrTeam),
+            value("createUserId", &PlayerAlbumViewController::createUserId)}),
         // finance
         {"KivoraTeamFinanceViewController",
          [](const Values& v) { return std::make_shared<KivoraTeamFinanceViewController>(flagOr(v, "isCaptainOrAdmin", false), idOr(v, "teamId", 0)); },
