@@ -75,13 +75,16 @@ const std::vector<Route>& routes() {
         add("GET", "account/login", [](Call& c) { return c.store.login(c.param("phone"), c.param("password")); });
         add("GET", "app/launch/slogan", [](Call& c) { return c.store.slogan(c.origin); });
         add("GET", "api/v1/users/(\\d+)", [](Call& c) {
-            // Another user's profile, or a stale session, is refused as the home page expects.
-            if (c.viewer == 0 || c.viewer != c.group(1)) {
+            // A stale session is refused as the home page expects; a signed-in viewer sees anyone.
+            if (c.viewer == 0) {
                 c.httpStatus = 403;
                 return json{{"status", -1}, {"msg", "登录已过期"}};
             }
-            return c.store.advanceUser(c.group(1));
+            return c.store.advanceUser(c.group(1), c.viewer);
         });
+        add("POST", "apis/user/follow", [](Call& c) { return c.store.setFollow(c.viewer, c.number("userId"), true); });
+        add("POST", "apis/user/unFollow", [](Call& c) { return c.store.setFollow(c.viewer, c.number("userId"), false); });
+        add("POST", "apis/team/manageTeamMember", [](Call& c) { return c.store.manageTeamMember(c.viewer, c.number("teamId")); });
         add("GET", "apis/user/getById", [](Call& c) { return c.store.user(c.number("userId")); });
         add("GET", "apis/team/getMineTeam", [](Call& c) { return c.store.mineTeams(c.number("userId")); });
         add("PUT", "api/v1/user/home_team/(\\d+)", [](Call& c) { return c.store.setMainTeam(c.viewer, c.group(1)); });

@@ -22,6 +22,7 @@
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelUploadDTO.h"
 #include "kivora/model/ModelUser.h"
+#include "kivora/model/ModelPlayerData.h"
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/model/WrapperLaunchData.h"
 #include "kivora/model/WrapperUploadDTO.h"
@@ -130,15 +131,29 @@ TEST_F(DemoServerTest, UserRecordsDecodeWithTheClientsModels) {
     EXPECT_TRUE(user.userBirthday.has_value());
     EXPECT_TRUE(user.userToken.empty());
 
-    // The home page's profile: one's own only; anything else reads as an expired session.
+    // The profile: anyone's for a signed-in viewer; without a session it reads as expired.
     const Reply own = call("GET", "api/v1/users/1001", captain + "&user_id=1001");
     ASSERT_EQ(own.http, 200);
     const auto profile = WrapperAdvanceUser::objectFromJSON(own.text);
     ASSERT_TRUE(profile && profile->data && profile->pitch);
     EXPECT_EQ(profile->data->userName, "陈志远");
     EXPECT_EQ(profile->pitch->pitchName, "朝阳公园足球场");
-    EXPECT_EQ(call("GET", "api/v1/users/1001", member + "&user_id=1001").http, 403);
+    ASSERT_TRUE(profile->playerData);
+    EXPECT_EQ(profile->playerData->goalCount, 14);
     EXPECT_EQ(call("GET", "api/v1/users/1001", session(1001, "old") + "&user_id=1001").http, 403);
+}
+
+TEST_F(DemoServerTest, PlayerPageFollowsAndAnswersTeamRequests) {
+    auto isFollow = [&] { return call("GET", "api/v1/users/1001", member + "&user_id=1001").body["isFollow"]; };
+    EXPECT_EQ(call("POST", "apis/user/unFollow", member, "userId=1001").body["status"], 1);
+    EXPECT_EQ(isFollow(), 0);
+    EXPECT_EQ(call("POST", "apis/user/follow", member, "userId=1001").body["status"], 1);
+    EXPECT_EQ(isFollow(), 1);
+    EXPECT_EQ(call("POST", "apis/user/follow", "", "userId=1001").body["status"], -1);
+    const json answer = call("POST", "apis/team/manageTeamMember", captain,
+                             "teamId=1&userId=1004&memberId=1004&type=0&state=0&operationType=3").body;
+    EXPECT_EQ(answer["status"], 0);
+    EXPECT_EQ(call("POST", "apis/team/manageTeamMember", captain, "teamId=999").body["status"], -1);
 }
 
 TEST_F(DemoServerTest, TeamPitchAndUploadRecordsDecodeWithTheClientsModels) {

@@ -170,10 +170,14 @@ FixtureStore::json FixtureStore::user(std::int64_t userId) const {
     return ok({{"data", publicUser(*u)}});
 }
 
-FixtureStore::json FixtureStore::advanceUser(std::int64_t userId) const {
+FixtureStore::json FixtureStore::advanceUser(std::int64_t userId, std::int64_t viewer) const {
     std::lock_guard lock(mutex_);
     const json* u = find(users_, "usersId", userId);
     if (!u) return refused("用户不存在");
+    int followed = 0;
+    if (const json* me = find(users_, "usersId", viewer))
+        for (const auto& f : me->value("follows", json::array()))
+            if (f.is_number_integer() && f.get<std::int64_t>() == userId) followed = 1;
     const std::int64_t mainTeam = id(*u, "userBelongToMainTeam");
     std::int64_t matchCount = 0, signups = 0, attends = 0;
     for (const auto& m : matches_) {
@@ -184,12 +188,36 @@ FixtureStore::json FixtureStore::advanceUser(std::int64_t userId) const {
         if (state == 0 && id(m, "matchRunState") >= 2) ++attends;
     }
     json reply = ok({{"data", publicUser(*u)}, {"followerCount", 3 + userId % 7},
-                     {"followeeCount", 2 + userId % 5}, {"isFollow", 0},
+                     {"followeeCount", 2 + userId % 5}, {"isFollow", followed},
                      {"mainTeamMatchCount", matchCount}, {"mainTeamSignupCount", signups},
                      {"mainTeamAttendCount", attends}});
     if (const json* team = find(teams_, "teamId", mainTeam))
         if (const json* pitch = find(pitches_, "pitchId", id(*team, "homeFieldId"))) reply["pitch"] = *pitch;
+    if (u->contains("playerData")) reply["playerData"] = (*u)["playerData"];
+    reply["data"].erase("playerData");
     return reply;
+}
+
+FixtureStore::json FixtureStore::setFollow(std::int64_t viewer, std::int64_t userId, bool follow) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (!find(users_, "usersId", userId)) return refused("用户不存在");
+    for (auto& me : users_) {
+        if (id(me, "usersId") != viewer) continue;
+        json kept = json::array();
+        for (const auto& f : me.value("follows", json::array()))
+            if (!(f.is_number_integer() && f.get<std::int64_t>() == userId)) kept.push_back(f);
+        if (follow) kept.push_back(userId);
+        me["follows"] = std::move(kept);
+    }
+    return ok();
+}
+
+FixtureStore::json FixtureStore::manageTeamMember(std::int64_t viewer, std::int64_t teamId) const {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (!find(teams_, "teamId", teamId)) return refused("球队不存在");
+    return {{"status", 0}, {"msg", "操作成功"}};
 }
 
 FixtureStore::json FixtureStore::mineTeams(std::int64_t userId) const {
