@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "kit/StandInAnalytics.h"
+#include "kivora/account/RegisterInfoViewController.h"
 #include "kivora/account/RegistrationTestFixture.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/model/ModelUser.h"
 #include "ui/BarButtonItem.h"
+#include "ui/Button.h"
 #include "ui/Control.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
@@ -195,6 +197,41 @@ TEST_F(Step1Test, AnAnswerAfterTheUserLeftIsStillHandled) {
     ASSERT_FALSE(weak.expired()) << "the request and the countdown keep the screen";
     settleReplies();
     EXPECT_EQ(user->accessToken0, digest());
+}
+
+TEST_F(Step1Test, ARegistrationByPhoneWalksFromTheLoginScreenToStep4) {
+    server().route("GET", api("account/getToken"), uitest::Reply::json(tokenReply(0, "tok," + digest())));
+    openLogin();
+    auto* stack = login->navigationController();
+    ASSERT_TRUE(uitest::tapBarButton(*stack, *login->navigationItem().rightBarButtonItem()));
+    advance(1);
+    step1 = std::dynamic_pointer_cast<RegisterViewController>(stack->viewControllers().back());
+    ASSERT_TRUE(step1);
+    requestCode();
+    advance(1);
+    auto step2 = std::dynamic_pointer_cast<RegisterSecondStepViewController>(stack->viewControllers().back());
+    ASSERT_TRUE(step2);
+    typeInto(*step2->smsTokenTF(), kCode);
+    uitest::tap(*step2->nextStepButton());
+    advance(1);
+    auto step3 = std::dynamic_pointer_cast<RegisterThirdStepViewController>(stack->viewControllers().back());
+    ASSERT_TRUE(step3);
+    typeInto(*step3->passWordTF(), "qiuchang66");
+    uitest::tap(*step3->registerButton());
+    advance(1);
+    auto step4 = std::dynamic_pointer_cast<RegisterInfoViewController>(stack->viewControllers().back());
+    ASSERT_TRUE(step4);
+    EXPECT_EQ(step4->title(), "个人信息");
+    ASSERT_TRUE(step4->mUser);
+    EXPECT_EQ(step4->mUser, step1->mUser);
+    EXPECT_EQ(step4->mUser->telphone, kPhone);
+    EXPECT_EQ(step4->mUser->accessToken1, "tok");
+    EXPECT_EQ(step4->mUser->accessToken0, digest());
+    EXPECT_EQ(step4->mUser->accessToken, kCode);
+    EXPECT_EQ(step4->mUser->userPass, "qiuchang66");
+    EXPECT_FALSE(step4->isWechatRegister || step4->isQQRegister);
+    EXPECT_GT(step1->number(), 0) << "the countdown runs on under the later steps";
+    EXPECT_EQ(requestsTo("account/getToken").size(), 1u);
 }
 
 TEST_F(Step1Test, PictureDuringTheCountdown) {
