@@ -60,6 +60,11 @@ const std::vector<Route>& routes() {
         };
         add("GET", "account/launch", [](Call& c) { return c.store.launch(c.viewer); });
         add("GET", "account/login", [](Call& c) { return c.store.login(c.param("phone"), c.param("password")); });
+        add("GET", "account/getToken", [](Call& c) {
+            return c.store.smsToken(c.param("telphone"), !c.param("union_id").empty());
+        });
+        add("POST", "account/bind",
+            [](Call& c) { return c.store.bind(c.param("telphone"), c.param("Token"), c.param("code")); });
         add("GET", "app/launch/slogan", [](Call& c) { return c.store.slogan(c.origin); });
         add("GET", "api/v1/users/(\\d+)", [](Call& c) {
             // Another user's profile, or a stale session, is refused as the home page expects.

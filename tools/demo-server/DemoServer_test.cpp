@@ -117,6 +117,34 @@ TEST_F(DemoServerTest, LoginComparesTheClientsPasswordDigest) {
     }
 }
 
+TEST_F(DemoServerTest, TheSmsCodeAndTheBindingUseTheDemoCode) {
+    const std::string code = FixtureStore::kDemoSmsCode;
+    const Reply fresh = call("GET", "account/getToken", guest + "&telphone=13912345678&uuid=u");
+    EXPECT_EQ(fresh.body.value("status", 9), 0);
+    EXPECT_EQ(fresh.body.value("msg", ""), "sms-13912345678," + sha1(code + "13912345678"));
+    EXPECT_EQ(call("GET", "account/getToken", guest + "&telphone=13800138001").body.value("status", 9), -3);
+    const Reply known = call("GET", "account/getToken", guest + "&telphone=13800138001&union_id=w1&platForm%3A=wechat");
+    EXPECT_EQ(known.body.value("status", 9), 1);
+    EXPECT_EQ(known.body.value("msg", ""), "sms-13800138001," + sha1(code + "13800138001"));
+
+    const struct {
+        const char* form;
+        int status;
+        const char* msg;
+    } binds[] = {
+        {"telphone=13800138001&Token=sms-13800138001&code=246810&unionId=w1&platform=wechat", 1,
+         "1001,tk-1001-7f3a9c,rc-1001-e21b"},
+        {"telphone=13800138001&Token=sms-13800138001&code=111111&unionId=w1&platform=wechat", -1, "验证码错误"},
+        {"telphone=13800138001&Token=sms-13800138002&code=246810", -1, "验证码错误"},
+        {"telphone=13912345678&Token=sms-13912345678&code=246810", -1, "用户不存在"},
+    };
+    for (const auto& b : binds) {
+        const Reply r = call("POST", "account/bind", guest, b.form);
+        EXPECT_EQ(r.body.value("status", 9), b.status) << b.form;
+        EXPECT_EQ(r.body.value("msg", ""), b.msg) << b.form;
+    }
+}
+
 TEST_F(DemoServerTest, UserRecordsDecodeWithTheClientsModels) {
     const Reply byId = call("GET", "apis/user/getById", captain + "&userId=1004");
     ASSERT_TRUE(byId.body.contains("data"));

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include <openssl/sha.h>
+
 namespace {
 
 using json = nlohmann::json;
@@ -148,6 +150,45 @@ FixtureStore::json FixtureStore::login(const std::string& phone, const std::stri
                             u.value("rcToken", "")}};
     }
     return refused("账号或密码错误");
+}
+
+namespace {
+
+std::string sha1Hex(const std::string& text) {
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    SHA1(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : digest) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}
+
+std::string requestToken(const std::string& phone) { return "sms-" + phone; }
+
+}  // namespace
+
+FixtureStore::json FixtureStore::smsToken(const std::string& phone, bool binding) const {
+    std::lock_guard lock(mutex_);
+    const bool known = std::any_of(users_.begin(), users_.end(),
+                                   [&](const json& u) { return u.value("telphone", "") == phone; });
+    if (known && !binding) return {{"status", -3}, {"msg", "手机号已注册"}};
+    return {{"status", known ? 1 : 0}, {"msg", requestToken(phone) + "," + sha1Hex(kDemoSmsCode + phone)}};
+}
+
+FixtureStore::json FixtureStore::bind(const std::string& phone, const std::string& token,
+                                      const std::string& code) const {
+    std::lock_guard lock(mutex_);
+    if (token != requestToken(phone) || code != kDemoSmsCode) return refused("验证码错误");
+    for (const auto& u : users_) {
+        if (u.value("telphone", "") != phone) continue;
+        return {{"status", 1},
+                {"msg", std::to_string(id(u, "usersId")) + "," + u.value("token", "") + "," +
+                            u.value("rcToken", "")}};
+    }
+    return refused("用户不存在");
 }
 
 FixtureStore::json FixtureStore::user(std::int64_t userId) const {

@@ -25,6 +25,12 @@ public:
 
     json launch(std::int64_t viewer) const;
     json login(const std::string& phone, const std::string& digest) const;
+    // Every number's SMS code is kDemoSmsCode. The answer's msg is "request token,sha1(code+number)";
+    // by phone a known number is -3, in a binding a known number is 1 and a new one 0.
+    static constexpr const char* kDemoSmsCode = "246810";
+    json smsToken(const std::string& phone, bool binding) const;
+    // Binds to the account of a known number when the token and the code are right: its session.
+    json bind(const std::string& phone, const std::string& token, const std::string& code) const;
     json user(std::int64_t userId) const;          // data: the user
     json advanceUser(std::int64_t userId) const;   // data and the profile figures
     json mineTeams(std::int64_t userId) const;
