@@ -1,5 +1,7 @@
 #include "kivora/account/RegisterInfoViewController.h"
 
+RegisterInfoViewController::RegisterInfoViewController() : BaseViewController(plainInterfaceFile(kInterfaceFile)) {}
+
 void RegisterInfoViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     dIYbackBarButtonItem();

@@ -9,6 +9,9 @@ class ModelUser;
 class RegisterInfoViewController : public BaseViewController {
 public:
     static constexpr const char* kTitle = "个人信息";
+    static constexpr const char* kInterfaceFile = "RegisterInfoViewController";
+
+    RegisterInfoViewController();
 
     // Entry:
     std::shared_ptr<ModelUser> mUser;

@@ -2,6 +2,7 @@
 // The second registration step: the SMS code, checked on the device against the digest the code
 // request brought. It opens the password step, or in a binding whose number already has an
 // account binds the WeChat or QQ account to it and signs the user in.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,7 @@ public:
     bool isWechatRegister = false;
     bool isQQRegister = false;
     // In a binding: 0 the number has no account yet, 1 it has one (set before the view loads).
-    int wechatOrQQRegisterState = 0;
+    std::int32_t wechatOrQQRegisterState = 0;
 
     // True when sha1(code followed by phone) is exactly `shaToken`.
     static bool isTokenRightWithToken(const std::string& code, const std::string& phone, const std::string& shaToken);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "base/UserDefaults.h"
 #include "kivora/account/RegisterInfoViewController.h"
 #include "kivora/account/RegistrationTestFixture.h"
@@ -164,6 +165,28 @@ TEST_F(Step2Test, ASecondPressWhileTheBindRunsSendsASecondRequest) {
     ASSERT_TRUE(runUntil([&] { return requestsTo("account/bind").size() == 2; }));
     settleReplies();
     EXPECT_EQ(requestsTo("account/bind").back().formValue("platform"), "qq");
+}
+
+TEST_F(Step2Test, NeitherTheTokensNorTheCodeReachALogLine) {
+    server().route("GET", api("account/getToken"), uitest::Reply::json(tokenReply(1, "tok-secret," + digest())));
+    server().route("POST", api("account/bind"), uitest::Reply::json(R"({"status":0,"msg":"42,tok-b,rc-b"})"));
+    const auto level = base::log::level();
+    base::log::setLevel(base::log::Level::Debug);
+    testing::internal::CaptureStderr();
+    openBinding(true);
+    requestCode();
+    advance(1);
+    auto next = std::dynamic_pointer_cast<RegisterSecondStepViewController>(top());
+    ASSERT_TRUE(next);
+    step2 = next;
+    typeInto(*step2->smsTokenTF(), kCode);
+    uitest::tap(*step2->nextStepButton());
+    ASSERT_TRUE(runUntil([&] { return app->launches == 1; }));
+    const std::string log = testing::internal::GetCapturedStderr();
+    base::log::setLevel(level);
+    EXPECT_EQ(requestsTo("account/bind").back().formValue("Token"), "tok-secret");
+    for (const std::string& secret : {std::string("tok-secret"), digest(), std::string("code=") + kCode, std::string("tok-b")})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
 
 TEST_F(Step2Test, PictureOfABindingToAKnownNumber) {

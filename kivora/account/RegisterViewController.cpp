@@ -160,7 +160,7 @@ void RegisterViewController::handleReply(const std::string& text, const std::str
     next->mUser = mUser;
     next->isWechatRegister = isWechatRegister;
     next->isQQRegister = isQQRegister;
-    if (binding) next->wechatOrQQRegisterState = static_cast<int>(reply->status);
+    if (binding) next->wechatOrQQRegisterState = static_cast<std::int32_t>(reply->status);
     if (auto* nav = navigationController()) nav->pushViewController(next, true);
 }
 

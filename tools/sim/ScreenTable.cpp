@@ -6,6 +6,9 @@
 
 #include "kivora/account/LoginViewController.h"
 #include "kivora/account/MineViewController.h"
+#include "kivora/account/RegisterInfoViewController.h"
+#include "kivora/account/RegisterSecondStepViewController.h"
+#include "kivora/account/RegisterThirdStepViewController.h"
 #include "kivora/account/RegisterViewController.h"
 #include "kivora/account/ZhaoMimaViewController.h"
 #include "kivora/web/AboutViewContrller.h"
@@ -214,6 +217,16 @@ const std::vector<Row>& ScreenTable::rows() {
         row<RegisterViewController>("RegisterViewController", {value("navTitle", &RegisterViewController::navTitle),
             value("isWechatRegister", &RegisterViewController::isWechatRegister), value("isQQRegister", &RegisterViewController::isQQRegister)}),
         row<ZhaoMimaViewController>("ZhaoMimaViewController", {}),
+        row<RegisterSecondStepViewController>("RegisterSecondStepViewController",
+            {value("isWechatRegister", &RegisterSecondStepViewController::isWechatRegister),
+             value("isQQRegister", &RegisterSecondStepViewController::isQQRegister),
+             value("wechatOrQQRegisterState", &RegisterSecondStepViewController::wechatOrQQRegisterState)}),
+        row<RegisterThirdStepViewController>("RegisterThirdStepViewController",
+            {value("isWechatRegister", &RegisterThirdStepViewController::isWechatRegister),
+             value("isQQRegister", &RegisterThirdStepViewController::isQQRegister)}),
+        row<RegisterInfoViewController>("RegisterInfoViewController",
+            {value("isWechatRegister", &RegisterInfoViewController::isWechatRegister),
+             value("isQQRegister", &RegisterInfoViewController::isQQRegister)}),
         // team
         row<TeamViewController>("TeamViewController", {idText("teamID", &TeamViewController::teamID),
             value("isfromeMessage", &TeamViewController::isfromeMessage), value("sourceVC", &TeamViewController::sourceVC)}),
