@@ -19,6 +19,7 @@
 #include "ui/Make.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/TapGestureRecognizer.h"
 
 namespace {
 
@@ -54,6 +55,11 @@ void RegisterViewController::viewDidLoad() {
 
     mPhoneText_->setDelegate(weak);
     mPhoneText_->becomeFirstResponder();
+    // A touch on the background puts the keyboard away; controls keep their own touches.
+    auto tap = ui::make<ui::TapGestureRecognizer>();
+    tap->setCancelsTouchesInView(false);
+    tap->addTarget(weak, &RegisterViewController::backgroundTapped);
+    view()->addGestureRecognizer(tap);
     if (isBinding()) {
         if (!mUser) mUser = std::make_shared<ModelUser>();  // the shell always hands one over
         return;
@@ -103,6 +109,10 @@ void RegisterViewController::viewWillDisappear(bool animated) {
 bool RegisterViewController::shouldReturn(ui::TextField&) {
     view()->endEditing(true);
     return true;
+}
+
+void RegisterViewController::backgroundTapped() {
+    if (mPhoneText_) mPhoneText_->resignFirstResponder();
 }
 
 void RegisterViewController::huoQuBtnClick() { getToken(); }

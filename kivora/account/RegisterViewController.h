@@ -71,6 +71,8 @@ public:
     void oldClick();
     // Drops the registration for a rebuilt main interface.
     void backClick();
+    // Ends editing of the number field.
+    void backgroundTapped();
 
     // "获取(n)".
     static std::string countdownText(long seconds);

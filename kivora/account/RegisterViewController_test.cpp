@@ -57,6 +57,9 @@ TEST_F(Step1Test, TheCountdownTicksOnTheClockAndTakesNoTouchesWhileItRuns) {
 
 TEST_F(Step1Test, ARejectedNumberSendsNothing) {
     auto& step = openByPhone();
+    EXPECT_TRUE(step.mPhoneText()->isFirstResponder());
+    uitest::tapAt(*step.view(), {160, 400});
+    EXPECT_FALSE(step.mPhoneText()->isFirstResponder()) << "a touch on the background ends editing";
     for (const char* phone : {"", "1391234567", "139123456789", "1391234567a"}) {
         SCOPED_TRACE(phone);
         typeInto(*step.mPhoneText(), phone);
