@@ -85,6 +85,9 @@ const std::vector<Route>& routes() {
         add("POST", "apis/message/delete",
             [](Call& c) { return c.store.readOrDeleteMessages(c.viewer, c.param("ids"), true); });
         add("GET", "apis/team/getTeamInfoById", [](Call& c) { return c.store.teamInfo(c.number("teamId"), c.viewer); });
+        add("POST", "apis/team/manageTeamMember", [](Call& c) {
+            return c.store.manageTeamMember(c.viewer, c.number("teamId"), c.number("operationType"));
+        });
         add("GET", "apis/team/index", [](Call& c) { return c.store.teamIndex(c.number("teamId"), c.viewer); });
         add("GET", "api/v1/teams/(\\d+)/matches",
             [](Call& c) { return c.store.teamMatches(c.group(1), c.viewer, c.schedulePage()); });

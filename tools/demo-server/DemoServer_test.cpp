@@ -561,3 +561,15 @@ TEST_F(DemoServerTest, TheUsersOwnFeesPaidAndUnpaid) {
     EXPECT_TRUE(call("GET", "api/v1/user/fees", member + "&start=0&count=20").body["datas"].empty());
     EXPECT_EQ(call("GET", "api/v1/user/fees", guest).body["status"], -1);
 }
+
+TEST_F(DemoServerTest, MembershipChangesAnswerWithTheStatusTheirCodeReadsAsDone) {
+    auto status = [this](const std::string& session, const std::string& form) {
+        return call("POST", "apis/team/manageTeamMember", "", session + "&" + form).body["status"];
+    };
+    EXPECT_EQ(status(member, "teamId=1&operationType=0"), 0);
+    EXPECT_EQ(status(member, "teamId=1&operationType=10"), 4);
+    for (const char* code : {"11", "12", "13"}) EXPECT_EQ(status(captain, std::string("teamId=1&operationType=") + code), 3);
+    EXPECT_EQ(status(captain, "teamId=1&operationType=6"), -1);
+    EXPECT_EQ(status(captain, "teamId=999&operationType=0"), -1);
+    EXPECT_EQ(status(guest, "teamId=1&operationType=0"), -1);
+}

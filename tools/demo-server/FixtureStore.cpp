@@ -1,6 +1,7 @@
 #include "FixtureStore.h"
 
 #include <algorithm>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -356,6 +357,18 @@ FixtureStore::json FixtureStore::teamInfo(std::int64_t teamId, std::int64_t view
     reply["myState"] = belongsToTeam(viewer, teamId) ? 1 : 0;
     reply["isFollow"] = 0;
     return reply;
+}
+
+FixtureStore::json FixtureStore::manageTeamMember(std::int64_t viewer, std::int64_t teamId, std::int64_t code) const {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (!find(teams_, "teamId", teamId)) return refused("球队不存在");
+    // Quitting is done from 4 up, the captain and manager changes at 3, the rest at 0.
+    static const std::map<std::int64_t, std::int64_t> kDone{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {7, 0},
+                                                            {9, 0}, {10, 4}, {11, 3}, {12, 3}, {13, 3}};
+    const auto done = kDone.find(code);
+    if (done == kDone.end()) return refused("未知操作");
+    return {{"status", done->second}, {"msg", "操作成功"}};
 }
 
 FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t viewer) const {

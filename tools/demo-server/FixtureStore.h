@@ -44,6 +44,8 @@ public:
     json followedUsers(std::int64_t viewer) const;
 
     json teamInfo(std::int64_t teamId, std::int64_t viewer) const;
+    // Answers a membership change with the status that code reads as done; it changes no record.
+    json manageTeamMember(std::int64_t viewer, std::int64_t teamId, std::int64_t code) const;
     json teamIndex(std::int64_t teamId, std::int64_t viewer) const;
     // One page of a schedule: `history` "0" the matches not started, soonest first, "1" the
     // started ones, latest first, anything else all in fixture order; `count` below 1 is the rest.
