@@ -4,6 +4,7 @@
 
 #include "base/UserDefaults.h"
 #include "kit/ProgressOverlay.h"
+#include "kit/StandInAnalytics.h"
 #include "kivora/common/ImvViewController.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/common/WidgetSupport.h"
@@ -132,6 +133,7 @@ TEST_F(TeamPageTest, LoadsTheTeamAndHostsBothCards) {
     EXPECT_DOUBLE_EQ(page->btn2()->frame().minX(), w / 2);
     EXPECT_LE(page->btn1()->frame().maxY(), page->view()->bounds().height() + 0.5);
     EXPECT_FALSE(page->progressHud()->isShowing());
+    EXPECT_EQ(kit::Services::standInAnalytics().openPages(), std::vector<std::string>{"球队页面"});
     // Rows are built again on each reload.
     auto firstCard = page->cell_1();
     page->showView()->reloadData();
@@ -418,6 +420,7 @@ TEST_F(TeamPageTest, AFailedFirstLoadShowsTheFailureAndNoTable) {
 TEST_F(TeamPageTest, AGarbledReplyAfterAGoodOneKeepsThePage) {
     viewer(kTeam, true);
     open();
+    ASSERT_TRUE(runUntil([&] { return page->mineAllTeam() != nullptr; }));
     auto info = page->teamAllInfo();
     auto card = page->cell_1();
     ASSERT_TRUE(page->navigationItem().rightBarButtonItem());
