@@ -18,6 +18,7 @@ struct Call {
     std::int64_t viewer;
     std::string origin;
     int httpStatus = 200;
+    std::string body;  // the request's body as sent (a JSON one is not read into `params`)
 
     std::string param(const char* key) const {
         const auto it = params.find(key);
@@ -35,6 +36,18 @@ struct Call {
             return 0;
         }
     }
+};
+
+// Holds a count up for as long as it lives.
+class InFlight {
+public:
+    explicit InFlight(std::atomic<int>& count) : count_(count) { ++count_; }
+    ~InFlight() { --count_; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    std::atomic<int>& count_;
 };
 
 // Each post gets its detail page, served below the API base.
@@ -126,6 +139,14 @@ const std::vector<Route>& routes() {
             [](Call& c) { return c.store.teamFund(c.group(1), c.group(2), c.viewer); });
         add("GET", "api/v1/user/fees",
             [](Call& c) { return c.store.userFees(c.viewer, c.number("start"), c.number("count")); });
+        // A played game's result: the score sheet's events with the score, the final score alone.
+        add("GET", "apis/matches/(\\d+)/events", [](Call& c) { return c.store.matchEvents(c.group(1)); });
+        add("PUT", "apis/matches/(\\d+)/events", [](Call& c) {
+            return c.store.recordEvents(c.group(1), c.viewer, c.param("aScore"), c.param("bScore"), c.body);
+        });
+        add("PUT", "apis/matches/(\\d+)/score", [](Call& c) {
+            return c.store.recordScore(c.group(1), c.viewer, c.param("aScore"), c.param("bScore"));
+        });
         return r;
     }();
     return table;
@@ -171,9 +192,8 @@ bool DemoServer::start(int port) {
     // threads, the session, every picture download), so a small pool would leave pictures waiting.
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     server_->set_keep_alive_timeout(1);
-    auto answer = [this](const httplib::Request& req, httplib::Response& res) {
-        ++inFlight_;
-        RecordedRequest rec;
+    // The answer to one request and its status; it may throw on fixture data it did not expect.
+    auto respond = [this](const httplib::Request& req, httplib::Response& res, RecordedRequest& rec) {
         rec.method = req.method;
         rec.bodySize = req.body.size();
         for (const auto& [k, v] : req.params) rec.params[k] = v;
@@ -197,7 +217,7 @@ bool DemoServer::start(int port) {
             for (const auto& route : routes()) {
                 std::smatch m;
                 if (req.method != route.method || !std::regex_match(rec.path, m, route.pattern)) continue;
-                Call call{store_, rec.params, m, store_.viewer(rec.params), origin()};
+                Call call{store_, rec.params, m, store_.viewer(rec.params), origin(), 200, req.body};
                 reply = route.handler(call);
                 status = call.httpStatus;
                 break;
@@ -217,10 +237,27 @@ bool DemoServer::start(int port) {
                 res.set_content(R"({"status":-1,"msg":"未知接口"})", "application/json; charset=utf-8");
             }
         }
+        return status;
+    };
+    auto answer = [this, respond](const httplib::Request& req, httplib::Response& res) {
+        // Counted until the request is recorded, however its handler ends.
+        const InFlight counted(inFlight_);
+        RecordedRequest rec;
+        int status = 500;
+        try {
+            status = respond(req, res, rec);
+        } catch (const std::exception& e) {
+            rec.error = e.what();
+        } catch (...) {
+            rec.error = "unknown error";
+        }
+        if (!rec.error.empty()) {
+            if (rec.path.empty()) rec.path = req.path;
+            res.set_content(R"({"status":-1,"msg":"服务器内部错误"})", "application/json; charset=utf-8");
+        }
         res.status = status;
         rec.httpStatus = status;
         record(std::move(rec));
-        --inFlight_;
     };
     server_->Get(".*", answer);
     server_->Post(".*", answer);
@@ -285,5 +322,6 @@ std::string describe(const RecordedRequest& request) {
         sep = "&";
     }
     if (request.bodySize) line += " (" + std::to_string(request.bodySize) + " bytes)";
+    if (!request.error.empty()) line += " -- handler failed: " + request.error;
     return line;
 }

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "kivora/common/Encrypto.h"
+#include "kivora/model/DressesPlayerScoreModel.h"
 #include "kivora/model/ModelLocation.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/ModelTeam.h"
@@ -24,6 +25,7 @@
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/model/WrapperLaunchData.h"
 #include "kivora/model/WrapperUploadDTO.h"
+#include "kivora/model/usersMatchEventUserInstanceModel.h"
 
 namespace {
 
@@ -496,20 +498,20 @@ TEST_F(DemoServerTest, SchedulesPageByStartAndCountAndSplitByHistory) {
     const std::string team = "api/v1/teams/1/matches", user = "api/v1/user/matches";
     const std::vector<Case> cases = {
         {team, "teamId=1&start=0&count=20&history=0", {501, 502}, 2},
-        {team, "teamId=1&start=0&count=20&history=1", {505, 503}, 2},
+        {team, "teamId=1&start=0&count=20&history=1", {506, 505, 503}, 3},
         {team, "teamId=1&start=1&count=1&history=0", {502}, 2},
         {team, "teamId=1&start=20&count=20&history=0", {}, 2},
-        {team, "teamId=1", {501, 502, 503, 505}, 4},
+        {team, "teamId=1", {501, 502, 503, 505, 506}, 5},
         // A member of two teams: both teams' matches, soonest first.
         {user, "start=0&count=20&history=0", {501, 504, 502}, 3},
         {user, "start=0&count=2&history=0", {501, 504}, 3},
         {user, "start=2&count=2&history=0", {502}, 3},
         // The past, latest first.
-        {user, "start=0&count=20&history=1", {505, 503}, 2},
-        {user, "start=1&count=20&history=1", {503}, 2},
+        {user, "start=0&count=20&history=1", {506, 505, 503}, 3},
+        {user, "start=1&count=20&history=1", {505, 503}, 3},
         // The past-match picker's pages: start and start + 10.
-        {"apis/matches/getlist", "start=0&count=10", {505, 503}, 2},
-        {"apis/matches/getlist", "start=10&count=20", {}, 2},
+        {"apis/matches/getlist", "start=0&count=10", {506, 505, 503}, 3},
+        {"apis/matches/getlist", "start=10&count=20", {}, 3},
     };
     for (const auto& c : cases) {
         const Reply r = call("GET", c.path, otherTeamCaptain + "&" + c.query);
@@ -562,6 +564,117 @@ TEST_F(DemoServerTest, TheUsersOwnFeesPaidAndUnpaid) {
     EXPECT_EQ(call("GET", "api/v1/user/fees", guest).body["status"], -1);
 }
 
+// --- Match results -----------------------------------------------------------------------------
+
+namespace {
+
+// The score sheet's events go as a JSON body, the score and the session in the query.
+json putEvents(httplib::Client& client, int matchId, const std::string& query, const std::string& body) {
+    const std::string target =
+        std::string(DemoServer::apiPrefix) + "apis/matches/" + std::to_string(matchId) + "/events?" + query;
+    httplib::Result r = client.Put(target.c_str(), body, "application/json");
+    return r ? json::parse(r->body, nullptr, false) : json();
+}
+
+json event(const char* userId, const char* type, const char* minute) {
+    return {{"matchEventUserId", userId}, {"matchEventMatchId", "506"}, {"eventType", type},
+            {"matchEventDesc", ""},       {"matchEventTime", minute},   {"matchEventTeamId", "1"}};
+}
+
+TEST_F(DemoServerTest, TheScoreSheetsEventsAreKeptAndReadBackWithTheScore) {
+    const Reply none = call("GET", "apis/matches/506/events", captain);
+    ASSERT_EQ(none.http, 200);
+    EXPECT_EQ(none.body["status"], 1);
+    EXPECT_EQ(none.body["datas"], json::array());
+
+    struct Refusal {
+        const char* what;
+        int matchId;
+        std::string query;
+        json body;
+        int status;
+    };
+    const json goal = event("1002", "3", "23");
+    const std::vector<Refusal> refusals = {
+        {"a member who does not manage the team", 506, member + "&aScore=1&bScore=0", json::array({goal}), -1},
+        {"nobody logged in", 506, guest + "&aScore=1&bScore=0", json::array({goal}), -1},
+        {"no such match", 999, captain + "&aScore=1&bScore=0", json::array({goal}), -2},
+        {"a game not started", 501, captain + "&aScore=1&bScore=0", json::array(), -3},
+        {"a score that is no number", 506, captain + "&aScore=x&bScore=0", json::array({goal}), -3},
+        {"a body that is no list", 506, captain + "&aScore=1&bScore=0", json{{"events", 1}}, 0},
+        {"an unknown kind of event", 506, captain + "&aScore=1&bScore=0", json::array({event("1002", "9", "1")}), 0},
+        {"a minute that is no number", 506, captain + "&aScore=1&bScore=0", json::array({event("1002", "3", "x")}), 0},
+        {"a player not signed up", 506, captain + "&aScore=1&bScore=0", json::array({event("1004", "3", "5")}), 0},
+        {"more goals than the score", 506, captain + "&aScore=1&bScore=0", json::array({goal, goal}), 0},
+        {"more own goals than the opponent's score", 506, captain + "&aScore=1&bScore=0",
+         json::array({event("1003", "6", "70")}), 0},
+    };
+    for (const auto& r : refusals) {
+        EXPECT_EQ(putEvents(*client, r.matchId, r.query, r.body.dump())["status"], r.status) << r.what;
+        EXPECT_EQ(match(506, captain)["data"]["teamAStatus"], 0) << r.what;
+    }
+    EXPECT_EQ(putEvents(*client, 506, captain + "&aScore=1&bScore=0", "[{")["status"], 0);
+    EXPECT_EQ(call("GET", "apis/matches/506/events", captain).body["datas"], json::array());
+
+    const json sheet = json::array({goal, event("1002", "3", "81"), event("1001", "4", "23"), event("1003", "1", "60"),
+                                    event("1003", "6", "88")});
+    ASSERT_EQ(putEvents(*client, 506, captain + "&aScore=2&bScore=1", sheet.dump())["status"], 1);
+    const json played = match(506, member)["data"];
+    EXPECT_EQ(played["teamAScore"], 2);
+    EXPECT_EQ(played["teamBScore"], 1);
+    EXPECT_EQ(played["teamAStatus"], 1);
+    EXPECT_EQ(played["resultMsg"], "胜");
+
+    // Read back as the sheet reads them, in the order sent, each with its player.
+    const json datas = call("GET", "apis/matches/506/events", captain).body["datas"];
+    ASSERT_EQ(datas.size(), sheet.size());
+    const std::vector<std::tuple<int, std::int64_t, int, std::string>> expected = {
+        {3, 1002, 23, "李明轩"}, {3, 1002, 81, "李明轩"}, {4, 1001, 23, "陈志远"}, {1, 1003, 60, "王浩然"},
+        {6, 1003, 88, "王浩然"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto e = DressesPlayerScoreModel::initWithData(datas[i]);
+        const auto& [type, user, minute, name] = expected[i];
+        EXPECT_EQ(e->eventType, type) << i;
+        EXPECT_EQ(e->matchEventUserId, user) << i;
+        EXPECT_EQ(e->matchEventTime, minute) << i;
+        ASSERT_TRUE(e->InstanceModel) << i;
+        EXPECT_EQ(e->InstanceModel->userName, name) << i;
+        EXPECT_FALSE(datas[i]["usersMatchEventUserInstance"].contains("token")) << i;
+    }
+
+    // Editing the sheet replaces its events.
+    ASSERT_EQ(putEvents(*client, 506, captain + "&aScore=1&bScore=1", json::array({goal}).dump())["status"], 1);
+    EXPECT_EQ(call("GET", "apis/matches/506/events", captain).body["datas"].size(), 1u);
+    EXPECT_EQ(match(506, captain)["data"]["resultMsg"], "平");
+    EXPECT_EQ(call("GET", "apis/matches/999/events", captain).body["status"], -1);
+}
+
+TEST_F(DemoServerTest, TheFinalScoreIsRecordedByTheHomeTeamsManagers) {
+    const std::string path = "apis/matches/506/score";
+    EXPECT_EQ(call("PUT", path, member + "&matchId=506&aScore=3&bScore=1").body["status"], -1);
+    EXPECT_EQ(call("PUT", path, guest + "&matchId=506&aScore=3&bScore=1").body["status"], -1);
+    EXPECT_EQ(call("PUT", path, captain + "&matchId=506&aScore=-1&bScore=1").body["status"], -3);
+    EXPECT_EQ(call("PUT", "apis/matches/501/score", captain + "&matchId=501&aScore=3&bScore=1").body["status"], -3);
+    EXPECT_EQ(match(506, captain)["data"]["teamAStatus"], 0);
+
+    // The session and the score may come in the form body as well.
+    const Reply r = call("PUT", path, "", captain + "&matchId=506&aScore=3&bScore=1");
+    ASSERT_EQ(r.http, 200);
+    EXPECT_EQ(r.body["status"], 1);
+    const json played = match(506, captain)["data"];
+    EXPECT_EQ(played["teamAScore"], 3);
+    EXPECT_EQ(played["teamBScore"], 1);
+    EXPECT_EQ(played["teamAStatus"], 1);
+    // What the session recorded is gone when the server starts again.
+    server.stop();
+    DemoServer fresh{fixtures};
+    ASSERT_TRUE(fresh.start()) << fresh.error();
+    httplib::Client again("127.0.0.1", fresh.port());
+    auto reply = again.Get((std::string(DemoServer::apiPrefix) + "apis/matches/506?" + captain).c_str());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(json::parse(reply->body)["data"]["teamAStatus"], 0);
+}
+
 TEST_F(DemoServerTest, MembershipChangesAnswerWithTheStatusTheirCodeReadsAsDone) {
     auto status = [this](const std::string& session, const std::string& form) {
         return call("POST", "apis/team/manageTeamMember", "", session + "&" + form).body["status"];
@@ -573,3 +686,5 @@ TEST_F(DemoServerTest, MembershipChangesAnswerWithTheStatusTheirCodeReadsAsDone)
     EXPECT_EQ(status(captain, "teamId=999&operationType=0"), -1);
     EXPECT_EQ(status(guest, "teamId=1&operationType=0"), -1);
 }
+
+}  // namespace

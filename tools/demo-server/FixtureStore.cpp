@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <map>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <vector>
+
+#include "FixtureCheck.h"
 
 namespace {
 
@@ -62,6 +66,7 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
         {"messages.json", &messages_}, {"app.json", &app_}, {"finance.json", &finance_},
     };
     std::lock_guard lock(mutex_);
+    problems_.clear();
     for (const auto& [name, target] : files) {
         const std::string path = dir + "/" + name;
         std::ifstream in(path);
@@ -69,15 +74,23 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
             error = "cannot read " + path;
             return false;
         }
+        // Broken data is served as far as it can be, so the app can be tried on it.
         json parsed = json::parse(in, nullptr, false);
-        const bool wantsObject = std::string(name) == "app.json" || std::string(name) == "finance.json";
+        const bool wantsObject = FixtureCheck::wantsObject(name);
         if (parsed.is_discarded() || (wantsObject ? !parsed.is_object() : !parsed.is_array())) {
-            error = path + " is not " + (wantsObject ? "a JSON object" : "a JSON list");
-            return false;
+            problems_.push_back(std::string(name) + ": not " + (wantsObject ? "a JSON object" : "a JSON list") +
+                                "; served as empty");
+            parsed = wantsObject ? json::object() : json::array();
         }
+        for (auto& problem : FixtureCheck::apply(name, parsed)) problems_.push_back(std::move(problem));
         *target = std::move(parsed);
     }
     return true;
+}
+
+std::vector<std::string> FixtureStore::problems() const {
+    std::lock_guard lock(mutex_);
+    return problems_;
 }
 
 const FixtureStore::json* FixtureStore::find(const json& list, const char* key, std::int64_t value) const {
@@ -648,4 +661,115 @@ FixtureStore::json FixtureStore::userFees(std::int64_t viewer, std::int64_t star
     if (!viewer) return refused("请先登录");
     const json* mine = find(at(finance_, "users"), "usersId", viewer);
     return ok({{"datas", mine ? page(at(*mine, "fees"), start, count) : json::array()}, {"start", start}, {"count", count}});
+}
+
+// --- Match results -----------------------------------------------------------------------------
+
+namespace {
+
+// A whole number of 0 or more, written as one or as its digits in a text; nothing for anything else.
+std::optional<std::int64_t> wholeNumber(const json& v) {
+    if (v.is_number_unsigned()) {
+        const auto n = v.get<std::uint64_t>();
+        return n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? std::optional<std::int64_t>(static_cast<std::int64_t>(n))
+                                                          : std::nullopt;
+    }
+    if (v.is_number_integer()) return v.get<std::int64_t>() >= 0 ? std::optional(v.get<std::int64_t>()) : std::nullopt;
+    if (!v.is_string()) return std::nullopt;
+    const auto& text = v.get_ref<const std::string&>();
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return std::stoll(text);
+}
+
+// A score as the query carries it: a few digits.
+std::optional<std::int64_t> scoreOf(const std::string& text) {
+    if (text.size() > 2) return std::nullopt;
+    return wholeNumber(json(text));
+}
+
+constexpr std::int64_t kGoalEvent = 3, kOwnGoalEvent = 6;
+
+}  // namespace
+
+FixtureStore::json* FixtureStore::recordableMatch(std::int64_t matchId, std::int64_t viewer, json& refusal) {
+    json* m = nullptr;
+    for (auto& record : matches_)
+        if (record.is_object() && id(record, "matchId") == matchId) m = &record;
+    if (!m) refusal = {{"status", -2}, {"msg", "比赛不存在"}};
+    else if (!viewer || !managesTeam(viewer, id(*m, "teamA"))) refusal = {{"status", -1}, {"msg", "无权操作"}};
+    else if (id(*m, "matchRunState") == 0) refusal = {{"status", -3}, {"msg", "比赛还没有开始"}};
+    else return m;
+    return nullptr;
+}
+
+void FixtureStore::setResult(json& match, std::int64_t aScore, std::int64_t bScore) {
+    match["teamAScore"] = aScore;
+    match["teamBScore"] = bScore;
+    match["teamAStatus"] = 1;
+    match["matchState"] = 1;
+    match["resultMsg"] = aScore > bScore ? "胜" : aScore == bScore ? "平" : "负";
+}
+
+FixtureStore::json FixtureStore::matchEvents(std::int64_t matchId) const {
+    std::lock_guard lock(mutex_);
+    const json* m = find(matches_, "matchId", matchId);
+    if (!m) return refused("比赛不存在");
+    const auto it = events_.find(matchId);
+    json datas = json::array();
+    for (const auto& e : it == events_.end() ? json::array() : it->second) {
+        json out = e;
+        if (const json* u = find(users_, "usersId", id(e, "matchEventUserId")))
+            out["usersMatchEventUserInstance"] = publicUser(*u);
+        datas.push_back(std::move(out));
+    }
+    return listEnvelope(std::move(datas));
+}
+
+FixtureStore::json FixtureStore::recordScore(std::int64_t matchId, std::int64_t viewer, const std::string& aScore,
+                                             const std::string& bScore) {
+    std::lock_guard lock(mutex_);
+    json refusal;
+    json* m = recordableMatch(matchId, viewer, refusal);
+    if (!m) return refusal;
+    const auto a = scoreOf(aScore), b = scoreOf(bScore);
+    if (!a || !b) return {{"status", -3}, {"msg", "比分不正确"}};
+    setResult(*m, *a, *b);
+    return ok();
+}
+
+FixtureStore::json FixtureStore::recordEvents(std::int64_t matchId, std::int64_t viewer, const std::string& aScore,
+                                              const std::string& bScore, const std::string& body) {
+    std::lock_guard lock(mutex_);
+    json refusal;
+    json* m = recordableMatch(matchId, viewer, refusal);
+    if (!m) return refusal;
+    const auto a = scoreOf(aScore), b = scoreOf(bScore);
+    if (!a || !b) return {{"status", -3}, {"msg", "比分不正确"}};
+    const json sent = json::parse(body, nullptr, false);
+    const json unsound = {{"status", 0}, {"msg", "个人数据不正确"}};
+    if (!sent.is_array()) return unsound;
+    json events = json::array();
+    std::int64_t goals = 0, ownGoals = 0;
+    for (const auto& e : sent) {
+        if (!e.is_object()) return unsound;
+        const auto user = wholeNumber(e.value("matchEventUserId", json()));
+        const auto type = wholeNumber(e.value("eventType", json()));
+        const auto minute = wholeNumber(e.value("matchEventTime", json()));
+        // Only the match's signed-up players score, with a known kind of event.
+        if (!user || !type || !minute || *type < 1 || *type > 6 || stateOf(*m, *user) != 0) return unsound;
+        goals += *type == kGoalEvent;
+        ownGoals += *type == kOwnGoalEvent;
+        const json desc = e.value("matchEventDesc", json(""));
+        events.push_back({{"matchEventId", matchId * 1000 + static_cast<std::int64_t>(events.size()) + 1},
+                          {"matchEventMatchId", matchId},
+                          {"matchEventTeamId", id(*m, "teamA")},
+                          {"matchEventUserId", *user},
+                          {"eventType", *type},
+                          {"matchEventTime", *minute},
+                          {"matchEventDesc", desc.is_string() ? desc : json("")}});
+    }
+    if (goals > *a || ownGoals > *b) return unsound;
+    setResult(*m, *a, *b);
+    events_[matchId] = std::move(events);
+    return ok();
 }

@@ -4,9 +4,11 @@
 // envelope; all are safe to call from the server's worker threads.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,9 +18,11 @@ class FixtureStore {
 public:
     using json = nlohmann::json;
 
-    // Reads the fixture files of `dir`; false, with the reason in `error`, when one is missing or
-    // is not the expected JSON.
+    // Reads the fixture files of `dir`; false, with the reason in `error`, when one is missing. A
+    // file that is not the expected JSON is served as empty and a record the server cannot serve
+    // is left out; `problems()` names each.
     bool load(const std::string& dir, std::string& error);
+    std::vector<std::string> problems() const;
 
     // The user whose "login_user_id" and "login_token" match; 0 for a guest or a wrong token.
     std::int64_t viewer(const FormParams& params) const;
@@ -80,6 +84,14 @@ public:
     // Every image path the fixtures name.
     std::set<std::string> imagePaths() const;
 
+    // A played game's result, recorded by a captain or manager of its home team: the final score
+    // alone, or the score with the players' events (a JSON list, as the score sheet sends them),
+    // which the sheet reads back while the server runs.
+    json matchEvents(std::int64_t matchId) const;
+    json recordScore(std::int64_t matchId, std::int64_t viewer, const std::string& aScore, const std::string& bScore);
+    json recordEvents(std::int64_t matchId, std::int64_t viewer, const std::string& aScore, const std::string& bScore,
+                      const std::string& body);
+
 private:
     const json* find(const json& list, const char* key, std::int64_t id) const;
     json publicUser(const json& user) const;
@@ -96,10 +108,16 @@ private:
 
     const json* book(std::int64_t teamId) const;
 
+    // The match `viewer` may record a result for, or the refusal in `refusal`.
+    json* recordableMatch(std::int64_t matchId, std::int64_t viewer, json& refusal);
+    static void setResult(json& match, std::int64_t aScore, std::int64_t bScore);
+
     mutable std::mutex mutex_;
     json finance_;
     json users_, teams_, pitches_, locations_, matches_, tweets_, messages_, app_;
     std::set<std::pair<std::int64_t, std::int64_t>> praised_;  // (user, post)
     std::set<std::int64_t> clockedIn_;                          // users who clocked in this session
     int uploads_ = 0;
+    std::map<std::int64_t, json> events_;  // match → the events recorded this session
+    std::vector<std::string> problems_;  // what the last load left out
 };

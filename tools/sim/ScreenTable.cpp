@@ -95,6 +95,18 @@ Entry matchById(std::shared_ptr<ModelMatch> T::*m) {
         (s.*m)->matchId = std::get<std::int64_t>(v);
     });
 }
+// The whole match record, read from the server, as a card hands it to the score pages (they show
+// its teams and scores and do not load it themselves); only the id when the server has none.
+template <class T>
+Entry matchRecordById(std::shared_ptr<ModelMatch> T::*m) {
+    return setBy<T>("matchId", Kind::Id, [m](T& s, const Value& v) {
+        const auto id = std::get<std::int64_t>(v);
+        auto match = KivoraRequestController().getMatchesDetailes(id);
+        if (!match) match = std::make_shared<ModelMatch>();
+        match->matchId = id;
+        s.*m = std::move(match);
+    });
+}
 // A user record in its envelope, holding only the user's id.
 template <class T>
 Entry userById(std::shared_ptr<WrapperAdvanceUser> T::*m) {
@@ -249,7 +261,7 @@ const std::vector<Row>& ScreenTable::rows() {
          },
          {argument("totalAmountString", Kind::Text)}},
         // match
-        row<KivraMatchDetailsViewController>("KivraMatchDetailsViewController", {matchById(&KivraMatchDetailsViewController::matchModel),
+        row<KivraMatchDetailsViewController>("KivraMatchDetailsViewController", {matchRecordById(&KivraMatchDetailsViewController::matchModel),
             value("type", &KivraMatchDetailsViewController::type)}),
         row<KivoraAddGameViewController>("KivoraAddGameViewController", {value("currentViewType", &KivoraAddGameViewController::currentViewType),
             value("isCaptian", &KivoraAddGameViewController::isCaptian)}),
@@ -264,7 +276,7 @@ const std::vector<Row>& ScreenTable::rows() {
          },
          {argument("notificationName", Kind::Text), argument("selectedTime", Kind::Text)}},
         // Nothing in the app opens the final-score page: the simulator does, by its match id.
-        row<KivoraRecordScoreViewController>("KivoraRecordScoreViewController", {matchById(&KivoraRecordScoreViewController::model)}),
+        row<KivoraRecordScoreViewController>("KivoraRecordScoreViewController", {matchRecordById(&KivoraRecordScoreViewController::model)}),
         // The input page on its own: the store is filled from the match as the score sheet fills it.
         {"KivoraMatchInputScoreViewController",
          [](const Values& v) {
