@@ -147,6 +147,21 @@ const std::vector<Route>& routes() {
         add("PUT", "apis/matches/(\\d+)/score", [](Call& c) {
             return c.store.recordScore(c.group(1), c.viewer, c.param("aScore"), c.param("bScore"));
         });
+        // The photo circle.
+        add("GET", "apis/tweet/getAll", [](Call& c) {
+            return c.store.photoPosts({c.number("start"), c.number("count")}, c.params.count("userId") ? c.number("userId") : 0);
+        });
+        add("GET", "apis/tweetcomment/getAll", [](Call& c) {
+            return c.store.photoComments(c.number("tweetId"), c.param("type"), {c.number("start"), c.number("count")},
+                                         c.number("userId"));
+        });
+        add("POST", "apis/tweetcomment/add", [](Call& c) {
+            return c.store.addPhotoComment(c.viewer, c.number("tweetId"), c.number("tweetCommentUserId"),
+                                           c.param("tweetCommentContent"), c.param("tweetCommentType"));
+        });
+        add("POST", "apis/tweet/add", [](Call& c) {
+            return c.store.addPhotoPost(c.viewer, c.number("createUserId"), c.param("tweetsContent"), c.param("tweetsImgUrl"));
+        });
         return r;
     }();
     return table;
