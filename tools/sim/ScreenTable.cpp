@@ -8,6 +8,7 @@
 #include "kivora/account/MineViewController.h"
 #include "kivora/account/RegisterViewController.h"
 #include "kivora/account/ZhaoMimaViewController.h"
+#include "kivora/account/reloadPhoneNumViewController.h"
 #include "kivora/web/AboutViewContrller.h"
 #include "kivora/web/ContributionViewController.h"
 #include "kivora/web/FindWebLinkViewController.h"
@@ -226,6 +227,8 @@ const std::vector<Row>& ScreenTable::rows() {
         row<RegisterViewController>("RegisterViewController", {value("navTitle", &RegisterViewController::navTitle),
             value("isWechatRegister", &RegisterViewController::isWechatRegister), value("isQQRegister", &RegisterViewController::isQQRegister)}),
         row<ZhaoMimaViewController>("ZhaoMimaViewController", {}),
+        row<reloadPhoneNumViewController>("reloadPhoneNumViewController",
+            {userById(&reloadPhoneNumViewController::mUser)}),
         // team
         row<TeamViewController>("TeamViewController", {idText("teamID", &TeamViewController::teamID),
             value("isfromeMessage", &TeamViewController::isfromeMessage), value("sourceVC", &TeamViewController::sourceVC)}),
