@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/Log.h"
 #include "http/Session.h"
 #include "kit/ProgressOverlay.h"
 #include "kit/StandInAnalytics.h"
@@ -185,6 +186,9 @@ TEST_F(ZhaoMimaTest, CodeAnswers) {
 TEST_F(ZhaoMimaTest, TheResetCarriesTheDigestAndTheTokenNeverThePassword) {
     server().route("GET", api(Z::kTokenPath), uitest::Reply::json(R"({"status":0,"msg":"tok1,tok0"})"));
     server().route("POST", api(Z::kResetPath), uitest::Reply::json(R"({"status":-1})"));
+    const auto level = base::log::level();
+    base::log::setLevel(base::log::Level::Debug);
+    testing::internal::CaptureStderr();
     open();
     // Without a code request the token is empty and the server decides.
     fill("13800138000", "9876", "Secret-pass");
@@ -206,6 +210,10 @@ TEST_F(ZhaoMimaTest, TheResetCarriesTheDigestAndTheTokenNeverThePassword) {
     EXPECT_EQ(digest.size(), 40u);
     EXPECT_TRUE(std::all_of(digest.begin(), digest.end(),
                             [](unsigned char ch) { return std::isdigit(ch) || (ch >= 'a' && ch <= 'f'); }));
+    ASSERT_TRUE(advanceUntil([&] { return answered() && !page->progressHud()->isShowing(); }));
+    const std::string log = testing::internal::GetCapturedStderr();
+    base::log::setLevel(level);
+    EXPECT_EQ(log.find("Secret-pass"), std::string::npos);
     for (const auto& sent : server().requests()) {
         EXPECT_EQ(sent.body.find("Secret-pass"), std::string::npos);
         EXPECT_EQ(sent.target.find("Secret-pass"), std::string::npos);
