@@ -24,6 +24,8 @@
 #include "kivora/feed/KivoraNewsViewController.h"
 #include "kivora/feed/NewFindViewController.h"
 #include "kivora/feed/ReleaseDynamicViewController.h"
+#include "kivora/feed/TweetBase3.h"
+#include "kivora/feed/TweetPhotoController.h"
 #include "kivora/finance/KivoraMyFinanceViewController.h"
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 #include "kivora/match/KivoraAddGameViewController.h"
@@ -49,6 +51,7 @@
 #include "kivora/team/KivoraNewPlayerListViewController.h"
 #include "kivora/team/NewTeamController.h"
 #include "kivora/team/TeamViewController.h"
+#include "ui/Image.h"
 
 namespace {
 
@@ -310,6 +313,11 @@ const std::vector<Row>& ScreenTable::rows() {
             value("authorId", &D::authorId)}),
         row<ReleaseDynamicViewController>("ReleaseDynamicViewController", {value("userBelongToMainTeam", &ReleaseDynamicViewController::userBelongToMainTeam),
             value("source", &ReleaseDynamicViewController::source), matchById(&ReleaseDynamicViewController::matchModel)}),
+        // The photo circle: no screen opens it. The form takes a bundled picture by its name, as
+        // though it had been picked from the album.
+        row<TweetBase3>("TweetBase3", {}),
+        row<TweetPhotoController>("TweetPhotoController", {setBy<TweetPhotoController>("image", Kind::Text,
+            [](TweetPhotoController& s, const Value& v) { s.image = ui::Image::named(std::get<std::string>(v)); })}),
         // the application's own pages
         row<A>("AboutViewContrller", {value("openUrl", &A::openUrl), setBy<A>("titleStr", Kind::Text,
             [](A& s, const Value& v) { s.setTitleStr(std::get<std::string>(v)); }), value("socrce", &A::socrce)}),
