@@ -78,6 +78,13 @@ const std::vector<Route>& routes() {
         });
         add("POST", "account/bind",
             [](Call& c) { return c.store.bind(c.param("telphone"), c.param("Token"), c.param("code")); });
+        add("GET", "account/getResetToken", [](Call& c) { return c.store.resetToken(c.param("telphone")); });
+        add("POST", "account/resetPassword", [](Call& c) {
+            return c.store.resetPassword(c.param("telphone"), c.param("Token"), c.param("code"), c.param("newUserPass"));
+        });
+        add("POST", "account/reBind", [](Call& c) {
+            return c.store.reBind(c.viewer, c.param("newPhone"), c.param("code"), c.param("token"));
+        });
         add("GET", "app/launch/slogan", [](Call& c) { return c.store.slogan(c.origin); });
         add("GET", "api/v1/users/(\\d+)", [](Call& c) {
             // Another user's profile, or a stale session, is refused as the home page expects.

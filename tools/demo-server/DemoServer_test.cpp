@@ -260,6 +260,38 @@ TEST_F(DemoServerTest, OnlyTheMemberOrTheTeamsManagersChangeAMembersState) {
     }
 }
 
+TEST_F(DemoServerTest, APasswordResetAndAPhoneChangeNeedTheDemoCode) {
+    const std::string code = FixtureStore::kDemoResetCode;
+    EXPECT_EQ(call("GET", "account/getResetToken", guest + "&telphone=13900000000&uuid=u").body["status"], -3);
+    const json token = call("GET", "account/getResetToken", guest + "&telphone=13800138001&uuid=u").body;
+    EXPECT_EQ(token["status"], 0);
+    EXPECT_EQ(token["msg"], "reset-13800138001,demo");
+
+    const std::string digest = sha1("newpass99");
+    const std::string form = guest + "&telphone=13800138001&Token=reset-13800138001&newUserPass=" + digest;
+    EXPECT_EQ(call("POST", "account/resetPassword", "", form + "&code=111111").body["status"], -1);
+    EXPECT_EQ(call("POST", "account/resetPassword", "", guest + "&telphone=13800138001&Token=reset-13800138001"
+                                                            "&newUserPass=newpass99&code=" + code).body["status"], -1)
+        << "only a digest is taken";
+    EXPECT_EQ(call("POST", "account/resetPassword", "", form + "&code=" + code).body["status"], 0);
+    EXPECT_EQ(call("GET", "account/login", guest + "&phone=13800138001&password=" + digest).body["status"], 1);
+
+    const struct {
+        std::string session;
+        const char* form;
+        json status;
+    } rebinds[] = {
+        {guest, "newPhone=13912345678&code=246810&token=sms-13912345678", -1},
+        {captain, "newPhone=13800138004&code=246810&token=sms-13800138004", -1},  // another user's number
+        {captain, "newPhone=13912345678&code=111111&token=sms-13912345678", -1},
+        {captain, "newPhone=13912345678&code=246810&token=sms-13700000000", -1},
+        {captain, "newPhone=13912345678&code=246810&token=sms-13912345678", "1"},
+    };
+    for (const auto& r : rebinds)
+        EXPECT_EQ(call("POST", "account/reBind", "", r.session + "&" + r.form).body["status"], r.status) << r.form;
+    EXPECT_EQ(call("GET", "apis/user/getById", captain + "&userId=1001").body["data"]["telphone"], "13912345678");
+}
+
 TEST_F(DemoServerTest, MarkingAMessageReadLowersTheUnreadCount) {
     EXPECT_EQ(call("GET", "apis/message/unread", captain + "&userId=1001").body["data"], 5);
     // Nobody marks another user's message.

@@ -205,6 +205,42 @@ FixtureStore::json FixtureStore::bind(const std::string& phone, const std::strin
                             u.value("rcToken", "")}};
     }
     return refused("用户不存在");
+const FixtureStore::json* withPhone(const FixtureStore::json& users, const std::string& phone) {
+    if (phone.empty()) return nullptr;
+    for (const auto& u : users)
+        if (u.value("telphone", "") == phone) return &u;
+    return nullptr;
+}
+
+}  // namespace
+
+FixtureStore::json FixtureStore::resetToken(const std::string& phone) const {
+    std::lock_guard lock(mutex_);
+    if (!withPhone(users_, phone)) return {{"status", -3}, {"msg", "该手机号码未注册"}};
+    return {{"status", 0}, {"msg", "reset-" + phone + ",demo"}};
+}
+
+FixtureStore::json FixtureStore::resetPassword(const std::string& phone, const std::string& token,
+                                               const std::string& code, const std::string& digest) {
+    std::lock_guard lock(mutex_);
+    auto* u = const_cast<json*>(withPhone(users_, phone));
+    if (!u) return refused("用户不存在");
+    if (token != "reset-" + phone || code != kDemoResetCode) return refused("验证码错误");
+    const bool isDigest = digest.size() == 40 && digest.find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (!isDigest) return refused("密码格式不对");
+    (*u)["passwordDigest"] = digest;
+    return {{"status", 0}, {"msg", "密码已重置"}};
+}
+
+FixtureStore::json FixtureStore::reBind(std::int64_t viewer, const std::string& newPhone, const std::string& code,
+                                        const std::string& token) {
+    std::lock_guard lock(mutex_);
+    auto* u = viewer ? const_cast<json*>(find(users_, "usersId", viewer)) : nullptr;
+    if (!u) return refused("请先登录");
+    if (withPhone(users_, newPhone)) return refused("该手机号已被注册");
+    if (newPhone.empty() || token != "sms-" + newPhone || code != kDemoResetCode) return refused("验证码错误");
+    (*u)["telphone"] = newPhone;
+    return {{"status", "1"}, {"msg", "更换成功"}};
 }
 
 FixtureStore::json FixtureStore::user(std::int64_t userId) const {

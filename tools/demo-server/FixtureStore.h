@@ -36,6 +36,13 @@ public:
     // Binds to the account of a known number when the token and the code are right: its session.
     json bind(const std::string& phone, const std::string& token, const std::string& code) const;
     json user(std::int64_t userId) const;          // data: the user
+    // Password reset and phone change; the demo's SMS code is always kDemoResetCode.
+    static constexpr const char* kDemoResetCode = "246810";
+    json resetToken(const std::string& phone) const;
+    json resetPassword(const std::string& phone, const std::string& token, const std::string& code,
+                       const std::string& digest);
+    // The token is the first part of an "account/getToken" answer for the new number: "sms-" + number.
+    json reBind(std::int64_t viewer, const std::string& newPhone, const std::string& code, const std::string& token);
     json advanceUser(std::int64_t userId) const;   // data and the profile figures
     json mineTeams(std::int64_t userId) const;
     // Makes one of the viewer's teams their main team.

@@ -11,6 +11,7 @@
 #include "kivora/account/RegisterThirdStepViewController.h"
 #include "kivora/account/RegisterViewController.h"
 #include "kivora/account/ZhaoMimaViewController.h"
+#include "kivora/account/reloadPhoneNumViewController.h"
 #include "kivora/web/AboutViewContrller.h"
 #include "kivora/web/ContributionViewController.h"
 #include "kivora/web/FindWebLinkViewController.h"
@@ -242,6 +243,8 @@ const std::vector<Row>& ScreenTable::rows() {
         row<RegisterInfoViewController>("RegisterInfoViewController",
             {value("isWechatRegister", &RegisterInfoViewController::isWechatRegister),
              value("isQQRegister", &RegisterInfoViewController::isQQRegister)}),
+        row<reloadPhoneNumViewController>("reloadPhoneNumViewController",
+            {userById(&reloadPhoneNumViewController::mUser)}),
         // team
         row<TeamViewController>("TeamViewController", {idText("teamID", &TeamViewController::teamID),
             value("isfromeMessage", &TeamViewController::isfromeMessage), value("sourceVC", &TeamViewController::sourceVC)}),
