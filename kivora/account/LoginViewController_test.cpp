@@ -234,7 +234,8 @@ TEST_F(LoginScreenTest, BarItemsAndTheForgottenPasswordLeadOn) {
     auto registration = std::dynamic_pointer_cast<RegisterViewController>(nav->viewControllers().back());
     ASSERT_TRUE(registration);
     EXPECT_EQ(registration->navTitle, "注册");
-    EXPECT_TRUE(kit::Services::standInAnalytics().openPages().empty()) << "the page ends when it leaves the view";
+    EXPECT_EQ(kit::Services::standInAnalytics().openPages(), std::vector<std::string>{"注册填写手机号"})
+        << "the login page ends when it leaves the view";
     uitest::pop(*nav);
     drain();
 

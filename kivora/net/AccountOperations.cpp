@@ -102,15 +102,19 @@ std::optional<json> KivoraRequestController::qqLoginWithAccessToken(const std::s
 
 json KivoraRequestController::getCaptcha(const std::string& mobile) {
     auto frame = frame_;
-    auto reply = frame->receiveDataWithURL(serverUrl("account/getToken"), "telphone=" + mobile, kRequestGet);
+    auto reply = frame->receiveDataWithURL(serverUrl("account/getToken"), "telphone=" + encodeString(mobile),
+                                           kRequestGet);
     return frame->reponseUnpacker.getCaptchaInfo(reply ? *reply : std::string());
 }
 
 std::optional<std::string> KivoraRequestController::changePhotoNum(const std::string& newPhone, const std::string&,
                                                                    const std::string& code, const std::string& token) {
     auto frame = frame_;
+    // Typed texts are escaped so that "&" or "=" in them cannot add or replace fields.
     auto reply = frame->receiveDataWithURL(serverUrl("account/reBind"),
-                                           "newPhone=" + newPhone + "&code=" + code + "&token=" + token, kRequestPost);
+                                           "newPhone=" + encodeString(newPhone) + "&code=" + encodeString(code) +
+                                               "&token=" + encodeString(token),
+                                           kRequestPost);
     if (!reply) return std::nullopt;
     KivoraResponseUnpacker& u = frame->reponseUnpacker;
     const json* envelope = u.unpackFetch(*reply, StatusTest::TextIsOne);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <nlohmann/json.hpp>
@@ -87,6 +88,20 @@ TEST_F(AccountOperationsTest, TheLoginCodeIsEscapedAndAMainTeamChangeIsFlagged) 
     EXPECT_EQ(server().lastRequest()->queryValue("userBelongToMainTeam"), "5000000003");
     EXPECT_EQ(c.changeMianTeamWithTeamId(9), "0");
     EXPECT_EQ(base::UserDefaults::standard().stringForKey("teamChanged"), "1");
+}
+
+TEST_F(AccountOperationsTest, TypedCodesCannotAddFieldsToTheRebinding) {
+    server().setDefaultReply(uitest::Reply::json(R"({"status": "1"})"));
+    KivoraRequestController c;
+    c.changePhotoNum("13900000000", "13800000000", "12&newPhone=13700000000", "t=1&x");
+    const auto sent = server().lastRequest();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(std::count_if(sent->form.begin(), sent->form.end(), [](auto& p) { return p.first == "newPhone"; }), 1);
+    EXPECT_EQ(sent->formValue("newPhone"), "13900000000");
+    EXPECT_EQ(sent->formValue("code"), "12&newPhone=13700000000");
+    EXPECT_EQ(sent->formValue("token"), "t=1&x");
+    c.getCaptcha("138&a=b");
+    EXPECT_EQ(server().lastRequest()->queryValue("telphone"), "138&a=b");
 }
 
 TEST_F(AccountOperationsTest, OwnTeamsAreTheRepliesMembershipsOrAnEmptyList) {

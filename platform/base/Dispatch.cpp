@@ -71,6 +71,10 @@ public:
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] { return outstanding_ == 0; });
     }
+    std::size_t outstanding() {
+        std::lock_guard lock(mutex_);
+        return outstanding_;
+    }
 
 private:
     void work() {
@@ -109,6 +113,8 @@ ThreadPool& pool() {
 void global(Block block) { pool().submit(std::move(block)); }
 
 void waitForGlobalIdle() { pool().waitIdle(); }
+
+std::size_t globalOutstanding() { return pool().outstanding(); }
 
 void stopForExit(double seconds) { gate().close(std::chrono::duration<double>(seconds)); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Dispatch queues: the main queue (the main run loop), a global pool of worker threads, and serial
 // queues that run one block at a time in order.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,8 @@ void after(double seconds, Block block);
 void global(Block block);
 // Waits until every block given to global() so far has finished (tests and shutdown).
 void waitForGlobalIdle();
+// How many blocks given to global() have not finished yet (queued or running).
+std::size_t globalOutstanding();
 // For the end of main: from now on blocks given to the pool or a serial queue are dropped (a
 // serial queue's sync runs in place), and this waits up to `seconds` for those already given to
 // finish, so none runs while static objects are destroyed.

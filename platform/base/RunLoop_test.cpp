@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -68,6 +70,23 @@ TEST_F(RunLoopTest, BackgroundWorkReachesTheMainQueue) {
     });
     EXPECT_TRUE(runUntil([&] { return ranOnMain; }));
     EXPECT_TRUE(ranOnWorker);
+}
+
+TEST_F(RunLoopTest, ThePoolCountsABlockUntilItHasFinished) {
+    base::dispatch::waitForGlobalIdle();
+    std::promise<void> release;
+    auto gate = release.get_future().share();
+    std::atomic<bool> started{false};
+    base::dispatch::global([&, gate] {
+        started = true;
+        gate.wait();
+    });
+    EXPECT_EQ(base::dispatch::globalOutstanding(), 1u);
+    while (!started) std::this_thread::yield();
+    EXPECT_EQ(base::dispatch::globalOutstanding(), 1u);  // running counts as well as queued
+    release.set_value();
+    base::dispatch::waitForGlobalIdle();
+    EXPECT_EQ(base::dispatch::globalOutstanding(), 0u);
 }
 
 TEST_F(RunLoopTest, SerialQueueRunsInOrderAndSyncFromInsideDoesNotDeadlock) {

@@ -73,6 +73,18 @@ const std::vector<Route>& routes() {
         };
         add("GET", "account/launch", [](Call& c) { return c.store.launch(c.viewer); });
         add("GET", "account/login", [](Call& c) { return c.store.login(c.param("phone"), c.param("password")); });
+        add("GET", "account/getToken", [](Call& c) {
+            return c.store.smsToken(c.param("telphone"), !c.param("union_id").empty());
+        });
+        add("POST", "account/bind",
+            [](Call& c) { return c.store.bind(c.param("telphone"), c.param("Token"), c.param("code")); });
+        add("GET", "account/getResetToken", [](Call& c) { return c.store.resetToken(c.param("telphone")); });
+        add("POST", "account/resetPassword", [](Call& c) {
+            return c.store.resetPassword(c.param("telphone"), c.param("Token"), c.param("code"), c.param("newUserPass"));
+        });
+        add("POST", "account/reBind", [](Call& c) {
+            return c.store.reBind(c.viewer, c.param("newPhone"), c.param("code"), c.param("token"));
+        });
         add("GET", "app/launch/slogan", [](Call& c) { return c.store.slogan(c.origin); });
         add("GET", "api/v1/users/(\\d+)", [](Call& c) {
             // A stale session is refused as the home page expects; a signed-in viewer sees anyone.
@@ -101,6 +113,9 @@ const std::vector<Route>& routes() {
         add("POST", "apis/message/delete",
             [](Call& c) { return c.store.readOrDeleteMessages(c.viewer, c.param("ids"), true); });
         add("GET", "apis/team/getTeamInfoById", [](Call& c) { return c.store.teamInfo(c.number("teamId"), c.viewer); });
+        add("POST", "apis/team/manageTeamMember", [](Call& c) {
+            return c.store.manageTeamMember(c.viewer, c.number("teamId"), c.number("operationType"));
+        });
         add("GET", "apis/team/index", [](Call& c) { return c.store.teamIndex(c.number("teamId"), c.viewer); });
         add("GET", "api/v1/teams/(\\d+)/matches",
             [](Call& c) { return c.store.teamMatches(c.group(1), c.viewer, c.schedulePage()); });
@@ -146,6 +161,21 @@ const std::vector<Route>& routes() {
         });
         add("PUT", "apis/matches/(\\d+)/score", [](Call& c) {
             return c.store.recordScore(c.group(1), c.viewer, c.param("aScore"), c.param("bScore"));
+        });
+        // The photo circle.
+        add("GET", "apis/tweet/getAll", [](Call& c) {
+            return c.store.photoPosts({c.number("start"), c.number("count")}, c.params.count("userId") ? c.number("userId") : 0);
+        });
+        add("GET", "apis/tweetcomment/getAll", [](Call& c) {
+            return c.store.photoComments(c.number("tweetId"), c.param("type"), {c.number("start"), c.number("count")},
+                                         c.number("userId"));
+        });
+        add("POST", "apis/tweetcomment/add", [](Call& c) {
+            return c.store.addPhotoComment(c.viewer, c.number("tweetId"), c.number("tweetCommentUserId"),
+                                           c.param("tweetCommentContent"), c.param("tweetCommentType"));
+        });
+        add("POST", "apis/tweet/add", [](Call& c) {
+            return c.store.addPhotoPost(c.viewer, c.number("createUserId"), c.param("tweetsContent"), c.param("tweetsImgUrl"));
         });
         return r;
     }();

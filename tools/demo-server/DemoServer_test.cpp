@@ -17,6 +17,8 @@
 
 #include "kivora/common/Encrypto.h"
 #include "kivora/model/DressesPlayerScoreModel.h"
+#include "kivora/model/ModelAdvanceTweet.h"
+#include "kivora/model/ModelTweetComment.h"
 #include "kivora/model/ModelLocation.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/ModelTeam.h"
@@ -117,6 +119,34 @@ TEST_F(DemoServerTest, LoginComparesTheClientsPasswordDigest) {
         const Reply r = call("GET", "account/login", guest + "&phone=" + c.phone + "&password=" + c.digest);
         EXPECT_EQ(r.body.value("status", 0), c.status) << c.phone << " " << c.digest;
         EXPECT_EQ(r.body.value("msg", ""), c.msg) << c.phone << " " << c.digest;
+    }
+}
+
+TEST_F(DemoServerTest, TheSmsCodeAndTheBindingUseTheDemoCode) {
+    const std::string code = FixtureStore::kDemoSmsCode;
+    const Reply fresh = call("GET", "account/getToken", guest + "&telphone=13912345678&uuid=u");
+    EXPECT_EQ(fresh.body.value("status", 9), 0);
+    EXPECT_EQ(fresh.body.value("msg", ""), "sms-13912345678," + sha1(code + "13912345678"));
+    EXPECT_EQ(call("GET", "account/getToken", guest + "&telphone=13800138001").body.value("status", 9), -3);
+    const Reply known = call("GET", "account/getToken", guest + "&telphone=13800138001&union_id=w1&platForm%3A=wechat");
+    EXPECT_EQ(known.body.value("status", 9), 1);
+    EXPECT_EQ(known.body.value("msg", ""), "sms-13800138001," + sha1(code + "13800138001"));
+
+    const struct {
+        const char* form;
+        int status;
+        const char* msg;
+    } binds[] = {
+        {"telphone=13800138001&Token=sms-13800138001&code=246810&unionId=w1&platform=wechat", 1,
+         "1001,tk-1001-7f3a9c,rc-1001-e21b"},
+        {"telphone=13800138001&Token=sms-13800138001&code=111111&unionId=w1&platform=wechat", -1, "验证码错误"},
+        {"telphone=13800138001&Token=sms-13800138002&code=246810", -1, "验证码错误"},
+        {"telphone=13912345678&Token=sms-13912345678&code=246810", -1, "用户不存在"},
+    };
+    for (const auto& b : binds) {
+        const Reply r = call("POST", "account/bind", guest, b.form);
+        EXPECT_EQ(r.body.value("status", 9), b.status) << b.form;
+        EXPECT_EQ(r.body.value("msg", ""), b.msg) << b.form;
     }
 }
 
@@ -243,6 +273,38 @@ TEST_F(DemoServerTest, OnlyTheMemberOrTheTeamsManagersChangeAMembersState) {
             if (m["usersId"] == userId) state = m["matchState"];
         EXPECT_EQ(state, c.stateAfter) << c.method << " " << c.path;
     }
+}
+
+TEST_F(DemoServerTest, APasswordResetAndAPhoneChangeNeedTheDemoCode) {
+    const std::string code = FixtureStore::kDemoResetCode;
+    EXPECT_EQ(call("GET", "account/getResetToken", guest + "&telphone=13900000000&uuid=u").body["status"], -3);
+    const json token = call("GET", "account/getResetToken", guest + "&telphone=13800138001&uuid=u").body;
+    EXPECT_EQ(token["status"], 0);
+    EXPECT_EQ(token["msg"], "reset-13800138001,demo");
+
+    const std::string digest = sha1("newpass99");
+    const std::string form = guest + "&telphone=13800138001&Token=reset-13800138001&newUserPass=" + digest;
+    EXPECT_EQ(call("POST", "account/resetPassword", "", form + "&code=111111").body["status"], -1);
+    EXPECT_EQ(call("POST", "account/resetPassword", "", guest + "&telphone=13800138001&Token=reset-13800138001"
+                                                            "&newUserPass=newpass99&code=" + code).body["status"], -1)
+        << "only a digest is taken";
+    EXPECT_EQ(call("POST", "account/resetPassword", "", form + "&code=" + code).body["status"], 0);
+    EXPECT_EQ(call("GET", "account/login", guest + "&phone=13800138001&password=" + digest).body["status"], 1);
+
+    const struct {
+        std::string session;
+        const char* form;
+        json status;
+    } rebinds[] = {
+        {guest, "newPhone=13912345678&code=246810&token=sms-13912345678", -1},
+        {captain, "newPhone=13800138004&code=246810&token=sms-13800138004", -1},  // another user's number
+        {captain, "newPhone=13912345678&code=111111&token=sms-13912345678", -1},
+        {captain, "newPhone=13912345678&code=246810&token=sms-13700000000", -1},
+        {captain, "newPhone=13912345678&code=246810&token=sms-13912345678", "1"},
+    };
+    for (const auto& r : rebinds)
+        EXPECT_EQ(call("POST", "account/reBind", "", r.session + "&" + r.form).body["status"], r.status) << r.form;
+    EXPECT_EQ(call("GET", "apis/user/getById", captain + "&userId=1001").body["data"]["telphone"], "13912345678");
 }
 
 TEST_F(DemoServerTest, MarkingAMessageReadLowersTheUnreadCount) {
@@ -690,4 +752,143 @@ TEST_F(DemoServerTest, TheFinalScoreIsRecordedByTheHomeTeamsManagers) {
     EXPECT_EQ(json::parse(reply->body)["data"]["teamAStatus"], 0);
 }
 
+TEST_F(DemoServerTest, MembershipChangesAnswerWithTheStatusTheirCodeReadsAsDone) {
+    auto status = [this](const std::string& session, const std::string& form) {
+        return call("POST", "apis/team/manageTeamMember", "", session + "&" + form).body["status"];
+    };
+    EXPECT_EQ(status(member, "teamId=1&operationType=0"), 0);
+    EXPECT_EQ(status(member, "teamId=1&operationType=10"), 4);
+    for (const char* code : {"11", "12", "13"}) EXPECT_EQ(status(captain, std::string("teamId=1&operationType=") + code), 3);
+    EXPECT_EQ(status(captain, "teamId=1&operationType=6"), -1);
+    EXPECT_EQ(status(captain, "teamId=999&operationType=0"), -1);
+    EXPECT_EQ(status(guest, "teamId=1&operationType=0"), -1);
+}
+
 }  // namespace
+
+// --- Photo circle ----------------------------------------------------------------------------
+
+TEST_F(DemoServerTest, PhotoPostsPageByTheirIdsAndTheListKeepsToTheFollowed) {
+    const auto ids = [](const std::string& reply) {
+        std::vector<std::int64_t> out;
+        auto w = WrappersAdvanceTweet::objectFromJSON(reply);
+        if (w)
+            for (const auto& t : w->datas) out.push_back(t->tweetsId);
+        return out;
+    };
+    const std::string newest = "&start=2147483647&count=";
+    EXPECT_EQ(ids(call("GET", "apis/tweet/getAll", captain + newest + "20").text),
+              (std::vector<std::int64_t>{806, 805, 804, 803, 802, 801}));
+    EXPECT_EQ(ids(call("GET", "apis/tweet/getAll", captain + newest + "2").text), (std::vector<std::int64_t>{806, 805}));
+    EXPECT_EQ(ids(call("GET", "apis/tweet/getAll", captain + "&start=805&count=2").text),
+              (std::vector<std::int64_t>{804, 803}));
+    EXPECT_TRUE(ids(call("GET", "apis/tweet/getAll", captain + "&start=0&count=20").text).empty());
+    // 刘一鸣 follows 赵子豪 only.
+    EXPECT_EQ(ids(call("GET", "apis/tweet/getAll", captain + newest + "20&userId=1005").text),
+              (std::vector<std::int64_t>{803, 802}));
+
+    const auto posts = WrappersAdvanceTweet::objectFromJSON(call("GET", "apis/tweet/getAll", captain + newest + "20").text);
+    ASSERT_TRUE(posts);
+    const auto& first = *posts->datas[1];  // 805
+    EXPECT_EQ(first.tweetsContent, "星河FC周六热身");
+    EXPECT_EQ(first.tweetsImgUrl, "images/photos/805.png");
+    EXPECT_EQ(first.likeCount, 4);
+    EXPECT_EQ(first.commentCount, 3);
+    EXPECT_TRUE(first.tweetsCreateTime);
+    ASSERT_TRUE(first.usersCreateUserInstance);
+    EXPECT_EQ(first.usersCreateUserInstance->userName, "陈志远");
+    EXPECT_EQ(call("GET", "apis/tweet/getAll", captain + newest + "20").text.find("tk-1001"), std::string::npos);
+    EXPECT_EQ(client->Get("/images/photos/805.png")->status, 200);
+}
+
+TEST_F(DemoServerTest, PhotoCommentsAndPraisesAreKeptWhileTheServerRuns) {
+    const auto comments = [&](const std::string& start) {
+        return WrappersTweetComment::objectFromJSON(
+            call("GET", "apis/tweetcomment/getAll", captain + "&tweetId=805&type=0&count=20&userId=1001&start=" + start)
+                .text);
+    };
+    auto page = comments("2147483647");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->datas.size(), 3u);
+    EXPECT_EQ(page->total, 3);
+    EXPECT_EQ(page->datas[0]->tweetCommentId, 9006);
+    EXPECT_EQ(page->datas[0]->tweetCommentContent, "约一场？");
+    EXPECT_TRUE(page->datas[0]->tweetCommentCreateTime);
+    ASSERT_TRUE(page->datas[0]->usersTweetCommentUserInstance);
+    EXPECT_EQ(page->datas[0]->usersTweetCommentUserInstance->usersId, 1005);
+    ASSERT_EQ(comments("9005")->datas.size(), 1u);
+
+    // Praise records: the asker's own state first, then the likers.
+    const auto praises = [&](const std::string& who, int userId) {
+        return WrappersTweetComment::objectFromJSON(
+            call("GET", "apis/tweetcomment/getAll", who + "&tweetId=805&type=1&userId=" + std::to_string(userId)).text);
+    };
+    auto likes = praises(captain, 1001);
+    ASSERT_TRUE(likes);
+    ASSERT_EQ(likes->datas.size(), 5u);
+    EXPECT_EQ(likes->total, 4);
+    EXPECT_EQ(likes->datas[0]->good, 0);
+    EXPECT_EQ(praises(member, 1003)->datas[0]->good, 1);
+
+    const auto add = [&](const std::string& who, const std::string& form) {
+        return call("POST", "apis/tweetcomment/add", who, "tweetId=805&" + form).body.value("status", 0);
+    };
+    EXPECT_EQ(add(captain, "tweetCommentUserId=1001&tweetCommentContent=1&tweetCommentType=1"), 1);
+    likes = praises(captain, 1001);
+    EXPECT_EQ(likes->total, 5);
+    EXPECT_EQ(likes->datas[0]->good, 1);
+    ASSERT_TRUE(likes->datas[0]->usersTweetCommentUserInstance);
+    EXPECT_EQ(add(member, "tweetCommentUserId=1003&tweetCommentContent=0&tweetCommentType=1"), 1);
+    EXPECT_EQ(praises(member, 1003)->datas[0]->good, 0);
+    EXPECT_EQ(praises(captain, 1001)->total, 4);
+
+    EXPECT_EQ(add(captain, "tweetCommentUserId=1001&tweetCommentContent=%E5%A5%BD%E7%90%83%F0%9F%91%8D&tweetCommentType=0"), 1);
+    page = comments("2147483647");
+    ASSERT_EQ(page->datas.size(), 4u);
+    EXPECT_EQ(page->datas[0]->tweetCommentContent, "好球👍");
+    EXPECT_EQ(page->datas[0]->tweetCommentUserId, 1001);
+
+    // Guests, another user's name, empty comments and unknown posts change nothing.
+    EXPECT_EQ(add(guest, "tweetCommentUserId=0&tweetCommentContent=x&tweetCommentType=0"), -1);
+    EXPECT_EQ(add(captain, "tweetCommentUserId=1003&tweetCommentContent=x&tweetCommentType=0"), -1);
+    EXPECT_EQ(add(captain, "tweetCommentUserId=1001&tweetCommentContent=&tweetCommentType=0"), -1);
+    EXPECT_EQ(call("POST", "apis/tweetcomment/add", captain,
+                   "tweetId=999&tweetCommentUserId=1001&tweetCommentContent=x&tweetCommentType=0")
+                  .body.value("status", 0),
+              -1);
+    EXPECT_EQ(comments("2147483647")->datas.size(), 4u);
+
+    DemoServer fresh{fixtures};
+    ASSERT_TRUE(fresh.start());
+    httplib::Client again("127.0.0.1", fresh.port());
+    const auto reread = again.Get((std::string(DemoServer::apiPrefix) +
+                                   "apis/tweetcomment/getAll?tweetId=805&type=0&count=20&start=2147483647")
+                                      .c_str());
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(WrappersTweetComment::objectFromJSON(reread->body)->datas.size(), 3u);
+}
+
+TEST_F(DemoServerTest, APhotoPostWithItsUploadedPictureOpensTheCircle) {
+    const auto upload = WrapperUploadDTO::objectFromJSON(call("POST", "apis/utils/upload", captain).text);
+    ASSERT_TRUE(upload && upload->data);
+    const std::string url = upload->data->url;
+    const auto post = [&](const std::string& who, const std::string& author, const std::string& img) {
+        return call("POST", "apis/tweet/add", who,
+                    "tweetsType=0&tweetsContent=%E6%96%B0%E7%85%A7%E7%89%87&createUserId=" + author +
+                        "&tweetsImgUrl=" + img + "&mediaUrl=&tweetsPitchId=")
+            .body.value("status", 0);
+    };
+    EXPECT_EQ(post(guest, "0", url), -1);
+    EXPECT_EQ(post(captain, "1003", url), -1);
+    EXPECT_EQ(post(captain, "1001", ""), -1);
+    EXPECT_EQ(post(captain, "1001", url), 1);
+    const auto posts = WrappersAdvanceTweet::objectFromJSON(
+        call("GET", "apis/tweet/getAll", captain + "&start=2147483647&count=20").text);
+    ASSERT_TRUE(posts);
+    ASSERT_EQ(posts->datas.size(), 7u);
+    EXPECT_EQ(posts->datas[0]->tweetsId, 807);
+    EXPECT_EQ(posts->datas[0]->tweetsContent, "新照片");
+    EXPECT_EQ(posts->datas[0]->tweetsImgUrl, url);
+    EXPECT_EQ(posts->datas[0]->likeCount, 0);
+    EXPECT_EQ(client->Get(("/" + url).c_str())->status, 200);
+}

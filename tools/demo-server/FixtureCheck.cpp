@@ -31,6 +31,7 @@ const std::vector<Rule>& rules() {
         {"messages.json", "", {{"messageId", Kind::Integer}}},
         {"finance.json", "teams", {{"teamId", Kind::Integer}}},
         {"finance.json", "users", {{"usersId", Kind::Integer}}},
+        {"photos.json", "", {{"tweetsId", Kind::Integer}, {"createUserId", Kind::Integer}}},
     };
     return table;
 }

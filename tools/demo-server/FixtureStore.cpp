@@ -1,11 +1,15 @@
 #include "FixtureStore.h"
 
 #include <algorithm>
+#include <ctime>
+#include <map>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
 #include <vector>
+
+#include <openssl/sha.h>
 
 #include "FixtureCheck.h"
 
@@ -63,6 +67,7 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
         {"users.json", &users_},     {"teams.json", &teams_},       {"pitches.json", &pitches_},
         {"locations.json", &locations_}, {"matches.json", &matches_}, {"tweets.json", &tweets_},
         {"messages.json", &messages_}, {"app.json", &app_}, {"finance.json", &finance_},
+        {"photos.json", &photos_},
     };
     std::lock_guard lock(mutex_);
     problems_.clear();
@@ -161,6 +166,81 @@ FixtureStore::json FixtureStore::login(const std::string& phone, const std::stri
                             u.value("rcToken", "")}};
     }
     return refused("账号或密码错误");
+}
+
+namespace {
+
+std::string sha1Hex(const std::string& text) {
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    SHA1(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : digest) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}
+
+std::string requestToken(const std::string& phone) { return "sms-" + phone; }
+
+}  // namespace
+
+FixtureStore::json FixtureStore::smsToken(const std::string& phone, bool binding) const {
+    std::lock_guard lock(mutex_);
+    const bool known = std::any_of(users_.begin(), users_.end(),
+                                   [&](const json& u) { return u.value("telphone", "") == phone; });
+    if (known && !binding) return {{"status", -3}, {"msg", "手机号已注册"}};
+    return {{"status", known ? 1 : 0}, {"msg", requestToken(phone) + "," + sha1Hex(kDemoSmsCode + phone)}};
+}
+
+FixtureStore::json FixtureStore::bind(const std::string& phone, const std::string& token,
+                                      const std::string& code) const {
+    std::lock_guard lock(mutex_);
+    if (token != requestToken(phone) || code != kDemoSmsCode) return refused("验证码错误");
+    for (const auto& u : users_) {
+        if (u.value("telphone", "") != phone) continue;
+        return {{"status", 1},
+                {"msg", std::to_string(id(u, "usersId")) + "," + u.value("token", "") + "," +
+                            u.value("rcToken", "")}};
+    }
+    return refused("用户不存在");
+const FixtureStore::json* withPhone(const FixtureStore::json& users, const std::string& phone) {
+    if (phone.empty()) return nullptr;
+    for (const auto& u : users)
+        if (u.value("telphone", "") == phone) return &u;
+    return nullptr;
+}
+
+}  // namespace
+
+FixtureStore::json FixtureStore::resetToken(const std::string& phone) const {
+    std::lock_guard lock(mutex_);
+    if (!withPhone(users_, phone)) return {{"status", -3}, {"msg", "该手机号码未注册"}};
+    return {{"status", 0}, {"msg", "reset-" + phone + ",demo"}};
+}
+
+FixtureStore::json FixtureStore::resetPassword(const std::string& phone, const std::string& token,
+                                               const std::string& code, const std::string& digest) {
+    std::lock_guard lock(mutex_);
+    auto* u = const_cast<json*>(withPhone(users_, phone));
+    if (!u) return refused("用户不存在");
+    if (token != "reset-" + phone || code != kDemoResetCode) return refused("验证码错误");
+    const bool isDigest = digest.size() == 40 && digest.find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (!isDigest) return refused("密码格式不对");
+    (*u)["passwordDigest"] = digest;
+    return {{"status", 0}, {"msg", "密码已重置"}};
+}
+
+FixtureStore::json FixtureStore::reBind(std::int64_t viewer, const std::string& newPhone, const std::string& code,
+                                        const std::string& token) {
+    std::lock_guard lock(mutex_);
+    auto* u = viewer ? const_cast<json*>(find(users_, "usersId", viewer)) : nullptr;
+    if (!u) return refused("请先登录");
+    if (withPhone(users_, newPhone)) return refused("该手机号已被注册");
+    if (newPhone.empty() || token != "sms-" + newPhone || code != kDemoResetCode) return refused("验证码错误");
+    (*u)["telphone"] = newPhone;
+    return {{"status", "1"}, {"msg", "更换成功"}};
 }
 
 FixtureStore::json FixtureStore::user(std::int64_t userId) const {
@@ -399,6 +479,18 @@ FixtureStore::json FixtureStore::teamInfo(std::int64_t teamId, std::int64_t view
     return reply;
 }
 
+FixtureStore::json FixtureStore::manageTeamMember(std::int64_t viewer, std::int64_t teamId, std::int64_t code) const {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (!find(teams_, "teamId", teamId)) return refused("球队不存在");
+    // Quitting is done from 4 up, the captain and manager changes at 3, the rest at 0.
+    static const std::map<std::int64_t, std::int64_t> kDone{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {7, 0},
+                                                            {9, 0}, {10, 4}, {11, 3}, {12, 3}, {13, 3}};
+    const auto done = kDone.find(code);
+    if (done == kDone.end()) return refused("未知操作");
+    return {{"status", done->second}, {"msg", "操作成功"}};
+}
+
 FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t viewer) const {
     json out = match;
     out.erase("attendance");
@@ -606,7 +698,7 @@ FixtureStore::json FixtureStore::pitches() const {
 std::set<std::string> FixtureStore::imagePaths() const {
     std::lock_guard lock(mutex_);
     std::set<std::string> out;
-    for (const json* list : {&users_, &teams_, &pitches_, &tweets_, &messages_, &app_}) collectImages(*list, out);
+    for (const json* list : {&users_, &teams_, &pitches_, &tweets_, &messages_, &app_, &photos_}) collectImages(*list, out);
     return out;
 }
 
@@ -787,4 +879,161 @@ FixtureStore::json FixtureStore::recordEvents(std::int64_t matchId, std::int64_t
     setResult(*m, *a, *b);
     events_[matchId] = std::move(events);
     return ok();
+}
+
+// --- Photo circle ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kPhotoPageMax = 50;
+
+std::size_t photoPageSize(std::int64_t count) {
+    return count < 1 ? 20 : std::min<std::size_t>(static_cast<std::size_t>(count), kPhotoPageMax);
+}
+
+// Now as the server's records write it, in GMT+8.
+std::string nowText() {
+    const std::time_t t = std::time(nullptr) + 8 * 3600;
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+json& listAt(json& record, const char* key) {
+    if (!record[key].is_array()) record[key] = json::array();
+    return record[key];
+}
+
+}  // namespace
+
+FixtureStore::json FixtureStore::userRecord(std::int64_t userId) const {
+    const json* u = find(users_, "usersId", userId);
+    return u ? publicUser(*u) : json(nullptr);
+}
+
+FixtureStore::json FixtureStore::photoRecord(const json& post) const {
+    json out = post;
+    out.erase("likers");
+    out.erase("comments");
+    const auto size = [&](const char* key) {
+        const auto it = post.find(key);
+        return it != post.end() && it->is_array() ? static_cast<std::int64_t>(it->size()) : 0;
+    };
+    out["likeCount"] = size("likers");
+    out["commentCount"] = size("comments");
+    for (const char* k : {"mediaUrl"})
+        if (!out.contains(k)) out[k] = "";
+    if (!out.contains("tweetsType")) out["tweetsType"] = 0;
+    const json author = userRecord(id(post, "createUserId"));
+    if (!author.is_null()) out["usersCreateUserInstance"] = author;
+    return out;
+}
+
+FixtureStore::json FixtureStore::photoPosts(const PhotoPage& page, std::int64_t follower) const {
+    std::lock_guard lock(mutex_);
+    std::set<std::int64_t> authors;
+    if (follower > 0) {
+        authors.insert(follower);
+        if (const json* u = find(users_, "usersId", follower))
+            for (const auto& f : u->value("follows", json::array()))
+                if (f.is_number_integer()) authors.insert(f.get<std::int64_t>());
+    }
+    std::vector<const json*> picked;
+    for (const auto& p : photos_)
+        if (id(p, "tweetsId") < page.start && (follower <= 0 || authors.count(id(p, "createUserId")))) picked.push_back(&p);
+    std::sort(picked.begin(), picked.end(), [](const json* a, const json* b) { return id(*a, "tweetsId") > id(*b, "tweetsId"); });
+    if (picked.size() > photoPageSize(page.count)) picked.resize(photoPageSize(page.count));
+    json datas = json::array();
+    for (const json* p : picked) datas.push_back(photoRecord(*p));
+    const auto n = static_cast<std::int64_t>(datas.size());
+    return ok({{"datas", std::move(datas)}, {"count", n}, {"start", page.start}, {"total", static_cast<std::int64_t>(photos_.size())}});
+}
+
+FixtureStore::json FixtureStore::photoComments(std::int64_t tweetId, const std::string& type, const PhotoPage& page,
+                                               std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    const json* post = find(photos_, "tweetsId", tweetId);
+    if (!post) return refused("动态不存在");
+    json datas = json::array();
+    const auto record = [&](std::int64_t commentId, std::int64_t writer, const std::string& content,
+                            const std::string& time, std::int64_t commentType, std::int64_t good) {
+        json c = {{"tweetCommentId", commentId}, {"tweetId", tweetId}, {"tweetCommentUserId", writer},
+                  {"tweetCommentContent", content}, {"tweetCommentType", commentType}, {"good", good}};
+        if (!time.empty()) c["tweetCommentCreateTime"] = time;
+        const json user = userRecord(writer);
+        if (!user.is_null()) c["usersTweetCommentUserInstance"] = user;
+        return c;
+    };
+    if (type == "1") {
+        const json likers = post->value("likers", json::array());
+        const bool mine = viewer > 0 && contains(likers, viewer);
+        datas.push_back(record(0, viewer, mine ? "1" : "0", "", 1, mine ? 1 : 0));
+        std::int64_t n = 0;
+        for (const auto& l : likers)
+            if (l.is_number_integer()) {
+                datas.push_back(record(0, l.get<std::int64_t>(), "1", "", 1, 1));
+                ++n;
+            }
+        return ok({{"datas", std::move(datas)}, {"count", n}, {"start", 0}, {"total", n}});
+    }
+    std::vector<const json*> picked;
+    const json& comments = (*post)["comments"];
+    if (comments.is_array())
+        for (const auto& c : comments)
+            if (c.is_object() && id(c, "tweetCommentId") < page.start) picked.push_back(&c);
+    std::sort(picked.begin(), picked.end(),
+              [](const json* a, const json* b) { return id(*a, "tweetCommentId") > id(*b, "tweetCommentId"); });
+    const auto total = static_cast<std::int64_t>(comments.is_array() ? comments.size() : 0);
+    if (picked.size() > photoPageSize(page.count)) picked.resize(photoPageSize(page.count));
+    for (const json* c : picked)
+        datas.push_back(record(id(*c, "tweetCommentId"), id(*c, "userId"), c->value("content", ""),
+                               c->value("createTime", ""), 0, 0));
+    const auto n = static_cast<std::int64_t>(datas.size());
+    return ok({{"datas", std::move(datas)}, {"count", n}, {"start", page.start}, {"total", total}});
+}
+
+FixtureStore::json FixtureStore::addPhotoComment(std::int64_t viewer, std::int64_t tweetId, std::int64_t writer,
+                                                 const std::string& content, const std::string& type) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (writer != viewer) return refused("无权操作");
+    json* post = nullptr;
+    for (auto& p : photos_)
+        if (p.is_object() && id(p, "tweetsId") == tweetId) post = &p;
+    if (!post) return refused("动态不存在");
+    if (type == "1") {
+        json& likers = listAt(*post, "likers");
+        json kept = json::array();
+        for (const auto& l : likers)
+            if (!(l.is_number_integer() && l.get<std::int64_t>() == viewer)) kept.push_back(l);
+        if (content == "1") kept.push_back(viewer);
+        else if (content != "0") return refused("参数错误");
+        likers = std::move(kept);
+        return ok();
+    }
+    if (type != "0") return refused("参数错误");
+    if (content.empty()) return refused("评论不能为空");
+    std::int64_t next = 9000;
+    for (const auto& p : photos_)
+        if (p.is_object() && p.contains("comments") && p["comments"].is_array())
+            for (const auto& c : p["comments"]) next = std::max(next, id(c, "tweetCommentId"));
+    listAt(*post, "comments").push_back(
+        {{"tweetCommentId", next + 1}, {"userId", viewer}, {"content", content}, {"createTime", nowText()}});
+    return ok({{"data", {{"tweetCommentId", next + 1}}}});
+}
+
+FixtureStore::json FixtureStore::addPhotoPost(std::int64_t viewer, std::int64_t author, const std::string& content,
+                                              const std::string& imgUrl) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (author != viewer) return refused("无权操作");
+    if (imgUrl.empty()) return refused("请选择照片");
+    std::int64_t next = 800;
+    for (const auto& p : photos_) next = std::max(next, id(p, "tweetsId"));
+    photos_.push_back({{"tweetsId", next + 1}, {"createUserId", viewer}, {"tweetsCreateTime", nowText()},
+                       {"tweetsContent", content}, {"tweetsImgUrl", imgUrl}, {"likers", json::array()},
+                       {"comments", json::array()}});
+    return ok({{"data", {{"tweetsId", next + 1}}}});
 }

@@ -29,7 +29,20 @@ public:
 
     json launch(std::int64_t viewer) const;
     json login(const std::string& phone, const std::string& digest) const;
+    // Every number's SMS code is kDemoSmsCode. The answer's msg is "request token,sha1(code+number)";
+    // by phone a known number is -3, in a binding a known number is 1 and a new one 0.
+    static constexpr const char* kDemoSmsCode = "246810";
+    json smsToken(const std::string& phone, bool binding) const;
+    // Binds to the account of a known number when the token and the code are right: its session.
+    json bind(const std::string& phone, const std::string& token, const std::string& code) const;
     json user(std::int64_t userId) const;          // data: the user
+    // Password reset and phone change; the demo's SMS code is always kDemoResetCode.
+    static constexpr const char* kDemoResetCode = "246810";
+    json resetToken(const std::string& phone) const;
+    json resetPassword(const std::string& phone, const std::string& token, const std::string& code,
+                       const std::string& digest);
+    // The token is the first part of an "account/getToken" answer for the new number: "sms-" + number.
+    json reBind(std::int64_t viewer, const std::string& newPhone, const std::string& code, const std::string& token);
     json advanceUser(std::int64_t userId, std::int64_t viewer = 0) const;  // data and the profile figures
     // Follows or unfollows `userId` for the viewer.
     json setFollow(std::int64_t viewer, std::int64_t userId, bool follow);
@@ -52,6 +65,8 @@ public:
     json followedUsers(std::int64_t viewer) const;
 
     json teamInfo(std::int64_t teamId, std::int64_t viewer) const;
+    // Answers a membership change with the status that code reads as done; it changes no record.
+    json manageTeamMember(std::int64_t viewer, std::int64_t teamId, std::int64_t code) const;
     json teamIndex(std::int64_t teamId, std::int64_t viewer) const;
     // One page of a schedule: `history` "0" the matches not started, soonest first, "1" the
     // started ones, latest first, anything else all in fixture order; `count` below 1 is the rest.
@@ -94,6 +109,21 @@ public:
     json recordEvents(std::int64_t matchId, std::int64_t viewer, const std::string& aScore, const std::string& bScore,
                       const std::string& body);
 
+    // The photo circle: posts newest first below the cursor `start` (by post id), all or (with
+    // `follower` > 0) those of the people `follower` follows and their own; a post's comments
+    // (type "0", newest first below `start`) or its praise records (type "1": record 0 is
+    // `viewer`'s own state, then the likers, `total` counting the likers); adding a comment or a
+    // praise ("1") or its withdrawal ("0"), and a post. Writers are the signed-in user.
+    struct PhotoPage {
+        std::int64_t start = 0;
+        std::int64_t count = 0;
+    };
+    json photoPosts(const PhotoPage& page, std::int64_t follower) const;
+    json photoComments(std::int64_t tweetId, const std::string& type, const PhotoPage& page, std::int64_t viewer) const;
+    json addPhotoComment(std::int64_t viewer, std::int64_t tweetId, std::int64_t writer, const std::string& content,
+                         const std::string& type);
+    json addPhotoPost(std::int64_t viewer, std::int64_t author, const std::string& content, const std::string& imgUrl);
+
 private:
     const json* find(const json& list, const char* key, std::int64_t id) const;
     json publicUser(const json& user) const;
@@ -107,6 +137,8 @@ private:
     // A message to a user (toType 1) or to a team (toType 2, seen by its captain and managers).
     bool addressedTo(const json& message, std::int64_t viewer) const;
     json clockRecord(std::int64_t userId) const;
+    json photoRecord(const json& post) const;
+    json userRecord(std::int64_t userId) const;  // the public record, or null
 
     const json* book(std::int64_t teamId) const;
 
@@ -117,6 +149,7 @@ private:
     mutable std::mutex mutex_;
     json finance_;
     json users_, teams_, pitches_, locations_, matches_, tweets_, messages_, app_;
+    json photos_;  // the photo circle's posts with their likers and comments
     std::set<std::pair<std::int64_t, std::int64_t>> praised_;  // (user, post)
     std::set<std::int64_t> clockedIn_;                          // users who clocked in this session
     int uploads_ = 0;

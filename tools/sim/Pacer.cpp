@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "DemoServer.h"
+#include "base/Dispatch.h"
 #include "base/RunLoop.h"
 #include "http/Session.h"
 #include "kit/ImageManager.h"
@@ -38,7 +39,8 @@ bool Pacer::serverChanged() {
 // A quiet spell alone cannot tell a finished load from one whose answer is still on its way to the
 // main queue (slow on a loaded machine): the app's own counts can.
 bool Pacer::appWaiting() {
-    return http::Session::shared().pendingCount() > 0 || kit::ImageManager::shared().runningCount() > 0;
+    return http::Session::shared().pendingCount() > 0 || kit::ImageManager::shared().runningCount() > 0 ||
+           base::dispatch::globalOutstanding() > 0;
 }
 
 std::string Pacer::busyWith(bool ranBlocks) const {
@@ -50,6 +52,8 @@ std::string Pacer::busyWith(bool ranBlocks) const {
         add(std::to_string(n) + " reply(s) the app waits for");
     if (const auto n = kit::ImageManager::shared().runningCount(); n > 0)
         add(std::to_string(n) + " image load(s)");
+    if (const auto n = base::dispatch::globalOutstanding(); n > 0)
+        add(std::to_string(n) + " block(s) still running on the worker pool");
     if (ranBlocks || base::RunLoop::main().pendingBlocks() > 0) add("blocks pending on the main queue");
     return busy.empty() ? "the network and the main queue to be quiet" : busy;
 }

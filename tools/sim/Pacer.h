@@ -3,7 +3,8 @@
 // clock, and before time moves on, whatever the network is doing is let finish in real time: the
 // server's side (requests being answered) and the app's (requests and image loads it started
 // whose answer has not come back to the main queue yet, through a disk read, a connection still
-// being made or a decode on a worker).
+// being made or a decode on a worker, and work it gave the worker pool, such as a save under an
+// overlay).
 #include <chrono>
 #include <string>
 
@@ -15,7 +16,7 @@ public:
     explicit Pacer(const DemoServer* server);
 
     // Runs the main queue until nothing happened for a short quiet spell: no block ran, no request
-    // was being answered or newly answered, and the app waits for no reply or image. False when
+    // was being answered or newly answered, and the app waits for no reply, image or pool work. False when
     // that took more than `limitSeconds`, or the deadline came first.
     bool settle(double limitSeconds = kSettleLimit);
     // Lets `seconds` pass on the manual clock in small steps, settling whenever the server got busy.

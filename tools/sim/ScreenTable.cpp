@@ -6,8 +6,12 @@
 
 #include "kivora/account/LoginViewController.h"
 #include "kivora/account/MineViewController.h"
+#include "kivora/account/RegisterInfoViewController.h"
+#include "kivora/account/RegisterSecondStepViewController.h"
+#include "kivora/account/RegisterThirdStepViewController.h"
 #include "kivora/account/RegisterViewController.h"
 #include "kivora/account/ZhaoMimaViewController.h"
+#include "kivora/account/reloadPhoneNumViewController.h"
 #include "kivora/web/AboutViewContrller.h"
 #include "kivora/web/ContributionViewController.h"
 #include "kivora/web/FindWebLinkViewController.h"
@@ -23,6 +27,8 @@
 #include "kivora/feed/KivoraNewsViewController.h"
 #include "kivora/feed/NewFindViewController.h"
 #include "kivora/feed/ReleaseDynamicViewController.h"
+#include "kivora/feed/TweetBase3.h"
+#include "kivora/feed/TweetPhotoController.h"
 #include "kivora/finance/KivoraMyFinanceViewController.h"
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 #include "kivora/match/KivoraAddGameViewController.h"
@@ -48,6 +54,7 @@
 #include "kivora/team/KivoraNewPlayerListViewController.h"
 #include "kivora/team/NewTeamController.h"
 #include "kivora/team/TeamViewController.h"
+#include "ui/Image.h"
 
 namespace {
 
@@ -226,6 +233,18 @@ const std::vector<Row>& ScreenTable::rows() {
         row<RegisterViewController>("RegisterViewController", {value("navTitle", &RegisterViewController::navTitle),
             value("isWechatRegister", &RegisterViewController::isWechatRegister), value("isQQRegister", &RegisterViewController::isQQRegister)}),
         row<ZhaoMimaViewController>("ZhaoMimaViewController", {}),
+        row<RegisterSecondStepViewController>("RegisterSecondStepViewController",
+            {value("isWechatRegister", &RegisterSecondStepViewController::isWechatRegister),
+             value("isQQRegister", &RegisterSecondStepViewController::isQQRegister),
+             value("wechatOrQQRegisterState", &RegisterSecondStepViewController::wechatOrQQRegisterState)}),
+        row<RegisterThirdStepViewController>("RegisterThirdStepViewController",
+            {value("isWechatRegister", &RegisterThirdStepViewController::isWechatRegister),
+             value("isQQRegister", &RegisterThirdStepViewController::isQQRegister)}),
+        row<RegisterInfoViewController>("RegisterInfoViewController",
+            {value("isWechatRegister", &RegisterInfoViewController::isWechatRegister),
+             value("isQQRegister", &RegisterInfoViewController::isQQRegister)}),
+        row<reloadPhoneNumViewController>("reloadPhoneNumViewController",
+            {userById(&reloadPhoneNumViewController::mUser)}),
         // team
         row<TeamViewController>("TeamViewController", {idText("teamID", &TeamViewController::teamID),
             value("isfromeMessage", &TeamViewController::isfromeMessage), value("sourceVC", &TeamViewController::sourceVC)}),
@@ -309,6 +328,11 @@ const std::vector<Row>& ScreenTable::rows() {
             value("authorId", &D::authorId)}),
         row<ReleaseDynamicViewController>("ReleaseDynamicViewController", {value("userBelongToMainTeam", &ReleaseDynamicViewController::userBelongToMainTeam),
             value("source", &ReleaseDynamicViewController::source), matchById(&ReleaseDynamicViewController::matchModel)}),
+        // The photo circle: no screen opens it. The form takes a bundled picture by its name, as
+        // though it had been picked from the album.
+        row<TweetBase3>("TweetBase3", {}),
+        row<TweetPhotoController>("TweetPhotoController", {setBy<TweetPhotoController>("image", Kind::Text,
+            [](TweetPhotoController& s, const Value& v) { s.image = ui::Image::named(std::get<std::string>(v)); })}),
         // the application's own pages
         row<A>("AboutViewContrller", {value("openUrl", &A::openUrl), setBy<A>("titleStr", Kind::Text,
             [](A& s, const Value& v) { s.setTitleStr(std::get<std::string>(v)); }), value("socrce", &A::socrce)}),
