@@ -96,7 +96,6 @@ const std::vector<Route>& routes() {
         });
         add("POST", "apis/user/follow", [](Call& c) { return c.store.setFollow(c.viewer, c.number("userId"), true); });
         add("POST", "apis/user/unFollow", [](Call& c) { return c.store.setFollow(c.viewer, c.number("userId"), false); });
-        add("POST", "apis/team/manageTeamMember", [](Call& c) { return c.store.manageTeamMember(c.viewer, c.number("teamId")); });
         add("GET", "apis/user/getById", [](Call& c) { return c.store.user(c.number("userId")); });
         add("GET", "apis/team/getMineTeam", [](Call& c) { return c.store.mineTeams(c.number("userId")); });
         add("PUT", "api/v1/user/home_team/(\\d+)", [](Call& c) { return c.store.setMainTeam(c.viewer, c.group(1)); });

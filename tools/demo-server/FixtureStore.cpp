@@ -293,13 +293,6 @@ FixtureStore::json FixtureStore::setFollow(std::int64_t viewer, std::int64_t use
     return ok();
 }
 
-FixtureStore::json FixtureStore::manageTeamMember(std::int64_t viewer, std::int64_t teamId) const {
-    std::lock_guard lock(mutex_);
-    if (!viewer) return refused("请先登录");
-    if (!find(teams_, "teamId", teamId)) return refused("球队不存在");
-    return {{"status", 0}, {"msg", "操作成功"}};
-}
-
 FixtureStore::json FixtureStore::mineTeams(std::int64_t userId) const {
     std::lock_guard lock(mutex_);
     json datas = json::array();

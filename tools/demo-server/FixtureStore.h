@@ -46,8 +46,6 @@ public:
     json advanceUser(std::int64_t userId, std::int64_t viewer = 0) const;  // data and the profile figures
     // Follows or unfollows `userId` for the viewer.
     json setFollow(std::int64_t viewer, std::int64_t userId, bool follow);
-    // Invitations and join-request answers: accepted for a known team.
-    json manageTeamMember(std::int64_t viewer, std::int64_t teamId) const;
     json mineTeams(std::int64_t userId) const;
     // Makes one of the viewer's teams their main team.
     json setMainTeam(std::int64_t viewer, std::int64_t teamId);
