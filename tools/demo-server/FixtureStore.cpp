@@ -205,6 +205,10 @@ FixtureStore::json FixtureStore::bind(const std::string& phone, const std::strin
                             u.value("rcToken", "")}};
     }
     return refused("用户不存在");
+}
+
+namespace {
+
 const FixtureStore::json* withPhone(const FixtureStore::json& users, const std::string& phone) {
     if (phone.empty()) return nullptr;
     for (const auto& u : users)
