@@ -585,7 +585,25 @@ std::shared_ptr<View> TableView::makeTitleView(const std::string& title, double 
 void TableView::tileSupplementary(const Rect& visible, bool headers) {
     auto& shown = headers ? visibleHeaders_ : visibleFooters_;
     auto dg = delegate();
-    for (int s = 0; s < static_cast<int>(sections_.size()) && !needsReload_; ++s) {
+    // A header or footer stays within its section (a pinned header too), so only the sections
+    // that reach into the visible rect are looked at: a scroll step costs the same on a long list.
+    const auto first = std::upper_bound(sections_.begin(), sections_.end(), visible.minY() - sectionsTop_,
+                                        [](double v, const Section& sec) { return v < sec.top; });
+    const int from = std::max(0, static_cast<int>(first - sections_.begin()) - 1);
+    int to = from;
+    while (to < static_cast<int>(sections_.size()) &&
+           sectionsTop_ + sections_[static_cast<std::size_t>(to)].top <= visible.maxY())
+        ++to;
+    for (auto it = shown.begin(); it != shown.end();) {
+        if (it->first >= from && it->first < to) {
+            ++it;
+            continue;
+        }
+        auto view = std::move(it->second);
+        it = shown.erase(it);
+        view->removeFromSuperview();
+    }
+    for (int s = from; s < to && !needsReload_; ++s) {
         const Section& sec = sections_[static_cast<std::size_t>(s)];
         const double height = headers ? sec.headerHeight : sec.footerHeight;
         Rect r = headers ? displayedHeaderRect(s)
