@@ -122,31 +122,43 @@ void scrollThrough(ui::View& root, ui::TableView& table, OnStep onStep) {
     }
 }
 
+// A fresh screen, its past tab loaded as a first page would be.
+std::shared_ptr<KivoraMyGameView> loadedScreen(ui::View& root, const std::vector<MatchScheduleList::DayGroup>& groups) {
+    auto screen = std::make_shared<KivoraMyGameView>();
+    screen->isPersonalSchedulePage = true;
+    root.addSubview(screen->view());
+    for (const auto& g : groups) screen->matchManager().addMatchToHistoryScheduleList(g);
+    return screen;
+}
+
 void ScheduleList(benchmark::State& state, int matches) {
     setup();
     const auto groups = pastGroups(matches);
     auto root = ui::make<ui::View>(ui::Rect{0, 0, 375, kScreenHeight});
+
+    // One pass outside the timing counts the rows and the cards alive at each step.
     std::size_t mostOnTable = 0, mostInView = 0, mostAlive = 0;
-    std::vector<std::weak_ptr<ui::TableViewCell>> cards;
-    for (auto _ : state) {
-        // A fresh screen, its past tab loaded as a first page would be.
-        auto screen = std::make_shared<KivoraMyGameView>();
-        screen->isPersonalSchedulePage = true;
-        root->addSubview(screen->view());
-        KivoraMatchManager& manager = screen->matchManager();
-        for (const auto& g : groups) manager.addMatchToHistoryScheduleList(g);
+    {
+        auto screen = loadedScreen(*root, groups);
         ui::TableView& table = *screen->tableView();
+        std::vector<std::weak_ptr<ui::TableViewCell>> cards;
         scrollThrough(*root, table, [&] {
             const auto onTable = table.visibleCells();
             mostOnTable = std::max(mostOnTable, onTable.size());
             mostInView = std::max(mostInView, table.indexPathsForVisibleRows().size());
             for (const auto& c : onTable)
-                if (std::none_of(cards.end() - std::min<std::ptrdiff_t>(cards.size(), 16), cards.end(),
-                                 [&](const auto& w) { return w.lock() == c; }))
+                if (std::none_of(cards.begin(), cards.end(), [&](const auto& w) { return w.lock() == c; }))
                     cards.push_back(c);
             std::erase_if(cards, [](const auto& w) { return w.expired(); });
             mostAlive = std::max(mostAlive, cards.size());
         });
+        screen->view()->removeFromSuperview();
+    }
+    base::RunLoop::main().runPending();
+
+    for (auto _ : state) {
+        auto screen = loadedScreen(*root, groups);
+        scrollThrough(*root, *screen->tableView(), [] {});
         screen->view()->removeFromSuperview();
         screen.reset();
         base::RunLoop::main().runPending();
