@@ -1,13 +1,16 @@
 // Decoding a team-book reply of 1,000 units, ten fee members each, into the summary, the units and
-// their month grouping, against nlohmann's bare parse of the same text. The ratio is reported as a
-// counter of the decode (target: at most 1.5).
+// their month grouping, against nlohmann's bare parse of the same text, in the same run; the ratio
+// of their CPU times is printed at the end (target: at most 1.5).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
+#include "Ratio.h"
+
 #include "kivora/finance/KivoraFinanceManager.h"
+#include "kivora/finance/KivoraFinanceUnitModel.h"
 #include "kivora/finance/KivoraTeamFinanceDetailModel.h"
 
 namespace {
@@ -34,12 +37,6 @@ const std::string& reply() {
     return text;
 }
 
-double secondsOf(const std::function<void()>& run, int times) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < times; ++i) run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BareParse(benchmark::State& state) {
     const std::string& text = reply();
     for (auto _ : state) {
@@ -49,26 +46,35 @@ void BareParse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// As the manager does: the reply is parsed for the page alone, so its texts are moved out.
 KivoraFinanceManager::TeamPage decode(const std::string& text) {
     return KivoraFinanceManager::decodeTeamPage(nlohmann::json::parse(text));
+}
+
+bool decodesWhole(const KivoraFinanceManager::TeamPage& page) {
+    return page.summary && page.units.size() == 1000 && page.grouping.count() == 12 && page.units.front() &&
+           page.units.front()->feeListMemberArray && page.units.front()->feeListMemberArray->size() == 10;
 }
 
 void DecodeTeamBook(benchmark::State& state) {
     const std::string& text = reply();
     for (auto _ : state) {
         auto page = decode(text);
-        if (page.units.size() != 1000 || page.grouping.count() != 12) state.SkipWithError("reply did not decode");
         benchmark::DoNotOptimize(page);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    // Both measured again side by side, so the ratio does not depend on the runs above.
-    const double parse = secondsOf([&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); }, 5);
-    const double full = secondsOf([&] { benchmark::DoNotOptimize(decode(text)); }, 5);
-    state.counters["ratio_to_parse"] = full / parse;
 }
 
 }  // namespace
 
 BENCHMARK(BareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeTeamBook)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    // Checked once, outside the timing.
+    if (!decodesWhole(decode(reply()))) {
+        std::fprintf(stderr, "the reply did not decode\n");
+        return 1;
+    }
+    return bench::runWithRatios(argc, argv, {{"team book decode / bare parse", "DecodeTeamBook", "BareParse"}});
+}

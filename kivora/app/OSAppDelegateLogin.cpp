@@ -5,6 +5,7 @@
 #include "base/Text.h"
 #include "kivora/account/LoginViewController.h"
 #include "kivora/account/RegisterViewController.h"
+#include "kivora/account/SessionValues.h"
 #include "kivora/base/WeChatAuthState.h"
 #include "kivora/app/OSAppDelegate.h"
 #include "kivora/common/KivoraProgressHud.h"
@@ -87,12 +88,15 @@ void OSAppDelegate::finishSocialLogin(const std::optional<nlohmann::json>& resul
     }
     const nlohmann::json& answer = *result;
     if (textOf(answer, "isNewUser") == "0") {
+        // A known account whose message holds no session signs no one in.
+        const auto session = SessionValues::fromMessage(textOf(answer, "msg"));
+        if (!session) {
+            if (ui::ViewController* top = getCurrentPresentViewContorller())
+                KivoraProgressHud::showProgressPaneWithString(LoginViewController::kFailed, *top->view());
+            return;
+        }
         auto record = ModelUser::shareUser();
-        std::vector<std::string> parts = base::split(textOf(answer, "msg"), ",");
-        // Parts the server left out stay empty; nothing is read past the last one.
-        record->usersId = base::integerValueOfText(parts[0]);
-        record->userToken = parts.size() > 1 ? parts[1] : "";
-        record->userRCToken = parts.size() > 2 ? parts[2] : "";
+        session->applyTo(*record);
         record->save();
         launch();
         return;

@@ -5,6 +5,9 @@
 #include <functional>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "base/DeviceSettings.h"
 #include "base/Dispatch.h"
 #include "base/Sandbox.h"
 #include "base/UserDefaults.h"
@@ -15,6 +18,7 @@
 #include "kit/StandInShare.h"
 #include "kit/StandInWeChat.h"
 #include "kivora/account/LoginViewController.h"
+#include "ui/Button.h"
 #include "kivora/account/RegisterViewController.h"
 #include "kivora/web/AboutViewContrller.h"
 #include "kivora/app/PushMessageViewController.h"
@@ -392,16 +396,64 @@ TEST_F(RoutingTest, OnlyTheLatestWeChatAttemptIsAnsweredAndOnlyOnce) {
     EXPECT_EQ(signInRequests(), 1u);
 }
 
-TEST_F(RoutingTest, AKnownQQUserWithAShortMessageGetsOnlyTheParts) {
+TEST_F(RoutingTest, AKnownAccountWithoutASessionInItsMessageSignsNoOneIn) {
     start();
-    server().route("POST", api("account/qqLogin"), uitest::Reply::json(R"({"status":1,"msg":"43"})"));
-    app->qqLoginAccessTokenReceived("qq-token");
-    ASSERT_TRUE(advanceUntil([&] { return app->user() && app->user()->usersId == 43; }));
-    bool sent = false;
-    for (const auto& r : server().requests()) sent |= r.path == api("account/qqLogin") && r.queryValue("access_token") == "qq-token";
-    EXPECT_TRUE(sent);
-    EXPECT_EQ(ModelUser::shareUser()->userToken, "");
-    EXPECT_EQ(ModelUser::shareUser()->userRCToken, "");
+    for (const char* msg : {"43", "abc", "0,t,r", "-5,t,r", "43,"}) {
+        SCOPED_TRACE(msg);
+        server().route("POST", api("account/qqLogin"),
+                       uitest::Reply::json(nlohmann::json{{"status", 1}, {"msg", msg}}.dump()));
+        auto tabs = app->tabBarController;
+        app->qqLoginAccessTokenReceived("qq-token");
+        ui::View& top = *tabs->view();
+        ASSERT_TRUE(advanceUntil([&] { return uitest::find(top, LoginViewController::kFailed) != nullptr; }));
+        EXPECT_FALSE(ModelUser::shareUser()->isLogined());
+        EXPECT_EQ(ModelUser::shareUser()->usersId, 0);
+        EXPECT_FALSE(app->user() && app->user()->isLogined());
+        EXPECT_EQ(app->tabBarController, tabs);
+        advance(3);
+    }
+}
+
+TEST_F(RoutingTest, AReplyNamingNeitherKindOfUserToastsTheControllersText) {
+    start();
+    server().route("POST", api("account/wxLogin"), uitest::Reply::json(R"({"status":0,"msg":"微信授权已过期"})"));
+    auto tabs = app->tabBarController;
+    EXPECT_TRUE(open(weChatGrant("code", WeChatAuthState::shared().begin())));
+    ASSERT_TRUE(advanceUntil([&] { return uitest::find(*tabs->view(), "微信授权已过期") != nullptr; }));
+    EXPECT_EQ(app->window->rootViewController(), tabs);
+    EXPECT_FALSE(ModelUser::shareUser()->isLogined());
+}
+
+TEST_F(RoutingTest, TheLoginScreensRowSignsInThroughTheShell) {
+    base::DeviceSettings::setInstalledSchemes({"weixin", "mqq"});
+    start();
+    server().route("POST", api("account/wxLogin"), uitest::Reply::json(R"({"status":1,"msg":"42,tok42,rc42"})"));
+    server().route("POST", api("account/qqLogin"), uitest::Reply::json(R"({"status":1,"msg":"43,tok43"})"));
+    for (bool weChat : {true, false}) {
+        SCOPED_TRACE(weChat ? "WeChat" : "QQ");
+        ModelUser::clear();
+        auto tabs = app->tabBarController;
+        LoginViewController::presentOver(*tabs);
+        drain();
+        auto* nav = dynamic_cast<ui::NavigationController*>(tabs->presentedViewController());
+        ASSERT_TRUE(nav);
+        auto login = std::dynamic_pointer_cast<LoginViewController>(nav->viewControllers().front());
+        ASSERT_TRUE(login && login->thirdPartyLoginView());
+        if (weChat) {
+            uitest::tap(*login->thirdPartyLoginView()->weChatButton());
+            const auto sent = kit::Services::calls().last("wechat", "sendAuthRequest");
+            EXPECT_TRUE(open(weChatGrant("code", sent.args.at("state").asString())));
+        } else {
+            uitest::tap(*login->thirdPartyLoginView()->qqButton());
+            EXPECT_TRUE(open(kit::StandInQQ::grantURL(kQQId, "qq-token", "open-1", 7200, "")));
+        }
+        const std::int64_t id = weChat ? 42 : 43;
+        ASSERT_TRUE(advanceUntil([&] { return app->user() && app->user()->usersId == id; }));
+        EXPECT_EQ(ModelUser::shareUser()->userRCToken, weChat ? "rc42" : "");
+        EXPECT_NE(app->tabBarController, tabs);
+        EXPECT_EQ(app->window->rootViewController(), app->tabBarController);
+        EXPECT_TRUE(kit::Services::standInPush().aliases().empty());
+    }
 }
 
 TEST_F(RoutingTest, ANewUserLandsOnPhoneBindingWithTheFlagOfTheirPlatform) {

@@ -60,12 +60,24 @@ KivoraFinanceManager::Unit unitIn(const FinanceMonthGrouping& g, std::optional<s
 
 }  // namespace
 
-KivoraFinanceManager::TeamPage KivoraFinanceManager::decodeTeamPage(const json& reply) {
-    TeamPage page;
-    page.summary = std::make_shared<KivoraTeamFinanceDetailModel>(reply);
+namespace {
+
+KivoraFinanceManager::TeamPage pageOf(std::shared_ptr<KivoraTeamFinanceDetailModel> summary) {
+    KivoraFinanceManager::TeamPage page;
+    page.summary = std::move(summary);
     if (page.summary->financeUnitArray) page.units = *page.summary->financeUnitArray;
-    for (const Unit& u : page.units) page.grouping.add(u);
+    for (const KivoraFinanceManager::Unit& u : page.units) page.grouping.add(u);
     return page;
+}
+
+}  // namespace
+
+KivoraFinanceManager::TeamPage KivoraFinanceManager::decodeTeamPage(const json& reply) {
+    return pageOf(std::make_shared<KivoraTeamFinanceDetailModel>(reply));
+}
+
+KivoraFinanceManager::TeamPage KivoraFinanceManager::decodeTeamPage(json&& reply) {
+    return pageOf(std::make_shared<KivoraTeamFinanceDetailModel>(std::move(reply)));
 }
 
 KivoraFinanceManager::KivoraFinanceManager() : request_(std::make_unique<KivoraRequestController>()) {}
@@ -106,12 +118,12 @@ std::string KivoraFinanceManager::loadMoreTeamFinanceUnitWthTeamId(std::int64_t 
 std::string KivoraFinanceManager::loadTeamPage(std::int64_t teamId, bool more) {
     std::lock_guard load(loading_);
     const auto [page, previous] = advance(more);
-    const auto reply = request_->getTeamFinanceListWithTeamId(teamId, startOf(page), kPageSize);
+    auto reply = request_->getTeamFinanceListWithTeamId(teamId, startOf(page), kPageSize);
     if (!reply) {
         putBack(page, previous);
         return failureText();
     }
-    TeamPage decoded = decodeTeamPage(*reply);
+    TeamPage decoded = decodeTeamPage(std::move(*reply));
 
     std::lock_guard lock(mutex_);
     teamFinanceDetail_ = std::move(decoded.summary);

@@ -45,6 +45,8 @@ public:
         FinanceMonthGrouping grouping;
     };
     static TeamPage decodeTeamPage(const nlohmann::json& reply);
+    // The same, moving the texts out of a reply read for this page alone.
+    static TeamPage decodeTeamPage(nlohmann::json&& reply);
 
     KivoraFinanceManager();
     ~KivoraFinanceManager();

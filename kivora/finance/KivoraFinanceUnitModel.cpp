@@ -1,6 +1,7 @@
 #include "kivora/finance/KivoraFinanceUnitModel.h"
 
 #include <array>
+#include <type_traits>
 #include <utility>
 
 #include "base/Value.h"
@@ -32,7 +33,9 @@ constexpr std::array<std::pair<std::int64_t, const char*>, 8> kCategories = {{
 
 }  // namespace
 
-KivoraFinanceUnitModel::KivoraFinanceUnitModel(const json& data) {
+// `Json` is `const json` to copy the people's texts, `json` to move them out.
+template <class Json>
+void KivoraFinanceUnitModel::read(Json& data) {
     FinanceField<M>::fill(*this, data, kFields);
     if (!data.is_object()) return;
     if (data.contains("type")) {
@@ -43,11 +46,19 @@ KivoraFinanceUnitModel::KivoraFinanceUnitModel(const json& data) {
         auto& members = feeListMemberArray.emplace();
         if (it->is_array()) {
             members.reserve(it->size());
-            for (const json& m : *it)
-                if (m.is_object()) members.push_back(std::make_shared<KivoraFeeListMember>(m));
+            for (auto& m : *it) {
+                if (!m.is_object()) continue;
+                if constexpr (std::is_const_v<Json>)
+                    members.push_back(std::make_shared<KivoraFeeListMember>(m));
+                else
+                    members.push_back(std::make_shared<KivoraFeeListMember>(std::move(m)));
+            }
         }
     }
 }
+
+KivoraFinanceUnitModel::KivoraFinanceUnitModel(const json& data) { read(data); }
+KivoraFinanceUnitModel::KivoraFinanceUnitModel(json&& data) { read(data); }
 
 std::optional<std::string> KivoraFinanceUnitModel::checkNullAndNil(const json& value) {
     return KivoraFeeListMember::checkNullAndNil(value);

@@ -32,10 +32,16 @@ public:
     KivoraFinanceUnitModel() = default;
     // Elements of "feeList" that are not objects are skipped.
     explicit KivoraFinanceUnitModel(const nlohmann::json& data);
+    // The same, moving the people's texts out of `data`.
+    explicit KivoraFinanceUnitModel(nlohmann::json&& data);
 
     static std::optional<std::string> checkNullAndNil(const nlohmann::json& value);
     // The list text of a category code, "其他" for codes outside the table.
     static std::string categoryText(std::int64_t code);
     // `financeDue` read as a decimal number is above 0.
     bool isOutstanding() const;
+
+private:
+    template <class Json>
+    void read(Json& data);
 };

@@ -1,5 +1,8 @@
 #include "kivora/finance/KivoraTeamFinanceDetailModel.h"
 
+#include <type_traits>
+#include <utility>
+
 #include "kivora/finance/FinanceField.h"
 #include "kivora/finance/KivoraFinanceUnitModel.h"
 #include "kivora/model/KivoraFeeListMember.h"
@@ -21,7 +24,8 @@ const FinanceField<M> kFields[] = {
 
 }  // namespace
 
-KivoraTeamFinanceDetailModel::KivoraTeamFinanceDetailModel(const json& data) {
+template <class Json>
+void KivoraTeamFinanceDetailModel::read(Json& data) {
     FinanceField<M>::fill(*this, data, kFields);
     if (!data.is_object()) return;
     const auto it = data.find("datas");
@@ -29,9 +33,17 @@ KivoraTeamFinanceDetailModel::KivoraTeamFinanceDetailModel(const json& data) {
     auto& units = financeUnitArray.emplace();
     if (!it->is_array()) return;
     units.reserve(it->size());
-    for (const json& u : *it)
-        if (u.is_object()) units.push_back(std::make_shared<KivoraFinanceUnitModel>(u));
+    for (auto& u : *it) {
+        if (!u.is_object()) continue;
+        if constexpr (std::is_const_v<Json>)
+            units.push_back(std::make_shared<KivoraFinanceUnitModel>(u));
+        else
+            units.push_back(std::make_shared<KivoraFinanceUnitModel>(std::move(u)));
+    }
 }
+
+KivoraTeamFinanceDetailModel::KivoraTeamFinanceDetailModel(const json& data) { read(data); }
+KivoraTeamFinanceDetailModel::KivoraTeamFinanceDetailModel(json&& data) { read(data); }
 
 std::optional<std::string> KivoraTeamFinanceDetailModel::checkNullAndNil(const json& value) {
     return KivoraFeeListMember::checkNullAndNil(value);

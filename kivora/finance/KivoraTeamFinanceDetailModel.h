@@ -22,6 +22,12 @@ public:
 
     KivoraTeamFinanceDetailModel() = default;
     explicit KivoraTeamFinanceDetailModel(const nlohmann::json& data);
+    // The same, moving the units' people's texts out of `data`.
+    explicit KivoraTeamFinanceDetailModel(nlohmann::json&& data);
 
     static std::optional<std::string> checkNullAndNil(const nlohmann::json& value);
+
+private:
+    template <class Json>
+    void read(Json& data);
 };

@@ -1,5 +1,8 @@
 #include "kivora/model/KivoraFeeListMember.h"
 
+#include <type_traits>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "kivora/model/ManualReading.h"
@@ -13,25 +16,44 @@ std::optional<std::string> KivoraFeeListMember::checkNullAndNil(const json& valu
     return std::nullopt;
 }
 
-KivoraFeeListMember::KivoraFeeListMember(const json& data) {
-    using manual_reading::member;
+std::optional<std::string> KivoraFeeListMember::checkNullAndNil(json&& value) {
+    if (value.is_string()) return std::move(value.get_ref<std::string&>());
+    return checkNullAndNil(std::as_const(value));
+}
+
+namespace {
+
+// `Json` is `const json` to copy the texts, `json` to move them out.
+template <class Json>
+void fill(KivoraFeeListMember& m, Json& data) {
+    if (!data.is_object()) return;
     auto integer = [&](const char* key, std::int64_t& field) {
-        if (const json* v = member(&data, key)) field = manual_reading::integerValue(*v);
+        if (const auto it = data.find(key); it != data.end()) field = manual_reading::integerValue(*it);
     };
     auto text = [&](const char* key, std::optional<std::string>& field) {
-        if (const json* v = member(&data, key)) field = checkNullAndNil(*v);
+        if (const auto it = data.find(key); it != data.end()) {
+            if constexpr (std::is_const_v<Json>)
+                field = KivoraFeeListMember::checkNullAndNil(*it);
+            else
+                field = KivoraFeeListMember::checkNullAndNil(std::move(*it));
+        }
     };
-    integer("userId", userId);
-    integer("usersId", userId);
-    integer("id", feeListId);
-    text("name", name);
-    text("userName", name);
-    text("date", date);
-    text("amount", amount);
-    text("userImg", userImg);
-    text("userImage", userImg);
-    integer("state", state);
+    integer("userId", m.userId);
+    integer("usersId", m.userId);
+    integer("id", m.feeListId);
+    text("name", m.name);
+    text("userName", m.name);
+    text("date", m.date);
+    text("amount", m.amount);
+    text("userImg", m.userImg);
+    text("userImage", m.userImg);
+    integer("state", m.state);
 }
+
+}  // namespace
+
+KivoraFeeListMember::KivoraFeeListMember(const json& data) { fill(*this, data); }
+KivoraFeeListMember::KivoraFeeListMember(json&& data) { fill(*this, data); }
 
 json KivoraFeeListMember::toDictionary() const {
     json out = json::object();

@@ -23,9 +23,12 @@ public:
     // Keys that are missing are skipped; when both keys of a pair are there the second wins
     // ("usersId", "userName", "userImage").
     explicit KivoraFeeListMember(const nlohmann::json& data);
+    // The same, moving the texts out of `data` (a reply decoded once).
+    explicit KivoraFeeListMember(nlohmann::json&& data);
 
     // null -> "", text -> itself, number -> its integer part; lists and objects -> unset.
     static std::optional<std::string> checkNullAndNil(const nlohmann::json& value);
+    static std::optional<std::string> checkNullAndNil(nlohmann::json&& value);
     // The integer entries and the flag always; the texts only when set.
     nlohmann::json toDictionary() const;
 };

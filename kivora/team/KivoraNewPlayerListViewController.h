@@ -22,6 +22,8 @@ public:
     std::int64_t teamID = 0;
     // The title.
     std::string natitle;
+    // The page it opens on: 2 attendance, 3 the record; 0 the list itself.
+    std::int32_t place = 0;
 
     void viewDidLoad() override;
 };

@@ -1,22 +1,167 @@
 #pragma once
-// The page of one of the user's own teams.
+// The page of one team: a two-row table of the team card and its statistics, hosted with the page
+// as their delegate. The team reloads each time the page is shown (except once after the logo
+// viewer); the user's memberships load once and decide the role and the bottom bar's halves.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "kivora/base/BaseViewController.h"
+#include "kivora/team/TeamDetailViewDelegate.h"
+#include "kivora/team/TeamViewDelegate.h"
+#include "ui/TableView.h"
 
-class TeamViewController : public BaseViewController {
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class View;
+}  // namespace ui
+class KivoraRequestController;
+class ModelUser;
+class TeamCell_1;
+class TeamCell_3;
+class WrapperTeamAllInfo;
+class WrappersTeamMembers;
+
+class TeamViewController : public BaseViewController,
+                           public ui::TableViewDataSource,
+                           public ui::TableViewDelegate,
+                           public TeamViewDelegate,
+                           public TeamDetailViewDelegate {
 public:
-    static constexpr const char* kTitle = "球队";
+    static constexpr const char* kTitle = "球队详情";
     static constexpr const char* kInterfaceFile = "TeamViewController";
-    TeamViewController();
+    static constexpr const char* kAnalyticsPage = "球队页面";
+    static constexpr const char* kTeamPath = "apis/team/getTeamInfoById";
+    static constexpr const char* kMineTeamPath = "apis/team/getMineTeam";
+    static constexpr const char* kLoadFailed = "加载失败";
+    static constexpr double kLoadFailedDuration = 1;
+    static constexpr const char* kEditTitle = "编辑";
+    static constexpr const char* kOptionsTitle = "选 项 ";
+    static constexpr const char* kAddAgree = "addAgree";
+    static constexpr const char* kAddChart = "addChart";
+    static constexpr const char* kChartText = "给他留言";
+    static constexpr double kAnswerBarHeight = 55;
+    static constexpr double kDetailRowHeight = 492;
+    static constexpr double kDesignWidth = 320;
+    static constexpr double kBarDesignHeight = 47;
+    // The bottom bar's halves.
+    static constexpr const char* kApplyText = "申请入队";
+    static constexpr const char* kApplyImage = "icon_gunzhu";
+    static constexpr const char* kJoinedText = "已加入球队";
+    static constexpr const char* kJoinedImage = "icon_gunzhu_hui";
+    static constexpr const char* kBabyText = "申请足球宝贝";
+    static constexpr const char* kBabyImage = "icon_beibi";
+    static constexpr const char* kIsBabyText = "已为足球宝贝";
+    static constexpr const char* kIsBabyImage = "icon_beibi_hui";
+    // Delegate answers.
+    static constexpr const char* kNoBaby = "NoBaby";
+    static constexpr const char* kNoBabyMessage = "您的球队暂无足球宝贝";
+    static constexpr const char* kAlertButton = "确定";
+    static constexpr const char* kFromTeam = "isfromFindteam";
+    static constexpr const char* kScheduleTitle = "球队赛程";
+    static constexpr const char* kCoinTitle = "球币";
+    static constexpr const char* kRosterTitle = "大名单(%lu)";
+    static constexpr int kRecordPlace = 3;
+    static constexpr int kAttendancePlace = 2;
 
+    TeamViewController();
+    ~TeamViewController() override;
+
+    // Entry:
     // The team, as decimal text.
     std::string teamID;
-    // The message context it was opened from, if any.
+    // Nothing normally; kAddAgree shows the answer bar, kAddChart the message label.
     std::string isfromeMessage;
-    // 1 when opened from the home page's posts.
+    // Not 0: opened from a list, so the card shows its follow button.
     std::int32_t sourceVC = 0;
+    // With kAddAgree: the invitation answered is a football baby's.
+    bool isBabyChuli = false;
+    // The card in its follows-list variant.
+    bool isFromAttention = false;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Requests.
+    void netRequest();
+    void getmineAllTeam();
+    // Works out the role from the memberships.
+    void setBtns();
+
+    // Table.
+    int numberOfRows(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    // The card's and the statistics' answers that open screens.
+    void teamClick(ui::ImageView& logo) override;
+    void babyOrTeamClick(const std::string& userId) override;
+    void capTainImageViewClick(const std::string& userId) override;
+    void teamScheduleBtnClicked() override;
+    void winProgressGestureRecognizer() override;
+    void iconCilck() override;
+    void scoreLableGestureRecognizer() override;
+    void AttenRateLableGestureRecognizer() override;
+
+    // The bottom bar's halves and the right bar menus; the membership actions answer them.
+    void beMembersClick();
+    void beBabyClick();
+    void leaderOptionCikced();
+    void userOptionClicked();
+
+    // State.
+    const std::shared_ptr<WrapperTeamAllInfo>& teamAllInfo() const { return teamAllInfo_; }
+    const std::shared_ptr<WrappersTeamMembers>& mineAllTeam() const { return mineAllTeam_; }
+    // 0 not established, 2 member, 3 football baby only, 4 captain, 5 member and football baby.
+    int selfMemmberType() const { return selfMemmberType_; }
+    bool pageNeedReresh() const { return pageNeedReresh_; }
+    // Row 0's height as last given, kept for the page's picture.
+    double headerHeight() const { return headerHeight_; }
+    ui::TableView* showView() const { return showView_.get(); }
+    TeamCell_1* cell_1() const { return cell_1_.get(); }
+    TeamCell_3* cell_3() const { return cell_3_.get(); }
+    KivoraRequestController& requestVC();
+    ui::Button* btn1() const { return btn1_.get(); }
+    ui::Button* btn2() const { return btn2_.get(); }
+    ui::Label* lShenQing() const { return lShenQing_.get(); }
+    ui::ImageView* iShenQing() const { return iShenQing_.get(); }
+    ui::Label* lbeibi() const { return lbeibi_.get(); }
+    ui::ImageView* ibaibi() const { return ibaibi_.get(); }
+    const std::vector<std::shared_ptr<ui::View>>& autoLayout() const { return autoLayout_; }
+    ui::View* requestView() const { return requestView_.get(); }
+    ui::Label* chartView() const { return chartView_.get(); }
+
+private:
+    std::shared_ptr<TeamViewController> self();
+    void buildBottomBar();
+    void buildAnswerBar();
+    ui::TableView& tableView();
+    void handleTeamReply(const std::string& text);
+    void loadFailed();
+    void setRightBarItem();
+    void push(std::shared_ptr<ui::ViewController> screen);
+    void openSchedule(bool history);
+    void openRoster(int place);
+
+    std::shared_ptr<WrapperTeamAllInfo> teamAllInfo_;
+    std::shared_ptr<WrappersTeamMembers> mineAllTeam_;
+    int selfMemmberType_ = 0;
+    bool pageNeedReresh_ = true;
+    double headerHeight_ = 0;
+    // Only the latest team load is applied.
+    int teamLoad_ = 0;
+    std::shared_ptr<ui::TableView> showView_;
+    std::shared_ptr<TeamCell_1> cell_1_;
+    std::shared_ptr<TeamCell_3> cell_3_;
+    std::shared_ptr<KivoraRequestController> requestVC_;
+    std::shared_ptr<ui::Button> btn1_, btn2_;
+    std::shared_ptr<ui::Label> lShenQing_, lbeibi_;
+    std::shared_ptr<ui::ImageView> iShenQing_, ibaibi_;
+    std::vector<std::shared_ptr<ui::View>> autoLayout_;
+    std::shared_ptr<ui::View> requestView_;
+    std::shared_ptr<ui::Label> chartView_;
 };

@@ -56,6 +56,7 @@ struct DateFormatter::Cache {
     std::string zoneKey, locale;  // the settings `format` was built for
     std::unique_ptr<icu::SimpleDateFormat> format;
     bool failed = false;
+    bool valueCheck = false;  // whether `format`'s pattern allows the range check of a parse
 
     // The ICU formatter for the zone and locale in force now, built when they changed; nullptr
     // when ICU cannot build one. Called with `mutex` held.
@@ -116,6 +117,9 @@ icu::SimpleDateFormat* DateFormatter::Cache::formatter(const std::string& patter
     built->setLenient(true);
     built->setBooleanAttribute(UDAT_PARSE_PARTIAL_LITERAL_MATCH, false, status);
     built->setBooleanAttribute(UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, false, status);
+    icu::UnicodeString builtPattern;
+    built->toPattern(builtPattern);
+    valueCheck = patternAllowsValueCheck(builtPattern);
     format = std::move(built);
     return format.get();
 }
@@ -144,9 +148,7 @@ std::optional<Date> DateFormatter::parse(std::string_view text) const {
     if (!(std::abs(parsed) < limit)) return std::nullopt;  // NaN, or beyond what a Date holds
 
     // The lenient calendar rolls February 30 over to March 1; written back, its numbers differ.
-    icu::UnicodeString pattern;
-    f->toPattern(pattern);
-    if (patternAllowsValueCheck(pattern)) {
+    if (cache_->valueCheck) {
         icu::UnicodeString written;
         f->format(parsed, written);
         if (numbersOf(written) != numbersOf(input)) return std::nullopt;

@@ -57,10 +57,28 @@ void KeyboardManager::setEnabled(bool enabled) {
     if (!enabled) restore(0);
 }
 
+void KeyboardManager::setEnabled(bool enabled, const std::shared_ptr<ui::View>& screenView) {
+    if (!screenView) return;
+    std::erase_if(excluded_, [&](const std::weak_ptr<ui::View>& w) {
+        auto v = w.lock();
+        return !v || v == screenView;
+    });
+    if (enabled) return;
+    excluded_.push_back(screenView);
+    if (moved_.lock() == screenView) restore(0);
+}
+
+bool KeyboardManager::isEnabledFor(const ui::View& screenView) const {
+    for (const auto& w : excluded_)
+        if (w.lock().get() == &screenView) return false;
+    return true;
+}
+
 ui::View* KeyboardManager::movedView() const { return shift_ != 0 ? moved_.lock().get() : nullptr; }
 
 void KeyboardManager::reset() {
     restore(0);
+    excluded_.clear();
     enabled_ = true;
     distance_ = 10;
 }
@@ -70,7 +88,7 @@ void KeyboardManager::keyboardWillShow(const base::Notification& note) {
     auto* input = dynamic_cast<ui::View*>(ui::Responder::firstResponder());
     if (!input || !input->superview()) return;
     ui::View* screen = screenViewOf(input);
-    if (!screen) return;
+    if (!screen || !isEnabledFor(*screen)) return;
     const double duration = number(note.userInfo, "duration", ui::TextInput::kKeyboardAnimationDuration);
 
     // Another screen moved earlier goes back first.

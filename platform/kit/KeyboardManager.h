@@ -3,6 +3,7 @@
 // up over it, the screen it is on (the view of its view controller) moves up just enough, and
 // moves back when the keyboard goes. On from the start; nobody needs to call it.
 #include <memory>
+#include <vector>
 
 #include "base/NotificationCenter.h"
 #include "ui/Geometry.h"
@@ -20,6 +21,10 @@ public:
     bool isEnabled() const { return enabled_; }
     // Turning it off puts a moved screen back.
     void setEnabled(bool enabled);
+    // Leaves one screen's view alone (a screen that moves itself by the keyboard), for as long
+    // as that view lives; the others keep being moved.
+    void setEnabled(bool enabled, const std::shared_ptr<ui::View>& screenView);
+    bool isEnabledFor(const ui::View& screenView) const;
     // Space kept between the input and the keyboard.
     double distanceFromKeyboard() const { return distance_; }
     void setDistanceFromKeyboard(double points) { distance_ = points; }
@@ -38,6 +43,7 @@ private:
     bool enabled_ = true;
     double distance_ = 10;
     std::weak_ptr<ui::View> moved_;
+    std::vector<std::weak_ptr<ui::View>> excluded_;
     double shift_ = 0;
     base::NotificationCenter::Token willShow_;
     base::NotificationCenter::Token willHide_;

@@ -66,5 +66,28 @@ TEST_F(KeyboardManagerTest, NothingMovesForAVisibleFieldOrWhenOff) {
     KeyboardManager::shared().setEnabled(true);
 }
 
+TEST_F(KeyboardManagerTest, AScreenLeftAloneIsNotMovedWhileOthersAre) {
+    auto other = ui::make<ui::View>(ui::Rect{0, 0, 375, 667});
+    auto otherOwner = std::make_shared<Owner>();
+    auto otherLow = ui::make<ui::TextField>(ui::Rect{20, 600, 200, 30});
+    root->addSubview(other);
+    other->setViewController(otherOwner);
+    other->addSubview(otherLow);
+
+    KeyboardManager::shared().setEnabled(false, screenView);
+    EXPECT_TRUE(KeyboardManager::shared().isEnabled());
+    ASSERT_TRUE(low->becomeFirstResponder());
+    EXPECT_DOUBLE_EQ(screenTop(), 0);
+    ASSERT_TRUE(otherLow->becomeFirstResponder());
+    EXPECT_LT(other->frame().minY(), 0);
+    otherLow->resignFirstResponder();
+    EXPECT_DOUBLE_EQ(other->frame().minY(), 0);
+
+    KeyboardManager::shared().setEnabled(true, screenView);
+    ASSERT_TRUE(low->becomeFirstResponder());
+    EXPECT_LT(screenTop(), 0);
+    low->resignFirstResponder();
+}
+
 }  // namespace
 }  // namespace kit

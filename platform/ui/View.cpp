@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <unordered_set>
 #include <utility>
 
 #include "base/Log.h"
@@ -422,13 +423,16 @@ void View::scheduleLayout(View& view) {
 void View::runLayoutPass() {
     // Layout asked for from here on goes to the next pass.
     gLayoutPassToken.reset();
+    // A pass after many rows were built has thousands of views under as many roots: the roots
+    // are told apart by a set, in the order they were first seen.
     std::vector<std::shared_ptr<View>> roots;
+    std::unordered_set<const View*> seen;
     for (auto& weak : std::exchange(pendingLayout(), {})) {
         auto view = weak.lock();
         if (!view) continue;
         view->layoutScheduled_ = false;
         auto root = std::static_pointer_cast<View>(view->rootView()->weak_from_this().lock());
-        if (root && std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+        if (root && seen.insert(root.get()).second) roots.push_back(std::move(root));
     }
     for (auto& root : roots) root->layoutIfNeeded();
 }

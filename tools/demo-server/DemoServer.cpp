@@ -18,6 +18,7 @@ struct Call {
     std::int64_t viewer;
     std::string origin;
     int httpStatus = 200;
+    std::string body;  // the request's body as sent (a JSON one is not read into `params`)
 
     std::string param(const char* key) const {
         const auto it = params.find(key);
@@ -35,6 +36,18 @@ struct Call {
             return 0;
         }
     }
+};
+
+// Holds a count up for as long as it lives.
+class InFlight {
+public:
+    explicit InFlight(std::atomic<int>& count) : count_(count) { ++count_; }
+    ~InFlight() { --count_; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    std::atomic<int>& count_;
 };
 
 // Each post gets its detail page, served below the API base.
@@ -85,6 +98,9 @@ const std::vector<Route>& routes() {
         add("POST", "apis/message/delete",
             [](Call& c) { return c.store.readOrDeleteMessages(c.viewer, c.param("ids"), true); });
         add("GET", "apis/team/getTeamInfoById", [](Call& c) { return c.store.teamInfo(c.number("teamId"), c.viewer); });
+        add("POST", "apis/team/manageTeamMember", [](Call& c) {
+            return c.store.manageTeamMember(c.viewer, c.number("teamId"), c.number("operationType"));
+        });
         add("GET", "apis/team/index", [](Call& c) { return c.store.teamIndex(c.number("teamId"), c.viewer); });
         add("GET", "api/v1/teams/(\\d+)/matches",
             [](Call& c) { return c.store.teamMatches(c.group(1), c.viewer, c.schedulePage()); });
@@ -123,6 +139,29 @@ const std::vector<Route>& routes() {
             [](Call& c) { return c.store.teamFund(c.group(1), c.group(2), c.viewer); });
         add("GET", "api/v1/user/fees",
             [](Call& c) { return c.store.userFees(c.viewer, c.number("start"), c.number("count")); });
+        // A played game's result: the score sheet's events with the score, the final score alone.
+        add("GET", "apis/matches/(\\d+)/events", [](Call& c) { return c.store.matchEvents(c.group(1)); });
+        add("PUT", "apis/matches/(\\d+)/events", [](Call& c) {
+            return c.store.recordEvents(c.group(1), c.viewer, c.param("aScore"), c.param("bScore"), c.body);
+        });
+        add("PUT", "apis/matches/(\\d+)/score", [](Call& c) {
+            return c.store.recordScore(c.group(1), c.viewer, c.param("aScore"), c.param("bScore"));
+        });
+        // The photo circle.
+        add("GET", "apis/tweet/getAll", [](Call& c) {
+            return c.store.photoPosts({c.number("start"), c.number("count")}, c.params.count("userId") ? c.number("userId") : 0);
+        });
+        add("GET", "apis/tweetcomment/getAll", [](Call& c) {
+            return c.store.photoComments(c.number("tweetId"), c.param("type"), {c.number("start"), c.number("count")},
+                                         c.number("userId"));
+        });
+        add("POST", "apis/tweetcomment/add", [](Call& c) {
+            return c.store.addPhotoComment(c.viewer, c.number("tweetId"), c.number("tweetCommentUserId"),
+                                           c.param("tweetCommentContent"), c.param("tweetCommentType"));
+        });
+        add("POST", "apis/tweet/add", [](Call& c) {
+            return c.store.addPhotoPost(c.viewer, c.number("createUserId"), c.param("tweetsContent"), c.param("tweetsImgUrl"));
+        });
         return r;
     }();
     return table;
@@ -168,9 +207,8 @@ bool DemoServer::start(int port) {
     // threads, the session, every picture download), so a small pool would leave pictures waiting.
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     server_->set_keep_alive_timeout(1);
-    auto answer = [this](const httplib::Request& req, httplib::Response& res) {
-        ++inFlight_;
-        RecordedRequest rec;
+    // The answer to one request and its status; it may throw on fixture data it did not expect.
+    auto respond = [this](const httplib::Request& req, httplib::Response& res, RecordedRequest& rec) {
         rec.method = req.method;
         rec.bodySize = req.body.size();
         for (const auto& [k, v] : req.params) rec.params[k] = v;
@@ -194,7 +232,7 @@ bool DemoServer::start(int port) {
             for (const auto& route : routes()) {
                 std::smatch m;
                 if (req.method != route.method || !std::regex_match(rec.path, m, route.pattern)) continue;
-                Call call{store_, rec.params, m, store_.viewer(rec.params), origin()};
+                Call call{store_, rec.params, m, store_.viewer(rec.params), origin(), 200, req.body};
                 reply = route.handler(call);
                 status = call.httpStatus;
                 break;
@@ -214,10 +252,27 @@ bool DemoServer::start(int port) {
                 res.set_content(R"({"status":-1,"msg":"未知接口"})", "application/json; charset=utf-8");
             }
         }
+        return status;
+    };
+    auto answer = [this, respond](const httplib::Request& req, httplib::Response& res) {
+        // Counted until the request is recorded, however its handler ends.
+        const InFlight counted(inFlight_);
+        RecordedRequest rec;
+        int status = 500;
+        try {
+            status = respond(req, res, rec);
+        } catch (const std::exception& e) {
+            rec.error = e.what();
+        } catch (...) {
+            rec.error = "unknown error";
+        }
+        if (!rec.error.empty()) {
+            if (rec.path.empty()) rec.path = req.path;
+            res.set_content(R"({"status":-1,"msg":"服务器内部错误"})", "application/json; charset=utf-8");
+        }
         res.status = status;
         rec.httpStatus = status;
         record(std::move(rec));
-        --inFlight_;
     };
     server_->Get(".*", answer);
     server_->Post(".*", answer);
@@ -282,5 +337,6 @@ std::string describe(const RecordedRequest& request) {
         sep = "&";
     }
     if (request.bodySize) line += " (" + std::to_string(request.bodySize) + " bytes)";
+    if (!request.error.empty()) line += " -- handler failed: " + request.error;
     return line;
 }

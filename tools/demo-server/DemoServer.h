@@ -23,6 +23,7 @@ struct RecordedRequest {
     FormParams params;    // query and form body together
     std::size_t bodySize = 0;
     int httpStatus = 0;
+    std::string error;    // why its handler failed (answered 500), else empty
 };
 
 class DemoServer {
@@ -41,6 +42,8 @@ public:
     std::string origin() const;   // "http://127.0.0.1:N"
     std::string baseUrl() const;  // the API base, ending in "vantor_api/"
     const std::string& error() const { return error_; }
+    // What the fixtures hold that the server cannot serve (reported at start, left out).
+    std::vector<std::string> fixtureProblems() const { return store_.problems(); }
 
     std::vector<RecordedRequest> requests() const;
     std::size_t requestCount() const;

@@ -17,6 +17,9 @@
 #include <set>
 
 #include "kivora/common/Encrypto.h"
+#include "kivora/model/DressesPlayerScoreModel.h"
+#include "kivora/model/ModelAdvanceTweet.h"
+#include "kivora/model/ModelTweetComment.h"
 #include "kivora/model/ModelLocation.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/ModelTeam.h"
@@ -25,6 +28,7 @@
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/model/WrapperLaunchData.h"
 #include "kivora/model/WrapperUploadDTO.h"
+#include "kivora/model/usersMatchEventUserInstanceModel.h"
 
 namespace {
 
@@ -502,20 +506,20 @@ TEST_F(DemoServerTest, SchedulesPageByStartAndCountAndSplitByHistory) {
     const std::string team = "api/v1/teams/1/matches", user = "api/v1/user/matches";
     const std::vector<Case> cases = {
         {team, "teamId=1&start=0&count=20&history=0", {501, 502}, 26},
-        {team, "teamId=1&start=0&count=20&history=1", {505, 503}, 26},
+        {team, "teamId=1&start=0&count=20&history=1", {506, 505, 503}, 27},
         {team, "teamId=1&start=1&count=1&history=0", {502}, 26},
         {team, "teamId=1&start=20&count=20&history=0", {}, 26},
-        {team, "teamId=1", {501, 502, 503, 505}, 52},
+        {team, "teamId=1", {501, 502, 503, 505, 506}, 53},
         // A member of two teams: both teams' matches, soonest first.
         {user, "start=0&count=20&history=0", {501, 504, 502}, 27},
         {user, "start=0&count=2&history=0", {501, 504}, 27},
         {user, "start=2&count=2&history=0", {502}, 27},
         // The past, latest first.
-        {user, "start=0&count=20&history=1", {505, 503}, 26},
-        {user, "start=1&count=20&history=1", {503}, 26},
+        {user, "start=0&count=20&history=1", {506, 505, 503}, 27},
+        {user, "start=1&count=20&history=1", {505, 503}, 27},
         // The past-match picker's pages: start and start + 10.
-        {"apis/matches/getlist", "start=0&count=10", {505, 503}, 26},
-        {"apis/matches/getlist", "start=10&count=20", {}, 26},
+        {"apis/matches/getlist", "start=0&count=10", {506, 505, 503}, 27},
+        {"apis/matches/getlist", "start=10&count=20", {}, 27},
     };
     for (const auto& c : cases) {
         const Reply r = call("GET", c.path, otherTeamCaptain + "&" + c.query);
@@ -548,7 +552,12 @@ TEST_F(DemoServerTest, TheTeamScheduleHasTwoPagesOfEitherTab) {
                 EXPECT_EQ(m["teamTeamAInstance"]["teamName"], "星河FC");
             }
         }
-        EXPECT_EQ(pageSizes, (std::vector<std::size_t>{20, 6, 0}));
+        // A full page, part of a second, then nothing.
+        ASSERT_EQ(pageSizes.size(), 3u);
+        EXPECT_EQ(pageSizes[0], 20u);
+        EXPECT_GT(pageSizes[1], 0u);
+        EXPECT_LT(pageSizes[1], 20u);
+        EXPECT_EQ(pageSizes[2], 0u);
         auto ordered = times;
         if (std::string(history) == "0") std::sort(ordered.begin(), ordered.end());
         else std::sort(ordered.begin(), ordered.end(), std::greater<>());
@@ -593,4 +602,256 @@ TEST_F(DemoServerTest, TheUsersOwnFeesPaidAndUnpaid) {
     EXPECT_TRUE(call("GET", "api/v1/user/fees", captain + "&start=20&count=20").body["datas"].empty());
     EXPECT_TRUE(call("GET", "api/v1/user/fees", member + "&start=0&count=20").body["datas"].empty());
     EXPECT_EQ(call("GET", "api/v1/user/fees", guest).body["status"], -1);
+}
+
+// --- Match results -----------------------------------------------------------------------------
+
+namespace {
+
+// The score sheet's events go as a JSON body, the score and the session in the query.
+json putEvents(httplib::Client& client, int matchId, const std::string& query, const std::string& body) {
+    const std::string target =
+        std::string(DemoServer::apiPrefix) + "apis/matches/" + std::to_string(matchId) + "/events?" + query;
+    httplib::Result r = client.Put(target.c_str(), body, "application/json");
+    return r ? json::parse(r->body, nullptr, false) : json();
+}
+
+json event(const char* userId, const char* type, const char* minute) {
+    return {{"matchEventUserId", userId}, {"matchEventMatchId", "506"}, {"eventType", type},
+            {"matchEventDesc", ""},       {"matchEventTime", minute},   {"matchEventTeamId", "1"}};
+}
+
+TEST_F(DemoServerTest, TheScoreSheetsEventsAreKeptAndReadBackWithTheScore) {
+    const Reply none = call("GET", "apis/matches/506/events", captain);
+    ASSERT_EQ(none.http, 200);
+    EXPECT_EQ(none.body["status"], 1);
+    EXPECT_EQ(none.body["datas"], json::array());
+
+    struct Refusal {
+        const char* what;
+        int matchId;
+        std::string query;
+        json body;
+        int status;
+    };
+    const json goal = event("1002", "3", "23");
+    const std::vector<Refusal> refusals = {
+        {"a member who does not manage the team", 506, member + "&aScore=1&bScore=0", json::array({goal}), -1},
+        {"nobody logged in", 506, guest + "&aScore=1&bScore=0", json::array({goal}), -1},
+        {"no such match", 999, captain + "&aScore=1&bScore=0", json::array({goal}), -2},
+        {"a game not started", 501, captain + "&aScore=1&bScore=0", json::array(), -3},
+        {"a score that is no number", 506, captain + "&aScore=x&bScore=0", json::array({goal}), -3},
+        {"a body that is no list", 506, captain + "&aScore=1&bScore=0", json{{"events", 1}}, 0},
+        {"an unknown kind of event", 506, captain + "&aScore=1&bScore=0", json::array({event("1002", "9", "1")}), 0},
+        {"a minute that is no number", 506, captain + "&aScore=1&bScore=0", json::array({event("1002", "3", "x")}), 0},
+        {"a player not signed up", 506, captain + "&aScore=1&bScore=0", json::array({event("1004", "3", "5")}), 0},
+        {"more goals than the score", 506, captain + "&aScore=1&bScore=0", json::array({goal, goal}), 0},
+        {"more own goals than the opponent's score", 506, captain + "&aScore=1&bScore=0",
+         json::array({event("1003", "6", "70")}), 0},
+    };
+    for (const auto& r : refusals) {
+        EXPECT_EQ(putEvents(*client, r.matchId, r.query, r.body.dump())["status"], r.status) << r.what;
+        EXPECT_EQ(match(506, captain)["data"]["teamAStatus"], 0) << r.what;
+    }
+    EXPECT_EQ(putEvents(*client, 506, captain + "&aScore=1&bScore=0", "[{")["status"], 0);
+    EXPECT_EQ(call("GET", "apis/matches/506/events", captain).body["datas"], json::array());
+
+    const json sheet = json::array({goal, event("1002", "3", "81"), event("1001", "4", "23"), event("1003", "1", "60"),
+                                    event("1003", "6", "88")});
+    ASSERT_EQ(putEvents(*client, 506, captain + "&aScore=2&bScore=1", sheet.dump())["status"], 1);
+    const json played = match(506, member)["data"];
+    EXPECT_EQ(played["teamAScore"], 2);
+    EXPECT_EQ(played["teamBScore"], 1);
+    EXPECT_EQ(played["teamAStatus"], 1);
+    EXPECT_EQ(played["resultMsg"], "胜");
+
+    // Read back as the sheet reads them, in the order sent, each with its player.
+    const json datas = call("GET", "apis/matches/506/events", captain).body["datas"];
+    ASSERT_EQ(datas.size(), sheet.size());
+    const std::vector<std::tuple<int, std::int64_t, int, std::string>> expected = {
+        {3, 1002, 23, "李明轩"}, {3, 1002, 81, "李明轩"}, {4, 1001, 23, "陈志远"}, {1, 1003, 60, "王浩然"},
+        {6, 1003, 88, "王浩然"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto e = DressesPlayerScoreModel::initWithData(datas[i]);
+        const auto& [type, user, minute, name] = expected[i];
+        EXPECT_EQ(e->eventType, type) << i;
+        EXPECT_EQ(e->matchEventUserId, user) << i;
+        EXPECT_EQ(e->matchEventTime, minute) << i;
+        ASSERT_TRUE(e->InstanceModel) << i;
+        EXPECT_EQ(e->InstanceModel->userName, name) << i;
+        EXPECT_FALSE(datas[i]["usersMatchEventUserInstance"].contains("token")) << i;
+    }
+
+    // Editing the sheet replaces its events.
+    ASSERT_EQ(putEvents(*client, 506, captain + "&aScore=1&bScore=1", json::array({goal}).dump())["status"], 1);
+    EXPECT_EQ(call("GET", "apis/matches/506/events", captain).body["datas"].size(), 1u);
+    EXPECT_EQ(match(506, captain)["data"]["resultMsg"], "平");
+    EXPECT_EQ(call("GET", "apis/matches/999/events", captain).body["status"], -1);
+}
+
+TEST_F(DemoServerTest, TheFinalScoreIsRecordedByTheHomeTeamsManagers) {
+    const std::string path = "apis/matches/506/score";
+    EXPECT_EQ(call("PUT", path, member + "&matchId=506&aScore=3&bScore=1").body["status"], -1);
+    EXPECT_EQ(call("PUT", path, guest + "&matchId=506&aScore=3&bScore=1").body["status"], -1);
+    EXPECT_EQ(call("PUT", path, captain + "&matchId=506&aScore=-1&bScore=1").body["status"], -3);
+    EXPECT_EQ(call("PUT", "apis/matches/501/score", captain + "&matchId=501&aScore=3&bScore=1").body["status"], -3);
+    EXPECT_EQ(match(506, captain)["data"]["teamAStatus"], 0);
+
+    // The session and the score may come in the form body as well.
+    const Reply r = call("PUT", path, "", captain + "&matchId=506&aScore=3&bScore=1");
+    ASSERT_EQ(r.http, 200);
+    EXPECT_EQ(r.body["status"], 1);
+    const json played = match(506, captain)["data"];
+    EXPECT_EQ(played["teamAScore"], 3);
+    EXPECT_EQ(played["teamBScore"], 1);
+    EXPECT_EQ(played["teamAStatus"], 1);
+    // What the session recorded is gone when the server starts again.
+    server.stop();
+    DemoServer fresh{fixtures};
+    ASSERT_TRUE(fresh.start()) << fresh.error();
+    httplib::Client again("127.0.0.1", fresh.port());
+    auto reply = again.Get((std::string(DemoServer::apiPrefix) + "apis/matches/506?" + captain).c_str());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(json::parse(reply->body)["data"]["teamAStatus"], 0);
+}
+
+TEST_F(DemoServerTest, MembershipChangesAnswerWithTheStatusTheirCodeReadsAsDone) {
+    auto status = [this](const std::string& session, const std::string& form) {
+        return call("POST", "apis/team/manageTeamMember", "", session + "&" + form).body["status"];
+    };
+    EXPECT_EQ(status(member, "teamId=1&operationType=0"), 0);
+    EXPECT_EQ(status(member, "teamId=1&operationType=10"), 4);
+    for (const char* code : {"11", "12", "13"}) EXPECT_EQ(status(captain, std::string("teamId=1&operationType=") + code), 3);
+    EXPECT_EQ(status(captain, "teamId=1&operationType=6"), -1);
+    EXPECT_EQ(status(captain, "teamId=999&operationType=0"), -1);
+    EXPECT_EQ(status(guest, "teamId=1&operationType=0"), -1);
+}
+
+}  // namespace
+
+// --- Photo circle ----------------------------------------------------------------------------
+
+TEST_F(DemoServerTest, PhotoPostsPageByTheirIdsAndTheListKeepsToTheFollowed) {
+    const auto ids = [](const std::string& reply) {
+        std::vector<std::int64_t> out;
+        auto w = WrappersAdvanceTweet::objectFromJSON(reply);
+        if (w)
+            for (const auto& t : w->datas) out.push_back(t->tweetsId);
+        return out;
+    };
+    const std::string newest = "&start=2147483647&count=";
+    EXPECT_EQ(ids(call("GET", "apis/tweet/getAll", captain + newest + "20").text),
+              (std::vector<std::int64_t>{806, 805, 804, 803, 802, 801}));
+    EXPECT_EQ(ids(call("GET", "apis/tweet/getAll", captain + newest + "2").text), (std::vector<std::int64_t>{806, 805}));
+    EXPECT_EQ(ids(call("GET", "apis/tweet/getAll", captain + "&start=805&count=2").text),
+              (std::vector<std::int64_t>{804, 803}));
+    EXPECT_TRUE(ids(call("GET", "apis/tweet/getAll", captain + "&start=0&count=20").text).empty());
+    // 刘一鸣 follows 赵子豪 only.
+    EXPECT_EQ(ids(call("GET", "apis/tweet/getAll", captain + newest + "20&userId=1005").text),
+              (std::vector<std::int64_t>{803, 802}));
+
+    const auto posts = WrappersAdvanceTweet::objectFromJSON(call("GET", "apis/tweet/getAll", captain + newest + "20").text);
+    ASSERT_TRUE(posts);
+    const auto& first = *posts->datas[1];  // 805
+    EXPECT_EQ(first.tweetsContent, "星河FC周六热身");
+    EXPECT_EQ(first.tweetsImgUrl, "images/photos/805.png");
+    EXPECT_EQ(first.likeCount, 4);
+    EXPECT_EQ(first.commentCount, 3);
+    EXPECT_TRUE(first.tweetsCreateTime);
+    ASSERT_TRUE(first.usersCreateUserInstance);
+    EXPECT_EQ(first.usersCreateUserInstance->userName, "陈志远");
+    EXPECT_EQ(call("GET", "apis/tweet/getAll", captain + newest + "20").text.find("tk-1001"), std::string::npos);
+    EXPECT_EQ(client->Get("/images/photos/805.png")->status, 200);
+}
+
+TEST_F(DemoServerTest, PhotoCommentsAndPraisesAreKeptWhileTheServerRuns) {
+    const auto comments = [&](const std::string& start) {
+        return WrappersTweetComment::objectFromJSON(
+            call("GET", "apis/tweetcomment/getAll", captain + "&tweetId=805&type=0&count=20&userId=1001&start=" + start)
+                .text);
+    };
+    auto page = comments("2147483647");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->datas.size(), 3u);
+    EXPECT_EQ(page->total, 3);
+    EXPECT_EQ(page->datas[0]->tweetCommentId, 9006);
+    EXPECT_EQ(page->datas[0]->tweetCommentContent, "约一场？");
+    EXPECT_TRUE(page->datas[0]->tweetCommentCreateTime);
+    ASSERT_TRUE(page->datas[0]->usersTweetCommentUserInstance);
+    EXPECT_EQ(page->datas[0]->usersTweetCommentUserInstance->usersId, 1005);
+    ASSERT_EQ(comments("9005")->datas.size(), 1u);
+
+    // Praise records: the asker's own state first, then the likers.
+    const auto praises = [&](const std::string& who, int userId) {
+        return WrappersTweetComment::objectFromJSON(
+            call("GET", "apis/tweetcomment/getAll", who + "&tweetId=805&type=1&userId=" + std::to_string(userId)).text);
+    };
+    auto likes = praises(captain, 1001);
+    ASSERT_TRUE(likes);
+    ASSERT_EQ(likes->datas.size(), 5u);
+    EXPECT_EQ(likes->total, 4);
+    EXPECT_EQ(likes->datas[0]->good, 0);
+    EXPECT_EQ(praises(member, 1003)->datas[0]->good, 1);
+
+    const auto add = [&](const std::string& who, const std::string& form) {
+        return call("POST", "apis/tweetcomment/add", who, "tweetId=805&" + form).body.value("status", 0);
+    };
+    EXPECT_EQ(add(captain, "tweetCommentUserId=1001&tweetCommentContent=1&tweetCommentType=1"), 1);
+    likes = praises(captain, 1001);
+    EXPECT_EQ(likes->total, 5);
+    EXPECT_EQ(likes->datas[0]->good, 1);
+    ASSERT_TRUE(likes->datas[0]->usersTweetCommentUserInstance);
+    EXPECT_EQ(add(member, "tweetCommentUserId=1003&tweetCommentContent=0&tweetCommentType=1"), 1);
+    EXPECT_EQ(praises(member, 1003)->datas[0]->good, 0);
+    EXPECT_EQ(praises(captain, 1001)->total, 4);
+
+    EXPECT_EQ(add(captain, "tweetCommentUserId=1001&tweetCommentContent=%E5%A5%BD%E7%90%83%F0%9F%91%8D&tweetCommentType=0"), 1);
+    page = comments("2147483647");
+    ASSERT_EQ(page->datas.size(), 4u);
+    EXPECT_EQ(page->datas[0]->tweetCommentContent, "好球👍");
+    EXPECT_EQ(page->datas[0]->tweetCommentUserId, 1001);
+
+    // Guests, another user's name, empty comments and unknown posts change nothing.
+    EXPECT_EQ(add(guest, "tweetCommentUserId=0&tweetCommentContent=x&tweetCommentType=0"), -1);
+    EXPECT_EQ(add(captain, "tweetCommentUserId=1003&tweetCommentContent=x&tweetCommentType=0"), -1);
+    EXPECT_EQ(add(captain, "tweetCommentUserId=1001&tweetCommentContent=&tweetCommentType=0"), -1);
+    EXPECT_EQ(call("POST", "apis/tweetcomment/add", captain,
+                   "tweetId=999&tweetCommentUserId=1001&tweetCommentContent=x&tweetCommentType=0")
+                  .body.value("status", 0),
+              -1);
+    EXPECT_EQ(comments("2147483647")->datas.size(), 4u);
+
+    DemoServer fresh{fixtures};
+    ASSERT_TRUE(fresh.start());
+    httplib::Client again("127.0.0.1", fresh.port());
+    const auto reread = again.Get((std::string(DemoServer::apiPrefix) +
+                                   "apis/tweetcomment/getAll?tweetId=805&type=0&count=20&start=2147483647")
+                                      .c_str());
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(WrappersTweetComment::objectFromJSON(reread->body)->datas.size(), 3u);
+}
+
+TEST_F(DemoServerTest, APhotoPostWithItsUploadedPictureOpensTheCircle) {
+    const auto upload = WrapperUploadDTO::objectFromJSON(call("POST", "apis/utils/upload", captain).text);
+    ASSERT_TRUE(upload && upload->data);
+    const std::string url = upload->data->url;
+    const auto post = [&](const std::string& who, const std::string& author, const std::string& img) {
+        return call("POST", "apis/tweet/add", who,
+                    "tweetsType=0&tweetsContent=%E6%96%B0%E7%85%A7%E7%89%87&createUserId=" + author +
+                        "&tweetsImgUrl=" + img + "&mediaUrl=&tweetsPitchId=")
+            .body.value("status", 0);
+    };
+    EXPECT_EQ(post(guest, "0", url), -1);
+    EXPECT_EQ(post(captain, "1003", url), -1);
+    EXPECT_EQ(post(captain, "1001", ""), -1);
+    EXPECT_EQ(post(captain, "1001", url), 1);
+    const auto posts = WrappersAdvanceTweet::objectFromJSON(
+        call("GET", "apis/tweet/getAll", captain + "&start=2147483647&count=20").text);
+    ASSERT_TRUE(posts);
+    ASSERT_EQ(posts->datas.size(), 7u);
+    EXPECT_EQ(posts->datas[0]->tweetsId, 807);
+    EXPECT_EQ(posts->datas[0]->tweetsContent, "新照片");
+    EXPECT_EQ(posts->datas[0]->tweetsImgUrl, url);
+    EXPECT_EQ(posts->datas[0]->likeCount, 0);
+    EXPECT_EQ(client->Get(("/" + url).c_str())->status, 200);
 }

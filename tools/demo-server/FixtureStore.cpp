@@ -1,9 +1,15 @@
 #include "FixtureStore.h"
 
 #include <algorithm>
+#include <ctime>
+#include <map>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <vector>
+
+#include "FixtureCheck.h"
 
 namespace {
 
@@ -59,8 +65,10 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
         {"users.json", &users_},     {"teams.json", &teams_},       {"pitches.json", &pitches_},
         {"locations.json", &locations_}, {"matches.json", &matches_}, {"tweets.json", &tweets_},
         {"messages.json", &messages_}, {"app.json", &app_}, {"finance.json", &finance_},
+        {"photos.json", &photos_},
     };
     std::lock_guard lock(mutex_);
+    problems_.clear();
     for (const auto& [name, target] : files) {
         const std::string path = dir + "/" + name;
         std::ifstream in(path);
@@ -68,15 +76,23 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
             error = "cannot read " + path;
             return false;
         }
+        // Broken data is served as far as it can be, so the app can be tried on it.
         json parsed = json::parse(in, nullptr, false);
-        const bool wantsObject = std::string(name) == "app.json" || std::string(name) == "finance.json";
+        const bool wantsObject = FixtureCheck::wantsObject(name);
         if (parsed.is_discarded() || (wantsObject ? !parsed.is_object() : !parsed.is_array())) {
-            error = path + " is not " + (wantsObject ? "a JSON object" : "a JSON list");
-            return false;
+            problems_.push_back(std::string(name) + ": not " + (wantsObject ? "a JSON object" : "a JSON list") +
+                                "; served as empty");
+            parsed = wantsObject ? json::object() : json::array();
         }
+        for (auto& problem : FixtureCheck::apply(name, parsed)) problems_.push_back(std::move(problem));
         *target = std::move(parsed);
     }
     return true;
+}
+
+std::vector<std::string> FixtureStore::problems() const {
+    std::lock_guard lock(mutex_);
+    return problems_;
 }
 
 const FixtureStore::json* FixtureStore::find(const json& list, const char* key, std::int64_t value) const {
@@ -361,6 +377,18 @@ FixtureStore::json FixtureStore::teamInfo(std::int64_t teamId, std::int64_t view
     return reply;
 }
 
+FixtureStore::json FixtureStore::manageTeamMember(std::int64_t viewer, std::int64_t teamId, std::int64_t code) const {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (!find(teams_, "teamId", teamId)) return refused("球队不存在");
+    // Quitting is done from 4 up, the captain and manager changes at 3, the rest at 0.
+    static const std::map<std::int64_t, std::int64_t> kDone{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {7, 0},
+                                                            {9, 0}, {10, 4}, {11, 3}, {12, 3}, {13, 3}};
+    const auto done = kDone.find(code);
+    if (done == kDone.end()) return refused("未知操作");
+    return {{"status", done->second}, {"msg", "操作成功"}};
+}
+
 FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t viewer) const {
     json out = match;
     out.erase("attendance");
@@ -568,7 +596,7 @@ FixtureStore::json FixtureStore::pitches() const {
 std::set<std::string> FixtureStore::imagePaths() const {
     std::lock_guard lock(mutex_);
     std::set<std::string> out;
-    for (const json* list : {&users_, &teams_, &pitches_, &tweets_, &messages_, &app_}) collectImages(*list, out);
+    for (const json* list : {&users_, &teams_, &pitches_, &tweets_, &messages_, &app_, &photos_}) collectImages(*list, out);
     return out;
 }
 
@@ -638,4 +666,272 @@ FixtureStore::json FixtureStore::userFees(std::int64_t viewer, std::int64_t star
     if (!viewer) return refused("请先登录");
     const json* mine = find(at(finance_, "users"), "usersId", viewer);
     return ok({{"datas", mine ? page(at(*mine, "fees"), start, count) : json::array()}, {"start", start}, {"count", count}});
+}
+
+// --- Match results -----------------------------------------------------------------------------
+
+namespace {
+
+// A whole number of 0 or more, written as one or as its digits in a text; nothing for anything else.
+std::optional<std::int64_t> wholeNumber(const json& v) {
+    if (v.is_number_unsigned()) {
+        const auto n = v.get<std::uint64_t>();
+        return n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? std::optional<std::int64_t>(static_cast<std::int64_t>(n))
+                                                          : std::nullopt;
+    }
+    if (v.is_number_integer()) return v.get<std::int64_t>() >= 0 ? std::optional(v.get<std::int64_t>()) : std::nullopt;
+    if (!v.is_string()) return std::nullopt;
+    const auto& text = v.get_ref<const std::string&>();
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return std::stoll(text);
+}
+
+// A score as the query carries it: a few digits.
+std::optional<std::int64_t> scoreOf(const std::string& text) {
+    if (text.size() > 2) return std::nullopt;
+    return wholeNumber(json(text));
+}
+
+constexpr std::int64_t kGoalEvent = 3, kOwnGoalEvent = 6;
+
+}  // namespace
+
+FixtureStore::json* FixtureStore::recordableMatch(std::int64_t matchId, std::int64_t viewer, json& refusal) {
+    json* m = nullptr;
+    for (auto& record : matches_)
+        if (record.is_object() && id(record, "matchId") == matchId) m = &record;
+    if (!m) refusal = {{"status", -2}, {"msg", "比赛不存在"}};
+    else if (!viewer || !managesTeam(viewer, id(*m, "teamA"))) refusal = {{"status", -1}, {"msg", "无权操作"}};
+    else if (id(*m, "matchRunState") == 0) refusal = {{"status", -3}, {"msg", "比赛还没有开始"}};
+    else return m;
+    return nullptr;
+}
+
+void FixtureStore::setResult(json& match, std::int64_t aScore, std::int64_t bScore) {
+    match["teamAScore"] = aScore;
+    match["teamBScore"] = bScore;
+    match["teamAStatus"] = 1;
+    match["matchState"] = 1;
+    match["resultMsg"] = aScore > bScore ? "胜" : aScore == bScore ? "平" : "负";
+}
+
+FixtureStore::json FixtureStore::matchEvents(std::int64_t matchId) const {
+    std::lock_guard lock(mutex_);
+    const json* m = find(matches_, "matchId", matchId);
+    if (!m) return refused("比赛不存在");
+    const auto it = events_.find(matchId);
+    json datas = json::array();
+    for (const auto& e : it == events_.end() ? json::array() : it->second) {
+        json out = e;
+        if (const json* u = find(users_, "usersId", id(e, "matchEventUserId")))
+            out["usersMatchEventUserInstance"] = publicUser(*u);
+        datas.push_back(std::move(out));
+    }
+    return listEnvelope(std::move(datas));
+}
+
+FixtureStore::json FixtureStore::recordScore(std::int64_t matchId, std::int64_t viewer, const std::string& aScore,
+                                             const std::string& bScore) {
+    std::lock_guard lock(mutex_);
+    json refusal;
+    json* m = recordableMatch(matchId, viewer, refusal);
+    if (!m) return refusal;
+    const auto a = scoreOf(aScore), b = scoreOf(bScore);
+    if (!a || !b) return {{"status", -3}, {"msg", "比分不正确"}};
+    setResult(*m, *a, *b);
+    return ok();
+}
+
+FixtureStore::json FixtureStore::recordEvents(std::int64_t matchId, std::int64_t viewer, const std::string& aScore,
+                                              const std::string& bScore, const std::string& body) {
+    std::lock_guard lock(mutex_);
+    json refusal;
+    json* m = recordableMatch(matchId, viewer, refusal);
+    if (!m) return refusal;
+    const auto a = scoreOf(aScore), b = scoreOf(bScore);
+    if (!a || !b) return {{"status", -3}, {"msg", "比分不正确"}};
+    const json sent = json::parse(body, nullptr, false);
+    const json unsound = {{"status", 0}, {"msg", "个人数据不正确"}};
+    if (!sent.is_array()) return unsound;
+    json events = json::array();
+    std::int64_t goals = 0, ownGoals = 0;
+    for (const auto& e : sent) {
+        if (!e.is_object()) return unsound;
+        const auto user = wholeNumber(e.value("matchEventUserId", json()));
+        const auto type = wholeNumber(e.value("eventType", json()));
+        const auto minute = wholeNumber(e.value("matchEventTime", json()));
+        // Only the match's signed-up players score, with a known kind of event.
+        if (!user || !type || !minute || *type < 1 || *type > 6 || stateOf(*m, *user) != 0) return unsound;
+        goals += *type == kGoalEvent;
+        ownGoals += *type == kOwnGoalEvent;
+        const json desc = e.value("matchEventDesc", json(""));
+        events.push_back({{"matchEventId", matchId * 1000 + static_cast<std::int64_t>(events.size()) + 1},
+                          {"matchEventMatchId", matchId},
+                          {"matchEventTeamId", id(*m, "teamA")},
+                          {"matchEventUserId", *user},
+                          {"eventType", *type},
+                          {"matchEventTime", *minute},
+                          {"matchEventDesc", desc.is_string() ? desc : json("")}});
+    }
+    if (goals > *a || ownGoals > *b) return unsound;
+    setResult(*m, *a, *b);
+    events_[matchId] = std::move(events);
+    return ok();
+}
+
+// --- Photo circle ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kPhotoPageMax = 50;
+
+std::size_t photoPageSize(std::int64_t count) {
+    return count < 1 ? 20 : std::min<std::size_t>(static_cast<std::size_t>(count), kPhotoPageMax);
+}
+
+// Now as the server's records write it, in GMT+8.
+std::string nowText() {
+    const std::time_t t = std::time(nullptr) + 8 * 3600;
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+json& listAt(json& record, const char* key) {
+    if (!record[key].is_array()) record[key] = json::array();
+    return record[key];
+}
+
+}  // namespace
+
+FixtureStore::json FixtureStore::userRecord(std::int64_t userId) const {
+    const json* u = find(users_, "usersId", userId);
+    return u ? publicUser(*u) : json(nullptr);
+}
+
+FixtureStore::json FixtureStore::photoRecord(const json& post) const {
+    json out = post;
+    out.erase("likers");
+    out.erase("comments");
+    const auto size = [&](const char* key) {
+        const auto it = post.find(key);
+        return it != post.end() && it->is_array() ? static_cast<std::int64_t>(it->size()) : 0;
+    };
+    out["likeCount"] = size("likers");
+    out["commentCount"] = size("comments");
+    for (const char* k : {"mediaUrl"})
+        if (!out.contains(k)) out[k] = "";
+    if (!out.contains("tweetsType")) out["tweetsType"] = 0;
+    const json author = userRecord(id(post, "createUserId"));
+    if (!author.is_null()) out["usersCreateUserInstance"] = author;
+    return out;
+}
+
+FixtureStore::json FixtureStore::photoPosts(const PhotoPage& page, std::int64_t follower) const {
+    std::lock_guard lock(mutex_);
+    std::set<std::int64_t> authors;
+    if (follower > 0) {
+        authors.insert(follower);
+        if (const json* u = find(users_, "usersId", follower))
+            for (const auto& f : u->value("follows", json::array()))
+                if (f.is_number_integer()) authors.insert(f.get<std::int64_t>());
+    }
+    std::vector<const json*> picked;
+    for (const auto& p : photos_)
+        if (id(p, "tweetsId") < page.start && (follower <= 0 || authors.count(id(p, "createUserId")))) picked.push_back(&p);
+    std::sort(picked.begin(), picked.end(), [](const json* a, const json* b) { return id(*a, "tweetsId") > id(*b, "tweetsId"); });
+    if (picked.size() > photoPageSize(page.count)) picked.resize(photoPageSize(page.count));
+    json datas = json::array();
+    for (const json* p : picked) datas.push_back(photoRecord(*p));
+    const auto n = static_cast<std::int64_t>(datas.size());
+    return ok({{"datas", std::move(datas)}, {"count", n}, {"start", page.start}, {"total", static_cast<std::int64_t>(photos_.size())}});
+}
+
+FixtureStore::json FixtureStore::photoComments(std::int64_t tweetId, const std::string& type, const PhotoPage& page,
+                                               std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    const json* post = find(photos_, "tweetsId", tweetId);
+    if (!post) return refused("动态不存在");
+    json datas = json::array();
+    const auto record = [&](std::int64_t commentId, std::int64_t writer, const std::string& content,
+                            const std::string& time, std::int64_t commentType, std::int64_t good) {
+        json c = {{"tweetCommentId", commentId}, {"tweetId", tweetId}, {"tweetCommentUserId", writer},
+                  {"tweetCommentContent", content}, {"tweetCommentType", commentType}, {"good", good}};
+        if (!time.empty()) c["tweetCommentCreateTime"] = time;
+        const json user = userRecord(writer);
+        if (!user.is_null()) c["usersTweetCommentUserInstance"] = user;
+        return c;
+    };
+    if (type == "1") {
+        const json likers = post->value("likers", json::array());
+        const bool mine = viewer > 0 && contains(likers, viewer);
+        datas.push_back(record(0, viewer, mine ? "1" : "0", "", 1, mine ? 1 : 0));
+        std::int64_t n = 0;
+        for (const auto& l : likers)
+            if (l.is_number_integer()) {
+                datas.push_back(record(0, l.get<std::int64_t>(), "1", "", 1, 1));
+                ++n;
+            }
+        return ok({{"datas", std::move(datas)}, {"count", n}, {"start", 0}, {"total", n}});
+    }
+    std::vector<const json*> picked;
+    const json& comments = (*post)["comments"];
+    if (comments.is_array())
+        for (const auto& c : comments)
+            if (c.is_object() && id(c, "tweetCommentId") < page.start) picked.push_back(&c);
+    std::sort(picked.begin(), picked.end(),
+              [](const json* a, const json* b) { return id(*a, "tweetCommentId") > id(*b, "tweetCommentId"); });
+    const auto total = static_cast<std::int64_t>(comments.is_array() ? comments.size() : 0);
+    if (picked.size() > photoPageSize(page.count)) picked.resize(photoPageSize(page.count));
+    for (const json* c : picked)
+        datas.push_back(record(id(*c, "tweetCommentId"), id(*c, "userId"), c->value("content", ""),
+                               c->value("createTime", ""), 0, 0));
+    const auto n = static_cast<std::int64_t>(datas.size());
+    return ok({{"datas", std::move(datas)}, {"count", n}, {"start", page.start}, {"total", total}});
+}
+
+FixtureStore::json FixtureStore::addPhotoComment(std::int64_t viewer, std::int64_t tweetId, std::int64_t writer,
+                                                 const std::string& content, const std::string& type) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (writer != viewer) return refused("无权操作");
+    json* post = nullptr;
+    for (auto& p : photos_)
+        if (p.is_object() && id(p, "tweetsId") == tweetId) post = &p;
+    if (!post) return refused("动态不存在");
+    if (type == "1") {
+        json& likers = listAt(*post, "likers");
+        json kept = json::array();
+        for (const auto& l : likers)
+            if (!(l.is_number_integer() && l.get<std::int64_t>() == viewer)) kept.push_back(l);
+        if (content == "1") kept.push_back(viewer);
+        else if (content != "0") return refused("参数错误");
+        likers = std::move(kept);
+        return ok();
+    }
+    if (type != "0") return refused("参数错误");
+    if (content.empty()) return refused("评论不能为空");
+    std::int64_t next = 9000;
+    for (const auto& p : photos_)
+        if (p.is_object() && p.contains("comments") && p["comments"].is_array())
+            for (const auto& c : p["comments"]) next = std::max(next, id(c, "tweetCommentId"));
+    listAt(*post, "comments").push_back(
+        {{"tweetCommentId", next + 1}, {"userId", viewer}, {"content", content}, {"createTime", nowText()}});
+    return ok({{"data", {{"tweetCommentId", next + 1}}}});
+}
+
+FixtureStore::json FixtureStore::addPhotoPost(std::int64_t viewer, std::int64_t author, const std::string& content,
+                                              const std::string& imgUrl) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (author != viewer) return refused("无权操作");
+    if (imgUrl.empty()) return refused("请选择照片");
+    std::int64_t next = 800;
+    for (const auto& p : photos_) next = std::max(next, id(p, "tweetsId"));
+    photos_.push_back({{"tweetsId", next + 1}, {"createUserId", viewer}, {"tweetsCreateTime", nowText()},
+                       {"tweetsContent", content}, {"tweetsImgUrl", imgUrl}, {"likers", json::array()},
+                       {"comments", json::array()}});
+    return ok({{"data", {{"tweetsId", next + 1}}}});
 }

@@ -4,9 +4,11 @@
 // envelope; all are safe to call from the server's worker threads.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,9 +18,11 @@ class FixtureStore {
 public:
     using json = nlohmann::json;
 
-    // Reads the fixture files of `dir`; false, with the reason in `error`, when one is missing or
-    // is not the expected JSON.
+    // Reads the fixture files of `dir`; false, with the reason in `error`, when one is missing. A
+    // file that is not the expected JSON is served as empty and a record the server cannot serve
+    // is left out; `problems()` names each.
     bool load(const std::string& dir, std::string& error);
+    std::vector<std::string> problems() const;
 
     // The user whose "login_user_id" and "login_token" match; 0 for a guest or a wrong token.
     std::int64_t viewer(const FormParams& params) const;
@@ -44,6 +48,8 @@ public:
     json followedUsers(std::int64_t viewer) const;
 
     json teamInfo(std::int64_t teamId, std::int64_t viewer) const;
+    // Answers a membership change with the status that code reads as done; it changes no record.
+    json manageTeamMember(std::int64_t viewer, std::int64_t teamId, std::int64_t code) const;
     json teamIndex(std::int64_t teamId, std::int64_t viewer) const;
     // One page of a schedule: `history` "0" the matches not started, soonest first, "1" the
     // started ones, latest first, anything else all in fixture order; `count` below 1 is the rest.
@@ -78,6 +84,29 @@ public:
     // Every image path the fixtures name.
     std::set<std::string> imagePaths() const;
 
+    // A played game's result, recorded by a captain or manager of its home team: the final score
+    // alone, or the score with the players' events (a JSON list, as the score sheet sends them),
+    // which the sheet reads back while the server runs.
+    json matchEvents(std::int64_t matchId) const;
+    json recordScore(std::int64_t matchId, std::int64_t viewer, const std::string& aScore, const std::string& bScore);
+    json recordEvents(std::int64_t matchId, std::int64_t viewer, const std::string& aScore, const std::string& bScore,
+                      const std::string& body);
+
+    // The photo circle: posts newest first below the cursor `start` (by post id), all or (with
+    // `follower` > 0) those of the people `follower` follows and their own; a post's comments
+    // (type "0", newest first below `start`) or its praise records (type "1": record 0 is
+    // `viewer`'s own state, then the likers, `total` counting the likers); adding a comment or a
+    // praise ("1") or its withdrawal ("0"), and a post. Writers are the signed-in user.
+    struct PhotoPage {
+        std::int64_t start = 0;
+        std::int64_t count = 0;
+    };
+    json photoPosts(const PhotoPage& page, std::int64_t follower) const;
+    json photoComments(std::int64_t tweetId, const std::string& type, const PhotoPage& page, std::int64_t viewer) const;
+    json addPhotoComment(std::int64_t viewer, std::int64_t tweetId, std::int64_t writer, const std::string& content,
+                         const std::string& type);
+    json addPhotoPost(std::int64_t viewer, std::int64_t author, const std::string& content, const std::string& imgUrl);
+
 private:
     const json* find(const json& list, const char* key, std::int64_t id) const;
     json publicUser(const json& user) const;
@@ -91,13 +120,22 @@ private:
     // A message to a user (toType 1) or to a team (toType 2, seen by its captain and managers).
     bool addressedTo(const json& message, std::int64_t viewer) const;
     json clockRecord(std::int64_t userId) const;
+    json photoRecord(const json& post) const;
+    json userRecord(std::int64_t userId) const;  // the public record, or null
 
     const json* book(std::int64_t teamId) const;
+
+    // The match `viewer` may record a result for, or the refusal in `refusal`.
+    json* recordableMatch(std::int64_t matchId, std::int64_t viewer, json& refusal);
+    static void setResult(json& match, std::int64_t aScore, std::int64_t bScore);
 
     mutable std::mutex mutex_;
     json finance_;
     json users_, teams_, pitches_, locations_, matches_, tweets_, messages_, app_;
+    json photos_;  // the photo circle's posts with their likers and comments
     std::set<std::pair<std::int64_t, std::int64_t>> praised_;  // (user, post)
     std::set<std::int64_t> clockedIn_;                          // users who clocked in this session
     int uploads_ = 0;
+    std::map<std::int64_t, json> events_;  // match → the events recorded this session
+    std::vector<std::string> problems_;  // what the last load left out
 };

@@ -13,12 +13,14 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/PickerView.h"
 #include "ui/Responder.h"
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
 #include "ui/TextInputTarget.h"
 #include "ui/Touch.h"
 #include "ui/TouchDispatcher.h"
+#include "ui/Control.h"
 #include "ui/Window.h"
 
 namespace {
@@ -85,11 +87,29 @@ std::string Finger::tapFirstReachable(const std::vector<ui::View*>& candidates, 
 }
 
 std::string Finger::tapText(const std::string& text) {
+    if (pointOf(text)) {
+        const auto windows = visibleWindows();
+        if (windows.empty()) return "no window is on the screen";
+        ui::Window& window = *windows.front();
+        window.layoutIfNeeded();
+        ui::Point at;
+        if (std::string why = locate(window, text, at); !why.empty()) return why;
+        if (!window.hitTest(at)) return "nothing at " + text + " takes a touch";
+        uitest::tapAt(window, at);
+        return {};
+    }
     std::vector<ui::View*> candidates;
     for (ui::Window* w : visibleWindows()) {
         auto found = uitest::findAll(*w, text);
         candidates.insert(candidates.end(), found.rbegin(), found.rend());
     }
+    // A finger aims at what can be tapped: a control showing the text before a caption showing
+    // the same words (a form's 登录 button under the bar's 登录 title).
+    std::stable_partition(candidates.begin(), candidates.end(), [](ui::View* v) {
+        for (ui::View* up = v; up; up = up->superview())
+            if (dynamic_cast<ui::Control*>(up)) return true;
+        return false;
+    });
     return tapFirstReachable(candidates, "\"" + text + "\"");
 }
 
@@ -215,6 +235,30 @@ std::string Finger::drag(const std::string& fromText, const std::string& toText)
     if (std::string why = locate(window, fromText, from); !why.empty()) return why;
     if (std::string why = locate(window, toText, to); !why.empty()) return why;
     return stroke(window, from, to, 0);
+}
+
+std::string Finger::pick(int row, int component, int picker) {
+    const auto windows = visibleWindows();
+    if (windows.empty()) return "no window is on the screen";
+    ui::Window& window = *windows.front();
+    window.layoutIfNeeded();
+    std::vector<std::pair<ui::Point, ui::PickerView*>> shown;
+    for (ui::PickerView* p : uitest::findAllOfType<ui::PickerView>(window))
+        if (onScreen(*p)) shown.push_back({p->convertPointTo({0, 0}, &window), p});
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+        return a.first.x != b.first.x ? a.first.x < b.first.x : a.first.y < b.first.y;
+    });
+    if (shown.empty()) return "no picker on the screen";
+    if (picker < 1 || static_cast<std::size_t>(picker) > shown.size())
+        return "no picker " + std::to_string(picker) + " (" + std::to_string(shown.size()) + " on the screen)";
+    ui::PickerView& p = *shown[static_cast<std::size_t>(picker - 1)].second;
+    const int wheels = p.numberOfComponents();
+    if (component < 0 || component >= wheels)
+        return "the picker has no wheel " + std::to_string(component) + " (wheels 0 to " + std::to_string(wheels - 1) + ")";
+    const int rows = p.numberOfRowsInComponent(component);
+    if (row < 0 || row >= rows)
+        return "the wheel has no row " + std::to_string(row) + " (rows 0 to " + std::to_string(rows - 1) + ")";
+    return uitest::spinPicker(p, row, component) ? "" : "the picker does not take a finger (covered or not interactive)";
 }
 
 std::string Finger::goToTab(const std::string& which) {

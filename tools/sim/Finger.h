@@ -15,7 +15,8 @@ class Window;
 
 class Finger {
 public:
-    // The frontmost view on the screen showing exactly `text` that a tap at its centre reaches.
+    // The frontmost view on the screen showing exactly `text` that a tap at its centre reaches;
+    // "X,Y" taps that point of the screen (an empty field shows no text to find it by).
     static std::string tapText(const std::string& text);
     // The same for a view showing the bundled image `name` ("@2x" and ".png" may be written).
     static std::string tapImage(const std::string& name);
@@ -30,6 +31,10 @@ public:
     static std::string press(const std::string& on, const std::string& to = {});
     // Put down, moved there over a quarter of a second and lifted.
     static std::string drag(const std::string& from, const std::string& to);
+    // Turns wheel `component` of a picker until `row` settles in the middle (both counted from 0,
+    // as the picker counts them). `picker` counts the pickers on the screen from 1, left to right,
+    // then top to bottom.
+    static std::string pick(int row, int component = 0, int picker = 1);
     // "X,Y" with two numbers, else nothing.
     static std::optional<ui::Point> pointOf(const std::string& text);
 

@@ -15,6 +15,7 @@
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/Make.h"
 #include "ui/NavigationController.h"
+#include "ui/PickerView.h"
 #include "ui/ScrollView.h"
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
@@ -77,6 +78,16 @@ TEST_F(FingerTest, TapsTheFrontmostViewShowingTheTextThatAFingerReaches) {
 
     const std::string none = Finger::tapText("取消");
     EXPECT_TRUE(startsWith(none, "nothing on the screen shows \"取消\"")) << none;
+}
+
+TEST_F(FingerTest, AControlShowingTheTextComesBeforeACaptionInFrontOfIt) {
+    int presses = 0;
+    button("登录", {10, 300, 200, 40}, presses);
+    auto caption = make<ui::Label>(ui::Rect{10, 20, 200, 30});
+    caption->setText("登录");
+    root->addSubview(caption);
+    EXPECT_EQ(Finger::tapText("登录"), "");
+    EXPECT_EQ(presses, 1);
 }
 
 TEST_F(FingerTest, AWindowAboveTakesTheTapFirst) {
@@ -253,6 +264,62 @@ TEST_F(FingerTest, PressesAndDragsGoBetweenPointsAndTexts) {
     EXPECT_TRUE(startsWith(Finger::drag("陈志远", "400,10"), "400,10 lies off the 375x667 screen"));
     EXPECT_EQ(Finger::pointOf("46,395.5"), (ui::Point{46, 395.5}));
     for (const char* text : {"46", "46,", ",3", "a,3", "4-4,2", "-1,3", "1,2,3"}) EXPECT_FALSE(Finger::pointOf(text)) << text;
+}
+
+// Two wheels of 0 to 15 a picker, as the final-score page has them.
+class Wheels : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+public:
+    int numberOfComponents(ui::PickerView&) override { return 2; }
+    int numberOfRowsInComponent(ui::PickerView&, int) override { return 16; }
+    std::optional<std::string> titleForRow(ui::PickerView&, int row, int) override { return std::to_string(row); }
+    void didSelectRow(ui::PickerView& picker, int row, int component) override { chosen.push_back({&picker, row, component}); }
+    struct Choice {
+        ui::PickerView* picker;
+        int row, component;
+        bool operator==(const Choice&) const = default;
+    };
+    std::vector<Choice> chosen;
+};
+
+TEST_F(FingerTest, PicksARowOfAWheelOfAPickerCountedFromTheLeft) {
+    EXPECT_EQ(Finger::pick(3), "no picker on the screen");
+    auto wheels = std::make_shared<Wheels>();
+    // Added right one first: the count goes by place on the screen, not by order in the tree.
+    auto right = make<ui::PickerView>(ui::Rect{200, 100, 120, 200});
+    auto left = make<ui::PickerView>(ui::Rect{20, 100, 120, 200});
+    auto hidden = make<ui::PickerView>(ui::Rect{0, 400, 120, 200});
+    hidden->setHidden(true);
+    for (const auto& p : {right, left, hidden}) {
+        p->setDataSource(wheels);
+        p->setDelegate(wheels);
+        root->addSubview(p);
+    }
+    EXPECT_EQ(Finger::pick(3), "");
+    EXPECT_EQ(Finger::pick(1, 1, 2), "");
+    EXPECT_EQ(left->selectedRowInComponent(0), 3);
+    EXPECT_EQ(right->selectedRowInComponent(1), 1);
+    EXPECT_EQ(wheels->chosen, (std::vector<Wheels::Choice>{{left.get(), 3, 0}, {right.get(), 1, 1}}));
+
+    EXPECT_EQ(Finger::pick(1, 0, 3), "no picker 3 (2 on the screen)");
+    EXPECT_EQ(Finger::pick(1, 2), "the picker has no wheel 2 (wheels 0 to 1)");
+    EXPECT_EQ(Finger::pick(16), "the wheel has no row 16 (rows 0 to 15)");
+    // A view over the wheel takes the finger.
+    auto cover = make<ui::View>(ui::Rect{0, 0, 375, 667});
+    root->addSubview(cover);
+    EXPECT_TRUE(startsWith(Finger::pick(5), "the picker does not take a finger"));
+    EXPECT_EQ(left->selectedRowInComponent(0), 3);
+    EXPECT_EQ(wheels->chosen.size(), 2u);
+}
+
+TEST_F(FingerTest, TapsAPointWhereNoTextShows) {
+    auto field = make<ui::TextField>(ui::Rect{100, 100, 60, 40});
+    root->addSubview(field);
+    EXPECT_EQ(Finger::tapText("130,120"), "");
+    advance(0.5);
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(Finger::type("3"), "");
+    EXPECT_EQ(field->text(), "3");
+    EXPECT_TRUE(startsWith(Finger::tapText("400,10"), "400,10 lies off the 375x667 screen"));
 }
 
 TEST_F(FingerTest, GoesToATabByNumberOrTitle) {

@@ -29,7 +29,8 @@ Pacer::Pacer(const DemoServer* server) : server_(server) {
 bool Pacer::serverChanged() {
     if (!server_) return false;
     const unsigned long n = server_->requestCount();
-    const bool changed = n != seen_ || server_->inFlight() > 0;
+    arriving_ = n != seen_;
+    const bool changed = arriving_ || server_->inFlight() > 0;
     seen_ = n;
     return changed;
 }
@@ -38,6 +39,19 @@ bool Pacer::serverChanged() {
 // main queue (slow on a loaded machine): the app's own counts can.
 bool Pacer::appWaiting() {
     return http::Session::shared().pendingCount() > 0 || kit::ImageManager::shared().runningCount() > 0;
+}
+
+std::string Pacer::busyWith(bool ranBlocks) const {
+    std::string busy;
+    auto add = [&busy](const std::string& what) { busy += (busy.empty() ? "" : ", ") + what; };
+    if (server_ && server_->inFlight() > 0) add(std::to_string(server_->inFlight()) + " request(s) in flight");
+    if (arriving_) add("requests still arriving");
+    if (const auto n = http::Session::shared().pendingCount(); n > 0)
+        add(std::to_string(n) + " reply(s) the app waits for");
+    if (const auto n = kit::ImageManager::shared().runningCount(); n > 0)
+        add(std::to_string(n) + " image load(s)");
+    if (ranBlocks || base::RunLoop::main().pendingBlocks() > 0) add("blocks pending on the main queue");
+    return busy.empty() ? "the network and the main queue to be quiet" : busy;
 }
 
 bool Pacer::settle(double limitSeconds) {
@@ -49,19 +63,21 @@ bool Pacer::settle(double limitSeconds) {
         const bool ran = loop.runPending();
         if (ran || serverChanged() || appWaiting()) lastActivity = steady::now();
         else if (since(lastActivity) >= quiet) return true;
-        if (since(start) > limitSeconds) return false;
+        if (since(start) > limitSeconds || steady::now() > deadline_) {
+            waitingFor_ = busyWith(ran);
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
 bool Pacer::pass(double seconds) {
     auto& loop = base::RunLoop::main();
-    bool ok = true;
     for (double left = seconds; left > 1e-9; left -= kStep) {
         loop.advance(std::min(kStep, left));
         // A request started in this step gets its answer before the clock moves on.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (loop.pendingBlocks() > 0 || serverChanged() || appWaiting()) ok = settle() && ok;
+        if ((loop.pendingBlocks() > 0 || serverChanged() || appWaiting()) && !settle()) return false;
     }
-    return settle() && ok;
+    return settle();
 }

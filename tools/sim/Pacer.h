@@ -4,6 +4,9 @@
 // server's side (requests being answered) and the app's (requests and image loads it started
 // whose answer has not come back to the main queue yet, through a disk read, a connection still
 // being made or a decode on a worker).
+#include <chrono>
+#include <string>
+
 class DemoServer;
 
 class Pacer {
@@ -13,18 +16,29 @@ public:
 
     // Runs the main queue until nothing happened for a short quiet spell: no block ran, no request
     // was being answered or newly answered, and the app waits for no reply or image. False when
-    // that took more than `limitSeconds`.
-    bool settle(double limitSeconds = 20);
+    // that took more than `limitSeconds`, or the deadline came first.
+    bool settle(double limitSeconds = kSettleLimit);
     // Lets `seconds` pass on the manual clock in small steps, settling whenever the server got busy.
-    // False when a settle timed out.
+    // False as soon as a settle timed out.
     bool pass(double seconds);
+
+    // No settle waits beyond this point in real time.
+    void setDeadline(std::chrono::steady_clock::time_point deadline) { deadline_ = deadline; }
+    // What the last settle that gave up was still waiting for.
+    const std::string& waitingFor() const { return waitingFor_; }
+
+    static constexpr double kSettleLimit = 20;
 
     static constexpr double kStep = 0.05;
 
 private:
     bool serverChanged();
     static bool appWaiting();
+    std::string busyWith(bool ranBlocks) const;
 
     const DemoServer* server_;
     unsigned long seen_ = 0;
+    bool arriving_ = false;  // the last look found new requests answered
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
+    std::string waitingFor_;
 };

@@ -7,6 +7,7 @@
 #include "kivora/account/LoginViewController.h"
 #include "kivora/account/MineViewController.h"
 #include "kivora/account/RegisterViewController.h"
+#include "kivora/account/ZhaoMimaViewController.h"
 #include "kivora/web/AboutViewContrller.h"
 #include "kivora/web/ContributionViewController.h"
 #include "kivora/web/FindWebLinkViewController.h"
@@ -22,6 +23,8 @@
 #include "kivora/feed/KivoraNewsViewController.h"
 #include "kivora/feed/NewFindViewController.h"
 #include "kivora/feed/ReleaseDynamicViewController.h"
+#include "kivora/feed/TweetBase3.h"
+#include "kivora/feed/TweetPhotoController.h"
 #include "kivora/finance/KivoraMyFinanceViewController.h"
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 #include "kivora/match/KivoraAddGameViewController.h"
@@ -47,6 +50,7 @@
 #include "kivora/team/KivoraNewPlayerListViewController.h"
 #include "kivora/team/NewTeamController.h"
 #include "kivora/team/TeamViewController.h"
+#include "ui/Image.h"
 
 namespace {
 
@@ -92,6 +96,18 @@ Entry matchById(std::shared_ptr<ModelMatch> T::*m) {
     return setBy<T>("matchId", Kind::Id, [m](T& s, const Value& v) {
         s.*m = std::make_shared<ModelMatch>();
         (s.*m)->matchId = std::get<std::int64_t>(v);
+    });
+}
+// The whole match record, read from the server, as a card hands it to the score pages (they show
+// its teams and scores and do not load it themselves); only the id when the server has none.
+template <class T>
+Entry matchRecordById(std::shared_ptr<ModelMatch> T::*m) {
+    return setBy<T>("matchId", Kind::Id, [m](T& s, const Value& v) {
+        const auto id = std::get<std::int64_t>(v);
+        auto match = KivoraRequestController().getMatchesDetailes(id);
+        if (!match) match = std::make_shared<ModelMatch>();
+        match->matchId = id;
+        s.*m = std::move(match);
     });
 }
 // A user record in its envelope, holding only the user's id.
@@ -212,6 +228,7 @@ const std::vector<Row>& ScreenTable::rows() {
         row<MineViewController>("MineViewController", {userById(&MineViewController::mUser)}),
         row<RegisterViewController>("RegisterViewController", {value("navTitle", &RegisterViewController::navTitle),
             value("isWechatRegister", &RegisterViewController::isWechatRegister), value("isQQRegister", &RegisterViewController::isQQRegister)}),
+        row<ZhaoMimaViewController>("ZhaoMimaViewController", {}),
         // team
         row<TeamViewController>("TeamViewController", {idText("teamID", &TeamViewController::teamID),
             value("isfromeMessage", &TeamViewController::isfromeMessage), value("sourceVC", &TeamViewController::sourceVC)}),
@@ -247,7 +264,7 @@ const std::vector<Row>& ScreenTable::rows() {
          },
          {argument("totalAmountString", Kind::Text)}},
         // match
-        row<KivraMatchDetailsViewController>("KivraMatchDetailsViewController", {matchById(&KivraMatchDetailsViewController::matchModel),
+        row<KivraMatchDetailsViewController>("KivraMatchDetailsViewController", {matchRecordById(&KivraMatchDetailsViewController::matchModel),
             value("type", &KivraMatchDetailsViewController::type)}),
         row<KivoraAddGameViewController>("KivoraAddGameViewController", {value("currentViewType", &KivoraAddGameViewController::currentViewType),
             value("isCaptian", &KivoraAddGameViewController::isCaptian)}),
@@ -262,7 +279,7 @@ const std::vector<Row>& ScreenTable::rows() {
          },
          {argument("notificationName", Kind::Text), argument("selectedTime", Kind::Text)}},
         // Nothing in the app opens the final-score page: the simulator does, by its match id.
-        row<KivoraRecordScoreViewController>("KivoraRecordScoreViewController", {matchById(&KivoraRecordScoreViewController::model)}),
+        row<KivoraRecordScoreViewController>("KivoraRecordScoreViewController", {matchRecordById(&KivoraRecordScoreViewController::model)}),
         // The input page on its own: the store is filled from the match as the score sheet fills it.
         {"KivoraMatchInputScoreViewController",
          [](const Values& v) {
@@ -293,6 +310,11 @@ const std::vector<Row>& ScreenTable::rows() {
             value("authorId", &D::authorId)}),
         row<ReleaseDynamicViewController>("ReleaseDynamicViewController", {value("userBelongToMainTeam", &ReleaseDynamicViewController::userBelongToMainTeam),
             value("source", &ReleaseDynamicViewController::source), matchById(&ReleaseDynamicViewController::matchModel)}),
+        // The photo circle: no screen opens it. The form takes a bundled picture by its name, as
+        // though it had been picked from the album.
+        row<TweetBase3>("TweetBase3", {}),
+        row<TweetPhotoController>("TweetPhotoController", {setBy<TweetPhotoController>("image", Kind::Text,
+            [](TweetPhotoController& s, const Value& v) { s.image = ui::Image::named(std::get<std::string>(v)); })}),
         // the application's own pages
         row<A>("AboutViewContrller", {value("openUrl", &A::openUrl), setBy<A>("titleStr", Kind::Text,
             [](A& s, const Value& v) { s.setTitleStr(std::get<std::string>(v)); }), value("socrce", &A::socrce)}),

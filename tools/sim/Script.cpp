@@ -51,8 +51,33 @@ constexpr Verb verbs[] = {
     {"scroll", Step::Kind::Scroll, Rest::Words}, {"press", Step::Kind::Press, Rest::Places},
     {"drag", Step::Kind::Drag, Rest::Places},  {"wait", Step::Kind::Wait, Rest::Words},
     {"tab", Step::Kind::Tab, Rest::Text},      {"shot", Step::Kind::Shot, Rest::Text},
-    {"open", Step::Kind::Open, Rest::Words},
+    {"open", Step::Kind::Open, Rest::Words},   {"pick", Step::Kind::Pick, Rest::Words},
 };
+
+// A count from `least` up, written in a few digits.
+bool toCount(const std::string& text, int least, int& out) {
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(text);
+    return out >= least;
+}
+
+// ROW [WHEEL] [on N] as {ROW, WHEEL, N}.
+std::string checkPick(std::vector<std::string>& a) {
+    const char* usage = "pick wants a row and, if you like, a wheel and which picker (pick ROW [WHEEL] [on N])";
+    std::vector<std::string> numbers = a;
+    std::string picker = "1";
+    if (numbers.size() >= 2 && numbers[numbers.size() - 2] == "on") {
+        picker = numbers.back();
+        numbers.resize(numbers.size() - 2);
+    }
+    int n = 0;
+    if (numbers.empty() || numbers.size() > 2) return usage;
+    if (!toCount(numbers[0], 0, n)) return "a picker's row is a whole number from 0";
+    if (numbers.size() == 2 && !toCount(numbers[1], 0, n)) return "a picker's wheel is a whole number from 0";
+    if (!toCount(picker, 1, n)) return "pickers are counted from 1 (on 1 is the leftmost)";
+    a = {numbers[0], numbers.size() == 2 ? numbers[1] : "0", picker};
+    return "";
+}
 
 // Why the step cannot be used, or empty.
 std::string check(Step& step) {
@@ -74,6 +99,8 @@ std::string check(Step& step) {
                             : "press wants a place and, if you like, where to move to (press PLACE to PLACE)";
             return "";
         }
+        case Step::Kind::Pick:
+            return checkPick(step.args);
         case Step::Kind::Open:
             if (!a.empty() && a[0] == ScreenTable::kMessageCentre)
                 return a.size() == 1 ? "" : std::string(ScreenTable::kMessageCentre) + " takes no values";

@@ -13,6 +13,9 @@
 //                         and lift it
 //   drag PLACE to PLACE   put a finger down, move it over a quarter of a second and lift it
 //                         (a PLACE is "X,Y" in points of the screen or a text a view shows)
+//   pick ROW [WHEEL] [on N]
+//                         turn a picker's wheel (from 0) until its row ROW (from 0) settles; N
+//                         counts the pickers on the screen from 1, left to right
 //   wait SECONDS          let time pass
 //   tab INDEX|TITLE       tap a tab of the tab bar
 //   shot NAME             write the screen as NAME.png
@@ -25,9 +28,11 @@
 #include <vector>
 
 struct Step {
-    enum class Kind { User, Tap, TapImage, Type, Scroll, Press, Drag, Wait, Tab, Shot, Open };
+    enum class Kind { User, Tap, TapImage, Type, Scroll, Press, Drag, Pick, Wait, Tab, Shot, Open };
     Kind kind = Kind::Wait;
-    std::vector<std::string> args;  // as written; numbers already checked; press and drag: from, to
+    // As written; numbers already checked; press and drag: from, to; pick: row, wheel, picker,
+    // with the defaults filled in.
+    std::vector<std::string> args;
     double number = 0;              // seconds of a wait, points of a scroll
     int line = 0;
     std::string source;             // the line as written, for the console

@@ -79,6 +79,23 @@ TEST(Script, APressOrADragNamesItsPlacesAroundTo) {
     }
 }
 
+TEST(Script, APickNamesItsRowWheelAndPickerWithDefaults) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"pick 3", {"3", "0", "1"}},
+        {"pick 3 1", {"3", "1", "1"}},
+        {"pick 0 on 2", {"0", "0", "2"}},
+        {"pick 15 2 on 3", {"15", "2", "3"}},
+    };
+    for (const auto& [text, args] : cases) {
+        std::vector<Step> steps;
+        std::string error;
+        ASSERT_TRUE(parseScript(text, steps, error)) << text << ": " << error;
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_EQ(steps[0].kind, Step::Kind::Pick) << text;
+        EXPECT_EQ(steps[0].args, args) << text;
+    }
+}
+
 TEST(Script, RefusesWhatItCannotRunWithTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"jump 3", "line 1: unknown step \"jump\""},
@@ -100,6 +117,15 @@ TEST(Script, RefusesWhatItCannotRunWithTheLine) {
         {"drag 1,2", "line 1: drag wants a place to start and one to end"},
         {"drag to 1,2", "line 1: drag wants a place to start and one to end"},
         {"drag", "line 1: drag wants a place to start and one to end"},
+        {"pick", "line 1: pick wants a row"},
+        {"pick 1 2 3", "line 1: pick wants a row"},
+        {"pick on 2", "line 1: pick wants a row"},
+        {"pick -1", "line 1: a picker's row is a whole number from 0"},
+        {"pick three", "line 1: a picker's row is a whole number from 0"},
+        {"pick 99999999999", "line 1: a picker's row is a whole number from 0"},
+        {"pick 3 x", "line 1: a picker's wheel is a whole number from 0"},
+        {"pick 3 on 0", "line 1: pickers are counted from 1"},
+        {"pick 3 on", "line 1: a picker's wheel is a whole number from 0"},
         {"user 13800138001", "line 1: user wants a phone number and a password"},
         {"shot", "line 1: shot wants a name"},
         {"open 设置", "line 1: no screen \"设置\" in the simulator's table"},

@@ -38,7 +38,8 @@ std::string simUsage() {
            "  --screen WxH@S       the device's screen (default: 375x667@2)\n"
            "  --zone ZONE          the device's time zone (default: Asia/Shanghai)\n"
            "  --locale LOCALE      the device's locale (default: zh_CN)\n"
-           "  --location LAT,LON   the device's position fix (default: none)\n";
+           "  --location LAT,LON   the device's position fix (default: none)\n"
+           "  --time-limit SECONDS the longest the whole run may take (default: 300)\n";
 }
 
 bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
@@ -57,7 +58,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
             out.help = true;
             continue;
         }
-        const bool known = arg == "--location" ||
+        const bool known = arg == "--location" || arg == "--time-limit" ||
                            std::any_of(std::begin(valued), std::end(valued), [&](const Valued& v) { return arg == v.name; });
         if (!known) {
             error = "unknown option " + arg;
@@ -75,6 +76,15 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
                 return false;
             }
             out.location = at;
+            continue;
+        }
+        if (arg == "--time-limit") {
+            double seconds = 0;
+            if (!parseNumber(value, seconds) || seconds <= 0) {
+                error = "--time-limit wants seconds above 0, not " + value;
+                return false;
+            }
+            out.timeLimit = seconds;
             continue;
         }
         for (const auto& v : valued)

@@ -14,6 +14,7 @@ struct SimOptions {
     std::string zone;       // time zone; empty: the device default
     std::string locale;
     std::optional<std::pair<double, double>> location;  // latitude, longitude
+    double timeLimit = 300;  // seconds of real time the whole run may take
     bool help = false;
 };
 

@@ -9,7 +9,7 @@ TEST(SimOptions, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(parseSimOptions({"--script", "tour.txt", "--shots", "out", "--home", "/tmp/h", "--server",
                                  "http://10.0.0.2:9000/vantor_api", "--fixtures", "fx", "--screen", "320x568@2",
-                                 "--zone", "Europe/Berlin", "--locale", "de_DE", "--location", "39.93,116.47"},
+                                 "--zone", "Europe/Berlin", "--locale", "de_DE", "--location", "39.93,116.47", "--time-limit", "45.5"},
                                 o, error))
         << error;
     EXPECT_EQ(o.script, "tour.txt");
@@ -23,6 +23,7 @@ TEST(SimOptions, ReadsEveryOption) {
     ASSERT_TRUE(o.location);
     EXPECT_DOUBLE_EQ(o.location->first, 39.93);
     EXPECT_DOUBLE_EQ(o.location->second, 116.47);
+    EXPECT_DOUBLE_EQ(o.timeLimit, 45.5);
     EXPECT_FALSE(o.help);
 }
 
@@ -59,6 +60,8 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
         {{"--location", "39.9"}, "--location wants"},
         {{"--location", "91,10"}, "--location wants"},
         {{"--location", "a,b"}, "--location wants"},
+        {{"--time-limit", "0"}, "--time-limit wants seconds above 0"},
+        {{"--time-limit", "soon"}, "--time-limit wants seconds above 0"},
         {{"--server", "ftp://host/"}, "--server wants an http or https address"},
         {{"--server", "127.0.0.1:8080"}, "--server wants an http or https address"},
     };

@@ -12,6 +12,7 @@
 #include "ScreenTable.h"
 #include "Screenshot.h"
 #include "SignIn.h"
+#include "Watchdog.h"
 #include "base/DeviceSettings.h"
 #include "base/Dispatch.h"
 #include "base/RunLoop.h"
@@ -69,6 +70,16 @@ int Simulator::run() {
             return kBadInput;
         }
     }
+    // Steps stop waiting at the deadline; should the run still not end, the watchdog ends it.
+    deadline_ = std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(options_.timeLimit));
+    const double limit = options_.timeLimit;
+    const Watchdog watchdog(limit + kShutDownGrace, [limit] {
+        std::cerr << "kivora-sim: the run did not end within its time limit of " << limit << " s; stopped\n"
+                  << std::flush;
+        std::_Exit(kTimedOut);
+    });
     if (!prepareDevice()) return kCannotStart;
     if (!startServer()) {
         shutDown();  // the sandbox made for this run goes
@@ -83,6 +94,12 @@ int Simulator::run() {
             boot();
             booted = true;
         }
+        if (pastDeadline()) {
+            out_ << "step " << i + 1 << " (line " << step.line << "): " << step.source << "\n    FAILED: the run's time limit of "
+                 << options_.timeLimit << " s is over\n";
+            result = kTimedOut;
+            break;
+        }
         std::string shown = step.source;
         if (step.kind == Step::Kind::User) shown = "user " + step.args[0] + " ***";  // never the password
         out_ << "step " << i + 1 << " (line " << step.line << "): " << shown << "\n" << std::flush;
@@ -90,7 +107,7 @@ int Simulator::run() {
         printNewRequests();
         if (!why.empty()) {
             out_ << "    FAILED: " << why << "\n";
-            result = kStepFailed;
+            result = pastDeadline() ? kTimedOut : kStepFailed;
             break;
         }
         out_ << "    ok\n" << std::flush;
@@ -161,6 +178,7 @@ bool Simulator::startServer() {
         }
         base = server_->baseUrl();
         out_ << "demo server: " << base << "\n";
+        for (const auto& problem : server_->fixtureProblems()) out_ << "    fixtures: " << problem << "\n";
     } else {
         out_ << "server: " << base << " (its requests are not shown)\n";
     }
@@ -171,6 +189,7 @@ bool Simulator::startServer() {
     setenv("KIVORA_PRODUCT_SITE", (origin + "/about/").c_str(), 1);
     setenv("KIVORA_NEWS_SITE", (origin + "/kivoranews/").c_str(), 1);
     pacer_ = std::make_unique<Pacer>(server_.get());
+    pacer_->setDeadline(deadline_);
     return true;
 }
 
@@ -209,7 +228,7 @@ std::string Simulator::perform(const Step& step) {
         case Step::Kind::User:
             return signInBeforeStart(a[0], a[1]);
         case Step::Kind::Wait:
-            return pacer_->pass(step.number) ? "" : "the network did not settle";
+            return pacer_->pass(step.number) ? "" : unsettled();
         case Step::Kind::Shot:
             return shot(a[0]);
         case Step::Kind::Tap: why = Finger::tapText(a[0]); break;
@@ -218,13 +237,26 @@ std::string Simulator::perform(const Step& step) {
         case Step::Kind::Scroll: why = Finger::scroll(a[0], step.number, a.size() > 2 ? a.back() : ""); break;
         case Step::Kind::Press: why = Finger::press(a[0], a.size() > 1 ? a[1] : ""); break;
         case Step::Kind::Drag: why = Finger::drag(a[0], a[1]); break;
+        case Step::Kind::Pick: why = Finger::pick(std::stoi(a[0]), std::stoi(a[1]), std::stoi(a[2])); break;
         case Step::Kind::Tab: why = Finger::goToTab(a[0]); break;
         case Step::Kind::Open:
             why = a[0] == ScreenTable::kMessageCentre ? openMessageCentre() : openScreen(a);
             break;
     }
-    if (why.empty() && !pacer_->pass(kAfterStep)) why = "the network did not settle";
+    if (why.empty() && !pacer_->pass(kAfterStep)) why = unsettled();
     return why;
+}
+
+bool Simulator::pastDeadline() const { return std::chrono::steady_clock::now() > deadline_; }
+
+std::string Simulator::unsettled() const {
+    std::ostringstream why;
+    if (pastDeadline())
+        why << "the run's time limit of " << options_.timeLimit << " s is over";
+    else
+        why << "the app did not settle within " << Pacer::kSettleLimit << " s";
+    why << ", still waiting for " << pacer_->waitingFor();
+    return why.str();
 }
 
 std::string Simulator::openMessageCentre() {

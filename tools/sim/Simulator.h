@@ -1,6 +1,7 @@
 #pragma once
 // Boots the application headless against a server, runs a script of steps on it as a finger and
 // an eye would, writes screenshots, and reports each step with the requests the server received.
+#include <chrono>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -20,6 +21,7 @@ public:
     static constexpr int kStepFailed = 1;
     static constexpr int kBadInput = 2;
     static constexpr int kCannotStart = 3;
+    static constexpr int kTimedOut = 4;  // the run went past its time limit
 
     Simulator(SimOptions options, std::ostream& out);
     ~Simulator();
@@ -31,6 +33,8 @@ public:
 
     // What a step lets pass after it, so the transition or animation it started has ended.
     static constexpr double kAfterStep = 0.6;
+    // How long shutting down may take after the time limit before the watchdog ends the process.
+    static constexpr double kShutDownGrace = 30;
 
 private:
     bool prepareDevice();
@@ -44,6 +48,9 @@ private:
     std::string openMessageCentre();
     std::string openScreen(const std::vector<std::string>& words);
     void printNewRequests();
+    // Why a step's wait gave up, naming what it waited for.
+    std::string unsettled() const;
+    bool pastDeadline() const;
 
     SimOptions options_;
     std::ostream& out_;
@@ -55,4 +62,5 @@ private:
     bool ownHome_ = false;
     std::size_t printed_ = 0;
     std::vector<std::string> written_;  // screenshots of this run
+    std::chrono::steady_clock::time_point deadline_;
 };

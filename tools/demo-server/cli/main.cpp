@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kivora-demo-server: %s\n", server.error().c_str());
         return 1;
     }
+    for (const auto& problem : server.fixtureProblems())
+        std::fprintf(stderr, "kivora-demo-server: fixtures: %s\n", problem.c_str());
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::printf("%s\n", server.baseUrl().c_str());

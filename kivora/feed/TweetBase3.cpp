@@ -1,0 +1,343 @@
+#include "kivora/feed/TweetBase3.h"
+
+#include <mutex>
+
+#include "base/Dispatch.h"
+#include "kit/ImageManager.h"
+#include "kit/PhotoLibrary.h"
+#include "kit/RefreshControl.h"
+#include "kit/Services.h"
+#include "kivora/base/VexorUtil.h"
+#include "kivora/common/ServerImage.h"
+#include "kivora/common/WidgetSupport.h"
+#include "kivora/feed/PhotoCircleStyle.h"
+#include "kivora/model/CurrentUser.h"
+#include "kivora/model/ModelAdvanceTweet.h"
+#include "kivora/model/ModelUser.h"
+#include "kivora/net/API.h"
+#include "kivora/player/PlayerViewController.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/InterfaceFiles.h"
+#include "ui/Make.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/SegmentedControl.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
+
+namespace {
+
+std::string currentUserId() {
+    auto user = CurrentUser::get();
+    return std::to_string(user ? user->usersId : 0);
+}
+
+// The frame under the bar view; the list and the grid share it.
+ui::Rect listFrame(double navigationBarHeight) {
+    const ui::Rect screen = ui::Screen::main().bounds();
+    return {0, TweetBase3::kBarHeight, screen.width(),
+            screen.height() - (navigationBarHeight + 20) - 49 - TweetBase3::kBarHeight};
+}
+
+}  // namespace
+
+void TweetBase3::registerInterfaceFile() {
+    ui::InterfaceFiles::registerFile(kInterfaceFile, [](ui::Responder* owner) {
+        const ui::Rect screen = ui::Screen::main().bounds();
+        auto root = ui::make<ui::View>(screen);
+        auto bar = ui::make<ui::View>(ui::Rect{0, 0, screen.width(), kBarHeight});
+        auto segments = ui::make<ui::SegmentedControl>(std::vector<std::string>{kSegmentAll, kSegmentFollowed});
+        segments->setFrame({screen.width() / 2 - 80, 6, 160, 28});
+        segments->setSelectedSegmentIndex(0);
+        segments->setTintColor(widget::colors::kAccent);
+        bar->addSubview(segments);
+        auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+        auto grid = ui::make<ui::CollectionView>(listFrame(44), layout);
+        root->addSubview(grid);
+        root->addSubview(bar);
+        if (auto* page = dynamic_cast<TweetBase3*>(owner)) {
+            page->collection = grid;
+            page->segetcoller = segments;
+            page->backgr = bar;
+        }
+        return ui::InterfaceFiles::Objects{root};
+    });
+}
+
+TweetBase3::TweetBase3() : BaseViewController(kInterfaceFile) {
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        if (!ui::InterfaceFiles::has(kInterfaceFile)) registerInterfaceFile();
+    });
+}
+
+std::weak_ptr<TweetBase3> TweetBase3::weakSelf() {
+    return std::static_pointer_cast<TweetBase3>(shared_from_this());
+}
+
+void TweetBase3::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    auto self = std::static_pointer_cast<TweetBase3>(shared_from_this());
+    std::weak_ptr<TweetBase3> weak = self;
+    if (backgr) backgr->setBackgroundColor(photocircle::kBarColor);
+    setNavigationBarWithTitle(kTitle);
+    setRightButtonWithImageNamed(kCameraImage, [weak] {
+        if (auto s = weak.lock()) s->Tocamer();
+    });
+    buildList();
+    if (!collection || !segetcoller) return;
+    collection->setFrame(listFrame(navigationBarHeight()));
+    collection->setDataSource(self);
+    collection->setDelegate(self);
+    collection->registerCellFactory(TweetCell3::kInterfaceFile, [] { return TweetCell3::fromInterfaceFile(); });
+    collection->setBackgroundColor(photocircle::kListColor);
+    segetcoller->addTarget(weak, &TweetBase3::segmentAction, ui::ControlEvents::ValueChanged);
+    gridHeader_ = kit::RefreshHeader::attach(*collection, weak, &TweetBase3::loadMoreData);
+    gridFooter_ = kit::LoadMoreFooter::attach(*collection, weak, &TweetBase3::footresh);
+    gridHeader_->beginRefreshing();
+}
+
+void TweetBase3::buildList() {
+    auto self = std::static_pointer_cast<TweetBase3>(shared_from_this());
+    tableview = ui::make<ui::TableView>(listFrame(navigationBarHeight()), ui::TableViewStyle::Plain);
+    TweetCell4::registerOn(*tableview);
+    tableview->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableview->setBackgroundColor(photocircle::kListColor);
+    tableview->setDelegate(self);
+    tableview->setDataSource(self);
+    tableview->setHidden(true);
+    view()->addSubview(tableview);
+    // Its first pull-down runs when the list is first shown.
+    listHeader_ = kit::RefreshHeader::attach(*tableview, weakSelf(), &TweetBase3::tableviewheadresh);
+    listFooter_ = kit::LoadMoreFooter::attach(*tableview, weakSelf(), &TweetBase3::tableviewfootresh);
+}
+
+void TweetBase3::segmentAction() {
+    samecityarray_.clear();
+    if (collection) collection->reloadData();
+    const int index = segetcoller ? segetcoller->selectedSegmentIndex() : -1;
+    if (index == 1) {
+        view()->bringSubviewToFront(tableview.get());
+        if (collection) collection->setHidden(true);
+        tableview->setHidden(false);
+        listHeader_->beginRefreshing();
+    } else if (index == 0) {
+        if (collection) collection->setHidden(false);
+        tableview->setHidden(true);
+        if (gridHeader_) gridHeader_->beginRefreshing();
+    }
+}
+
+// --- Requests --------------------------------------------------------------------------------
+
+void TweetBase3::loadMoreData() {
+    isxialashuxin = true;
+    SameCity();
+}
+
+void TweetBase3::footresh() {
+    shanglajiazai = true;
+    SameCity();
+}
+
+void TweetBase3::SameCity() {
+    std::string start;
+    if (isxialashuxin)
+        start = std::to_string(kNewest);
+    else
+        start = samecityarray_.empty() || !samecityarray_.back() ? "0" : std::to_string(samecityarray_.back()->tweetsId);
+    iszan = false;
+    if (segetcoller) segetcoller->setEnabled(false);
+    auto weak = weakSelf();
+    API::getPath(
+        kPath, {{"start", start}, {"count", kPageSize}},
+        [weak](const APIRequestOperation& op) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (self->isxialashuxin) self->samecityarray_.clear();
+            self->append(op.responseString());
+            self->endRefreshing(self->gridHeader_.get(), self->gridFooter_.get());
+            if (self->collection) self->collection->reloadData();
+            if (self->segetcoller) self->segetcoller->setEnabled(true);
+        },
+        [weak](const APIRequestOperation&, int) {
+            base::dispatch::after(kRetryDelay, [weak] {
+                if (auto self = weak.lock()) self->SameCity();
+            });
+        });
+}
+
+void TweetBase3::tableviewheadresh() {
+    samecityarray_.clear();
+    isxialashuxin = true;
+    GuanZu();
+}
+
+void TweetBase3::tableviewfootresh() {
+    shanglajiazai = true;
+    GuanZu();
+}
+
+void TweetBase3::GuanZu() {
+    const std::string start = !samecityarray_.empty() && samecityarray_.back()
+                                  ? std::to_string(samecityarray_.back()->tweetsId)
+                                  : std::to_string(kNewest);
+    iszan = false;
+    if (segetcoller) segetcoller->setEnabled(false);
+    auto weak = weakSelf();
+    auto finish = [weak](const std::string* reply) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (reply) self->append(*reply);
+        if (self->segetcoller) self->segetcoller->setEnabled(true);
+        if (reply && self->tableview) self->tableview->reloadData();
+        self->endRefreshing(self->listHeader_.get(), self->listFooter_.get());
+    };
+    API::getPath(
+        kPath, {{"start", start}, {"count", kPageSize}, {"userId", currentUserId()}},
+        [finish](const APIRequestOperation& op) { finish(&op.responseString()); },
+        [finish](const APIRequestOperation&, int) { finish(nullptr); });
+}
+
+void TweetBase3::append(const std::string& reply) {
+    auto wrapper = WrappersAdvanceTweet::objectFromJSON(reply);
+    if (!wrapper) return;
+    wrapperAdvanceTweet = wrapper;
+    for (const auto& post : wrapper->datas)
+        if (post) samecityarray_.push_back(post);
+}
+
+void TweetBase3::endRefreshing(kit::RefreshHeader* header, kit::LoadMoreFooter* footer) {
+    if (isxialashuxin) {
+        isxialashuxin = false;
+        if (header) header->endRefreshing();
+    } else if (shanglajiazai) {
+        shanglajiazai = false;
+        if (footer) footer->endRefreshing();
+    }
+}
+
+void TweetBase3::shuaxinshuju() {
+    if (gridHeader_) gridHeader_->beginRefreshing();
+}
+
+void TweetBase3::SelectResh(bool selected) { iszan = selected; }
+
+// --- Opening ---------------------------------------------------------------------------------
+
+void TweetBase3::phontoClick(const std::shared_ptr<ModelAdvanceTweet>& tweet) {
+    auto* nav = navigationController();
+    if (!nav || !tweet) return;
+    auto page = ui::make<TweetDetailController>();
+    page->delegte = weakSelf();
+    page->setTweet(tweet);
+    page->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(page, true);
+}
+
+void TweetBase3::iconClick(const std::shared_ptr<ModelAdvanceTweet>& tweet) {
+    auto* nav = navigationController();
+    if (!nav || !tweet) return;
+    auto page = ui::make<PlayerViewController>();
+    page->isSub = true;
+    page->setHidesBottomBarWhenPushed(true);
+    const ModelUser* user = photocircle::author(*tweet);
+    page->userID = std::to_string(user ? user->usersId : 0);
+    nav->pushViewController(page, true);
+}
+
+void TweetBase3::share(const std::shared_ptr<ModelAdvanceTweet>& tweet) {
+    if (!tweet) return;
+    const std::string text = kShareFormat + tweet->tweetsContent;
+    auto url = serverImageURL(tweet->tweetsImgUrl);
+    if (!url) return presentShare(text, nullptr);
+    auto weak = weakSelf();
+    shareLoad_ = kit::ImageManager::shared().load(
+        *url, {}, {}, [weak, text](std::shared_ptr<ui::Image> image, kit::ImageError error, kit::ImageCacheType) {
+            if (auto self = weak.lock()) self->presentShare(text, error ? nullptr : image);
+        });
+}
+
+void TweetBase3::presentShare(const std::string& text, std::shared_ptr<ui::Image> image) {
+    kit::Services::share().setWeChatMessageType(kit::ShareMessageType::Image);
+    VexorUtil::presentSnsIconSheetView(*this, text, std::move(image), {});
+}
+
+void TweetBase3::Tocamer() {
+    auto sheet = ui::make<ui::ActionSheet>(kSheetTitle, weakSelf(), std::string(kCancel), std::nullopt,
+                                           std::vector<std::string>{kCamera, kAlbum});
+    if (auto* tabs = tabBarController())
+        sheet->showFromTabBar(tabs->tabBar());
+    else
+        sheet->showInView(*view());
+}
+
+void TweetBase3::clickedButtonAtIndex(ui::ActionSheet& sheet, int index) {
+    const std::string title = sheet.buttonTitleAtIndex(index);
+    if (title != kCamera && title != kAlbum) return;
+    picker_ = kit::ImagePicker::create();
+    picker_->setSourceType(title == kCamera ? kit::ImagePickerSource::Camera : kit::ImagePickerSource::PhotoLibrary);
+    picker_->setAllowsEditing(true);
+    picker_->setDelegate(weakSelf());
+    picker_->present(*this, true);
+}
+
+void TweetBase3::imagePickerDidFinishPicking(kit::ImagePicker& picker, std::shared_ptr<ui::Image> image,
+                                             const kit::PickedMedia&) {
+    picker.dismiss(true);
+    if (!image) return;
+    auto weak = weakSelf();
+    kit::PhotoLibrary::saveImage(image, [weak, image](std::optional<kit::Photo>) {
+        if (auto self = weak.lock()) self->openForm(image);
+    });
+}
+
+void TweetBase3::imagePickerDidCancel(kit::ImagePicker& picker) { picker.dismiss(true); }
+
+void TweetBase3::openForm(std::shared_ptr<ui::Image> image) {
+    auto* nav = navigationController();
+    if (!nav) return;
+    auto form = ui::make<TweetPhotoController>();
+    form->delegete = weakSelf();
+    form->image = std::move(image);
+    form->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(form, true);
+}
+
+// --- Grid and list ---------------------------------------------------------------------------
+
+int TweetBase3::numberOfItems(ui::CollectionView&, int) { return static_cast<int>(samecityarray_.size()); }
+
+std::shared_ptr<ui::CollectionViewCell> TweetBase3::cellForItem(ui::CollectionView& view, const ui::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<TweetCell3>(view.dequeueReusableCell(TweetCell3::kInterfaceFile, path));
+    if (!cell) return view.dequeueReusableCell(TweetCell3::kInterfaceFile, path);
+    if (cell->pictureclic) cell->pictureclic->setTag(path.row);
+    cell->delegate = weakSelf();
+    if (path.row >= 0 && static_cast<std::size_t>(path.row) < samecityarray_.size())
+        cell->GiveMessage(samecityarray_[static_cast<std::size_t>(path.row)]);
+    return cell;
+}
+
+std::optional<ui::Size> TweetBase3::sizeForItem(ui::CollectionView&, ui::CollectionViewFlowLayout&,
+                                                const ui::IndexPath&) {
+    return ui::Size{(widget::screenWidth() - 16) / 2, kItemHeight};
+}
+
+std::optional<ui::EdgeInsets> TweetBase3::insetForSection(ui::CollectionView&, ui::CollectionViewFlowLayout&, int) {
+    return ui::EdgeInsets{3, 3, 3, 3};
+}
+
+int TweetBase3::numberOfRows(ui::TableView&, int) { return static_cast<int>(samecityarray_.size()); }
+
+std::shared_ptr<ui::TableViewCell> TweetBase3::cellForRow(ui::TableView& table, const ui::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<TweetCell4>(table.dequeueReusableCell(TweetCell4::kInterfaceFile, path));
+    if (!cell) return table.dequeueReusableCell(TweetCell4::kInterfaceFile, path);
+    cell->deleget = weakSelf();
+    // The list is not reloaded when its posts are emptied: rows past them stay unfilled.
+    if (path.row >= 0 && static_cast<std::size_t>(path.row) < samecityarray_.size())
+        cell->getmessagefromtableview(samecityarray_[static_cast<std::size_t>(path.row)]);
+    return cell;
+}
+
+std::optional<double> TweetBase3::heightForRow(ui::TableView&, const ui::IndexPath&) { return TweetCell4::kHeight; }

@@ -1,0 +1,237 @@
+#include "kivora/feed/TweetBase3.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/PhotoLibrary.h"
+#include "kit/RefreshControl.h"
+#include "kit/Services.h"
+#include "kit/StandInShare.h"
+#include "kivora/common/WidgetShots.h"
+#include "kivora/feed/PhotoCircleTesting.h"
+#include "kivora/model/ModelAdvanceTweet.h"
+#include "testing/InputDriver.h"
+#include "testing/UIDriver.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/SegmentedControl.h"
+
+namespace {
+
+constexpr const char* kPath = "apis/tweet/getAll";
+
+class TweetBase3Test : public PhotoCircleFixture {
+protected:
+    void servePosts(const nlohmann::json& datas, std::chrono::milliseconds delay = {}) {
+        auto reply = uitest::Reply::json(page(datas));
+        reply.delay = delay;
+        server().route("GET", api(kPath), reply);
+    }
+    std::shared_ptr<TweetBase3> open() {
+        auto page = ui::make<TweetBase3>();
+        show(page);
+        return page;
+    }
+    // The grid's or the list's request under way has been answered.
+    bool settled(TweetBase3& page) {
+        return runUntil([&] { return !page.isxialashuxin && !page.shanglajiazai && page.segetcoller->isEnabled(); });
+    }
+    // A finger on a segment of the switch.
+    void tapSegment(TweetBase3& page, int index) {
+        const ui::Rect r = page.segetcoller->convertRectTo(page.segetcoller->bounds(), nullptr);
+        uitest::tapAt(*window, {r.minX() + r.width() * (index + 0.5) / 2, r.midY()});
+        drain();
+    }
+    std::string startOf(std::size_t i) { return requestsTo(kPath).at(i).queryValue("start"); }
+};
+
+TEST_F(TweetBase3Test, GridAndListPageByCursor) {
+    servePosts(posts(120, 20));
+    auto page = open();
+    ASSERT_TRUE(waitForRequests(kPath, 1));
+    ASSERT_TRUE(settled(*page));
+    auto first = requestsTo(kPath)[0];
+    EXPECT_EQ(first.queryValue("start"), "2147483647");
+    EXPECT_EQ(first.queryValue("count"), "20");
+    EXPECT_EQ(first.queryValue("userId"), "");
+    EXPECT_EQ(page->collection->numberOfItemsInSection(0), 20);
+    widget::writeShot(page->view(), "TweetBase3-grid");
+
+    page->gridFooter()->beginRefreshing();
+    ASSERT_TRUE(waitForRequests(kPath, 2));
+    ASSERT_TRUE(settled(*page));
+    EXPECT_EQ(startOf(1), "101") << "the last post's id";
+    EXPECT_EQ(page->samecityarray().size(), 40u);
+
+    tapSegment(*page, 1);
+    ASSERT_TRUE(waitForRequests(kPath, 3));
+    ASSERT_TRUE(settled(*page));
+    auto list = requestsTo(kPath)[2];
+    EXPECT_EQ(list.queryValue("start"), "2147483647") << "the switch emptied the posts";
+    EXPECT_EQ(list.queryValue("userId"), "7");
+    EXPECT_TRUE(page->collection->isHidden());
+    EXPECT_FALSE(page->tableview->isHidden());
+    EXPECT_EQ(page->tableview->numberOfRowsInSection(0), 20);
+    widget::writeShot(page->view(), "TweetBase3-list");
+    page->listFooter()->beginRefreshing();
+    ASSERT_TRUE(waitForRequests(kPath, 4));
+    EXPECT_EQ(startOf(3), "101");
+    EXPECT_EQ(requestsTo(kPath)[3].queryValue("userId"), "7");
+    ASSERT_TRUE(settled(*page));
+}
+
+TEST_F(TweetBase3Test, LoadMoreOnEmptyListsSendsTheirOwnStart) {
+    servePosts(nlohmann::json::array());
+    auto page = open();
+    ASSERT_TRUE(waitForRequests(kPath, 1));
+    ASSERT_TRUE(settled(*page));
+    page->gridFooter()->beginRefreshing();
+    ASSERT_TRUE(waitForRequests(kPath, 2));
+    EXPECT_EQ(startOf(1), "0");
+    ASSERT_TRUE(settled(*page));
+
+    tapSegment(*page, 1);
+    ASSERT_TRUE(waitForRequests(kPath, 3));
+    ASSERT_TRUE(settled(*page));
+    page->listFooter()->beginRefreshing();
+    ASSERT_TRUE(waitForRequests(kPath, 4));
+    EXPECT_EQ(startOf(3), "2147483647");
+    ASSERT_TRUE(settled(*page));
+}
+
+TEST_F(TweetBase3Test, AFailingGridRequestIsSentAgainUntilThePageGoes) {
+    server().route("GET", api(kPath), uitest::Reply::dropped());
+    auto page = open();
+    ASSERT_TRUE(waitForRequests(kPath, 1));
+    for (std::size_t sent = 2; sent <= 3; ++sent) {
+        ASSERT_TRUE(advanceUntil([&] { return requestsTo(kPath).size() >= sent; })) << sent;
+    }
+    EXPECT_TRUE(page->gridHeader()->isRefreshing());
+    EXPECT_FALSE(page->segetcoller->isEnabled());
+
+    uitest::pop(*nav);
+    std::weak_ptr<TweetBase3> gone = page;
+    page.reset();
+    ASSERT_TRUE(runUntil([&] { return gone.expired(); }));
+    // A request still under way when the page went may yet arrive; after it nothing more is sent.
+    server().waitForRequests(requestsTo(kPath).size() + 1, std::chrono::milliseconds(200));
+    drain();
+    const auto sent = requestsTo(kPath).size();
+    for (int i = 0; i < 4; ++i) advance(TweetBase3::kRetryDelay);
+    EXPECT_FALSE(server().waitForRequests(sent + 1, std::chrono::milliseconds(200)));
+}
+
+TEST_F(TweetBase3Test, AFailedListRequestEndsItsControlAndFreesTheSwitch) {
+    servePosts(posts(50, 3));
+    auto page = open();
+    ASSERT_TRUE(settled(*page));
+    server().route("GET", api(kPath), uitest::Reply::json("", 500));
+    tapSegment(*page, 1);
+    ASSERT_TRUE(waitForRequests(kPath, 2));
+    ASSERT_TRUE(settled(*page));
+    EXPECT_FALSE(page->listHeader()->isRefreshing());
+    EXPECT_TRUE(page->segetcoller->isEnabled());
+    EXPECT_EQ(page->samecityarray().size(), 0u);
+}
+
+TEST_F(TweetBase3Test, AReplyAfterAPraiseNoticeStillEndsItsControl) {
+    servePosts(posts(50, 3), std::chrono::milliseconds(150));
+    auto page = open();
+    ASSERT_TRUE(waitForRequests(kPath, 1));
+    page->SelectResh(true);
+    EXPECT_TRUE(page->iszan);
+    ASSERT_TRUE(settled(*page));
+    EXPECT_FALSE(page->gridHeader()->isRefreshing());
+    EXPECT_EQ(page->samecityarray().size(), 3u);
+}
+
+TEST_F(TweetBase3Test, TheSwitchIgnoresTapsWhileTheListLoadsAndRowsPastThePostsStayEmpty) {
+    servePosts(posts(50, 20));
+    auto page = open();
+    ASSERT_TRUE(settled(*page));
+    tapSegment(*page, 1);
+    ASSERT_TRUE(settled(*page));
+    ASSERT_EQ(page->tableview->numberOfRowsInSection(0), 20);
+
+    servePosts(posts(50, 20), std::chrono::milliseconds(300));
+    page->listHeader()->beginRefreshing();
+    ASSERT_TRUE(runUntil([&] { return page->samecityarray().empty() && !page->segetcoller->isEnabled(); }));
+    tapSegment(*page, 0);
+    EXPECT_EQ(page->segetcoller->selectedSegmentIndex(), 1);
+    // The list still counts 20 rows over an empty array.
+    page->tableview->setContentOffset({0, 4 * TweetCell4::kHeight});
+    page->tableview->layoutIfNeeded();
+    for (auto* cell : uitest::findAllOfType<TweetCell4>(*page->tableview)) EXPECT_FALSE(cell->model);
+    ASSERT_TRUE(settled(*page));
+    EXPECT_EQ(page->samecityarray().size(), 20u);
+}
+
+TEST_F(TweetBase3Test, ACameraShotAndALibraryPickAreSavedBeforeTheFormOpens) {
+    servePosts(nlohmann::json::array());
+    server().route("POST", api("apis/utils/upload"), uitest::Reply::json(R"({"status":0,"data":{"url":"img/u.png"}})"));
+    kit::ImagePicker::setCameraAvailable(true);
+    auto page = open();
+    ASSERT_TRUE(settled(*page));
+    const char* choices[] = {TweetBase3::kCamera, TweetBase3::kAlbum};
+    for (const char* choice : choices) {
+        const auto before = kit::PhotoLibrary::photos().size();
+        page->Tocamer();
+        drain();
+        EXPECT_EQ(uitest::visibleAlertTitle(), TweetBase3::kSheetTitle);
+        ASSERT_TRUE(uitest::pressAlertButton(choice));
+        drain();
+        auto picker = kit::ImagePicker::presentedPicker();
+        ASSERT_TRUE(picker) << choice;
+        EXPECT_EQ(picker->sourceType(), choice == TweetBase3::kCamera ? kit::ImagePickerSource::Camera
+                                                                       : kit::ImagePickerSource::PhotoLibrary);
+        EXPECT_TRUE(picker->allowsEditing());
+        picker->choose(ui::Image::filled({40, 40}, ui::Color::rgb(200, 30, 30)));
+        ASSERT_TRUE(runUntil([&] { return dynamic_cast<TweetPhotoController*>(nav->topViewController()); }));
+        EXPECT_EQ(kit::PhotoLibrary::photos().size(), before + 1) << choice;
+        auto* form = dynamic_cast<TweetPhotoController*>(nav->topViewController());
+        EXPECT_TRUE(form->image);
+        EXPECT_TRUE(form->hidesBottomBarWhenPushed());
+        uitest::pop(*nav);
+        drain();
+        while (uitest::visibleAlert()) uitest::pressAlertButton(0);
+    }
+}
+
+TEST_F(TweetBase3Test, AListRowSharesItsTextWithThePictureWhenItDownloads) {
+    const auto png = ui::Image::filled({8, 8}, ui::Color::rgb(0, 200, 0))->pngData();
+    uitest::Reply picture;
+    picture.body.assign(png.begin(), png.end());
+    picture.contentType = "image/png";
+    server().route("GET", "/img/ok.png", picture);
+    server().route("GET", "/img/missing.png", uitest::Reply::json("", 404));
+    auto datas = nlohmann::json::array({post(9, "角球", server().baseUrl() + "img/ok.png"),
+                                        post(8, "点球", server().baseUrl() + "img/missing.png")});
+    servePosts(datas);
+    auto page = open();
+    ASSERT_TRUE(settled(*page));
+    tapSegment(*page, 1);
+    ASSERT_TRUE(settled(*page));
+    page->tableview->layoutIfNeeded();
+
+    struct Case {
+        int row;
+        const char* text;
+        bool withPicture;
+    } cases[] = {{0, "#足球圈#角球", true}, {1, "#足球圈#点球", false}};
+    auto& share = kit::Services::standInShare();
+    for (const auto& c : cases) {
+        page->tableview->setContentOffset({0, c.row * TweetCell4::kHeight});
+        page->tableview->layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<TweetCell4>(page->tableview->cellForRowAtIndexPath({0, c.row}));
+        ASSERT_TRUE(cell);
+        auto* hit = uitest::tap(static_cast<ui::View&>(*cell->shareButton));
+        ASSERT_EQ(hit, cell->shareButton.get()) << uitest::dump(*cell);
+        ASSERT_TRUE(cell->model);
+        ASSERT_TRUE(runUntil([&] { return share.openSheet().has_value(); })) << c.text;
+        EXPECT_EQ(share.openSheet()->content.text, c.text);
+        EXPECT_EQ(!share.openSheet()->content.image.empty(), c.withPicture) << c.text;
+        EXPECT_EQ(share.configuration().weChatMessageType, kit::ShareMessageType::Image);
+        share.cancelSheet();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Broken fixture data: what the check reports and leaves out, and how the server answers what
+// it still trips over.
+#include "FixtureCheck.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "DemoServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+const fs::path bundledFixtures = KIVORA_SOURCE_DIR "/tools/demo-server/fixtures";
+
+TEST(FixtureCheck, LeavesOutRecordsWithoutTheirIdsOrLinksAndNamesFileRecordAndField) {
+    const struct {
+        const char* file;
+        const char* data;
+        const char* problem;  // nullptr: nothing wrong
+        std::size_t kept;
+    } cases[] = {
+        {"users.json", R"([{"usersId": 1, "userName": 5}])", nullptr, 1},
+        {"users.json", R"([{"usersId": 1}, {"usersId": "2"}])",
+         "users.json record 2: \"usersId\" is a text, not a whole number; left out", 1},
+        {"users.json", R"([{"usersId": 1.5}])",
+         "users.json record 1: \"usersId\" is a number with a fraction or beyond 64 bits, not a whole number; left out",
+         0},
+        {"users.json", R"([null, {"usersId": 3}])", "users.json record 1: is null, not an object; left out", 1},
+        {"teams.json", R"([{"teamId": 7, "leader": 1, "admins": [2], "members": [3, "4"]}])",
+         "teams.json record 1 (teamId 7): \"members\" is a list, not a list of whole numbers; left out", 0},
+        {"teams.json", R"([{"teamId": 7, "admins": [], "members": []}])",
+         "teams.json record 1 (teamId 7): \"leader\" is missing; left out", 0},
+        {"matches.json", R"([{"matchId": 5, "teamA": 1, "attendance": []}])",
+         "matches.json record 1 (matchId 5): \"attendance\" is a list, not an object; left out", 0},
+        {"finance.json", R"({"teams": [{"teamId": null}], "users": []})",
+         "finance.json \"teams\" record 1: \"teamId\" is null, not a whole number; left out", 0},
+        {"finance.json", R"({"teams": {}, "users": []})", "finance.json \"teams\": is an object, not a list; served as empty",
+         0},
+        {"app.json", R"({"clockBonus": "5"})", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        json data = json::parse(c.data);
+        const auto problems = FixtureCheck::apply(c.file, data);
+        if (!c.problem) {
+            EXPECT_TRUE(problems.empty()) << c.data << ": " << (problems.empty() ? "" : problems.front());
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.data;
+        EXPECT_EQ(problems.front(), c.problem);
+        const json& list = data.is_object() ? data["teams"] : data;
+        EXPECT_EQ(list.size(), c.kept) << c.data;
+    }
+}
+
+class BrokenFixtures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kivora-fixtures-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        for (const auto& entry : fs::directory_iterator(bundledFixtures))
+            fs::copy_file(entry.path(), dir / entry.path().filename());
+    }
+    void TearDown() override {
+        server.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    json read(const char* name) {
+        std::ifstream in(dir / name);
+        return json::parse(in);
+    }
+    void write(const char* name, const std::string& text) { std::ofstream(dir / name, std::ios::trunc) << text; }
+    void start() {
+        server = std::make_unique<DemoServer>(dir.string());
+        ASSERT_TRUE(server->start()) << server->error();
+        client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+    }
+    httplib::Result get(const std::string& path) { return client->Get((DemoServer::apiPrefix + path).c_str()); }
+
+    fs::path dir;
+    std::unique_ptr<DemoServer> server;
+    std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(BrokenFixtures, TheServerStartsWithWhatItCanServeAndSaysWhatItLeftOut) {
+    write("tweets.json", "[{\"tId\": 701,");
+    json teams = read("teams.json");
+    teams[1]["leader"] = "1002";
+    write("teams.json", teams.dump());
+    start();
+
+    const auto problems = server->fixtureProblems();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], "teams.json record 2 (teamId 2): \"leader\" is a text, not a whole number; left out");
+    EXPECT_EQ(problems[1], "tweets.json: not a JSON list; served as empty");
+    auto status = [&](const std::string& path) { return json::parse(get(path)->body, nullptr, false).value("status", 0); };
+    EXPECT_EQ(status("apis/team/getTeamInfoById?teamId=1"), 1);
+    EXPECT_EQ(status("apis/team/getTeamInfoById?teamId=2"), -1);
+    EXPECT_EQ(status("apis/tweet/getlist"), 1);
+}
+
+TEST_F(BrokenFixtures, AHandlerThatTripsOverAValueAnswers500AndIsRecorded) {
+    json teams = read("teams.json");
+    teams[0]["stats"] = "a text where an object was";
+    write("teams.json", teams.dump());
+    start();
+
+    const auto failed = get("apis/team/getTeamInfoById?teamId=1");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 500);
+    EXPECT_EQ(json::parse(failed->body), json::parse(R"({"status":-1,"msg":"服务器内部错误"})"));
+    // Recorded like any other request, its error in the printed line, and no longer in flight.
+    const auto requests = server->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].httpStatus, 500);
+    const std::string line = describe(requests[0]);
+    EXPECT_EQ(line.rfind("500 GET apis/team/getTeamInfoById teamId=1 -- handler failed: [json.exception.", 0), 0u)
+        << line;
+    EXPECT_EQ(server->inFlight(), 0);
+    // The server goes on answering.
+    const auto next = get("apis/team/getTeamInfoById?teamId=2");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, 200);
+    EXPECT_EQ(server->requestCount(), 2u);
+}
+
+}  // namespace
