@@ -122,6 +122,9 @@ FixtureStore::json FixtureStore::publicUser(const json& user) const {
     out.erase("rcToken");
     out.erase("follows");
     out.erase("clock");
+    // The main team travels as its record too, as the screens that tell one's own team apart read it.
+    json mainTeam = teamRecord(id(user, "userBelongToMainTeam"));
+    if (!mainTeam.is_null()) out["teamUserBelongToMainTeamInstance"] = std::move(mainTeam);
     return out;
 }
 
