@@ -103,7 +103,7 @@ void KivoraMyGameView::setUpList() {
     tableView_->setBackgroundColor(ui::Color::clear());
     // Registered for the interface file's sake; rows are always built afresh (makeRow).
     tableView_->registerCellFactory(kReuseIdentifier, [] {
-        return MyGameCell::initMainPageHistoryCellWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier, nullptr);
+        return MyGameCell::initHistoryCellWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier, nullptr);
     });
     view()->addSubview(tableView_);
 
@@ -272,10 +272,9 @@ std::shared_ptr<ModelMatch> KivoraMyGameView::matchAt(const ui::IndexPath& index
 }
 
 std::shared_ptr<MyGameCell> KivoraMyGameView::makeRow(const std::shared_ptr<ModelMatch>& match) const {
-    // The card's schedule-list layouts are still to come; the home page's serve until then.
     return tableType_ == 1
-               ? MyGameCell::initMainPageHistoryCellWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier, match)
-               : MyGameCell::initMainPageScheduleCellWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier, match);
+               ? MyGameCell::initHistoryCellWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier, match)
+               : MyGameCell::initScheduleCellWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier, match);
 }
 
 std::shared_ptr<ui::TableViewCell> KivoraMyGameView::cellForRow(ui::TableView&, const ui::IndexPath& indexPath) {

@@ -93,6 +93,24 @@ std::vector<std::vector<std::int64_t>> shownGroups(Screen& s) {
     return out;
 }
 
+// Every row is a list card of the open tab, and its height leaves the card its timeline bar above,
+// and below for the last row of a day group.
+void expectListRows(Screen& s) {
+    ui::TableView& t = *s.tableView();
+    for (int section = 0; section < s.numberOfSections(t); ++section) {
+        const int rows = s.numberOfRows(t, section);
+        for (int row = 0; row < rows; ++row) {
+            SCOPED_TRACE(testing::Message() << section << "." << row);
+            auto cell = std::dynamic_pointer_cast<MyGameCell>(s.cellForRow(t, {section, row}));
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->reuseIdentifier(), "MyGameCellDDD");
+            EXPECT_EQ(cell->layout(), s.tableType() == 1 ? MyGameCell::Layout::History : MyGameCell::Layout::Schedule);
+            const double bars = row == rows - 1 ? 15 : 0;
+            EXPECT_NEAR(*s.heightForRow(t, {section, row}), cell->backView()->frame().maxY() + bars, 0.5);
+        }
+    }
+}
+
 ui::AlertView* alert() { return dynamic_cast<ui::AlertView*>(ui::AlertPresenter::shared().visibleAlert()); }
 
 }  // namespace
@@ -179,11 +197,6 @@ protected:
                 return std::static_pointer_cast<MyGameCell>(cell->shared_from_this());
         return nullptr;
     }
-    ui::SwipeGestureRecognizer* swipeRecognizer(ui::SwipeDirection direction) {
-        for (const auto& g : screen->view()->gestureRecognizers())
-            if (auto* s = dynamic_cast<ui::SwipeGestureRecognizer*>(g.get()); s && s->direction() == direction) return s;
-        return nullptr;
-    }
     // A finger's swipe across the middle of the screen.
     void swipeAcross(double direction) {
         const ui::Point from{187, 350};
@@ -236,6 +249,7 @@ TEST_F(KivoraMyGameViewTest, SectionsAreTheOpenTabsDayGroupsWithTheirHeadersAndH
     EXPECT_EQ(screen->heightForRow(t, {0, 0}), 160);
     EXPECT_EQ(screen->heightForRow(t, {0, 1}), 160);
     EXPECT_EQ(screen->heightForRow(t, {1, 0}), 175);
+    expectListRows(*screen);
     widget::writeShot(screen->view(), "KivoraMyGameView-past");
 
     reloadAfter([&] { uitest::tap(*tabButton(Screen::kCurrentTab)); });
@@ -245,6 +259,7 @@ TEST_F(KivoraMyGameViewTest, SectionsAreTheOpenTabsDayGroupsWithTheirHeadersAndH
     EXPECT_EQ(headerText(0), uitest::textOf(*getCurrentScheduleHeaderViewWith(dayAt(2, 12), 25)));
     EXPECT_EQ(screen->heightForRow(t, {0, 0}), 185);
     EXPECT_EQ(screen->heightForRow(t, {1, 0}), 170);
+    expectListRows(*screen);
     widget::writeShot(screen->view(), "KivoraMyGameView-current");
 }
 
@@ -269,9 +284,8 @@ TEST_F(KivoraMyGameViewTest, TabsAndSwipesReloadTheFirstPageOfTheirTab) {
         const char* history;
         int tab;
     } steps[] = {
-        // Over the list the table's own delete swipe takes every left swipe, editable rows or not:
-        // the screen's left recogniser is handed to its action as a finger's would be.
-        {"swipe left", [&] { screen->SwipeGestureRecognizer(*swipeRecognizer(ui::SwipeDirection::Left)); }, "0", 1},
+        // Over the list: its rows offer no delete, so the table leaves the swipe to the screen.
+        {"swipe left", [&] { swipeAcross(-1); }, "0", 1},
         {"swipe right", [&] { swipeAcross(+1); }, "1", 0},
         {"tap 当前", [&] { uitest::tap(*tabButton(Screen::kCurrentTab)); }, "0", 1},
         {"tap 历史 again", [&] { uitest::tap(*tabButton(Screen::kPastTab)); }, "1", 0},

@@ -10,6 +10,7 @@
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TableViewIndex.h"
 #include "ui/TapGestureRecognizer.h"
+#include "ui/Touch.h"
 
 namespace ui {
 
@@ -37,6 +38,20 @@ std::string defaultDeleteTitle() {
 }
 
 }  // namespace
+
+// Fails as the finger goes down where no row can be deleted, so the swipe is left to others.
+class TableView::DeleteSwipe : public SwipeGestureRecognizer {
+public:
+    using SwipeGestureRecognizer::SwipeGestureRecognizer;
+
+protected:
+    void touchesBegan(const Touches& changed, const Event& event) override {
+        SwipeGestureRecognizer::touchesBegan(changed, event);
+        auto* table = dynamic_cast<TableView*>(view());
+        if (touches().size() == 1 && (!table || !table->takesDeleteSwipeAt(changed.front()->locationInView(table))))
+            setState(GestureState::Failed);
+    }
+};
 
 // Marks the table as being inside a data source or delegate call made while laying out, so that
 // a reload asked for there waits until the table's own work is done.
@@ -70,7 +85,7 @@ void TableView::init() {
     // Views inside the rows still get their touches.
     tap_->setCancelsTouchesInView(false);
     addGestureRecognizer(tap_);
-    swipe_ = make<SwipeGestureRecognizer>([](GestureRecognizer& g) {
+    swipe_ = make<DeleteSwipe>([](GestureRecognizer& g) {
         if (auto* table = dynamic_cast<TableView*>(g.view()))
             table->handleSwipe(static_cast<SwipeGestureRecognizer&>(g));
     });
@@ -570,7 +585,25 @@ std::shared_ptr<View> TableView::makeTitleView(const std::string& title, double 
 void TableView::tileSupplementary(const Rect& visible, bool headers) {
     auto& shown = headers ? visibleHeaders_ : visibleFooters_;
     auto dg = delegate();
-    for (int s = 0; s < static_cast<int>(sections_.size()) && !needsReload_; ++s) {
+    // A header or footer stays within its section (a pinned header too), so only the sections
+    // that reach into the visible rect are looked at: a scroll step costs the same on a long list.
+    const auto first = std::upper_bound(sections_.begin(), sections_.end(), visible.minY() - sectionsTop_,
+                                        [](double v, const Section& sec) { return v < sec.top; });
+    const int from = std::max(0, static_cast<int>(first - sections_.begin()) - 1);
+    int to = from;
+    while (to < static_cast<int>(sections_.size()) &&
+           sectionsTop_ + sections_[static_cast<std::size_t>(to)].top <= visible.maxY())
+        ++to;
+    for (auto it = shown.begin(); it != shown.end();) {
+        if (it->first >= from && it->first < to) {
+            ++it;
+            continue;
+        }
+        auto view = std::move(it->second);
+        it = shown.erase(it);
+        view->removeFromSuperview();
+    }
+    for (int s = from; s < to && !needsReload_; ++s) {
         const Section& sec = sections_[static_cast<std::size_t>(s)];
         const double height = headers ? sec.headerHeight : sec.footerHeight;
         Rect r = headers ? displayedHeaderRect(s)
@@ -870,19 +903,26 @@ void TableView::setEditing(bool editing, bool animated) {
 void TableView::handleSwipe(SwipeGestureRecognizer& swipe) {
     if (swipe.state() != GestureState::Recognized) return;
     auto keep = weak_from_this().lock();
-    const auto ip = indexPathForRowAtPoint(swipe.locationInView(this));
+    const Point at = swipe.locationInView(this);
     if (confirming_) {
-        const bool same = confirming_ == ip;
+        const bool same = confirming_ == indexPathForRowAtPoint(at);
         hideDeleteConfirmation();
         if (same) return;
     }
-    if (!ip || editing_) return;
-    auto ds = dataSource();
-    if (!ds || !ds->canEditRow(*this, *ip)) return;
-    auto dg = delegate();
-    if (dg && dg->editingStyleForRow(*this, *ip) != TableViewCellEditingStyle::Delete) return;
-    showDeleteConfirmation(*ip);
+    if (auto ip = deletableRowAt(at)) showDeleteConfirmation(*ip);
 }
+
+std::optional<IndexPath> TableView::deletableRowAt(Point point) {
+    const auto ip = indexPathForRowAtPoint(point);
+    if (!ip || editing_) return std::nullopt;
+    auto ds = dataSource();
+    if (!ds || !ds->canEditRow(*this, *ip)) return std::nullopt;
+    auto dg = delegate();
+    if (dg && dg->editingStyleForRow(*this, *ip) != TableViewCellEditingStyle::Delete) return std::nullopt;
+    return ip;
+}
+
+bool TableView::takesDeleteSwipeAt(Point point) { return confirming_ || deletableRowAt(point); }
 
 void TableView::showDeleteConfirmation(const IndexPath& ip) {
     auto cell = cellForRowAtIndexPath(ip);

@@ -230,6 +230,11 @@ private:
     void setSelection(const std::optional<IndexPath>& indexPath);
     void handleTap(TapGestureRecognizer& tap);
     void handleSwipe(SwipeGestureRecognizer& swipe);
+    class DeleteSwipe;
+    // A left swipe starting at `point` is the table's: over a row that offers delete, or to put a
+    // shown delete button away. Otherwise it goes on to the recognisers around the table.
+    bool takesDeleteSwipeAt(Point point);
+    std::optional<IndexPath> deletableRowAt(Point point);
     void showDeleteConfirmation(const IndexPath& indexPath);
     void hideDeleteConfirmation();
     void commitDelete(const TableViewCell& cell);

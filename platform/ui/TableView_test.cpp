@@ -16,6 +16,7 @@
 #include "ui/Make.h"
 #include "ui/TableViewIndex.h"
 #include "ui/Button.h"
+#include "ui/SwipeGestureRecognizer.h"
 #include "ui/TouchDispatcher.h"
 #include "ui/Touch.h"
 
@@ -468,6 +469,40 @@ TEST_F(TableViewTest, ASwipeOffersDeleteAndTheButtonCommitsTheRowItWasShownFor) 
     EXPECT_FALSE(ListDriver::swipeRow(*table, {1, 0})) << "the data source refuses row 0";
     source->editable = false;
     EXPECT_FALSE(ListDriver::swipeRow(*table, {0, 1}));
+}
+
+// Only a row that offers delete takes a left swipe; elsewhere it reaches a recogniser around the
+// table, and with a delete button shown the swipe still only puts the button away.
+TEST_F(TableViewTest, ALeftSwipeWhereNoRowCanBeDeletedGoesOnToTheRecognisersAround) {
+    source->rows = {10};
+    int outerSwipes = 0;
+    auto outer = ui::make<ui::SwipeGestureRecognizer>([&](ui::GestureRecognizer&) { ++outerSwipes; });
+    outer->setDirection(ui::SwipeDirection::Left);
+    root->addGestureRecognizer(outer);
+
+    struct Case {
+        const char* what;
+        bool editable;
+        int row;
+        bool deleteShown;
+        int outerSwipes;
+    } cases[] = {
+        {"no row editable", false, 3, false, 1},
+        {"the row refused, others editable", true, 0, false, 1},
+        {"an editable row", true, 3, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        source->editable = c.editable;
+        outerSwipes = 0;
+        EXPECT_EQ(ListDriver::swipeRow(*table, {0, c.row}), c.deleteShown);
+        EXPECT_EQ(outerSwipes, c.outerSwipes);
+    }
+    // Row 3 shows its button: a swipe over row 0 hides it and goes nowhere else.
+    outerSwipes = 0;
+    EXPECT_FALSE(ListDriver::swipeRow(*table, {0, 0}));
+    EXPECT_EQ(table->indexPathShowingDeleteConfirmation(), std::nullopt);
+    EXPECT_EQ(outerSwipes, 0);
 }
 
 TEST_F(TableViewTest, TheDeleteButtonShowsTheTitleAndGoesOnATapElsewhere) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <httplib.h>
 
@@ -158,6 +159,8 @@ TEST_F(DemoServerTest, UserRecordsDecodeWithTheClientsModels) {
     EXPECT_EQ(user.usersId, 1004);
     EXPECT_EQ(user.telphone, "13800138004");
     EXPECT_EQ(user.userBelongToMainTeam, 2);
+    EXPECT_EQ(user.teamUserBelongToMainTeamInstance()->teamId, 2);
+    EXPECT_EQ(user.teamUserBelongToMainTeamInstance()->teamName, "青松联队");
     EXPECT_TRUE(user.userBirthday.has_value());
     EXPECT_TRUE(user.userToken.empty());
 
@@ -565,6 +568,9 @@ TEST(DemoServer, RefusesAFolderWithoutFixtures) {
 
 }  // namespace
 
+// The matches before the schedule list's block of the fixture; the block is paged below.
+constexpr int kFirstScheduleBlockId = 601;
+
 TEST_F(DemoServerTest, SchedulesPageByStartAndCountAndSplitByHistory) {
     struct Case {
         std::string path;
@@ -574,31 +580,63 @@ TEST_F(DemoServerTest, SchedulesPageByStartAndCountAndSplitByHistory) {
     };
     const std::string team = "api/v1/teams/1/matches", user = "api/v1/user/matches";
     const std::vector<Case> cases = {
-        {team, "teamId=1&start=0&count=20&history=0", {501, 502}, 2},
-        {team, "teamId=1&start=0&count=20&history=1", {506, 505, 503}, 3},
-        {team, "teamId=1&start=1&count=1&history=0", {502}, 2},
-        {team, "teamId=1&start=20&count=20&history=0", {}, 2},
-        {team, "teamId=1", {501, 502, 503, 505, 506}, 5},
+        {team, "teamId=1&start=0&count=20&history=0", {501, 502}, 26},
+        {team, "teamId=1&start=0&count=20&history=1", {506, 505, 503}, 27},
+        {team, "teamId=1&start=1&count=1&history=0", {502}, 26},
+        {team, "teamId=1&start=20&count=20&history=0", {}, 26},
+        {team, "teamId=1", {501, 502, 503, 505, 506}, 53},
         // A member of two teams: both teams' matches, soonest first.
-        {user, "start=0&count=20&history=0", {501, 504, 502}, 3},
-        {user, "start=0&count=2&history=0", {501, 504}, 3},
-        {user, "start=2&count=2&history=0", {502}, 3},
+        {user, "start=0&count=20&history=0", {501, 504, 502}, 27},
+        {user, "start=0&count=2&history=0", {501, 504}, 27},
+        {user, "start=2&count=2&history=0", {502}, 27},
         // The past, latest first.
-        {user, "start=0&count=20&history=1", {506, 505, 503}, 3},
-        {user, "start=1&count=20&history=1", {505, 503}, 3},
+        {user, "start=0&count=20&history=1", {506, 505, 503}, 27},
+        {user, "start=1&count=20&history=1", {505, 503}, 27},
         // The past-match picker's pages: start and start + 10.
-        {"apis/matches/getlist", "start=0&count=10", {506, 505, 503}, 3},
-        {"apis/matches/getlist", "start=10&count=20", {}, 3},
+        {"apis/matches/getlist", "start=0&count=10", {506, 505, 503}, 27},
+        {"apis/matches/getlist", "start=10&count=20", {}, 27},
     };
     for (const auto& c : cases) {
         const Reply r = call("GET", c.path, otherTeamCaptain + "&" + c.query);
         ASSERT_EQ(r.http, 200) << c.path << "?" << c.query;
         EXPECT_EQ(r.body["status"], 1);
         std::vector<int> ids;
-        for (const auto& m : r.body["datas"]) ids.push_back(m["matchId"].get<int>());
+        for (const auto& m : r.body["datas"])
+            if (m["matchId"].get<int>() < kFirstScheduleBlockId) ids.push_back(m["matchId"].get<int>());
         EXPECT_EQ(ids, c.ids) << c.path << "?" << c.query;
         EXPECT_EQ(r.body["total"], c.total) << c.path << "?" << c.query;
-        EXPECT_EQ(r.body["count"], c.ids.size()) << c.path << "?" << c.query;
+        EXPECT_EQ(r.body["count"], r.body["datas"].size()) << c.path << "?" << c.query;
+    }
+}
+
+// Enough of the captain's team's matches for two pages of 20 on either tab of the schedule list,
+// each page in its tab's order and on the right side of now.
+TEST_F(DemoServerTest, TheTeamScheduleHasTwoPagesOfEitherTab) {
+    for (const char* history : {"0", "1"}) {
+        SCOPED_TRACE(history);
+        std::vector<std::string> times;
+        std::vector<std::size_t> pageSizes;
+        for (int start : {0, 20, 40}) {
+            const Reply r = call("GET", "api/v1/teams/1/matches",
+                                 captain + "&teamId=1&count=20&history=" + history + "&start=" + std::to_string(start));
+            ASSERT_EQ(r.body["status"], 1);
+            pageSizes.push_back(r.body["datas"].size());
+            for (const auto& m : r.body["datas"]) {
+                times.push_back(m["matchTime"].get<std::string>());
+                EXPECT_EQ(m["matchRunState"].get<int>() == 0, std::string(history) == "0") << m["matchId"];
+                EXPECT_EQ(m["teamTeamAInstance"]["teamName"], "星河FC");
+            }
+        }
+        // A full page, part of a second, then nothing.
+        ASSERT_EQ(pageSizes.size(), 3u);
+        EXPECT_EQ(pageSizes[0], 20u);
+        EXPECT_GT(pageSizes[1], 0u);
+        EXPECT_LT(pageSizes[1], 20u);
+        EXPECT_EQ(pageSizes[2], 0u);
+        auto ordered = times;
+        if (std::string(history) == "0") std::sort(ordered.begin(), ordered.end());
+        else std::sort(ordered.begin(), ordered.end(), std::greater<>());
+        EXPECT_EQ(times, ordered);
     }
 }
 

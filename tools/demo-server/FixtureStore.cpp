@@ -122,6 +122,9 @@ FixtureStore::json FixtureStore::publicUser(const json& user) const {
     out.erase("rcToken");
     out.erase("follows");
     out.erase("clock");
+    // The main team travels as its record too, as the screens that tell one's own team apart read it.
+    json mainTeam = teamRecord(id(user, "userBelongToMainTeam"));
+    if (!mainTeam.is_null()) out["teamUserBelongToMainTeamInstance"] = std::move(mainTeam);
     return out;
 }
 
@@ -205,6 +208,10 @@ FixtureStore::json FixtureStore::bind(const std::string& phone, const std::strin
                             u.value("rcToken", "")}};
     }
     return refused("用户不存在");
+}
+
+namespace {
+
 const FixtureStore::json* withPhone(const FixtureStore::json& users, const std::string& phone) {
     if (phone.empty()) return nullptr;
     for (const auto& u : users)

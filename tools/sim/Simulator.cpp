@@ -23,11 +23,13 @@
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelUser.h"
 #include "testing/NavigationDriver.h"
+#include "ui/AlertPresenter.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TabBarController.h"
+#include "ui/Window.h"
 
 namespace fs = std::filesystem;
 
@@ -198,6 +200,8 @@ void Simulator::boot() {
     ui::Application& application = ui::Application::shared();
     application.setDelegate(app_);
     application.launch({});
+    // Dialogs are drawn into the key window, where the finger and the screenshots find them.
+    ui::AlertPresenter::shared().setHostView(std::shared_ptr<ui::View>(application.keyWindow()));
     pacer_->pass(kAfterStep);
     printNewRequests();
 }
