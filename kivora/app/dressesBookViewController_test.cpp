@@ -56,13 +56,14 @@ protected:
         table.layoutIfNeeded();
         return std::dynamic_pointer_cast<DressesBookTableViewCell>(table.cellForRowAtIndexPath(path));
     }
-    // The chat a tap on the row opened, or nullptr when it opened none.
-    ContactCapitainViewController* tapRow(dressesBookViewController& book, ui::IndexPath path) {
+    // The chat a tap on the row opened, or nullptr when it opened none; held here, as the pop
+    // below releases the navigation's reference.
+    std::shared_ptr<ContactCapitainViewController> tapRow(dressesBookViewController& book, ui::IndexPath path) {
         const auto before = nav->viewControllers().size();
         EXPECT_TRUE(uitest::ListDriver::selectRow(*book.mainTableView, path));
         uitest::settle(1);
         if (nav->viewControllers().size() == before) return nullptr;
-        auto* chat = dynamic_cast<ContactCapitainViewController*>(nav->viewControllers().back().get());
+        auto chat = std::dynamic_pointer_cast<ContactCapitainViewController>(nav->viewControllers().back());
         uitest::pop(*nav);
         return chat;
     }
@@ -106,7 +107,7 @@ TEST_F(DressesBookTest, PlayersAreFiledUnderTheirInitialsWithAnIndexAndHeaders) 
     EXPECT_TRUE(last->cellLine().isHidden()) << "the last row of a section";
     EXPECT_EQ(first->iconImageView().image(), ui::Image::named("icon_empty_team"));
 
-    auto* chat = tapRow(*book, {1, 1});
+    auto chat = tapRow(*book, {1, 1});
     ASSERT_TRUE(chat);
     EXPECT_EQ(chat->capitainID, 6);
     EXPECT_EQ(chat->capitainName, "李四");
@@ -127,10 +128,10 @@ TEST_F(DressesBookTest, NamesakesWithTheSameKeyEachOpenTheirOwnChat) {
     const int w = static_cast<int>(book->indexArray.size()) - 1;
     ASSERT_EQ(book->indexArray[w], "W");
     ASSERT_EQ(book->letterResultArr[w].size(), 2u);
-    auto* a = tapRow(*book, {w, 0});
+    auto a = tapRow(*book, {w, 0});
     ASSERT_TRUE(a);
     EXPECT_EQ(a->capitainID, 101);
-    auto* b = tapRow(*book, {w, 1});
+    auto b = tapRow(*book, {w, 1});
     ASSERT_TRUE(b);
     EXPECT_EQ(b->capitainID, 111);
     EXPECT_EQ(b->capitainName, "王伟");
@@ -196,7 +197,7 @@ TEST_F(DressesBookTest, SearchMatchesNamesIgnoringCaseAndNeverTheDigit) {
             EXPECT_EQ(cellAt(*book, {0, static_cast<int>(i)})->nameLabel().text(), c.names[i]);
     }
     search(*book, "ming");
-    auto* chat = tapRow(*book, {0, 0});
+    auto chat = tapRow(*book, {0, 0});
     ASSERT_TRUE(chat);
     EXPECT_EQ(chat->capitainID, 1);
     EXPECT_EQ(chat->capitainName, "Li Ming");
