@@ -81,7 +81,7 @@ std::chrono::sys_time<std::chrono::milliseconds> wallClock(base::Date date) {
 
 }  // namespace
 
-struct KivoraPlayerTableCell::Spec {
+struct KivoraPlayerTableCell::Look {
     using Builder = void (KivoraPlayerTableCell::*)(double, Date);
     Layout layout;
     Frame panel;
@@ -96,7 +96,7 @@ struct KivoraPlayerTableCell::Spec {
     Builder builders[2];
 };
 
-const KivoraPlayerTableCell::Spec& KivoraPlayerTableCell::specOf(Layout layout) {
+const KivoraPlayerTableCell::Look& KivoraPlayerTableCell::lookOf(Layout layout) {
     using C = KivoraPlayerTableCell;
     static constexpr Frame matchPanel = [](double w) { return ui::Rect{15, 0, w - 30, 50}; };
     static constexpr Frame matchAvatar = [](double) { return ui::Rect{15, 10, 30, 30}; };
@@ -109,7 +109,7 @@ const KivoraPlayerTableCell::Spec& KivoraPlayerTableCell::specOf(Layout layout) 
     static constexpr Frame cardAvatar = [](double) { return ui::Rect{10, 10, 60, 60}; };
     static constexpr Frame cardName = [](double w) { return ui::Rect{80, 10, w / 2 - 20, 20}; };
     static constexpr Frame cardRule = [](double w) { return ui::Rect{0, 79.5, w, 0.5}; };
-    static const Spec specs[] = {
+    static const Look looks[] = {
         {Layout::MatchMember, matchPanel, kMatchPanel, Content::Dark, matchAvatar, 3, matchName, 13, matchRule, 1,
          {&C::buildMatchMember, nullptr}},
         {Layout::LeaveMember, [](double w) { return ui::Rect{15, 0, w - 30, 80}; }, kMatchPanel, Content::Dark,
@@ -135,7 +135,7 @@ const KivoraPlayerTableCell::Spec& KivoraPlayerTableCell::specOf(Layout layout) 
          Content::Dark, nullptr, 0, [](double w) { return ui::Rect{15, 5, (w - 30) / 2 - 35, 27.5}; }, 16,
          [](double w) { return ui::Rect{0, 54.5, w - 30, 0.5}; }, 1, {&C::buildPayment, nullptr}},
     };
-    return specs[static_cast<int>(layout)];
+    return looks[static_cast<int>(layout)];
 }
 
 // --- Initialisers ------------------------------------------------------------------------------
@@ -307,44 +307,44 @@ std::string KivoraPlayerTableCell::personName() const {
 }
 
 void KivoraPlayerTableCell::layOut(Date now) {
-    const Spec& spec = specOf(layout_);
+    const Look& look = lookOf(layout_);
     const double w = widget::screenWidth();
-    const double height = spec.panel(w).maxY();
+    const double height = look.panel(w).maxY();
     setFrame({0, 0, w, height});
-    if (spec.content == Content::Dark) contentView().setBackgroundColor(kDarkContent);
-    if (spec.content == Content::Clear) contentView().setBackgroundColor(ui::Color::clear());
+    if (look.content == Content::Dark) contentView().setBackgroundColor(kDarkContent);
+    if (look.content == Content::Clear) contentView().setBackgroundColor(ui::Color::clear());
 
-    addPanel(spec, w);
-    if (spec.avatar) {
+    addPanel(look, w);
+    if (look.avatar) {
         const ModelUser* user = person();
-        addAvatar(spec, w, feeListMember_ ? feeListMember_->userImg
+        addAvatar(look, w, feeListMember_ ? feeListMember_->userImg
                                           : (user ? std::optional<std::string>(user->userImage) : std::nullopt));
     }
     std::string name = personName();
     const ModelMatchMember* m = matchMemberData_.get();
     if (layout_ == Layout::MatchMember && m && m->attendState != 0) name += kLateSuffix;
-    addNameLabel(spec, w, name);
-    for (const auto builder : spec.builders)
+    addNameLabel(look, w, name);
+    for (const auto builder : look.builders)
         if (builder) (this->*builder)(w, now);
-    addSeparator(spec.separator(w), spec.separatorOpacity);
+    addSeparator(look.separator(w), look.separatorOpacity);
 }
 
-void KivoraPlayerTableCell::addPanel(const Spec& spec, double w) {
-    backView_ = ui::make<ui::View>(spec.panel(w));
-    backView_->setBackgroundColor(spec.panelColor);
+void KivoraPlayerTableCell::addPanel(const Look& look, double w) {
+    backView_ = ui::make<ui::View>(look.panel(w));
+    backView_->setBackgroundColor(look.panelColor);
     contentView().addSubview(backView_);
 }
 
-void KivoraPlayerTableCell::addAvatar(const Spec& spec, double w, const std::optional<std::string>& path) {
-    userimage_ = ui::make<ui::ImageView>(spec.avatar(w));
-    userimage_->layer().setCornerRadius(spec.avatarRadius);
+void KivoraPlayerTableCell::addAvatar(const Look& look, double w, const std::optional<std::string>& path) {
+    userimage_ = ui::make<ui::ImageView>(look.avatar(w));
+    userimage_->layer().setCornerRadius(look.avatarRadius);
     userimage_->setClipsToBounds(true);
     setImageWithURLString(*userimage_, path, ui::Image::named(kPersonPlaceholder));
     backView_->addSubview(userimage_);
 }
 
-void KivoraPlayerTableCell::addNameLabel(const Spec& spec, double w, const std::string& name) {
-    username_ = label(spec.name(w), spec.nameSize, name, ui::Color::white());
+void KivoraPlayerTableCell::addNameLabel(const Look& look, double w, const std::string& name) {
+    username_ = label(look.name(w), look.nameSize, name, ui::Color::white());
     backView_->addSubview(username_);
 }
 

@@ -187,14 +187,14 @@ public:
     ui::Button* confirmPayButton() const { return confirmPayButton_.get(); }
 
 private:
-    struct Spec;
-    static const Spec& specOf(Layout layout);
+    struct Look;
+    static const Look& lookOf(Layout layout);
     void layOut(Date now);
 
     // Shared pieces.
-    void addPanel(const Spec& spec, double w);
-    void addAvatar(const Spec& spec, double w, const std::optional<std::string>& path);
-    void addNameLabel(const Spec& spec, double w, const std::string& text);
+    void addPanel(const Look& look, double w);
+    void addAvatar(const Look& look, double w, const std::optional<std::string>& path);
+    void addNameLabel(const Look& look, double w, const std::string& text);
     void addSeparator(const ui::Rect& frame, double opacity = 1);
     std::shared_ptr<ui::Button> addImageButton(const ui::Rect& frame, const char* image);
     std::shared_ptr<ui::Button> addOutlinedButton(const ui::Rect& frame, const char* title, const ui::Color& color,
