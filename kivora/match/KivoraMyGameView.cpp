@@ -178,20 +178,24 @@ void KivoraMyGameView::headRefreshing() {
             [weak, result] {
                 auto s = weak.lock();
                 if (!s) return;
-                s->serverResult_ = *result;
                 s->header_->endRefreshing();
-                if (*result == "0") {
-                    s->tableView_->reloadData();
-                } else if (*result == "-1") {
-                    s->tableView_->reloadData();
-                    s->toastOnList(s->matchManager_->getRequestMag());
-                } else {
-                    s->toastOnList(*result);
-                }
+                s->showPageResult(*result, true);
                 s->progressHud_->removeFromSuperview();
                 s->jobFinished();
             });
     });
+}
+
+// "0" shows the page, "-1" shows it with the manager's text, anything else is the failure text.
+void KivoraMyGameView::showPageResult(const std::string& result, bool failureOnList) {
+    serverResult_ = result;
+    if (result == "0" || result == "-1") tableView_->reloadData();
+    if (result == "-1") {
+        toastOnList(matchManager_->getRequestMag());
+    } else if (result != "0") {
+        if (failureOnList) toastOnList(result);
+        else toastOnView(result);
+    }
 }
 
 void KivoraMyGameView::footReshing() {
@@ -210,16 +214,8 @@ void KivoraMyGameView::footReshing() {
             [weak, result] {
                 auto s = weak.lock();
                 if (!s) return;
-                s->serverResult_ = *result;
                 s->footer_->endRefreshing();
-                if (*result == "0") {
-                    s->tableView_->reloadData();
-                } else if (*result == "-1") {
-                    s->tableView_->reloadData();
-                    s->toastOnList(s->matchManager_->getRequestMag());
-                } else {
-                    s->toastOnView(*result);
-                }
+                s->showPageResult(*result, false);
                 s->jobFinished();
             });
     });

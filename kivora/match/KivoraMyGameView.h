@@ -143,6 +143,7 @@ private:
     std::shared_ptr<ModelMatch> matchAt(const ui::IndexPath& indexPath, bool* lastOfGroup = nullptr) const;
     void toastOnList(const std::string& text);
     void toastOnView(const std::string& text);
+    void showPageResult(const std::string& result, bool failureOnList);
     void showConfirmation(const std::string& message, const std::string& confirm, int tag);
     void openLeaveReasonView();
     void closeLeaveReasonView();
