@@ -159,10 +159,13 @@ void NewTeamController::xiugaiqiudui() {
     if (!team) return;
     if (newimage) setImageWithURLString(*newimage, team->teamImage, kit::ImageCompletion{});
     if (textview) textview->setText(team->teamName);
+    const std::string pitchName = team->pitchHomeFieldInstance ? team->pitchHomeFieldInstance->pitchName : "";
     if (mainlable) {
-        mainlable->setText(team->pitchHomeFieldInstance ? team->pitchHomeFieldInstance->pitchName : "");
+        mainlable->setText(pitchName);
         mainlable->setTextColor(ui::Color::white());
     }
+    // The prompt would run under the team's pitch.
+    if (mainbutten && !pitchName.empty()) mainbutten->setTitle("", ui::ControlState::Normal);
     if (bigtext) bigtext->setText(team->signature);
     if (placeholder) placeholder->setHidden(true);
     if (qianming) qianming->setHidden(true);

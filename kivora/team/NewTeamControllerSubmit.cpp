@@ -1,8 +1,11 @@
 // The team form's "完成": the checks, the badge upload, the create or update request and the
 // outcome, with the floating message that shows most outcomes.
+#include <nlohmann/json.hpp>
+
 #include "base/UserDefaults.h"
 #include "kit/Analytics.h"
 #include "kit/Services.h"
+#include "kivora/account/AccountReply.h"
 #include "kivora/base/KivoraDefaultsKeys.h"
 #include "kivora/common/CustomAlertView.h"
 #include "kivora/common/KRString.h"
@@ -32,6 +35,18 @@ namespace {
 
 std::string nameOf(const std::shared_ptr<ui::TextField>& field) { return field ? field->text() : std::string(); }
 std::string textOf(const std::shared_ptr<ui::TextView>& view) { return view ? view->text() : std::string(); }
+
+// The upload's answer when its status (if any) is an integer and its picture's path a text; the
+// plain mapping would turn a number into a path.
+std::shared_ptr<WrapperUploadDTO> uploadReply(const std::string& text) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) return nullptr;
+    if (auto status = json.find("status"); status != json.end() && !status->is_number_integer()) return nullptr;
+    const auto data = json.find("data");
+    if (data == json.end() || !data->is_object()) return nullptr;
+    if (auto url = data->find("url"); url == data->end() || !url->is_string()) return nullptr;
+    return WrapperUploadDTO::objectFromJSON(text);
+}
 
 }  // namespace
 
@@ -72,7 +87,7 @@ void NewTeamController::upLoadimage() {
         [finished](const APIRequestOperation& op) {
             auto s = finished();
             if (!s) return;
-            s->dto = WrapperUploadDTO::objectFromJSON(op.responseString());
+            s->dto = uploadReply(op.responseString());
             if (s->bigtext) s->bigtext->endEditing(true);
             s->upimage = true;
             const std::string url = s->dto && s->dto->data ? s->dto->data->url : "";
@@ -132,8 +147,8 @@ void NewTeamController::bianjixinxi(const std::string& imageUrl) {
 }
 
 void NewTeamController::teamReplied(const std::string& reply, bool creating) {
-    // A reply that is no envelope is no success: the team may not exist.
-    auto envelope = DataWrapper::objectFromJSON(reply);
+    // A reply without an integer status is no success: the team may not exist.
+    auto envelope = AccountReply::fromJSON(reply);
     if (!envelope || envelope->status < 0) {
         const std::string msg = envelope ? envelope->msg : "";
         KivoraProgressHud::showProgressPaneWithString(msg.empty() ? kServerBusy : msg, *view());
