@@ -176,6 +176,15 @@ const std::vector<Route>& routes() {
         add("POST", "apis/tweet/add", [](Call& c) {
             return c.store.addPhotoPost(c.viewer, c.number("createUserId"), c.param("tweetsContent"), c.param("tweetsImgUrl"));
         });
+        // The team form.
+        auto teamForm = [](Call& c) {
+            return FixtureStore::TeamForm{c.param("name"), c.param("imageUrl"), c.param("signature"),
+                                          c.number("homeFieldId"), c.number("areaId")};
+        };
+        add("POST", "apis/team/create", [teamForm](Call& c) { return c.store.createTeam(c.viewer, teamForm(c)); });
+        add("POST", "apis/team/updateTeamInfo", [teamForm](Call& c) {
+            return c.store.updateTeamInfo(c.viewer, c.number("teamId"), teamForm(c));
+        });
         return r;
     }();
     return table;
