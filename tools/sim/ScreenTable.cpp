@@ -54,6 +54,7 @@
 #include "kivora/team/KivoraNewPlayerListViewController.h"
 #include "kivora/team/NewTeamController.h"
 #include "kivora/team/TeamViewController.h"
+#include "kivora/team/devideGroupViewController.h"
 #include "ui/Image.h"
 
 namespace {
@@ -260,6 +261,9 @@ const std::vector<Row>& ScreenTable::rows() {
         row<ContactCapitainViewController>("ContactCapitainViewController", {value("capitainID", &ContactCapitainViewController::capitainID),
             value("capitainName", &ContactCapitainViewController::capitainName),
             value("isShowRightButton", &ContactCapitainViewController::isShowRightButton)}),
+        // Opened by the group-SMS sheets of the match-day hub and the new-match page until then.
+        row<devideGroupViewController>("devideGroupViewController", {value("teamID", &devideGroupViewController::teamID),
+            value("matchID", &devideGroupViewController::matchID)}),
         // player
         {"PlayerViewController",
          // Every owner that pushes a player's page marks it as not the tab's root.
