@@ -68,6 +68,7 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
         {"locations.json", &locations_}, {"matches.json", &matches_}, {"tweets.json", &tweets_},
         {"messages.json", &messages_}, {"app.json", &app_}, {"finance.json", &finance_},
         {"photos.json", &photos_},
+        {"groups.json", &groups_},
     };
     std::lock_guard lock(mutex_);
     problems_.clear();

@@ -58,6 +58,7 @@
 #include "kivora/pitch/MainPlaceController.h"
 #include "kivora/pitch/PlaceDeliceController.h"
 #include "kivora/team/TeamViewController.h"
+#include "kivora/team/devideGroupViewController.h"
 #include "ui/Image.h"
 
 namespace {
@@ -281,6 +282,9 @@ const std::vector<Row>& ScreenTable::rows() {
             value("isfrombianjiqiudui", &MainPlaceController::isfrombianjiqiudui)}),
         row<PlaceDeliceController>("PlaceDeliceController", {value("isfoomallteam", &PlaceDeliceController::isfoomallteam),
             value("isfromgerenbianjiqiudui", &PlaceDeliceController::isfromgerenbianjiqiudui)}),
+        // Opened by the group-SMS sheets of the match-day hub and the new-match page until then.
+        row<devideGroupViewController>("devideGroupViewController", {value("teamID", &devideGroupViewController::teamID),
+            value("matchID", &devideGroupViewController::matchID)}),
         // player
         {"PlayerViewController",
          // Every owner that pushes a player's page marks it as not the tab's root.
