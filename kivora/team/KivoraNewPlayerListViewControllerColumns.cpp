@@ -19,6 +19,7 @@ namespace {
 using Page = KivoraNewPlayerListViewController::Page;
 using Field = std::int64_t PlayerListModel::*;
 
+
 constexpr ui::Color kHeaderText = ui::Color::rgb(200, 200, 200);
 
 struct Column {
@@ -47,18 +48,6 @@ constexpr Column kColumns[] = {
 };
 constexpr int kToggles = 10;
 
-Field fieldOf(const std::string& key) {
-    static const std::pair<const char*, Field> fields[] = {
-        {"signUp", &PlayerListModel::signUp},           {"attend", &PlayerListModel::attend},
-        {"goalCount", &PlayerListModel::goalCount},     {"assists", &PlayerListModel::assists},
-        {"jerseyNumber", &PlayerListModel::jerseyNumber}, {"yellowCards", &PlayerListModel::yellowCards},
-        {"redCards", &PlayerListModel::redCards},
-    };
-    for (const auto& [name, field] : fields)
-        if (key == name) return field;
-    return &PlayerListModel::activityCount;
-}
-
 float rateOf(const PlayerListModel* entry) {
     if (!entry || entry->signUp == 0) return 0;
     return static_cast<float>(entry->attend) / static_cast<float>(entry->signUp);
@@ -66,19 +55,49 @@ float rateOf(const PlayerListModel* entry) {
 
 // The strict neighbour comparison of a full bubble sort keeps ties in their order: the stable
 // order by the key, which stable_sort gives without the quadratic passes.
+template <bool Ascending, class T, class Key>
+void stableBy(std::vector<std::shared_ptr<T>>& list, Key key) {
+    std::stable_sort(list.begin(), list.end(), [key](const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
+        if constexpr (Ascending) return key(a.get()) < key(b.get());
+        else return key(b.get()) < key(a.get());
+    });
+}
+
 template <class T, class Key>
 void stableBy(std::vector<std::shared_ptr<T>>& list, bool ascending, Key key) {
-    std::stable_sort(list.begin(), list.end(), [&](const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
-        const auto ka = key(a.get()), kb = key(b.get());
-        return ascending ? ka < kb : kb < ka;
-    });
+    ascending ? stableBy<true>(list, key) : stableBy<false>(list, key);
+}
+
+// One sort per field, the field fixed at compile time.
+template <Field F>
+void byField(KivoraNewPlayerListViewController::Entries& list, bool ascending) {
+    stableBy(list, ascending, [](const PlayerListModel* e) { return e ? e->*F : 0; });
+}
+
+using FieldSort = void (*)(KivoraNewPlayerListViewController::Entries&, bool);
+
+FieldSort sortFor(const std::string& key) {
+    static const std::pair<const char*, FieldSort> sorts[] = {
+        {"signUp", &byField<&PlayerListModel::signUp>},
+        {"attend", &byField<&PlayerListModel::attend>},
+        {"goalCount", &byField<&PlayerListModel::goalCount>},
+        {"assists", &byField<&PlayerListModel::assists>},
+        {"jerseyNumber",
+         [](KivoraNewPlayerListViewController::Entries& list, bool ascending) {
+             stableBy(list, ascending, [](const PlayerListModel* e) { return e ? e->jerseyNumber : 0; });
+         }},
+        {"yellowCards", &byField<&PlayerListModel::yellowCards>},
+        {"redCards", &byField<&PlayerListModel::redCards>},
+    };
+    for (const auto& [name, sort] : sorts)
+        if (key == name) return sort;
+    return &byField<&PlayerListModel::activityCount>;
 }
 
 void sortEntries(KivoraNewPlayerListViewController::Entries& list, bool ascending, bool probability,
                  const std::string& charge) {
     if (probability) return stableBy(list, ascending, rateOf);
-    const Field field = fieldOf(charge);
-    stableBy(list, ascending, [field](const PlayerListModel* e) { return e ? e->*field : 0; });
+    sortFor(charge)(list, ascending);
 }
 
 void sortMembers(KivoraNewPlayerListViewController::Members& list, bool ascending) {
