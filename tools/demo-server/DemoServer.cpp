@@ -185,6 +185,15 @@ const std::vector<Route>& routes() {
         add("POST", "apis/team/setJerseyNumber", [](Call& c) {
             return c.store.setJerseyNumber(c.viewer, c.number("teamId"), c.number("usersId"), c.number("jerseyNumber"));
         });
+        // The team form.
+        auto teamForm = [](Call& c) {
+            return FixtureStore::TeamForm{c.param("name"), c.param("imageUrl"), c.param("signature"),
+                                          c.number("homeFieldId"), c.number("areaId")};
+        };
+        add("POST", "apis/team/create", [teamForm](Call& c) { return c.store.createTeam(c.viewer, teamForm(c)); });
+        add("POST", "apis/team/updateTeamInfo", [teamForm](Call& c) {
+            return c.store.updateTeamInfo(c.viewer, c.number("teamId"), teamForm(c));
+        });
         return r;
     }();
     return table;

@@ -28,6 +28,7 @@
 #include "kivora/model/ModelPlayerData.h"
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/model/WrapperLaunchData.h"
+#include "kivora/model/WrapperTeamAllInfo.h"
 #include "kivora/model/WrapperUploadDTO.h"
 #include "kivora/model/usersMatchEventUserInstanceModel.h"
 
@@ -800,6 +801,40 @@ TEST_F(DemoServerTest, MembershipChangesAnswerWithTheStatusTheirCodeReadsAsDone)
     EXPECT_EQ(status(captain, "teamId=1&operationType=6"), -1);
     EXPECT_EQ(status(captain, "teamId=999&operationType=0"), -1);
     EXPECT_EQ(status(guest, "teamId=1&operationType=0"), -1);
+}
+
+TEST_F(DemoServerTest, TheTeamFormCreatesATeamAndItsCaptainEditsIt) {
+    const std::string url = call("POST", "apis/utils/upload", member).body["data"]["url"];
+    const std::string form = "homeFieldId=303&areaId=110105&name=%E5%8C%97%E9%A3%8E&imageUrl=" + url + "&signature=";
+    EXPECT_EQ(call("POST", "apis/team/create", guest, "userId=0&" + form).body["status"], -1);
+    EXPECT_EQ(call("POST", "apis/team/create", member, "userId=1003&homeFieldId=0&areaId=&name=").body["status"], -1);
+    const json created = call("POST", "apis/team/create", member, "userId=1003&" + form).body;
+    ASSERT_EQ(created["status"], 0);
+    const std::int64_t teamId = created["data"]["teamId"];
+    // The new team is the member's own, led by him, with the pitch chosen.
+    auto teams = call("GET", "apis/team/getMineTeam", member + "&userId=1003").body["datas"];
+    const auto mine = std::find_if(teams.begin(), teams.end(), [&](const json& t) { return t["teamMembersTeamId"] == teamId; });
+    ASSERT_NE(mine, teams.end());
+    EXPECT_EQ((*mine)["teamMembersType"], 1);
+    const auto info = WrapperTeamAllInfo::objectFromJSON(
+        call("GET", "apis/team/getTeamInfoById", member + "&teamId=" + std::to_string(teamId)).text);
+    ASSERT_TRUE(info && info->teamInfo && info->teamInfo->pitchHomeFieldInstance);
+    EXPECT_EQ(info->teamInfo->teamName, "北风");
+    EXPECT_EQ(info->teamInfo->teamImage, url);
+    EXPECT_EQ(info->teamInfo->pitchHomeFieldInstance->pitchId, 303);
+
+    // Only the captain edits; no home pitch (0) leaves the team without one.
+    const std::string edit = "teamId=" + std::to_string(teamId) + "&homeFieldId=0&areaId=0&name=%E5%8C%97%E9%A3%8EFC&imageUrl=&signature=%E5%86%B2";
+    EXPECT_EQ(call("POST", "apis/team/updateTeamInfo", captain, edit).body["status"], -1);
+    EXPECT_EQ(call("POST", "apis/team/updateTeamInfo", member, "teamId=999&name=x").body["status"], -1);
+    EXPECT_EQ(call("POST", "apis/team/updateTeamInfo", member, edit).body["status"], 0);
+    const auto edited = WrapperTeamAllInfo::objectFromJSON(
+        call("GET", "apis/team/getTeamInfoById", member + "&teamId=" + std::to_string(teamId)).text);
+    ASSERT_TRUE(edited && edited->teamInfo);
+    EXPECT_EQ(edited->teamInfo->teamName, "北风FC");
+    EXPECT_EQ(edited->teamInfo->teamImage, url) << "an empty path keeps the badge";
+    EXPECT_EQ(edited->teamInfo->signature, "冲");
+    EXPECT_FALSE(edited->teamInfo->pitchHomeFieldInstance);
 }
 
 }  // namespace

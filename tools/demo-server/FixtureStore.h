@@ -127,6 +127,15 @@ public:
                          const std::string& type);
     json addPhotoPost(std::int64_t viewer, std::int64_t author, const std::string& content, const std::string& imgUrl);
 
+    // The team form: a new team led by the viewer, or a change of name, badge, signature and home
+    // pitch by the team's captain. A home pitch of 0 (or one the fixtures lack) is none.
+    struct TeamForm {
+        std::string name, imageUrl, signature;
+        std::int64_t homeFieldId = 0, areaId = 0;
+    };
+    json createTeam(std::int64_t viewer, const TeamForm& form);
+    json updateTeamInfo(std::int64_t viewer, std::int64_t teamId, const TeamForm& form);
+
 private:
     const json* find(const json& list, const char* key, std::int64_t id) const;
     json publicUser(const json& user) const;
