@@ -176,6 +176,15 @@ const std::vector<Route>& routes() {
         add("POST", "apis/tweet/add", [](Call& c) {
             return c.store.addPhotoPost(c.viewer, c.number("createUserId"), c.param("tweetsContent"), c.param("tweetsImgUrl"));
         });
+        // Team roster: the statistics pages and the jersey number.
+        for (const auto& [path, kind] : {std::pair{"apis/team/getUserAttendsByTeamId", "attends"},
+                                         {"apis/team/getUserGainsByTeamId", "gains"},
+                                         {"apis/team/getUserCardsByTeamId", "cards"},
+                                         {"apis/team/getLivenessByTeamId", "liveness"}})
+            add("GET", path, [kind = std::string(kind)](Call& c) { return c.store.rosterStats(c.number("teamId"), kind); });
+        add("POST", "apis/team/setJerseyNumber", [](Call& c) {
+            return c.store.setJerseyNumber(c.viewer, c.number("teamId"), c.number("usersId"), c.number("jerseyNumber"));
+        });
         // The team form.
         auto teamForm = [](Call& c) {
             return FixtureStore::TeamForm{c.param("name"), c.param("imageUrl"), c.param("signature"),

@@ -1014,3 +1014,35 @@ TEST_F(DemoServerTest, GroupsAreListedChangedAndDeletedByTheTeamsManagers) {
     EXPECT_EQ(list["datas"][1]["groupCount"], 2);
     EXPECT_EQ(list["datas"][1]["groupItems"][0]["usersId"], 1004);
 }
+
+TEST_F(DemoServerTest, TheRosterStatisticsAndJerseyNumbersComeFromTheFixtures) {
+    const Reply attends = call("GET", "apis/team/getUserAttendsByTeamId", captain + "&teamId=1&year=0");
+    EXPECT_EQ(attends.body["status"], 0);
+    ASSERT_EQ(attends.body["datas"].size(), 4u);
+    EXPECT_EQ(attends.body["datas"][0]["usersId"], 1001);
+    EXPECT_EQ(attends.body["datas"][0]["attend"], 22);
+    EXPECT_EQ(attends.body["datas"][0]["userName"], "陈志远");
+    EXPECT_FALSE(attends.body["datas"][0].contains("goalCount"));
+    const Reply liveness = call("GET", "apis/team/getLivenessByTeamId", captain + "&teamId=1&year=2025");
+    EXPECT_EQ(liveness.body["matchCount"], 24);
+    EXPECT_EQ(liveness.body["datas"][1]["activityCount"], 19);
+    EXPECT_EQ(call("GET", "apis/team/getUserCardsByTeamId", captain + "&teamId=2&year=0").body["datas"].size(), 0u);
+    EXPECT_EQ(call("GET", "apis/team/getUserGainsByTeamId", captain + "&teamId=99&year=0").body["status"], -1);
+
+    const struct {
+        std::string who;
+        const char* form;
+        int status;
+    } cases[] = {
+        {member, "teamId=1&usersId=1003&jerseyNumber=7", 0},    // one's own
+        {member, "teamId=1&usersId=1002&jerseyNumber=8", -1},   // another member's
+        {captain, "teamId=1&usersId=1002&jerseyNumber=8", 0},   // the captain for a member
+        {captain, "teamId=1&usersId=1005&jerseyNumber=8", -1},  // not in the team
+        {captain, "teamId=1&usersId=1002&jerseyNumber=100", -1},
+        {guest, "teamId=1&usersId=1003&jerseyNumber=7", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(call("POST", "apis/team/setJerseyNumber", "", c.who + "&" + c.form).body.value("status", 9), c.status)
+            << c.form;
+    EXPECT_EQ(call("GET", "apis/user/getById", captain + "&userId=1002").body["data"]["jerseyNumber"], 8);
+}

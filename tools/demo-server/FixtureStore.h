@@ -66,6 +66,11 @@ public:
     // Answers a membership change with the status that code reads as done; it changes no record.
     json manageTeamMember(std::int64_t viewer, std::int64_t teamId, std::int64_t code) const;
     json teamIndex(std::int64_t teamId, std::int64_t viewer) const;
+    // Team roster: one statistics list ("attends", "gains", "cards" or "liveness") of the team's
+    // members, the same figures for every year; the jersey number of a member, set by the member
+    // or one of the team's managers.
+    json rosterStats(std::int64_t teamId, const std::string& kind) const;
+    json setJerseyNumber(std::int64_t viewer, std::int64_t teamId, std::int64_t userId, std::int64_t number);
     // One page of a schedule: `history` "0" the matches not started, soonest first, "1" the
     // started ones, latest first, anything else all in fixture order; `count` below 1 is the rest.
     struct SchedulePage {
