@@ -154,8 +154,8 @@ void FootBallFieldViewController::getPitchData() {
 
 void FootBallFieldViewController::applyList(const std::string& reply, std::int32_t page) {
     auto list = WrappersPitch::objectFromJSON(reply);
-    // A reply that is no pitch list is a failure, not an empty page.
-    if (!list || list->status != 0) return listFailed(page);
+    // A reply that is no pitch list, or a refusal, is a failure, not an empty page.
+    if (!list || list->status < 0) return listFailed(page);
     if (auto& hud = progressHud()) hud->hide(true);
     wrapperspitch_ = list;
     if (page == 0) pitchArr_.clear();

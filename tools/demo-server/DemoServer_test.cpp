@@ -24,6 +24,7 @@
 #include "kivora/model/ModelTweetComment.h"
 #include "kivora/model/ModelLocation.h"
 #include "kivora/model/ModelPitch.h"
+#include "kivora/model/PickUpRecords.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelUploadDTO.h"
 #include "kivora/model/ModelUser.h"
@@ -210,8 +211,8 @@ TEST_F(DemoServerTest, TeamPitchAndUploadRecordsDecodeWithTheClientsModels) {
     EXPECT_EQ(call("GET", "apis/team/getTeamInfoById", otherTeamCaptain + "&teamId=3").body["myState"], 0);
 
     const json pitches = call("GET", "apis/search/pitch", captain).body;
-    ASSERT_EQ(pitches["datas"].size(), 3u);
-    EXPECT_EQ(pitches["total"], 3);
+    ASSERT_EQ(pitches["datas"].size(), 20u);
+    EXPECT_GE(pitches["total"], 30);
     for (const auto& record : pitches["datas"]) {
         ModelPitch pitch;
         ASSERT_TRUE(pitch.initWithDictionary(record)) << record.dump();
@@ -1045,4 +1046,42 @@ TEST_F(DemoServerTest, TheRosterStatisticsAndJerseyNumbersComeFromTheFixtures) {
         EXPECT_EQ(call("POST", "apis/team/setJerseyNumber", "", c.who + "&" + c.form).body.value("status", 9), c.status)
             << c.form;
     EXPECT_EQ(call("GET", "apis/user/getById", captain + "&userId=1002").body["data"]["jerseyNumber"], 8);
+}
+
+// --- Pitches -----------------------------------------------------------------------------------
+
+TEST_F(DemoServerTest, PitchSearchPagesByKeywordAndPositionAndKeepsFavourites) {
+    const auto list = [&](const std::string& query) {
+        auto wrapper = WrappersPitch::objectFromJSON(call("GET", "apis/search/pitch", captain + query).text);
+        return wrapper ? wrapper->datas : std::vector<std::shared_ptr<ModelPitch>>{};
+    };
+    // Pages of the whole list, nearest first from the request's position.
+    const auto first = list("&keyword=&start=0&count=20&lat=39.9374&lon=116.4789");
+    const auto second = list("&keyword=&start=20&count=20&lat=39.9374&lon=116.4789");
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_GE(second.size(), 10u);
+    EXPECT_EQ(first.front()->pitchId, 301);
+    EXPECT_TRUE(list("&keyword=&start=40&count=20").empty());
+    // A keyword narrows by name or address, escaped as the client sends it.
+    const auto chaoyang = list("&keyword=%E6%9C%9D%E9%98%B3&start=0&count=20");
+    ASSERT_FALSE(chaoyang.empty());
+    for (const auto& p : chaoyang)
+        EXPECT_TRUE(p->pitchName.find("朝阳") != std::string::npos || p->location.find("朝阳") != std::string::npos);
+
+    // A favourite shows in the search and the pick-up page's list; the client counts status 1 as done.
+    EXPECT_EQ(call("PUT", "apis/user/favoritePitches/303", captain).body["status"], 1);
+    EXPECT_EQ(call("PUT", "apis/user/favoritePitches/999999", captain).body["status"], -1);
+    const json favourites = call("GET", "apis/footballHookUp/getByUserId", captain + "&userId=1001").body;
+    ASSERT_EQ(favourites["pitches"].size(), 1u);
+    EXPECT_EQ(favourites["pitches"][0]["pitchId"], 303);
+    bool marked = false;
+    for (const auto& p : list("&keyword=&start=0&count=40"))
+        if (p->pitchId == 303) marked = p->isFavorite;
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(call("DELETE", "apis/user/favoritePitches/303", captain).body["status"], 1);
+    EXPECT_TRUE(call("GET", "apis/footballHookUp/getByUserId", captain).body["pitches"].empty());
+
+    // A proposal needs a name and an address.
+    EXPECT_EQ(call("POST", "api/v1/pitches/uploadPitch", captain, "name=%E6%96%B0%E5%9C%BA&location=%E8%B7%AF1").body["status"], 0);
+    EXPECT_EQ(call("POST", "api/v1/pitches/uploadPitch", captain, "name=&location=x").body["status"], -1);
 }

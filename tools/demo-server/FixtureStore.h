@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,6 +95,15 @@ public:
 
     json pitches() const;
 
+    // Pitches: the search by keyword (name or address), nearest first from a position when one
+    // is given, a page at a time, each marked as the viewer's favourite or not; the viewer's
+    // favourites (the pick-up page's reply); marking and unmarking one; a proposed new pitch.
+    json searchPitches(const std::string& keyword, std::int64_t start, std::int64_t count, std::int64_t viewer,
+                       const std::optional<std::pair<double, double>>& latLon) const;
+    json favouritePitches(std::int64_t viewer) const;
+    json setFavouritePitch(std::int64_t viewer, std::int64_t pitchId, bool favourite);
+    json uploadPitch(std::int64_t viewer, const std::string& name, const std::string& location);
+
     // A team's book: its balances with one page of units (members only), one unit with its
     // people, and the members in arrears; the viewer's own fees, a page at a time.
     json teamFunds(std::int64_t teamId, std::int64_t viewer, std::int64_t start, std::int64_t count) const;
@@ -176,6 +186,8 @@ private:
     json photos_;  // the photo circle's posts with their likers and comments
     json groups_;  // member groups, changed by the group screens
     std::set<std::pair<std::int64_t, std::int64_t>> praised_;  // (user, post)
+    std::set<std::pair<std::int64_t, std::int64_t>> favouritePitches_;  // (user, pitch)
+    json proposedPitches_ = json::array();                            // uploads waiting for review
     std::set<std::int64_t> clockedIn_;                          // users who clocked in this session
     int uploads_ = 0;
     std::map<std::int64_t, json> events_;  // match → the events recorded this session
