@@ -13,8 +13,11 @@
 
 namespace {
 
+// Pitches without a position after every real distance, empty entries (and positions that have
+// no distance) after those.
 double sortKey(const std::shared_ptr<ModelPitch>& pitch, const kit::Coordinate& origin) {
-    if (!pitch || !pitch->latitude || !pitch->longtitude) return std::numeric_limits<double>::infinity();
+    if (!pitch) return std::numeric_limits<double>::infinity();
+    if (!pitch->latitude || !pitch->longtitude) return std::numeric_limits<double>::max();
     return pitch->distanceFrom(origin);
 }
 
@@ -28,11 +31,7 @@ void KivoraFeildManager::sortNearestFirst(Pitches& pitches, const kit::Coordinat
     std::vector<std::pair<double, std::shared_ptr<ModelPitch>>> keyed;
     keyed.reserve(pitches.size());
     for (auto& p : pitches) keyed.emplace_back(sortKey(p, origin), std::move(p));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        // Empty entries after those without a position, which sort by infinity.
-        if (a.first == b.first) return a.second && !b.second;
-        return a.first < b.first;
-    });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < keyed.size(); ++i) pitches[i] = std::move(keyed[i].second);
 }
 
