@@ -54,6 +54,7 @@ void RegisterLocationViewController::viewDidLoad() {
     if (!isUseForMine && !mUser) mUser = std::make_shared<ModelUser>();
     buildPitch();
     autoLayoutWith(aotuLyout_, widget::screenWidth() / kDesignWidth);
+    for (const auto& place : places_) place->layer().setCornerRadius(place->bounds().width() / 2);
     buildBar();
     if (isUseForMine) useForMine();
     view()->setBackgroundColor(kBarBackground);
@@ -83,7 +84,6 @@ void RegisterLocationViewController::buildPitch() {
         place->setTag(kTagBase + static_cast<int>(i));
         place->layer().setBorderWidth(1.5);
         place->layer().setBorderColor(kRing);
-        place->layer().setCornerRadius(kPlaceSide / 2);
         place->addTarget(weak, &RegisterLocationViewController::chooce, ui::ControlEvents::TouchUpInside);
         view()->addSubview(place);
         aotuLyout_.push_back(place);

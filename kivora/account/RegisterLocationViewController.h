@@ -55,7 +55,7 @@ public:
                                                         {100, 330},
                                                         {180, 330},
                                                         {250, 310},
-                                                        {140, 410}}};
+                                                        {140, 395}}};
     static constexpr double kPlaceSide = 40;
 
     RegisterLocationViewController();
