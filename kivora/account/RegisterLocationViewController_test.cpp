@@ -5,7 +5,11 @@
 #include <map>
 #include <set>
 
+#include "kivora/account/RegisterBirthdayViewController.h"
+#include "kivora/account/RegisterHeightAndWeightViewController.h"
+#include "kivora/account/RegisterInfoViewController.h"
 #include "kivora/account/RegisterStepsTestFixture.h"
+#include "ui/NavigationItem.h"
 #include "kivora/common/Encrypto.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/net/API.h"
@@ -234,6 +238,76 @@ TEST_F(PositionStepTest, TheChooserReportsEveryPickAndClosesWithOrWithoutOne) {
         EXPECT_TRUE(weak.expired());
         EXPECT_TRUE(requestsTo("account/register").empty());
     }
+}
+
+TEST_F(PositionStepTest, AWholeRegistrationByPhoneEndsSignedIn) {
+    writeAreas();
+    server().route("GET", api("account/getToken"), uitest::Reply::json(tokenReply(0, "tok," + digest())));
+    server().route("POST", api("apis/utils/upload"),
+                   uitest::Reply::json(R"({"status":0,"data":{"url":"images/uploads/new-1.png"}})"));
+    routeRegister(uitest::Reply::json(R"({"status":0,"msg":"3001,tk-3001,rc-3001"})"));
+    openLogin();
+    auto* nav = login->navigationController();
+    ASSERT_TRUE(uitest::tapBarButton(*nav, *login->navigationItem().rightBarButtonItem()));
+    advance(1);
+    step1 = std::dynamic_pointer_cast<RegisterViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(step1);
+    requestCode();
+    advance(1);
+    auto step2 = std::dynamic_pointer_cast<RegisterSecondStepViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(step2);
+    typeInto(*step2->smsTokenTF(), kCode);
+    uitest::tap(*step2->nextStepButton());
+    advance(1);
+    auto step3 = std::dynamic_pointer_cast<RegisterThirdStepViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(step3);
+    typeInto(*step3->passWordTF(), kPassword);
+    uitest::tap(*step3->registerButton());
+    advance(1);
+
+    auto step4 = std::dynamic_pointer_cast<RegisterInfoViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(step4);
+    uitest::tap(*step4->iconimage());
+    drain();
+    uitest::pressAlertButton(RegisterInfoViewController::kAlbum);
+    advance(1);
+    ASSERT_TRUE(kit::ImagePicker::presentedPicker());
+    kit::ImagePicker::presentedPicker()->choose(photo());
+    drain();
+    advance(1);
+    typeInto(*step4->mName(), "韩梅梅");
+    uitest::tap(*step4->nextButton());
+    ASSERT_TRUE(advanceUntil([&] { return dynamic_cast<RegisterBirthdayViewController*>(nav->topViewController()); }));
+    advance(1);
+    auto* step5 = dynamic_cast<RegisterBirthdayViewController*>(nav->topViewController());
+    ASSERT_TRUE(uitest::spinPicker(*step5->pickerView(), 9, 1));
+    uitest::tap(*step5->nextButton());
+    advance(1);
+    auto* step6 = dynamic_cast<RegisterHeightAndWeightViewController*>(nav->topViewController());
+    ASSERT_TRUE(step6);
+    uitest::tap(*step6->nextButton());
+    advance(1);
+    auto* step7 = dynamic_cast<RegisterLocationViewController*>(nav->topViewController());
+    ASSERT_TRUE(step7);
+    uitest::tap(*step7->placeButton(3));
+    uitest::tap(*step7->nextButton());
+    ASSERT_TRUE(advanceUntil([&] { return app->launches == 1; }));
+
+    const auto form = sentForm();
+    EXPECT_EQ(form.at("telphone"), kPhone);
+    EXPECT_EQ(form.at("userName"), "韩梅梅");
+    EXPECT_EQ(form.at("userImage"), "images/uploads/new-1.png");
+    EXPECT_EQ(form.at("userBirthday"), "1985-10-01");
+    EXPECT_EQ(form.at("userHeight"), "175");
+    EXPECT_EQ(form.at("userGender"), "1");
+    EXPECT_EQ(form.at("userAreaId"), "440100");
+    EXPECT_EQ(form.at("position"), "3");
+    const auto stored = ModelUser::shareUser();
+    EXPECT_EQ(stored->usersId, 3001);
+    EXPECT_EQ(stored->userToken, "tk-3001");
+    EXPECT_EQ(stored->userRCToken, "rc-3001");
+    EXPECT_EQ(app->current->usersId, 3001);
+    EXPECT_EQ(app->window->rootViewController(), app->tabBarController);
 }
 
 }  // namespace
