@@ -78,6 +78,7 @@ const std::vector<Route>& routes() {
         });
         add("POST", "account/bind",
             [](Call& c) { return c.store.bind(c.param("telphone"), c.param("Token"), c.param("code")); });
+        add("POST", "account/register", [](Call& c) { return c.store.registerUser(c.params); });
         add("GET", "account/getResetToken", [](Call& c) { return c.store.resetToken(c.param("telphone")); });
         add("POST", "account/resetPassword", [](Call& c) {
             return c.store.resetPassword(c.param("telphone"), c.param("Token"), c.param("code"), c.param("newUserPass"));

@@ -36,6 +36,9 @@ public:
     // Binds to the account of a known number when the token and the code are right: its session.
     json bind(const std::string& phone, const std::string& token, const std::string& code) const;
     json user(std::int64_t userId) const;          // data: the user
+    // Registration: a new account for a number no account holds, given the request token and the
+    // digest of "account/getToken" and the demo SMS code; its session values, kept in memory.
+    json registerUser(const FormParams& form);
     // Password reset and phone change; the demo's SMS code is always kDemoResetCode.
     static constexpr const char* kDemoResetCode = "246810";
     json resetToken(const std::string& phone) const;

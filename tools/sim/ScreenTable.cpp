@@ -6,7 +6,10 @@
 
 #include "kivora/account/LoginViewController.h"
 #include "kivora/account/MineViewController.h"
+#include "kivora/account/RegisterBirthdayViewController.h"
+#include "kivora/account/RegisterHeightAndWeightViewController.h"
 #include "kivora/account/RegisterInfoViewController.h"
+#include "kivora/account/RegisterLocationViewController.h"
 #include "kivora/account/RegisterSecondStepViewController.h"
 #include "kivora/account/RegisterThirdStepViewController.h"
 #include "kivora/account/RegisterViewController.h"
@@ -248,6 +251,16 @@ const std::vector<Row>& ScreenTable::rows() {
         row<RegisterInfoViewController>("RegisterInfoViewController",
             {value("isWechatRegister", &RegisterInfoViewController::isWechatRegister),
              value("isQQRegister", &RegisterInfoViewController::isQQRegister)}),
+        row<RegisterBirthdayViewController>("RegisterBirthdayViewController",
+            {value("isWechatRegister", &RegisterBirthdayViewController::isWechatRegister),
+             value("isQQRegister", &RegisterBirthdayViewController::isQQRegister)}),
+        row<RegisterHeightAndWeightViewController>("RegisterHeightAndWeightViewController",
+            {value("isWechatRegister", &RegisterHeightAndWeightViewController::isWechatRegister),
+             value("isQQRegister", &RegisterHeightAndWeightViewController::isQQRegister)}),
+        row<RegisterLocationViewController>("RegisterLocationViewController",
+            {value("isWechatRegister", &RegisterLocationViewController::isWechatRegister),
+             value("isQQRegister", &RegisterLocationViewController::isQQRegister),
+             value("isUseForMine", &RegisterLocationViewController::isUseForMine)}),
         row<reloadPhoneNumViewController>("reloadPhoneNumViewController",
             {userById(&reloadPhoneNumViewController::mUser)}),
         // team
