@@ -18,6 +18,7 @@
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/KivoraNewPlayerListViewController.h"
 #include "kivora/team/TeamCell_1.h"
+#include "kivora/team/RequestView.h"
 #include "kivora/team/TeamCell_3.h"
 #include "kivora/team/TeamDetailView.h"
 #include "kivora/team/TeamView.h"
@@ -279,7 +280,7 @@ TEST_F(TeamPageTest, AnswerModesSkipTheMembershipsAndShowTheirBar) {
             }
         if (std::string(mode) == TeamViewController::kAddAgree) {
             ASSERT_TRUE(page->requestView());
-            EXPECT_EQ(front, page->requestView());
+            EXPECT_EQ(front, static_cast<ui::View*>(page->requestView()));
             EXPECT_DOUBLE_EQ(page->requestView()->frame().minY(), tableHeight);
         } else {
             ASSERT_TRUE(page->chartView());
