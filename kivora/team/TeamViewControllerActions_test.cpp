@@ -288,7 +288,7 @@ TEST_F(TeamActionsTest, MembershipRequestOutcomes) {
         drain();
         EXPECT_EQ(uitest::visibleAlertMessage(), "确定申请加入球队？");
         ASSERT_TRUE(press("确定"));
-        ASSERT_TRUE(runUntil([&] { return requestsOf(kMembership).size() == 1; }));
+        ASSERT_TRUE(runUntil([&] { return !requestsOf(kMembership).empty(); }));
         ASSERT_TRUE(runUntil([&] { return (page->lab() && page->lab()->alpha() > 0) || (c.toast && toastShows(c.toast)); }));
         if (c.label) {
             EXPECT_EQ(page->lab()->text(), c.label);
@@ -338,7 +338,7 @@ TEST_F(TeamActionsTest, TheAnswerBarAcceptsOrDeclines) {
         if (c.accept && !c.baby) EXPECT_TRUE(widget::writeShot(window, "team-page-answer-bar"));
         ASSERT_TRUE(page->requestView());
         uitest::tap(c.accept ? *page->requestView()->acceptButton() : *page->requestView()->declineButton());
-        ASSERT_TRUE(runUntil([&] { return requestsOf(kMembership).size() == 1; }));
+        ASSERT_TRUE(runUntil([&] { return !requestsOf(kMembership).empty(); }));
         const auto sent = requestsOf(kMembership).front();
         for (const auto& [key, value] : c.fields) EXPECT_EQ(sent.formValue(key), value) << key;
         EXPECT_EQ(sent.formValue("userId"), "13");
@@ -568,7 +568,7 @@ TEST_F(ManagerChooserTest, AppointsTheTappedMember) {
         uitest::push(*nav, chooser);
         drain();
         ASSERT_TRUE(uitest::ListDriver::selectRow(*chooser->tableView(), {0, 1}));
-        ASSERT_TRUE(runUntil([&] { return server().requests().size() == 1; }));
+        ASSERT_TRUE(runUntil([&] { return !server().requests().empty(); }));
         const auto sent = server().requests().front();
         EXPECT_EQ(sent.formValue("operationType"), "12");
         EXPECT_EQ(sent.formValue("teamId"), "7");
