@@ -63,9 +63,11 @@ void TeamViewController::teamShareClicked() {
     {
         TeamView* card = cell_1_->header().get();
         TeamDetailView* stats = cell_3_->detailView().get();
+        // The card keeps its own manager-edit control; it is left out of the picture as well.
         HiddenWhileDrawing hidden{card ? card->teamShareBtnImageView() : nullptr, card ? card->coinLabel() : nullptr,
                                   card ? card->applyToJoinButtonImageView() : nullptr,
-                                  stats ? stats->editManagerBtnBackView().get() : nullptr};
+                                  stats ? stats->editManagerBtnBackView().get() : nullptr,
+                                  card ? card->editManagerBtnBackView() : nullptr};
         auto headerImage = ui::Renderer::render(cell_1_->layer(), {w, h}, scale, ui::Color::black());
         auto detailImage = ui::Renderer::render(cell_3_->layer(), {w, detail}, scale, ui::Color::black());
         auto container = ui::make<ui::View>(ui::Rect{0, 0, w, head + h + detail + tail});
