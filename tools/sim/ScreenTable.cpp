@@ -51,6 +51,8 @@
 #include "kivora/team/ContactCapitainViewController.h"
 #include "kivora/team/CreatTeamController.h"
 #include "kivora/team/FindTeamViewController.h"
+#include "kivora/team/KivoraMangerChooseViewController.h"
+#include "kivora/team/KivoraPlayerListView.h"
 #include "kivora/team/KivoraNewPlayerListViewController.h"
 #include "kivora/team/NewTeamController.h"
 #include "kivora/team/TeamViewController.h"
@@ -257,6 +259,13 @@ const std::vector<Row>& ScreenTable::rows() {
          [](const Values& v) { return std::make_shared<KivoraNewPlayerListViewController>(static_cast<std::int32_t>(idOr(v, "tableType", 0))); },
          {argument("tableType", Kind::Number), value("teamID", &KivoraNewPlayerListViewController::teamID),
           value("natitle", &KivoraNewPlayerListViewController::natitle)}},
+        // team page: the member list and the manager chooser
+        {"KivoraPlayerListView",
+         [](const Values& v) { return std::make_shared<KivoraPlayerListView>(idOr(v, "playerListTableType", 0)); },
+         {argument("playerListTableType", Kind::Number), value("teamID", &KivoraPlayerListView::teamID),
+          value("natitle", &KivoraPlayerListView::natitle)}},
+        row<KivoraMangerChooseViewController>("KivoraMangerChooseViewController",
+            {value("teamID", &KivoraMangerChooseViewController::teamID)}),
         row<ContactCapitainViewController>("ContactCapitainViewController", {value("capitainID", &ContactCapitainViewController::capitainID),
             value("capitainName", &ContactCapitainViewController::capitainName),
             value("isShowRightButton", &ContactCapitainViewController::isShowRightButton)}),
