@@ -68,6 +68,7 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
         {"locations.json", &locations_}, {"matches.json", &matches_}, {"tweets.json", &tweets_},
         {"messages.json", &messages_}, {"app.json", &app_}, {"finance.json", &finance_},
         {"photos.json", &photos_},
+        {"groups.json", &groups_},
     };
     std::lock_guard lock(mutex_);
     problems_.clear();
@@ -1055,4 +1056,36 @@ FixtureStore::json FixtureStore::addPhotoPost(std::int64_t viewer, std::int64_t 
                        {"tweetsContent", content}, {"tweetsImgUrl", imgUrl}, {"likers", json::array()},
                        {"comments", json::array()}});
     return ok({{"data", {{"tweetsId", next + 1}}}});
+}
+
+// --- The team form ---------------------------------------------------------------------------
+
+FixtureStore::json FixtureStore::createTeam(std::int64_t viewer, const TeamForm& form) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (form.name.empty()) return refused("请填写球队名");
+    std::int64_t next = 0;
+    for (const auto& t : teams_) next = std::max(next, id(t, "teamId"));
+    teams_.push_back({{"teamId", next + 1}, {"teamName", form.name}, {"teamDesc", ""}, {"teamImage", form.imageUrl},
+                      {"score", 0}, {"homeFieldId", form.homeFieldId}, {"grade", 0}, {"clockScore", 0},
+                      {"teamAreaId", form.areaId}, {"teamState", 0}, {"signature", form.signature},
+                      {"leader", viewer}, {"admins", json::array()}, {"members", json::array()},
+                      {"babies", json::array()}, {"stats", json::object()}});
+    return {{"status", 0}, {"msg", "创建成功"}, {"data", {{"teamId", next + 1}}}};
+}
+
+FixtureStore::json FixtureStore::updateTeamInfo(std::int64_t viewer, std::int64_t teamId, const TeamForm& form) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    json* team = nullptr;
+    for (auto& t : teams_)
+        if (id(t, "teamId") == teamId) team = &t;
+    if (!team) return refused("球队不存在");
+    if (id(*team, "leader") != viewer) return refused("只有队长可以编辑球队");
+    if (form.name.empty()) return refused("请填写球队名");
+    (*team)["teamName"] = form.name;
+    if (!form.imageUrl.empty()) (*team)["teamImage"] = form.imageUrl;
+    (*team)["signature"] = form.signature;
+    (*team)["homeFieldId"] = form.homeFieldId;
+    return {{"status", 0}, {"msg", "修改成功"}};
 }
