@@ -116,6 +116,10 @@ const std::vector<Route>& routes() {
         add("POST", "apis/team/manageTeamMember", [](Call& c) {
             return c.store.manageTeamMember(c.viewer, c.number("teamId"), c.number("operationType"));
         });
+        // Following a team from its page.
+        add("POST", "apis/team/follow", [](Call& c) { return c.store.setTeamFollow(c.viewer, c.number("teamId"), true); });
+        add("POST", "apis/team/unFollow",
+            [](Call& c) { return c.store.setTeamFollow(c.viewer, c.number("teamId"), false); });
         add("GET", "apis/team/index", [](Call& c) { return c.store.teamIndex(c.number("teamId"), c.viewer); });
         add("GET", "api/v1/teams/(\\d+)/matches",
             [](Call& c) { return c.store.teamMatches(c.group(1), c.viewer, c.schedulePage()); });

@@ -244,6 +244,24 @@ TEST_F(DemoServerTest, PlayerPageFollowsAndAnswersTeamRequests) {
     EXPECT_EQ(call("POST", "apis/team/manageTeamMember", captain, "teamId=999").body["status"], -1);
 }
 
+TEST_F(DemoServerTest, TheTeamPageFollowsTheTeamAndChangesMemberships) {
+    auto isFollow = [&] { return call("GET", "apis/team/getTeamInfoById", member + "&teamId=2").body["isFollow"]; };
+    EXPECT_EQ(isFollow(), 0);
+    EXPECT_EQ(call("POST", "apis/team/follow", member, "teamId=2").body["status"], 1);
+    EXPECT_EQ(isFollow(), 1);
+    EXPECT_EQ(call("POST", "apis/team/unFollow", member, "teamId=2").body["status"], 1);
+    EXPECT_EQ(isFollow(), 0);
+    EXPECT_EQ(call("POST", "apis/team/follow", "", "teamId=2").body["status"], -1);
+    EXPECT_EQ(call("POST", "apis/team/follow", member, "teamId=999").body["status"], -1);
+    // The captain's hand-over and manager changes are done at 3, quitting from 4.
+    for (auto [code, status] : {std::pair{11, 3}, {12, 3}, {13, 3}, {10, 4}, {9, 0}})
+        EXPECT_EQ(call("POST", "apis/team/manageTeamMember", captain,
+                       "teamId=1&userId=1001&memberId=1002&operationType=" + std::to_string(code))
+                      .body["status"],
+                  status)
+            << code;
+}
+
 TEST_F(DemoServerTest, TeamPitchAndUploadRecordsDecodeWithTheClientsModels) {
     const json info = call("GET", "apis/team/getTeamInfoById", captain + "&teamId=1").body;
     ModelTeam team;

@@ -124,6 +124,7 @@ FixtureStore::json FixtureStore::publicUser(const json& user) const {
     out.erase("token");
     out.erase("rcToken");
     out.erase("follows");
+    out.erase("followedTeams");
     out.erase("clock");
     // The main team travels as its record too, as the screens that tell one's own team apart read it.
     json mainTeam = teamRecord(id(user, "userBelongToMainTeam"));
@@ -532,7 +533,25 @@ FixtureStore::json FixtureStore::teamInfo(std::int64_t teamId, std::int64_t view
     reply["babies"] = std::move(babies);
     reply["myState"] = belongsToTeam(viewer, teamId) ? 1 : 0;
     reply["isFollow"] = 0;
+    if (const json* me = find(users_, "usersId", viewer))
+        for (const auto& t : me->value("followedTeams", json::array()))
+            if (t.is_number_integer() && t.get<std::int64_t>() == teamId) reply["isFollow"] = 1;
     return reply;
+}
+
+FixtureStore::json FixtureStore::setTeamFollow(std::int64_t viewer, std::int64_t teamId, bool follow) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (!find(teams_, "teamId", teamId)) return refused("球队不存在");
+    for (auto& me : users_) {
+        if (id(me, "usersId") != viewer) continue;
+        json kept = json::array();
+        for (const auto& t : me.value("followedTeams", json::array()))
+            if (!(t.is_number_integer() && t.get<std::int64_t>() == teamId)) kept.push_back(t);
+        if (follow) kept.push_back(teamId);
+        me["followedTeams"] = std::move(kept);
+    }
+    return ok();
 }
 
 FixtureStore::json FixtureStore::manageTeamMember(std::int64_t viewer, std::int64_t teamId, std::int64_t code) const {

@@ -74,6 +74,8 @@ public:
     // or one of the team's managers.
     json rosterStats(std::int64_t teamId, const std::string& kind) const;
     json setJerseyNumber(std::int64_t viewer, std::int64_t teamId, std::int64_t userId, std::int64_t number);
+    // Follows or unfollows team `teamId` for the viewer; the team page reads it back as isFollow.
+    json setTeamFollow(std::int64_t viewer, std::int64_t teamId, bool follow);
     // One page of a schedule: `history` "0" the matches not started, soonest first, "1" the
     // started ones, latest first, anything else all in fixture order; `count` below 1 is the rest.
     struct SchedulePage {

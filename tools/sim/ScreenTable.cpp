@@ -54,6 +54,8 @@
 #include "kivora/team/ContactCapitainViewController.h"
 #include "kivora/team/CreatTeamController.h"
 #include "kivora/team/FindTeamViewController.h"
+#include "kivora/team/KivoraMangerChooseViewController.h"
+#include "kivora/team/KivoraPlayerListView.h"
 #include "kivora/team/KivoraNewPlayerListViewController.h"
 #include "kivora/team/NewTeamController.h"
 #include "kivora/model/ModelTeam.h"
@@ -288,6 +290,13 @@ const std::vector<Row>& ScreenTable::rows() {
          {argument("tableType", Kind::Number), value("teamID", &KivoraNewPlayerListViewController::teamID),
           value("natitle", &KivoraNewPlayerListViewController::natitle),
           value("place", &KivoraNewPlayerListViewController::place)}},
+        // team page: the member list and the manager chooser
+        {"KivoraPlayerListView",
+         [](const Values& v) { return std::make_shared<KivoraPlayerListView>(idOr(v, "playerListTableType", 0)); },
+         {argument("playerListTableType", Kind::Number), value("teamID", &KivoraPlayerListView::teamID),
+          value("natitle", &KivoraPlayerListView::natitle)}},
+        row<KivoraMangerChooseViewController>("KivoraMangerChooseViewController",
+            {value("teamID", &KivoraMangerChooseViewController::teamID)}),
         row<ContactCapitainViewController>("ContactCapitainViewController", {value("capitainID", &ContactCapitainViewController::capitainID),
             value("capitainName", &ContactCapitainViewController::capitainName),
             value("isShowRightButton", &ContactCapitainViewController::isShowRightButton)}),
