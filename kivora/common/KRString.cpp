@@ -1,13 +1,17 @@
 #include "kivora/common/KRString.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 
 #include "base/Calendar.h"
 #include "base/DateFormatter.h"
+#include "base/DeviceSettings.h"
 #include "base/Text.h"
 
 namespace {
@@ -130,10 +134,83 @@ bool stringContainsEmoji(std::string_view text) {
     return false;
 }
 
-std::optional<std::string> getDateTillDay(std::string_view text) {
+namespace {
+
+// The full reading: parsed and written back through ICU.
+std::optional<std::string> dayOfSecondText(std::string_view text) {
     const std::optional<base::Date> date = formats().daySecond.parse(text);
     if (!date) return std::nullopt;
     return formats().day.format(*date);
+}
+
+// The key of the day of a text in the layout servers send, "yyyy-MM-dd HH:mm:ss" with ASCII
+// digits and a time of day in range; nothing for any other text. The day itself is not checked.
+std::optional<int> fixedLayoutDayKey(std::string_view text) {
+    static constexpr std::string_view shape = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != shape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == 'd' ? !digit : text[i] != shape[i]) return std::nullopt;
+    }
+    const auto number = [text](std::size_t at, std::size_t length) {
+        int value = 0;
+        std::from_chars(text.data() + at, text.data() + at + length, value);
+        return value;
+    };
+    if (number(11, 2) > 23 || number(14, 2) > 59 || number(17, 2) > 59) return std::nullopt;
+    return number(0, 4) * 10000 + number(5, 2) * 100 + number(8, 2);
+}
+
+// ICU's parse is most of a finance page's decoding, so the reading is kept per day: a day whose
+// every second exists in the device zone (no daylight-saving change inside it) reads as its first
+// second does. Days with a change, and texts in any other layout, take the full reading.
+class DayReadings {
+public:
+    std::optional<std::string> read(std::string_view text) {
+        const std::optional<int> key = fixedLayoutDayKey(text);
+        if (!key) return dayOfSecondText(text);
+        std::string zone = base::DeviceSettings::timeZone(), locale = base::DeviceSettings::locale();
+        {
+            std::lock_guard lock(mutex_);
+            if (zone != zone_ || locale != locale_ || days_.size() > kMaxDays) {
+                days_.clear();
+                zone_ = zone;
+                locale_ = locale;
+            }
+            if (const auto it = days_.find(*key); it != days_.end())
+                return it->second ? it->second : dayOfSecondText(text);
+        }
+        const std::optional<std::string> whole = wholeDay(text.substr(0, 10));
+        // A zone or locale that changed during the reading leaves nothing behind.
+        if (base::DeviceSettings::timeZone() == zone && base::DeviceSettings::locale() == locale) {
+            std::lock_guard lock(mutex_);
+            if (zone == zone_ && locale == locale_) days_.emplace(*key, whole);
+        }
+        return whole ? whole : dayOfSecondText(text);
+    }
+
+private:
+    static constexpr std::size_t kMaxDays = 4096;
+
+    // The day's reading when its last second is 86,399 seconds after its first, else nothing.
+    static std::optional<std::string> wholeDay(std::string_view day) {
+        const std::string first = std::string(day) + " 00:00:00", last = std::string(day) + " 23:59:59";
+        const std::optional<base::Date> start = formats().daySecond.parse(first);
+        const std::optional<base::Date> end = formats().daySecond.parse(last);
+        if (!start || !end || *end - *start != std::chrono::seconds(86399)) return std::nullopt;
+        return formats().day.format(*start);
+    }
+
+    std::mutex mutex_;
+    std::string zone_, locale_;
+    std::unordered_map<int, std::optional<std::string>> days_;
+};
+
+}  // namespace
+
+std::optional<std::string> getDateTillDay(std::string_view text) {
+    static DayReadings readings;
+    return readings.read(text);
 }
 
 std::string getDateStringFromDate(base::Date date) { return formats().wallClockWeekday.format(date); }

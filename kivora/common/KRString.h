@@ -1,7 +1,7 @@
 #pragma once
 // The string extensions every layer shares: short date labels for screens, the date texts forms
-// exchange, the parameter texts of server requests, and the emoji test of name fields. Stateless,
-// so any thread may call them. Operations that depend on the present take `now` (the wall clock
+// exchange, the parameter texts of server requests, and the emoji test of name fields. Any thread
+// may call them. Operations that depend on the present take `now` (the wall clock
 // by default) so callers and tests can pin it.
 #include <chrono>
 #include <map>
@@ -37,7 +37,8 @@ std::string getTweetDateFromString(std::string_view text, base::Date now = std::
 
 bool stringContainsEmoji(std::string_view text);
 
-// "yyyy-MM-dd HH:mm:ss" to "yyyy-MM-dd" (device zone); nothing when it does not read.
+// "yyyy-MM-dd HH:mm:ss" to "yyyy-MM-dd" (device zone); nothing when it does not read. Cheap for
+// the servers' fixed layout: it is read once per day, zone and locale.
 std::optional<std::string> getDateTillDay(std::string_view text);
 // "yyyy-MM-dd ccc HH:mm" in "GMT+0:00" (weekday name of the device locale).
 std::string getDateStringFromDate(base::Date date);

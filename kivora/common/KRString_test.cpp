@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Calendar.h"
+#include "base/DateFormatter.h"
 #include "base/DeviceSettings.h"
 #include "testing/core/Fixture.h"
 
@@ -99,6 +100,54 @@ TEST_F(KRStringTest, ParsesInTheirZones) {
         EXPECT_FALSE(getNormalDateFromString(bad)) << bad;
         EXPECT_FALSE(getDateTillDay(bad)) << bad;
     }
+}
+
+TEST_F(KRStringTest, DayOfASecondTextInTheDeviceZone) {
+    struct Case {
+        const char* zone;
+        const char* text;
+        std::optional<std::string> day;
+    };
+    const Case cases[] = {
+        {"Asia/Shanghai", "2016-03-05 20:15:00", "2016-03-05"},
+        {"Asia/Shanghai", "2016-03-05 00:00:00", "2016-03-05"},
+        {"Asia/Shanghai", "2016-02-29 12:00:00", "2016-02-29"},
+        {"Asia/Shanghai", "2015-02-29 12:00:00", std::nullopt},
+        {"Asia/Shanghai", "2016-04-31 12:00:00", std::nullopt},
+        {"Asia/Shanghai", "2016-13-45 99:00:00", std::nullopt},
+        {"Asia/Shanghai", "2016-03-05 24:00:00", std::nullopt},
+        {"Asia/Shanghai", "2016-03-05 23:60:00", std::nullopt},
+        {"Asia/Shanghai", "2016-03-05 23:59:60", std::nullopt},
+        {"Asia/Shanghai", "2016-03-05", std::nullopt},
+        {"Asia/Shanghai", "2016-03-05 20:15:00 ", std::nullopt},
+        {"Asia/Shanghai", "2016/03/05 20:15:00", std::nullopt},
+        {"Asia/Shanghai", "", std::nullopt},
+        // Shorter numbers still read, as the formatter reads them.
+        {"Asia/Shanghai", "2016-3-5 20:15:00", "2016-03-05"},
+        // New York skips 02:00-02:59 on 2016-03-13 and repeats 01:00-01:59 on 2016-11-06.
+        {"America/New_York", "2016-03-13 02:30:00", std::nullopt},
+        {"America/New_York", "2016-03-13 01:59:59", "2016-03-13"},
+        {"America/New_York", "2016-03-13 03:00:00", "2016-03-13"},
+        {"America/New_York", "2016-11-06 01:30:00", "2016-11-06"},
+        // São Paulo skipped the first hour of 2016-10-16.
+        {"America/Sao_Paulo", "2016-10-16 00:30:00", std::nullopt},
+        {"America/Sao_Paulo", "2016-10-16 01:30:00", "2016-10-16"},
+        // The same texts after the zone changed back.
+        {"Asia/Shanghai", "2016-03-13 02:30:00", "2016-03-13"},
+        {"Asia/Shanghai", "2016-10-16 00:30:00", "2016-10-16"},
+    };
+    // The reading a formatter pair built for the call gives.
+    const auto reference = [](const char* text) -> std::optional<std::string> {
+        const auto date = base::DateFormatter("yyyy-MM-dd HH:mm:ss").parse(text);
+        if (!date) return std::nullopt;
+        return base::DateFormatter("yyyy-MM-dd").format(*date);
+    };
+    for (int pass = 0; pass < 2; ++pass)  // the second pass reads the days kept by the first
+        for (const Case& c : cases) {
+            base::DeviceSettings::setTimeZone(c.zone);
+            EXPECT_EQ(getDateTillDay(c.text), c.day) << c.zone << " " << c.text << " pass " << pass;
+            EXPECT_EQ(getDateTillDay(c.text), reference(c.text)) << c.zone << " " << c.text;
+        }
 }
 
 TEST_F(KRStringTest, RelativePostTimes) {

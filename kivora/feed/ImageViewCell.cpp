@@ -1,5 +1,6 @@
 #include "kivora/feed/ImageViewCell.h"
 
+#include <algorithm>
 #include <numbers>
 
 #include "kivora/common/ServerImage.h"
@@ -25,8 +26,12 @@ std::shared_ptr<ImageViewCell> ImageViewCell::create(const std::string& reuseIde
 void ImageViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     if (!imagevie) return;
+    // A turned view keeps its size through setFrame, so its frame is set by bounds and centre;
+    // a quarter turn swaps the sides.
     const ui::Rect b = bounds();
-    imagevie->setFrame({7, 7, b.width() - 15, b.height() - 15});
+    const double w = std::max(0.0, b.width() - 15), h = std::max(0.0, b.height() - 15);
+    imagevie->setBounds({0, 0, h, w});
+    imagevie->setCenter({7 + w / 2, 7 + h / 2});
 }
 
 void ImageViewCell::GetModel(const std::shared_ptr<ModelTweetComment>& record) {

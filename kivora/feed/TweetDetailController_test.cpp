@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/ImageCache.h"
+#include "kit/ImageManager.h"
 #include "kit/PhotoLibrary.h"
 #include "kit/RefreshControl.h"
+#include "kivora/common/ServerImage.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/feed/ImageTableView.h"
+#include "kivora/feed/ImageViewCell.h"
 #include "kivora/feed/PhotoCircleTesting.h"
 #include "kivora/feed/textView.h"
 #include "kivora/model/ModelAdvanceTweet.h"
@@ -101,6 +105,38 @@ TEST_F(TweetDetailTest, TheStripShowsTheLikersAfterRecordZero) {
         uitest::pop(*nav);
         drain();
     }
+}
+
+TEST_F(TweetDetailTest, TheStripDrawsEachLikersPicture) {
+    auto list = records(7, 1);
+    std::vector<std::shared_ptr<ui::Image>> pictures;
+    for (auto& r : list) {
+        const auto writer = r["usersTweetCommentUserInstance"]["usersId"].get<std::int64_t>();
+        const std::string path = "img/u/" + std::to_string(writer) + ".png";
+        r["usersTweetCommentUserInstance"]["userImage"] = path;
+        pictures.push_back(ui::Image::filled({40, 40}, ui::Color::rgb(static_cast<int>(writer % 256), 90, 160)));
+        kit::ImageManager::shared().cache().store(pictures.back(), serverImageURL(path).value(), false);
+    }
+    serveRecords(list, 6);
+    auto page = open();
+    ASSERT_TRUE(loaded(*page, 2));
+    page->view()->layoutIfNeeded();
+    auto cells = uitest::findAllOfType<ImageViewCell>(*page->imagetable);
+    ASSERT_EQ(cells.size(), 5u);
+    std::vector<std::shared_ptr<ui::Image>> shown;
+    for (int row = 0; row < 5; ++row) {
+        auto* cell = dynamic_cast<ImageViewCell*>(page->imagetable->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)).get());
+        ASSERT_TRUE(cell) << row;
+        // Turned upright inside the turned strip, inset by 7 on each side.
+        const ui::Rect box = cell->imagevie->frame();
+        EXPECT_NEAR(box.width(), cell->bounds().width() - 15, 1e-6) << row;
+        EXPECT_NEAR(box.height(), cell->bounds().height() - 15, 1e-6) << row;
+        EXPECT_NEAR(box.minX(), 7, 1e-6) << row;
+        shown.push_back(cell->imagevie->image());
+    }
+    EXPECT_EQ(shown, std::vector(pictures.begin() + 1, pictures.begin() + 6)) << "the likers after record 0, in order";
+    widget::writeShot(page->view(), "TweetDetailController-likers");
+    kit::ImageManager::shared().cache().clearMemory();
 }
 
 TEST_F(TweetDetailTest, APraisedStateWithdrawsOnlyAfterTheRecordsReloaded) {

@@ -243,6 +243,10 @@ void TweetPhotoController::imagePickerDidFinishPicking(kit::ImagePicker& picker,
 
 void TweetPhotoController::imagePickerDidCancel(kit::ImagePicker& picker) { picker.dismiss(true); }
 
+void TweetPhotoController::touchesEnded(const ui::Touches&, const ui::Event&) {
+    if (phototext && !phototext->isExclusiveTouch()) phototext->endEditing(true);
+}
+
 void TweetPhotoController::didChange(ui::TextView& text) {
     if (whatSay) whatSay->setHidden(!text.text().empty());
 }

@@ -73,6 +73,8 @@ public:
     void getimage(std::shared_ptr<ui::Image> picture) override;
 
     void didChange(ui::TextView& text) override;
+    // A touch that ends on the form itself puts the text's keyboard away.
+    void touchesEnded(const ui::Touches& touches, const ui::Event& event) override;
     void imagePickerDidFinishPicking(kit::ImagePicker& picker, std::shared_ptr<ui::Image> picked,
                                      const kit::PickedMedia& info) override;
     void imagePickerDidCancel(kit::ImagePicker& picker) override;

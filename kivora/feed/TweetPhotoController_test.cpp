@@ -165,4 +165,32 @@ TEST_F(TweetPhotoTest, SharingSendsTheTypedTextToAWeChatChatOnly) {
     ASSERT_TRUE(runUntil([&] { return form->isImageUp; }));
 }
 
+TEST_F(TweetPhotoTest, ATouchEndingOnTheFormEndsTheTextEditing) {
+    serveUpload("img/up/6.png");
+    auto form = open();
+    ui::View& root = *form->view();
+    const ui::Rect text = form->phototext->frame();
+    struct Case {
+        const char* where;
+        ui::Point point;
+        bool exclusive;
+        bool editing;  // after the tap
+    };
+    const Case cases[] = {
+        {"the panel beside the text", {text.minX() + 4, text.maxY() + 4}, false, false},
+        {"below the panel", {root.bounds().width() / 2, root.bounds().height() - 40}, false, false},
+        {"the text itself", {text.midX(), text.midY()}, false, true},
+        {"the panel, exclusive text", {text.minX() + 4, text.maxY() + 4}, true, true},
+    };
+    for (const Case& c : cases) {
+        form->phototext->setExclusiveTouch(c.exclusive);
+        ASSERT_TRUE(uitest::focus(*form->phototext)) << c.where;
+        uitest::tapAt(root, c.point);
+        drain();
+        EXPECT_EQ(form->phototext->isFirstResponder(), c.editing) << c.where;
+        uitest::endEditing(*form->phototext);
+    }
+    ASSERT_TRUE(runUntil([&] { return form->isImageUp; }));
+}
+
 }  // namespace

@@ -73,13 +73,13 @@ PlayerView::PlayerView(const ui::Rect& frame) : BaseViewFromXib(frame) {}
 
 std::shared_ptr<PlayerView> PlayerView::self() { return std::static_pointer_cast<PlayerView>(shared_from_this()); }
 
-PlayerView::Figures PlayerView::figuresFor(const WrapperAdvanceUser* user, bool viewerLoggedIn) {
+PlayerView::Figures PlayerView::figuresFor(const WrapperAdvanceUser* user, bool viewerLoggedIn, base::Date now) {
     Figures f;
     const ModelUser* data = user ? user->data.get() : nullptr;
     const ModelPlayerData* stats = user ? user->playerData.get() : nullptr;
     const std::int64_t height = data ? data->userHeight : 0;
     const std::int64_t weight = data ? data->userWeight : 0;
-    f.age = viewerLoggedIn ? BaseViewFromXib::ageWithDateOfBirth(data ? data->userBirthday : std::nullopt) : "0";
+    f.age = viewerLoggedIn ? BaseViewFromXib::ageWithDateOfBirth(data ? data->userBirthday : std::nullopt, now) : "0";
     auto util = LocationUtil::shareInstance();
     f.position = util ? util->getPositionTitleByPositonId(data ? data->position : 0) : "";
     const float h = static_cast<float>(height) / 100.0f;

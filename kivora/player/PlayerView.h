@@ -4,9 +4,11 @@
 // either the share button (one's own page) or a follow button; one's own page adds two rows.
 // Afterwards only the follow button and the removal of the share area change. No server work:
 // every tap goes to the delegate. Main thread only.
+#include <chrono>
 #include <memory>
 #include <string>
 
+#include "base/Value.h"
 #include "kivora/common/BaseViewFromXib.h"
 #include "kivora/player/PlayerViewDelegate.h"
 
@@ -36,7 +38,9 @@ public:
         std::string activity, attendance;
         float activityProgress = 0, attendanceProgress = 0;
     };
-    static Figures figuresFor(const WrapperAdvanceUser* user, bool viewerLoggedIn);
+    // The age counts to `now`.
+    static Figures figuresFor(const WrapperAdvanceUser* user, bool viewerLoggedIn,
+                              base::Date now = std::chrono::system_clock::now());
 
     // `user` may be null; for a guest viewer its blanks are written into the record itself.
     static std::shared_ptr<PlayerView> initPersonalViewWithUserModel(std::shared_ptr<WrapperAdvanceUser> user);

@@ -72,15 +72,25 @@ TEST_F(PlayerViewTest, FiguresAsShown) {
 }
 
 TEST_F(PlayerViewTest, AgeCountsTheBirthdayOfThisYear) {
-    const auto now = std::chrono::system_clock::now();
-    const auto day = std::chrono::hours(24);
-    const auto years = std::chrono::days(365 * 20 + 5);  // 20 years, with the leap days between
+    // A fixed today, 2026-03-05 10:00 in the device zone, whatever the date of the run.
+    const base::Calendar calendar;
+    const base::Date today = calendar.date(2026, 3, 5, 10).value();
+    struct Row {
+        int year, month, day;
+        const char* age;
+    } rows[] = {
+        {2006, 3, 6, "19"},   // tomorrow
+        {2006, 3, 5, "20"},   // today
+        {2006, 3, 4, "20"},   // yesterday
+        {2004, 2, 29, "22"},  // a leap day, past this year
+        {2006, 12, 31, "19"},
+    };
     auto u = record(0, 0, 0, 0, 0);
-    u->data->userBirthday = now - years + day;
-    const auto tomorrow = PlayerView::figuresFor(u.get(), true).age;
-    u->data->userBirthday = now - years;
-    const auto today = PlayerView::figuresFor(u.get(), true).age;
-    EXPECT_EQ(std::stoi(today) - std::stoi(tomorrow), 1) << today << " / " << tomorrow;
+    for (const Row& r : rows) {
+        u->data->userBirthday = calendar.date(r.year, r.month, r.day, 23, 30);
+        EXPECT_EQ(PlayerView::figuresFor(u.get(), true, today).age, r.age) << r.year << "-" << r.month << "-" << r.day;
+    }
+    EXPECT_EQ(PlayerView::figuresFor(u.get(), false, today).age, "0") << "a guest sees no age";
 }
 
 TEST_F(PlayerViewTest, GuestViewerSeesBlanksWrittenIntoTheRecord) {

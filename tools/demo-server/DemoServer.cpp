@@ -176,6 +176,35 @@ const std::vector<Route>& routes() {
         add("POST", "apis/tweet/add", [](Call& c) {
             return c.store.addPhotoPost(c.viewer, c.number("createUserId"), c.param("tweetsContent"), c.param("tweetsImgUrl"));
         });
+        // Team roster: the statistics pages and the jersey number.
+        for (const auto& [path, kind] : {std::pair{"apis/team/getUserAttendsByTeamId", "attends"},
+                                         {"apis/team/getUserGainsByTeamId", "gains"},
+                                         {"apis/team/getUserCardsByTeamId", "cards"},
+                                         {"apis/team/getLivenessByTeamId", "liveness"}})
+            add("GET", path, [kind = std::string(kind)](Call& c) { return c.store.rosterStats(c.number("teamId"), kind); });
+        add("POST", "apis/team/setJerseyNumber", [](Call& c) {
+            return c.store.setJerseyNumber(c.viewer, c.number("teamId"), c.number("usersId"), c.number("jerseyNumber"));
+        });
+        // The team form.
+        auto teamForm = [](Call& c) {
+            return FixtureStore::TeamForm{c.param("name"), c.param("imageUrl"), c.param("signature"),
+                                          c.number("homeFieldId"), c.number("areaId")};
+        };
+        add("POST", "apis/team/create", [teamForm](Call& c) { return c.store.createTeam(c.viewer, teamForm(c)); });
+        add("POST", "apis/team/updateTeamInfo", [teamForm](Call& c) {
+            return c.store.updateTeamInfo(c.viewer, c.number("teamId"), teamForm(c));
+        });
+        // Member groups and the team's members of the year they are made from.
+        add("GET", "apis/team/group/list", [](Call& c) { return c.store.groupList(c.number("teamId")); });
+        add("POST", "apis/team/group/add", [](Call& c) {
+            return c.store.addGroup(c.viewer, c.number("teamId"), c.param("groupName"), c.param("userIds"));
+        });
+        add("POST", "apis/team/group/update", [](Call& c) {
+            return c.store.updateGroup(c.viewer, c.number("teamId"), c.number("groupId"), c.param("groupName"),
+                                       c.param("userIds4Delete"), c.param("userIds4Add"));
+        });
+        add("POST", "apis/team/group/delete", [](Call& c) { return c.store.deleteGroup(c.viewer, c.number("groupId")); });
+        add("GET", "apis/team/getLivenessByTeamId", [](Call& c) { return c.store.liveness(c.number("teamId")); });
         return r;
     }();
     return table;

@@ -18,6 +18,8 @@
 
 #include "kivora/common/Encrypto.h"
 #include "kivora/model/DressesPlayerScoreModel.h"
+#include "kivora/model/GroupRecords.h"
+#include "kivora/model/ModelTeamPlayer.h"
 #include "kivora/model/ModelAdvanceTweet.h"
 #include "kivora/model/ModelTweetComment.h"
 #include "kivora/model/ModelLocation.h"
@@ -28,6 +30,7 @@
 #include "kivora/model/ModelPlayerData.h"
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/model/WrapperLaunchData.h"
+#include "kivora/model/WrapperTeamAllInfo.h"
 #include "kivora/model/WrapperUploadDTO.h"
 #include "kivora/model/usersMatchEventUserInstanceModel.h"
 
@@ -802,6 +805,40 @@ TEST_F(DemoServerTest, MembershipChangesAnswerWithTheStatusTheirCodeReadsAsDone)
     EXPECT_EQ(status(guest, "teamId=1&operationType=0"), -1);
 }
 
+TEST_F(DemoServerTest, TheTeamFormCreatesATeamAndItsCaptainEditsIt) {
+    const std::string url = call("POST", "apis/utils/upload", member).body["data"]["url"];
+    const std::string form = "homeFieldId=303&areaId=110105&name=%E5%8C%97%E9%A3%8E&imageUrl=" + url + "&signature=";
+    EXPECT_EQ(call("POST", "apis/team/create", guest, "userId=0&" + form).body["status"], -1);
+    EXPECT_EQ(call("POST", "apis/team/create", member, "userId=1003&homeFieldId=0&areaId=&name=").body["status"], -1);
+    const json created = call("POST", "apis/team/create", member, "userId=1003&" + form).body;
+    ASSERT_EQ(created["status"], 0);
+    const std::int64_t teamId = created["data"]["teamId"];
+    // The new team is the member's own, led by him, with the pitch chosen.
+    auto teams = call("GET", "apis/team/getMineTeam", member + "&userId=1003").body["datas"];
+    const auto mine = std::find_if(teams.begin(), teams.end(), [&](const json& t) { return t["teamMembersTeamId"] == teamId; });
+    ASSERT_NE(mine, teams.end());
+    EXPECT_EQ((*mine)["teamMembersType"], 1);
+    const auto info = WrapperTeamAllInfo::objectFromJSON(
+        call("GET", "apis/team/getTeamInfoById", member + "&teamId=" + std::to_string(teamId)).text);
+    ASSERT_TRUE(info && info->teamInfo && info->teamInfo->pitchHomeFieldInstance);
+    EXPECT_EQ(info->teamInfo->teamName, "北风");
+    EXPECT_EQ(info->teamInfo->teamImage, url);
+    EXPECT_EQ(info->teamInfo->pitchHomeFieldInstance->pitchId, 303);
+
+    // Only the captain edits; no home pitch (0) leaves the team without one.
+    const std::string edit = "teamId=" + std::to_string(teamId) + "&homeFieldId=0&areaId=0&name=%E5%8C%97%E9%A3%8EFC&imageUrl=&signature=%E5%86%B2";
+    EXPECT_EQ(call("POST", "apis/team/updateTeamInfo", captain, edit).body["status"], -1);
+    EXPECT_EQ(call("POST", "apis/team/updateTeamInfo", member, "teamId=999&name=x").body["status"], -1);
+    EXPECT_EQ(call("POST", "apis/team/updateTeamInfo", member, edit).body["status"], 0);
+    const auto edited = WrapperTeamAllInfo::objectFromJSON(
+        call("GET", "apis/team/getTeamInfoById", member + "&teamId=" + std::to_string(teamId)).text);
+    ASSERT_TRUE(edited && edited->teamInfo);
+    EXPECT_EQ(edited->teamInfo->teamName, "北风FC");
+    EXPECT_EQ(edited->teamInfo->teamImage, url) << "an empty path keeps the badge";
+    EXPECT_EQ(edited->teamInfo->signature, "冲");
+    EXPECT_FALSE(edited->teamInfo->pitchHomeFieldInstance);
+}
+
 }  // namespace
 
 // --- Photo circle ----------------------------------------------------------------------------
@@ -929,4 +966,83 @@ TEST_F(DemoServerTest, APhotoPostWithItsUploadedPictureOpensTheCircle) {
     EXPECT_EQ(posts->datas[0]->tweetsImgUrl, url);
     EXPECT_EQ(posts->datas[0]->likeCount, 0);
     EXPECT_EQ(client->Get(("/" + url).c_str())->status, 200);
+}
+
+// --- Member groups ----------------------------------------------------------------------------
+
+TEST_F(DemoServerTest, GroupsAreListedChangedAndDeletedByTheTeamsManagers) {
+    const auto groups = [&] { return call("GET", "apis/team/group/list", captain + "&teamId=1&matchId=501").body; };
+    json list = groups();
+    EXPECT_EQ(list["status"], 1);
+    ASSERT_EQ(list["datas"].size(), 2u);
+    EXPECT_EQ(list["datas"][0]["groupId"], -1);
+    EXPECT_EQ(list["datas"][0]["groupCount"], 4);
+    EXPECT_EQ(list["datas"][1]["groupName"], "前锋线");
+    ASSERT_EQ(list["datas"][1]["groupItems"].size(), 2u);
+    groupModel record;
+    record.setValuesForKeysWithDictionary(list["datas"][1]);
+    ASSERT_EQ(record.groupItems.size(), 2u);
+    EXPECT_EQ(record.groupItems[1].userName, "王浩然");
+
+    const auto members = WrappersPlayerList::objectFromJSON(
+        call("GET", "apis/team/getLivenessByTeamId", captain + "&teamId=1&year=2026").text);
+    ASSERT_TRUE(members);
+    ASSERT_EQ(members->datas.size(), 4u);
+    EXPECT_EQ(members->datas[0]->usersId, 1001);
+    EXPECT_EQ(members->datas[3]->userName, "赵子豪");
+
+    const struct {
+        const char* path;
+        std::string form;
+        int status;
+    } changes[] = {
+        {"apis/team/group/add", member + "&teamId=1&groupName=x&userIds=1003", -1},  // not a manager
+        {"apis/team/group/update", captain + "&teamId=1&groupId=-1&groupName=y", -1},
+        {"apis/team/group/delete", captain + "&groupId=-1", -1},
+        {"apis/team/group/add", captain + "&teamId=1&groupName=%E5%90%8E%E5%8D%AB&userIds=1004,1005,1001", 1},
+        {"apis/team/group/update", captain + "&teamId=1&groupId=11&groupName=%E9%94%8B%E7%BA%BF"
+                                             "&userIds4Delete=1002&userIds4Add=1004", 1},
+        {"apis/team/group/delete", captain + "&groupId=11", 1},
+    };
+    for (const auto& c : changes) EXPECT_EQ(call("POST", c.path, "", c.form).body["status"], c.status) << c.form;
+
+    list = groups();
+    ASSERT_EQ(list["datas"].size(), 2u);
+    EXPECT_EQ(list["datas"][0]["groupName"], "默认分组");
+    EXPECT_EQ(list["datas"][1]["groupName"], "后卫");
+    // Only the team's own members join.
+    EXPECT_EQ(list["datas"][1]["groupCount"], 2);
+    EXPECT_EQ(list["datas"][1]["groupItems"][0]["usersId"], 1004);
+}
+
+TEST_F(DemoServerTest, TheRosterStatisticsAndJerseyNumbersComeFromTheFixtures) {
+    const Reply attends = call("GET", "apis/team/getUserAttendsByTeamId", captain + "&teamId=1&year=0");
+    EXPECT_EQ(attends.body["status"], 0);
+    ASSERT_EQ(attends.body["datas"].size(), 4u);
+    EXPECT_EQ(attends.body["datas"][0]["usersId"], 1001);
+    EXPECT_EQ(attends.body["datas"][0]["attend"], 22);
+    EXPECT_EQ(attends.body["datas"][0]["userName"], "陈志远");
+    EXPECT_FALSE(attends.body["datas"][0].contains("goalCount"));
+    const Reply liveness = call("GET", "apis/team/getLivenessByTeamId", captain + "&teamId=1&year=2025");
+    EXPECT_EQ(liveness.body["matchCount"], 24);
+    EXPECT_EQ(liveness.body["datas"][1]["activityCount"], 19);
+    EXPECT_EQ(call("GET", "apis/team/getUserCardsByTeamId", captain + "&teamId=2&year=0").body["datas"].size(), 0u);
+    EXPECT_EQ(call("GET", "apis/team/getUserGainsByTeamId", captain + "&teamId=99&year=0").body["status"], -1);
+
+    const struct {
+        std::string who;
+        const char* form;
+        int status;
+    } cases[] = {
+        {member, "teamId=1&usersId=1003&jerseyNumber=7", 0},    // one's own
+        {member, "teamId=1&usersId=1002&jerseyNumber=8", -1},   // another member's
+        {captain, "teamId=1&usersId=1002&jerseyNumber=8", 0},   // the captain for a member
+        {captain, "teamId=1&usersId=1005&jerseyNumber=8", -1},  // not in the team
+        {captain, "teamId=1&usersId=1002&jerseyNumber=100", -1},
+        {guest, "teamId=1&usersId=1003&jerseyNumber=7", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(call("POST", "apis/team/setJerseyNumber", "", c.who + "&" + c.form).body.value("status", 9), c.status)
+            << c.form;
+    EXPECT_EQ(call("GET", "apis/user/getById", captain + "&userId=1002").body["data"]["jerseyNumber"], 8);
 }

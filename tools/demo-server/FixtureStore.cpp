@@ -1,6 +1,7 @@
 #include "FixtureStore.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <fstream>
@@ -68,6 +69,7 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
         {"locations.json", &locations_}, {"matches.json", &matches_}, {"tweets.json", &tweets_},
         {"messages.json", &messages_}, {"app.json", &app_}, {"finance.json", &finance_},
         {"photos.json", &photos_},
+        {"groups.json", &groups_},
     };
     std::lock_guard lock(mutex_);
     problems_.clear();
@@ -132,7 +134,7 @@ FixtureStore::json FixtureStore::teamRecord(std::int64_t teamId) const {
     const json* team = find(teams_, "teamId", teamId);
     if (!team) return nullptr;
     json out = *team;
-    for (const char* k : {"leader", "admins", "members", "babies", "stats"}) out.erase(k);
+    for (const char* k : {"leader", "admins", "members", "babies", "stats", "rosterStats"}) out.erase(k);
     out["memberCount"] = 1 + (*team)["admins"].size() + (*team)["members"].size();
     if (const json* area = find(locations_, "locationId", id(*team, "teamAreaId")))
         out["locationTeamAreaInstance"] = *area;
@@ -1036,4 +1038,79 @@ FixtureStore::json FixtureStore::addPhotoPost(std::int64_t viewer, std::int64_t 
                        {"tweetsContent", content}, {"tweetsImgUrl", imgUrl}, {"likers", json::array()},
                        {"comments", json::array()}});
     return ok({{"data", {{"tweetsId", next + 1}}}});
+}
+
+// --- The team form ---------------------------------------------------------------------------
+
+FixtureStore::json FixtureStore::createTeam(std::int64_t viewer, const TeamForm& form) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (form.name.empty()) return refused("请填写球队名");
+    std::int64_t next = 0;
+    for (const auto& t : teams_) next = std::max(next, id(t, "teamId"));
+    teams_.push_back({{"teamId", next + 1}, {"teamName", form.name}, {"teamDesc", ""}, {"teamImage", form.imageUrl},
+                      {"score", 0}, {"homeFieldId", form.homeFieldId}, {"grade", 0}, {"clockScore", 0},
+                      {"teamAreaId", form.areaId}, {"teamState", 0}, {"signature", form.signature},
+                      {"leader", viewer}, {"admins", json::array()}, {"members", json::array()},
+                      {"babies", json::array()}, {"stats", json::object()}});
+    return {{"status", 0}, {"msg", "创建成功"}, {"data", {{"teamId", next + 1}}}};
+}
+
+FixtureStore::json FixtureStore::updateTeamInfo(std::int64_t viewer, std::int64_t teamId, const TeamForm& form) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    json* team = nullptr;
+    for (auto& t : teams_)
+        if (id(t, "teamId") == teamId) team = &t;
+    if (!team) return refused("球队不存在");
+    if (id(*team, "leader") != viewer) return refused("只有队长可以编辑球队");
+    if (form.name.empty()) return refused("请填写球队名");
+    (*team)["teamName"] = form.name;
+    if (!form.imageUrl.empty()) (*team)["teamImage"] = form.imageUrl;
+    (*team)["signature"] = form.signature;
+    (*team)["homeFieldId"] = form.homeFieldId;
+    return {{"status", 0}, {"msg", "修改成功"}};
+}
+
+// --- Team roster ---------------------------------------------------------------------------------
+
+FixtureStore::json FixtureStore::rosterStats(std::int64_t teamId, const std::string& kind) const {
+    std::lock_guard lock(mutex_);
+    const json* team = find(teams_, "teamId", teamId);
+    if (!team) return refused("球队不存在");
+    static const std::map<std::string, std::vector<const char*>> kFigures{
+        {"attends", {"attend", "signUp"}},
+        {"gains", {"goalCount", "assists"}},
+        {"cards", {"yellowCards", "redCards"}},
+        {"liveness", {"activityCount"}},
+    };
+    const auto figures = kFigures.find(kind);
+    if (figures == kFigures.end()) return refused("未知统计");
+    const json stats = (*team).value("rosterStats", json::object());
+    json rows = json::array();
+    const json players = stats.value("players", json::object());
+    for (auto it = players.begin(); it != players.end(); ++it) {
+        const std::int64_t userId = std::strtoll(it.key().c_str(), nullptr, 10);
+        const json& values = it.value();
+        const json* u = find(users_, "usersId", userId);
+        json row = u ? publicUser(*u) : json{{"usersId", userId}};
+        for (const char* f : figures->second) row[f] = values.is_object() ? values.value(f, 0) : 0;
+        rows.push_back(std::move(row));
+    }
+    json reply = listEnvelope(std::move(rows));
+    reply["status"] = 0;
+    if (kind == "liveness") reply["matchCount"] = stats.value("matchCount", 0);
+    return reply;
+}
+
+FixtureStore::json FixtureStore::setJerseyNumber(std::int64_t viewer, std::int64_t teamId, std::int64_t userId,
+                                                 std::int64_t number) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (!belongsToTeam(userId, teamId)) return refused("不是球队成员");
+    if (viewer != userId && !managesTeam(viewer, teamId)) return refused("没有权限");
+    if (number < 0 || number > 99) return refused("号码不正确");
+    for (auto& u : users_)
+        if (u.is_object() && id(u, "usersId") == userId) u["jerseyNumber"] = number;
+    return {{"status", 0}, {"msg", "编辑成功"}};
 }

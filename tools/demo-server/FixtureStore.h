@@ -66,6 +66,11 @@ public:
     // Answers a membership change with the status that code reads as done; it changes no record.
     json manageTeamMember(std::int64_t viewer, std::int64_t teamId, std::int64_t code) const;
     json teamIndex(std::int64_t teamId, std::int64_t viewer) const;
+    // Team roster: one statistics list ("attends", "gains", "cards" or "liveness") of the team's
+    // members, the same figures for every year; the jersey number of a member, set by the member
+    // or one of the team's managers.
+    json rosterStats(std::int64_t teamId, const std::string& kind) const;
+    json setJerseyNumber(std::int64_t viewer, std::int64_t teamId, std::int64_t userId, std::int64_t number);
     // One page of a schedule: `history` "0" the matches not started, soonest first, "1" the
     // started ones, latest first, anything else all in fixture order; `count` below 1 is the rest.
     struct SchedulePage {
@@ -96,6 +101,17 @@ public:
     json arrears(std::int64_t teamId, std::int64_t viewer) const;
     json userFees(std::int64_t viewer, std::int64_t start, std::int64_t count) const;
 
+    // A team's member groups (groups.json), as the group screens read and change them: the list
+    // with each group's members, and the members of the year with their activity. Only the
+    // team's captain and managers change groups; the default group (a negative id) is not
+    // changed. Id lists are decimal ids joined with ",".
+    json groupList(std::int64_t teamId) const;
+    json addGroup(std::int64_t viewer, std::int64_t teamId, const std::string& name, const std::string& userIds);
+    json updateGroup(std::int64_t viewer, std::int64_t teamId, std::int64_t groupId, const std::string& name,
+                     const std::string& removedIds, const std::string& addedIds);
+    json deleteGroup(std::int64_t viewer, std::int64_t groupId);
+    json liveness(std::int64_t teamId) const;
+
     // Every image path the fixtures name.
     std::set<std::string> imagePaths() const;
 
@@ -122,6 +138,15 @@ public:
                          const std::string& type);
     json addPhotoPost(std::int64_t viewer, std::int64_t author, const std::string& content, const std::string& imgUrl);
 
+    // The team form: a new team led by the viewer, or a change of name, badge, signature and home
+    // pitch by the team's captain. A home pitch of 0 (or one the fixtures lack) is none.
+    struct TeamForm {
+        std::string name, imageUrl, signature;
+        std::int64_t homeFieldId = 0, areaId = 0;
+    };
+    json createTeam(std::int64_t viewer, const TeamForm& form);
+    json updateTeamInfo(std::int64_t viewer, std::int64_t teamId, const TeamForm& form);
+
 private:
     const json* find(const json& list, const char* key, std::int64_t id) const;
     json publicUser(const json& user) const;
@@ -139,6 +164,7 @@ private:
     json userRecord(std::int64_t userId) const;  // the public record, or null
 
     const json* book(std::int64_t teamId) const;
+    std::vector<std::int64_t> teamMemberIds(std::int64_t teamId) const;  // captain, managers, members
 
     // The match `viewer` may record a result for, or the refusal in `refusal`.
     json* recordableMatch(std::int64_t matchId, std::int64_t viewer, json& refusal);
@@ -148,6 +174,7 @@ private:
     json finance_;
     json users_, teams_, pitches_, locations_, matches_, tweets_, messages_, app_;
     json photos_;  // the photo circle's posts with their likers and comments
+    json groups_;  // member groups, changed by the group screens
     std::set<std::pair<std::int64_t, std::int64_t>> praised_;  // (user, post)
     std::set<std::int64_t> clockedIn_;                          // users who clocked in this session
     int uploads_ = 0;

@@ -53,7 +53,12 @@
 #include "kivora/team/FindTeamViewController.h"
 #include "kivora/team/KivoraNewPlayerListViewController.h"
 #include "kivora/team/NewTeamController.h"
+#include "kivora/model/ModelTeam.h"
+#include "kivora/model/WrapperTeamAllInfo.h"
+#include "kivora/pitch/MainPlaceController.h"
+#include "kivora/pitch/PlaceDeliceController.h"
 #include "kivora/team/TeamViewController.h"
+#include "kivora/team/devideGroupViewController.h"
 #include "ui/Image.h"
 
 namespace {
@@ -252,14 +257,35 @@ const std::vector<Row>& ScreenTable::rows() {
             value("sourceVC", &FindTeamViewController::sourceVC)}),
         row<AllTeamViewController>("AllTeamViewController", {idText("userID", &AllTeamViewController::userID)}),
         row<CreatTeamController>("CreatTeamController", {}),
-        row<NewTeamController>("NewTeamController", {value("isfromcreat", &NewTeamController::isfromcreat)}),
+        // The team form; an edit takes the team's whole record, read from the server by its id, as
+        // the team page hands it over.
+        row<NewTeamController>("NewTeamController", {value("isfromcreat", &NewTeamController::isfromcreat),
+            value("isfromallteam", &NewTeamController::isfromallteam),
+            value("isfrombianjiqiudui", &NewTeamController::isfrombianjiqiudui),
+            setBy<NewTeamController>("teamId", Kind::Id, [](NewTeamController& s, const Value& v) {
+                const auto id = std::get<std::int64_t>(v);
+                const auto reply = KivoraRequestController().loadPlayerList(id, 1, 0, 0, 0);
+                s.teamAllInfo = reply ? WrapperTeamAllInfo::objectFromJSON(*reply) : nullptr;
+                if (!s.teamAllInfo) s.teamAllInfo = std::make_shared<WrapperTeamAllInfo>();
+                if (!s.teamAllInfo->teamInfo) s.teamAllInfo->teamInfo = std::make_shared<ModelTeam>();
+                s.teamAllInfo->teamInfo->teamId = id;
+            })}),
         {"KivoraNewPlayerListViewController",
          [](const Values& v) { return std::make_shared<KivoraNewPlayerListViewController>(static_cast<std::int32_t>(idOr(v, "tableType", 0))); },
          {argument("tableType", Kind::Number), value("teamID", &KivoraNewPlayerListViewController::teamID),
-          value("natitle", &KivoraNewPlayerListViewController::natitle)}},
+          value("natitle", &KivoraNewPlayerListViewController::natitle),
+          value("place", &KivoraNewPlayerListViewController::place)}},
         row<ContactCapitainViewController>("ContactCapitainViewController", {value("capitainID", &ContactCapitainViewController::capitainID),
             value("capitainName", &ContactCapitainViewController::capitainName),
             value("isShowRightButton", &ContactCapitainViewController::isShowRightButton)}),
+        // pitch: the home-pitch choosers of the team form
+        row<MainPlaceController>("MainPlaceController", {value("isfromallteam", &MainPlaceController::isfromallteam),
+            value("isfrombianjiqiudui", &MainPlaceController::isfrombianjiqiudui)}),
+        row<PlaceDeliceController>("PlaceDeliceController", {value("isfoomallteam", &PlaceDeliceController::isfoomallteam),
+            value("isfromgerenbianjiqiudui", &PlaceDeliceController::isfromgerenbianjiqiudui)}),
+        // Opened by the group-SMS sheets of the match-day hub and the new-match page until then.
+        row<devideGroupViewController>("devideGroupViewController", {value("teamID", &devideGroupViewController::teamID),
+            value("matchID", &devideGroupViewController::matchID)}),
         // player
         {"PlayerViewController",
          // Every owner that pushes a player's page marks it as not the tab's root.

@@ -1,0 +1,158 @@
+#include "kivora/team/devideGroupViewController.h"
+
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+
+#include "base/Calendar.h"
+#include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/WidgetSupport.h"
+#include "kivora/model/GroupRecords.h"
+#include "kivora/model/ModelTeamPlayer.h"
+#include "kivora/net/KivoraRequestController.h"
+#include "kivora/team/GroupListCell.h"
+#include "kivora/team/editGroupViewController.h"
+#include "ui/Application.h"
+#include "ui/Make.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+
+namespace {
+
+int currentYear() { return base::Calendar().components(std::chrono::system_clock::now()).year; }
+
+}  // namespace
+
+KivoraRequestController& devideGroupViewController::requestController() {
+    if (!request_) request_ = std::make_shared<KivoraRequestController>();
+    return *request_;
+}
+
+void devideGroupViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    auto self = std::static_pointer_cast<devideGroupViewController>(shared_from_this());
+    std::weak_ptr<devideGroupViewController> weak = self;
+
+    dIYbackBarButtonItem();
+    setNavigationBarWithTitle(kTitle);
+    setRightButtonWithString(kNewTitle, [weak] {
+        if (auto s = weak.lock()) s->newGroupClicked();
+    }, kAccentColor);
+
+    loadMembers();
+
+    const ui::Rect screen = ui::Screen::main().bounds();
+    table_ = ui::make<ui::TableView>(
+        ui::Rect{0, 0, screen.size.width, screen.size.height - navigationBarHeight() - 20}, ui::TableViewStyle::Plain);
+    table_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table_->setShowsVerticalScrollIndicator(false);
+    table_->setBackgroundColor(widget::colors::kRow);
+    table_->setTableFooterView(ui::make<ui::View>());
+    table_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    table_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    view()->addSubview(table_);
+}
+
+void devideGroupViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    loadGroups();
+}
+
+devideGroupViewController::Groups devideGroupViewController::groupsFromReply(const nlohmann::json* reply) {
+    Groups groups;
+    if (!reply || !reply->is_object() || !reply->contains("status")) return groups;
+    const auto datas = reply->find("datas");
+    if (datas == reply->end() || !datas->is_array()) return groups;
+    for (const auto& element : *datas) {
+        if (!element.is_object()) continue;
+        auto group = std::make_shared<groupModel>();
+        group->setValuesForKeysWithDictionary(element);
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+void devideGroupViewController::loadGroups() {
+    groups_.clear();
+    auto reply = requestController().TeamGroupList(teamID, matchID);
+    groups_ = groupsFromReply(reply.get());
+    if (table_) table_->reloadData();
+}
+
+void devideGroupViewController::loadMembers() {
+    // A new list: the records of the last load, and their marks, are dropped.
+    members_ = {};
+    if (auto reply = requestController().getLivenList(teamID, currentYear()))
+        if (auto list = WrappersPlayerList::objectFromJSON(*reply))
+            for (const auto& member : list->datas)
+                if (member) members_.push_back(member);
+    if (picker_) picker_->setMembers(members_);
+}
+
+void devideGroupViewController::newGroupClicked() {
+    loadMembers();
+    if (!picker_) {
+        auto self = std::static_pointer_cast<devideGroupViewController>(shared_from_this());
+        picker_ = MemberPicker::make(kPickerCellType, kPickerReuseIdentifier, navigationBarHeight(),
+                                     std::weak_ptr<MemberPickerOwner>(self));
+        picker_->setMembers(members_);
+    }
+    ui::Window* window = view()->window();
+    auto key = ui::Application::shared().keyWindow();
+    if (!window) window = key.get();
+    if (window) picker_->showInWindow(*window);
+}
+
+void devideGroupViewController::memberPickerConfirmed() {
+    if (!picker_) return;
+    if (!MemberPicker::anyMarked(members_)) {
+        KivoraProgressHud::showProgressPaneWithString(kNoPlayerChosen, picker_->memberBackView());
+        return;
+    }
+    picker_->dismiss();
+    auto* nav = navigationController();
+    if (!nav) return;
+    auto editor = ui::make<editGroupViewController>();
+    editor->titleStr = kNewGroupTitle;
+    editor->teamID = teamID;
+    editor->isNew = true;
+    editor->temCreateGroupArray = members_;
+    nav->pushViewController(editor, true);
+}
+
+void devideGroupViewController::memberPickerCancelled() {
+    if (picker_) picker_->dismiss();
+}
+
+void devideGroupViewController::openEditor(const std::shared_ptr<groupModel>& group) {
+    auto* nav = navigationController();
+    if (!nav || !group) return;
+    auto editor = ui::make<editGroupViewController>();
+    editor->titleStr = group->groupName;
+    editor->model = group;
+    editor->teamID = teamID;
+    editor->groupID = group->groupId;
+    editor->isNew = false;
+    editor->editAllArray = members_;
+    nav->pushViewController(editor, true);
+}
+
+int devideGroupViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(groups_.size()); }
+
+std::shared_ptr<ui::TableViewCell> devideGroupViewController::cellForRow(ui::TableView& tableView,
+                                                                         const ui::IndexPath& indexPath) {
+    auto cell = GroupListCell::cellWithTableView(tableView);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    cell->setGroup(row < groups_.size() ? groups_[row].get() : nullptr);
+    return cell;
+}
+
+std::optional<double> devideGroupViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+    return GroupListCell::kHeight;
+}
+
+void devideGroupViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < groups_.size()) openEditor(groups_[row]);
+}

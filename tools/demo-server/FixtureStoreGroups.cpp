@@ -1,0 +1,154 @@
+// The member groups of the demo data set and the team's members of the year they are made from.
+#include <algorithm>
+#include <sstream>
+
+#include "FixtureStore.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+json ok(json fields = json::object()) {
+    fields["status"] = 1;
+    if (!fields.contains("msg")) fields["msg"] = "";
+    return fields;
+}
+
+json refused(const std::string& msg) { return {{"status", -1}, {"msg", msg}}; }
+
+std::int64_t idOf(const json& record, const char* key) {
+    const auto it = record.find(key);
+    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+}
+
+// "12,34" as ids; words that are no whole number are skipped.
+std::vector<std::int64_t> idList(const std::string& text) {
+    std::vector<std::int64_t> ids;
+    std::stringstream parts(text);
+    std::string part;
+    while (std::getline(parts, part, ',')) {
+        try {
+            std::size_t used = 0;
+            const std::int64_t v = std::stoll(part, &used);
+            if (used == part.size()) ids.push_back(v);
+        } catch (...) {
+        }
+    }
+    return ids;
+}
+
+bool listed(const std::vector<std::int64_t>& ids, std::int64_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool holds(const json& list, std::int64_t id) { return std::find(list.begin(), list.end(), json(id)) != list.end(); }
+
+}  // namespace
+
+std::vector<std::int64_t> FixtureStore::teamMemberIds(std::int64_t teamId) const {
+    std::vector<std::int64_t> ids;
+    const json* team = find(teams_, "teamId", teamId);
+    if (!team) return ids;
+    ids.push_back(idOf(*team, "leader"));
+    for (const char* key : {"admins", "members"})
+        for (const auto& v : (*team)[key])
+            if (v.is_number_integer()) ids.push_back(v.get<std::int64_t>());
+    return ids;
+}
+
+FixtureStore::json FixtureStore::groupList(std::int64_t teamId) const {
+    std::lock_guard lock(mutex_);
+    json datas = json::array();
+    for (const auto& g : groups_) {
+        if (idOf(g, "teamId") != teamId) continue;
+        const std::int64_t groupId = idOf(g, "groupId");
+        json items = json::array();
+        for (const auto& m : g["members"]) {
+            const json user = userRecord(m.get<std::int64_t>());
+            if (user.is_null()) continue;
+            items.push_back({{"groupItemId", groupId * 10000 + m.get<std::int64_t>()},
+                             {"groupId", groupId},
+                             {"usersId", m},
+                             {"userName", user.value("userName", "")},
+                             {"userImage", user.value("userImage", "")}});
+        }
+        datas.push_back({{"groupId", groupId},
+                         {"teamId", teamId},
+                         {"groupName", g.value("groupName", "")},
+                         {"groupCount", items.size()},
+                         {"createTime", g.value("createTime", "")},
+                         {"groupItems", std::move(items)}});
+    }
+    return ok({{"messageCount", 100}, {"datas", std::move(datas)}});
+}
+
+FixtureStore::json FixtureStore::addGroup(std::int64_t viewer, std::int64_t teamId, const std::string& name,
+                                          const std::string& userIds) {
+    std::lock_guard lock(mutex_);
+    if (!managesTeam(viewer, teamId)) return refused("只有队长和管理员可以管理分组");
+    if (name.empty()) return refused("请输入分组名称");
+    const auto team = teamMemberIds(teamId);
+    json members = json::array();
+    for (auto id : idList(userIds))
+        if (listed(team, id) && !holds(members, id)) members.push_back(id);
+    if (members.empty()) return refused("分组成员不能为空");
+    std::int64_t next = 1;
+    for (const auto& g : groups_) next = std::max(next, idOf(g, "groupId") + 1);
+    groups_.push_back({{"groupId", next},
+                       {"teamId", teamId},
+                       {"groupName", name},
+                       {"createTime", "2026-03-05 12:00:00"},
+                       {"members", std::move(members)}});
+    return ok({{"msg", "创建成功"}});
+}
+
+FixtureStore::json FixtureStore::updateGroup(std::int64_t viewer, std::int64_t teamId, std::int64_t groupId,
+                                             const std::string& name, const std::string& removedIds,
+                                             const std::string& addedIds) {
+    std::lock_guard lock(mutex_);
+    json* group = nullptr;
+    for (auto& g : groups_)
+        if (idOf(g, "groupId") == groupId && idOf(g, "teamId") == teamId) group = &g;
+    if (!group) return refused("分组不存在");
+    if (!managesTeam(viewer, teamId)) return refused("只有队长和管理员可以管理分组");
+    if (groupId < 0) return refused("默认分组不可修改");
+    if (name.empty()) return refused("请输入分组名称");
+    const auto removed = idList(removedIds);
+    const auto team = teamMemberIds(teamId);
+    json members = json::array();
+    for (const auto& m : (*group)["members"])
+        if (!listed(removed, m.get<std::int64_t>())) members.push_back(m);
+    for (auto id : idList(addedIds))
+        if (listed(team, id) && !holds(members, id)) members.push_back(id);
+    (*group)["members"] = std::move(members);
+    (*group)["groupName"] = name;
+    return ok({{"msg", "修改成功"}});
+}
+
+FixtureStore::json FixtureStore::deleteGroup(std::int64_t viewer, std::int64_t groupId) {
+    std::lock_guard lock(mutex_);
+    for (auto it = groups_.begin(); it != groups_.end(); ++it) {
+        if (idOf(*it, "groupId") != groupId) continue;
+        if (!managesTeam(viewer, idOf(*it, "teamId"))) return refused("只有队长和管理员可以管理分组");
+        if (groupId < 0) return refused("默认分组不可删除");
+        groups_.erase(it);
+        return ok({{"msg", "删除成功"}});
+    }
+    return refused("分组不存在");
+}
+
+FixtureStore::json FixtureStore::liveness(std::int64_t teamId) const {
+    std::lock_guard lock(mutex_);
+    json datas = json::array();
+    std::int64_t index = 0;
+    for (auto id : teamMemberIds(teamId)) {
+        json user = userRecord(id);
+        if (user.is_null()) continue;
+        user["index"] = index;
+        user["activityCount"] = 6 - index % 4;
+        ++index;
+        datas.push_back(std::move(user));
+    }
+    const auto n = static_cast<std::int64_t>(datas.size());
+    return ok({{"datas", std::move(datas)}, {"count", n}, {"start", 0}, {"total", n}, {"matchCount", 8}});
+}
