@@ -3,6 +3,9 @@
 #include <semaphore>
 
 #include "base/Dispatch.h"
+#include <nlohmann/json.hpp>
+
+#include "base/Json.h"
 #include "kit/Analytics.h"
 #include "kit/Contacts.h"
 #include "kit/RefreshControl.h"
@@ -49,6 +52,17 @@ bool dropped(std::string_view text, std::size_t i, std::size_t& width) {
         return true;
     }
     return false;
+}
+
+// The envelope's own keys of the kinds the server sends; the mapper alone would read a text
+// status as its number.
+bool wellTyped(const std::string& reply) {
+    const auto parsed = base::parseJson(reply);
+    if (!parsed || !parsed->is_object()) return false;
+    const auto status = parsed->find("status");
+    const auto datas = parsed->find("datas");
+    return (status == parsed->end() || status->is_number() || status->is_null()) &&
+           (datas == parsed->end() || datas->is_array() || datas->is_null());
 }
 
 std::string userIdText() {
@@ -355,7 +369,7 @@ void CreatTeamController::received(const Load& load, const std::string* reply) {
         return;
     }
     // A transport failure, an error status or a reply that does not read keeps the rows.
-    auto wrapper = reply ? WrappersSearchTeamInfo::objectFromJSON(*reply) : nullptr;
+    auto wrapper = reply && wellTyped(*reply) ? WrappersSearchTeamInfo::objectFromJSON(*reply) : nullptr;
     if (wrapper) {
         if (load.pull == Pull::Down) teamarray_.clear();
         wrappersteam_ = wrapper;
