@@ -205,6 +205,11 @@ const std::vector<Route>& routes() {
         });
         add("POST", "apis/team/group/delete", [](Call& c) { return c.store.deleteGroup(c.viewer, c.number("groupId")); });
         add("GET", "apis/team/getLivenessByTeamId", [](Call& c) { return c.store.liveness(c.number("teamId")); });
+        // Finding teams: the contacts tab's teams, and following a team from its detail page.
+        add("POST", "apis/search/team", [](Call& c) { return c.store.teamsOfPhones(c.param("phoneList")); });
+        add("POST", "apis/team/follow", [](Call& c) { return c.store.setTeamFollow(c.viewer, c.number("teamId"), true); });
+        add("POST", "apis/team/unFollow",
+            [](Call& c) { return c.store.setTeamFollow(c.viewer, c.number("teamId"), false); });
         return r;
     }();
     return table;

@@ -477,7 +477,7 @@ FixtureStore::json FixtureStore::teamInfo(std::int64_t teamId, std::int64_t view
     reply["members"] = std::move(members);
     reply["babies"] = std::move(babies);
     reply["myState"] = belongsToTeam(viewer, teamId) ? 1 : 0;
-    reply["isFollow"] = 0;
+    reply["isFollow"] = teamFollows_.count({viewer, teamId}) ? 1 : 0;
     return reply;
 }
 
@@ -635,6 +635,37 @@ FixtureStore::json FixtureStore::searchTeams() const {
     json datas = json::array();
     for (const auto& t : teams_) datas.push_back(teamRecord(id(t, "teamId")));
     return listEnvelope(std::move(datas));
+}
+
+FixtureStore::json FixtureStore::teamsOfPhones(const std::string& phoneList) const {
+    std::lock_guard lock(mutex_);
+    std::set<std::string> phones;
+    for (std::size_t at = 0; at <= phoneList.size();) {
+        const std::size_t bar = std::min(phoneList.find('|', at), phoneList.size());
+        if (bar > at) phones.insert(phoneList.substr(at, bar - at));
+        at = bar + 1;
+    }
+    json datas = json::array();
+    for (const auto& t : teams_) {
+        const std::int64_t teamId = id(t, "teamId");
+        for (const auto& u : users_)
+            if (phones.count(u.value("telphone", "")) && belongsToTeam(id(u, "usersId"), teamId)) {
+                datas.push_back(teamRecord(teamId));
+                break;
+            }
+    }
+    return listEnvelope(std::move(datas));
+}
+
+FixtureStore::json FixtureStore::setTeamFollow(std::int64_t viewer, std::int64_t teamId, bool follow) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (!find(teams_, "teamId", teamId)) return refused("球队不存在");
+    if (follow)
+        teamFollows_.insert({viewer, teamId});
+    else
+        teamFollows_.erase({viewer, teamId});
+    return ok();
 }
 
 FixtureStore::json FixtureStore::tweetRecord(const json& tweet, std::int64_t viewer) const {

@@ -81,6 +81,10 @@ public:
     json teamMatches(std::int64_t teamId, std::int64_t viewer, const SchedulePage& page) const;
     json userMatches(std::int64_t viewer, const SchedulePage& page) const;
     json searchTeams() const;
+    // Finding teams: the teams of the users whose mobile numbers the "|"-joined list holds, and the
+    // viewer's team follows (kept in memory).
+    json teamsOfPhones(const std::string& phoneList) const;
+    json setTeamFollow(std::int64_t viewer, std::int64_t teamId, bool follow);
 
     json match(std::int64_t matchId, std::int64_t viewer) const;
     // Sets `member`'s state in the match as `actor` asks: themselves, or a captain or manager of
@@ -177,6 +181,7 @@ private:
     json groups_;  // member groups, changed by the group screens
     std::set<std::pair<std::int64_t, std::int64_t>> praised_;  // (user, post)
     std::set<std::int64_t> clockedIn_;                          // users who clocked in this session
+    std::set<std::pair<std::int64_t, std::int64_t>> teamFollows_;  // (user, team) followed this session
     int uploads_ = 0;
     std::map<std::int64_t, json> events_;  // match → the events recorded this session
     std::vector<std::string> problems_;  // what the last load left out
