@@ -245,6 +245,7 @@ std::string Simulator::perform(const Step& step) {
         case Step::Kind::Drag: why = Finger::drag(a[0], a[1]); break;
         case Step::Kind::Pick: why = Finger::pick(std::stoi(a[0]), std::stoi(a[1]), std::stoi(a[2])); break;
         case Step::Kind::Tab: why = Finger::goToTab(a[0]); break;
+        case Step::Kind::Photo: why = Finger::choosePhoto(a[0]); break;
         case Step::Kind::Open:
             why = a[0] == ScreenTable::kMessageCentre ? openMessageCentre() : openScreen(a);
             break;
