@@ -227,6 +227,8 @@ const std::vector<Route>& routes() {
         });
         add("POST", "apis/team/group/delete", [](Call& c) { return c.store.deleteGroup(c.viewer, c.number("groupId")); });
         add("GET", "apis/team/getLivenessByTeamId", [](Call& c) { return c.store.liveness(c.number("teamId")); });
+        // Finding teams: the contacts tab's teams.
+        add("POST", "apis/search/team", [](Call& c) { return c.store.teamsOfPhones(c.param("phoneList")); });
         return r;
     }();
     return table;

@@ -19,6 +19,7 @@
 #include "kivora/common/Encrypto.h"
 #include "kivora/model/DressesPlayerScoreModel.h"
 #include "kivora/model/GroupRecords.h"
+#include "kivora/model/ModelSearchTeamInfo.h"
 #include "kivora/model/ModelTeamPlayer.h"
 #include "kivora/model/ModelAdvanceTweet.h"
 #include "kivora/model/ModelTweetComment.h"
@@ -1154,4 +1155,28 @@ TEST_F(DemoServerTest, PitchSearchPagesByKeywordAndPositionAndKeepsFavourites) {
     // A proposal needs a name and an address.
     EXPECT_EQ(call("POST", "api/v1/pitches/uploadPitch", captain, "name=%E6%96%B0%E5%9C%BA&location=%E8%B7%AF1").body["status"], 0);
     EXPECT_EQ(call("POST", "api/v1/pitches/uploadPitch", captain, "name=&location=x").body["status"], -1);
+}
+
+TEST_F(DemoServerTest, ContactsFindTheirTeamsAndATeamCanBeFollowed) {
+    const std::string newcomer = session(1006, "tk-1006-5e21a9");
+    // 13800138001 plays for 星河FC, 13800138005 for 青松联队 and 海风竞技; nobody has 13900000000.
+    const auto found = WrappersSearchTeamInfo::objectFromJSON(
+        call("POST", "apis/search/team", "", newcomer + "&phoneList=13800138001|13900000000|13800138005&start=0&count=20").text);
+    ASSERT_TRUE(found);
+    std::vector<std::int64_t> ids;
+    for (const auto& t : found->datas) ids.push_back(t->teamId);
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3})) << "each team once, in the fixtures' order";
+    EXPECT_EQ(found->datas[0]->teamName, "星河FC");
+    EXPECT_EQ(call("POST", "apis/search/team", "", newcomer + "&phoneList=").body["datas"].size(), 0u);
+    // The newcomer has no team.
+    EXPECT_EQ(call("GET", "apis/team/getMineTeam", newcomer + "&userId=1006").body["datas"].size(), 0u);
+
+    const auto followed = [&] { return call("GET", "apis/team/getTeamInfoById", newcomer + "&teamId=2").body["isFollow"]; };
+    EXPECT_EQ(followed(), 0);
+    EXPECT_EQ(call("POST", "apis/team/follow", "", newcomer + "&teamId=2").body["status"], 1);
+    EXPECT_EQ(followed(), 1);
+    EXPECT_EQ(call("POST", "apis/team/unFollow", "", newcomer + "&teamId=2").body["status"], 1);
+    EXPECT_EQ(followed(), 0);
+    EXPECT_EQ(call("POST", "apis/team/follow", "", newcomer + "&teamId=99").body["status"], -1);
+    EXPECT_EQ(call("POST", "apis/team/follow", "", "teamId=2").body["status"], -1);
 }

@@ -87,6 +87,8 @@ public:
     json teamMatches(std::int64_t teamId, std::int64_t viewer, const SchedulePage& page) const;
     json userMatches(std::int64_t viewer, const SchedulePage& page) const;
     json searchTeams() const;
+    // Finding teams: the teams of the users whose mobile numbers the "|"-joined list holds.
+    json teamsOfPhones(const std::string& phoneList) const;
 
     json match(std::int64_t matchId, std::int64_t viewer) const;
     // Sets `member`'s state in the match as `actor` asks: themselves, or a captain or manager of

@@ -54,6 +54,7 @@
 #include "kivora/team/ContactCapitainViewController.h"
 #include "kivora/team/CreatTeamController.h"
 #include "kivora/team/FindTeamViewController.h"
+#include "kivora/team/FootBallTeamViewController.h"
 #include "kivora/team/KivoraMangerChooseViewController.h"
 #include "kivora/team/KivoraPlayerListView.h"
 #include "kivora/team/KivoraNewPlayerListViewController.h"
@@ -273,6 +274,9 @@ const std::vector<Row>& ScreenTable::rows() {
             value("sourceVC", &FindTeamViewController::sourceVC)}),
         row<AllTeamViewController>("AllTeamViewController", {idText("userID", &AllTeamViewController::userID)}),
         row<CreatTeamController>("CreatTeamController", {}),
+        // The find page of teams (isTEAM=true) or players.
+        row<FootBallTeamViewController>("FootBallTeamViewController",
+            {value("isTEAM", &FootBallTeamViewController::isTEAM)}),
         // The team form; an edit takes the team's whole record, read from the server by its id, as
         // the team page hands it over.
         row<NewTeamController>("NewTeamController", {value("isfromcreat", &NewTeamController::isfromcreat),
