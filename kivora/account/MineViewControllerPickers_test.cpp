@@ -205,6 +205,8 @@ TEST_F(MinePickersTest, TheBirthMonthPanelTakesTurnsWithTheList) {
     EXPECT_EQ(e.pickerType(), M::None);
     EXPECT_DOUBLE_EQ(e.pickerView()->frame().minY(), hidden);
     EXPECT_DOUBLE_EQ(raise(), 0);
+    e.sagin()->endEditing(true);
+    advance(1);
 }
 
 TEST_F(MinePickersTest, PicturesWithEachPanelOpen) {
