@@ -97,6 +97,8 @@ const std::vector<Route>& routes() {
             }
             return c.store.advanceUser(c.group(1), c.viewer);
         });
+        // The profile editor's save.
+        add("PUT", "apis/user/(\\d+)", [](Call& c) { return c.store.updateProfile(c.viewer, c.group(1), c.params); });
         add("POST", "apis/user/follow", [](Call& c) { return c.store.setFollow(c.viewer, c.number("userId"), true); });
         add("POST", "apis/user/unFollow", [](Call& c) { return c.store.setFollow(c.viewer, c.number("userId"), false); });
         add("GET", "apis/user/getById", [](Call& c) { return c.store.user(c.number("userId")); });

@@ -30,6 +30,7 @@
 #include "kivora/model/ModelUploadDTO.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/ModelPlayerData.h"
+#include "base/DateFormatter.h"
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/model/WrapperLaunchData.h"
 #include "kivora/model/WrapperTeamAllInfo.h"
@@ -1179,4 +1180,35 @@ TEST_F(DemoServerTest, ContactsFindTheirTeamsAndATeamCanBeFollowed) {
     EXPECT_EQ(followed(), 0);
     EXPECT_EQ(call("POST", "apis/team/follow", "", newcomer + "&teamId=99").body["status"], -1);
     EXPECT_EQ(call("POST", "apis/team/follow", "", "teamId=2").body["status"], -1);
+}
+
+TEST_F(DemoServerTest, TheProfileEditorSavesTheOwnRecordUntilTheServerStops) {
+    const std::string fields =
+        "&userName=%E9%99%88%E5%BF%97&userGender=0&userNickName=&userCategory=1&userBelongToMainTeam=3"
+        "&position=7&userImage=images%2Fu%2Fnew.png&userBirthday=1991-03-01%20&userSignature=%E5%91%A8%E6%9C%AB"
+        "&userHeight=181&userWeight=75&telphone=13999999999&userAreaId=440300";
+    EXPECT_EQ(call("PUT", "apis/user/1001", captain + fields).body["status"], 1);
+    const auto profile =
+        WrapperAdvanceUser::objectFromJSON(call("GET", "api/v1/users/1001", captain + "&user_id=1001").text);
+    ASSERT_TRUE(profile && profile->data);
+    const ModelUser& u = *profile->data;
+    EXPECT_EQ(u.userName, "陈志");
+    EXPECT_EQ(u.userGender, 0);
+    EXPECT_EQ(u.position, 7);
+    EXPECT_EQ(u.userImage, "images/u/new.png");
+    EXPECT_EQ(u.userSignature, "周末");
+    EXPECT_EQ(u.userHeight, 181);
+    EXPECT_EQ(u.userWeight, 75);
+    EXPECT_EQ(u.userAreaId, 440300);
+    ASSERT_TRUE(u.userBirthday);
+    EXPECT_EQ(base::DateFormatter("yyyy-MM-dd", "GMT+0800").format(*u.userBirthday), "1991-03-01");
+    EXPECT_EQ(u.telphone, "13800138001") << "the number changes through the rebinding only";
+    EXPECT_EQ(u.userBelongToMainTeam, 1) << "and the main team through its own operation";
+
+    // Someone else's record, nobody signed in, or no name: refused and unchanged.
+    for (const auto& [who, path] : {std::pair{member, "apis/user/1001"}, std::pair{guest, "apis/user/1001"},
+                                    std::pair{captain, "apis/user/9999"}})
+        EXPECT_EQ(call("PUT", path, who + fields).body["status"], -1) << who << " " << path;
+    EXPECT_EQ(call("PUT", "apis/user/1001", captain + "&userName=").body["status"], -1);
+    EXPECT_EQ(call("GET", "apis/user/getById", captain + "&userId=1001").body["data"]["userName"], "陈志");
 }

@@ -48,6 +48,8 @@ public:
     // The token is the first part of an "account/getToken" answer for the new number: "sms-" + number.
     json reBind(std::int64_t viewer, const std::string& newPhone, const std::string& code, const std::string& token);
     json advanceUser(std::int64_t userId, std::int64_t viewer = 0) const;  // data and the profile figures
+    // The profile editor's save of the viewer's own record (not the number, not the main team).
+    json updateProfile(std::int64_t viewer, std::int64_t userId, const FormParams& form);
     // Follows or unfollows `userId` for the viewer.
     json setFollow(std::int64_t viewer, std::int64_t userId, bool follow);
     json mineTeams(std::int64_t userId) const;
