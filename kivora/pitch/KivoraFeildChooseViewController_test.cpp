@@ -434,7 +434,9 @@ TEST_F(GameChooserUploadTest, ASuccessAnswersTheUploadedNameUnlessItHoldsAnEmoji
     EXPECT_TRUE(answers.empty());
     EXPECT_FALSE(popped());
 
+    advance(3);
     uitest::tap(chooser->noPitchPrompt()->uploadButton());
+    ASSERT_TRUE(chooser->alphaView());
     formView = chooser->alphaView();
     fill("新场", "路1号");
     uitest::tap(formView->confirmButton());
