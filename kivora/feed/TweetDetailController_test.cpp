@@ -119,6 +119,8 @@ TEST_F(TweetDetailTest, TheStripDrawsEachLikersPicture) {
     }
     serveRecords(list, 6);
     auto page = open();
+    // Either list's reply ends the footer's refresh, so wait for the likers' own.
+    ASSERT_TRUE(runUntil([&] { return page->likes != nullptr; }));
     ASSERT_TRUE(loaded(*page, 2));
     page->view()->layoutIfNeeded();
     auto cells = uitest::findAllOfType<ImageViewCell>(*page->imagetable);
@@ -177,7 +179,8 @@ TEST_F(TweetDetailTest, ACommentReloadsFromTheNewestAndAFailedOneComesBack) {
     serveRecords(records(20));
     auto page = open();
     ASSERT_TRUE(loaded(*page, 2));
-    ASSERT_TRUE(runUntil([&] { return page->pinglunarray.size() == 20u; }));
+    // A late likers' reply ends the footer's refresh, so it must be in before the load-more.
+    ASSERT_TRUE(runUntil([&] { return page->pinglunarray.size() == 20u && page->likes != nullptr; }));
     page->commentFooter()->beginRefreshing();
     ASSERT_TRUE(loaded(*page, 4));
     ASSERT_TRUE(runUntil([&] { return page->pinglunarray.size() == 40u; }));

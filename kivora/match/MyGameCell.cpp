@@ -2,11 +2,23 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <numbers>
 
+#include <unicode/calendar.h>
+#include <unicode/dtfmtsym.h>
+#include <unicode/numsys.h>
+#include <unicode/timezone.h>
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "base/Calendar.h"
 #include "base/DateFormatter.h"
+#include "base/DeviceSettings.h"
 #include "kivora/common/Clipping.h"
 #include "kivora/common/KivoraProgressBar.h"
 #include "kivora/common/ServerImage.h"
@@ -41,8 +53,7 @@ std::string orUndecided(const std::string& text) { return text.empty() ? MyGameC
 
 // Formatters kept by pattern: an empty zone and locale are the device's, read at each use, so a
 // kept one writes what a fresh one would.
-std::string formatted(const char* pattern, const std::optional<base::Date>& date) {
-    if (!date) return {};
+std::string formatterText(const char* pattern, base::Date date) {
     static std::mutex mutex;
     static std::map<std::string, base::DateFormatter, std::less<>> kept;
     const base::DateFormatter* formatter;
@@ -52,7 +63,103 @@ std::string formatted(const char* pattern, const std::optional<base::Date>& date
         if (it == kept.end()) it = kept.emplace(pattern, base::DateFormatter(pattern)).first;
         formatter = &it->second;
     }
-    return formatter->format(*date);
+    return formatter->format(date);
+}
+
+// The card's patterns hold only two-digit month, day, hour and minute fields, the short weekday
+// and literal text. A card shows several of them, so they are written here from the wall-clock
+// fields, with the weekday names of the device's locale, where that gives the formatter's own
+// text: a Gregorian calendar and ASCII digits, dates well after the Julian calendar. Anything
+// else goes to the formatter.
+class QuickDates {
+public:
+    std::optional<std::string> format(std::string_view pattern, base::Date date) {
+        std::lock_guard lock(mutex_);
+        if (!zoneFor(base::DeviceSettings::timeZone()) || !localeFor(base::DeviceSettings::locale())) return std::nullopt;
+        const auto ms = std::chrono::floor<std::chrono::milliseconds>(date);
+        std::int32_t raw = 0, dst = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        zone_->getOffset(static_cast<UDate>(ms.time_since_epoch().count()), false, raw, dst, status);
+        if (U_FAILURE(status)) return std::nullopt;
+        const auto local = ms + std::chrono::milliseconds(raw + dst);
+        const auto day = std::chrono::floor<std::chrono::days>(local);
+        const std::chrono::year_month_day ymd{day};
+        if (!ymd.ok() || ymd.year() < std::chrono::year(1900) || ymd.year() > std::chrono::year(9999)) return std::nullopt;
+        const auto minutes = std::chrono::floor<std::chrono::minutes>(local - day).count();
+        const int fields[] = {static_cast<int>(static_cast<unsigned>(ymd.month())),
+                              static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(minutes / 60),
+                              static_cast<int>(minutes % 60)};
+        std::string out;
+        for (std::size_t i = 0; i < pattern.size();) {
+            const char c = pattern[i];
+            std::size_t run = 1;
+            while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            if (c == '\'') return std::nullopt;
+            if (!letter) {
+                out.append(pattern.substr(i, run));
+            } else if (c == 'c' && run == 3) {
+                out += weekdays_[std::chrono::weekday{day}.c_encoding()];
+            } else {
+                static constexpr std::string_view kTwoDigit = "MdHm";
+                const auto field = kTwoDigit.find(c);
+                if (run != 2 || field == std::string_view::npos) return std::nullopt;
+                const int value = fields[field];
+                out += static_cast<char>('0' + value / 10);
+                out += static_cast<char>('0' + value % 10);
+            }
+            i += run;
+        }
+        return out;
+    }
+
+private:
+    bool zoneFor(const std::string& device) {
+        if (zone_ && device == zoneId_) return true;
+        zoneId_ = device;
+        zone_.reset(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(base::effectiveTimeZone({}))));
+        return zone_ != nullptr;
+    }
+
+    bool localeFor(const std::string& device) {
+        if (localeKnown_ && device == localeId_) return localeQuick_;
+        localeKnown_ = true;
+        localeId_ = device;
+        localeQuick_ = false;
+        icu::Locale locale(device.c_str());
+        if (locale.isBogus()) locale = icu::Locale::getRoot();
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberingSystem> digits(icu::NumberingSystem::createInstance(locale, status));
+        if (U_FAILURE(status) || !digits || std::string_view(digits->getName()) != "latn") return false;
+        std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
+        if (U_FAILURE(status) || !calendar || std::string_view(calendar->getType()) != "gregorian") return false;
+        const icu::DateFormatSymbols symbols(locale, status);
+        if (U_FAILURE(status)) return false;
+        int32_t count = 0;
+        const icu::UnicodeString* names =
+            symbols.getWeekdays(count, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::ABBREVIATED);
+        if (!names || count < 8) return false;
+        // ICU counts Sunday as 1, the calendar's weekday as 0.
+        for (int d = 0; d < 7; ++d) {
+            weekdays_[d].clear();
+            names[d + 1].toUTF8String(weekdays_[d]);
+        }
+        localeQuick_ = true;
+        return true;
+    }
+
+    std::mutex mutex_;
+    std::string zoneId_, localeId_;
+    std::unique_ptr<icu::TimeZone> zone_;
+    bool localeKnown_ = false, localeQuick_ = false;
+    std::string weekdays_[7];
+};
+
+std::string formatted(const char* pattern, const std::optional<base::Date>& date) {
+    if (!date) return {};
+    static QuickDates quick;
+    if (auto text = quick.format(pattern, *date)) return std::move(*text);
+    return formatterText(pattern, *date);
 }
 
 std::string printed(const char* format, long long a) {
@@ -67,15 +174,21 @@ std::string printed(const char* format, long long a, long long b) {
     return buf;
 }
 
-// Faces are looked up once per name and size: every card asks for the same dozen.
+// Faces are looked up once per name and size: every card asks for the same dozen, by the same
+// few names, so a short list finds them without building a key.
 ui::Font cachedFont(const char* name, double size) {
+    struct Kept {
+        std::string name;
+        double size;
+        ui::Font font;
+    };
     static std::mutex mutex;
-    static std::map<std::pair<std::string, double>, ui::Font> kept;
+    static std::vector<Kept> kept;
     std::lock_guard lock(mutex);
-    auto key = std::make_pair(std::string(name), size);
-    auto it = kept.find(key);
-    if (it == kept.end()) it = kept.emplace(std::move(key), widget::font(name, size)).first;
-    return it->second;
+    for (const Kept& k : kept)
+        if (k.size == size && std::strcmp(k.name.c_str(), name) == 0) return k.font;
+    kept.push_back({name, size, widget::font(name, size)});
+    return kept.back().font;
 }
 
 void rule(ui::View& parent, const ui::Rect& frame) {

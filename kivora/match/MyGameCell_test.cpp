@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/DateFormatter.h"
+#include "base/DeviceSettings.h"
 #include "base/UserDefaults.h"
 #include "kit/KitTestFixture.h"
 #include "kivora/match/KivoraMatchManager.h"
@@ -397,6 +398,47 @@ TEST_F(MyGameCellTest, EachVariantHasItsCardTopAndTimeline) {
             EXPECT_EQ(bars[1]->backgroundColor(), ui::Color::rgb(0, 61, 78)) << name;
         }
     }
+}
+
+// The card writes its dates itself where it can; the texts are the formatter's in every zone and
+// locale, across daylight-saving changes and year ends, and for locales it leaves to the formatter.
+TEST_F(MyGameCellTest, DateTextsAreTheFormattersInEveryZoneAndLocale) {
+    using namespace std::chrono;
+    // The fixture's now is read in the device's locale; these cards take one that is not.
+    KivoraMatchManager::setClassNowSource([] { return base::Date(sys_days(2016y / 3 / 5) + hours(10)); });
+    const auto utc = [](year_month_day day, int h, int min, int sec) {
+        return base::Date(sys_days(day) + hours(h) + minutes(min) + seconds(sec));
+    };
+    const base::Date moments[] = {utc(2016y / 3 / 13, 6, 59, 59), utc(2016y / 3 / 13, 7, 0, 0),
+                                  utc(2016y / 11 / 6, 5, 30, 0),   utc(2016y / 12 / 31, 15, 59, 0),
+                                  utc(2016y / 12 / 31, 16, 0, 0),  utc(2016y / 2 / 29, 23, 59, 59),
+                                  utc(1899y / 12 / 31, 23, 0, 0),  utc(1890y / 6 / 1, 12, 0, 0),
+                                  utc(2038y / 1 / 19, 3, 14, 7),   utc(1970y / 1 / 1, 0, 0, 0)};
+    using Init = std::shared_ptr<MyGameCell> (*)(ui::TableViewCellStyle, const std::string&, std::shared_ptr<ModelMatch>);
+    struct Shown {
+        Init init;
+        std::int64_t type;
+        const char* pattern;
+    };
+    const Shown shown[] = {{&MyGameCell::initMainPageHistoryCellWithStyle, 7, "MM月dd日 ccc"},
+                           {&MyGameCell::initScheduleCellWithStyle, 7, "HH:mm"},
+                           {&MyGameCell::initMainPageScheduleCellWithStyle, 128, "MM月dd日 ccc HH:mm"}};
+    for (const char* zone : {"Asia/Shanghai", "UTC", "America/New_York", "Asia/Kolkata", "GMT-0930"})
+        for (const char* locale : {"zh_CN", "en_US", "ar_EG", "th_TH", "fa_IR"}) {
+            base::DeviceSettings::setTimeZone(zone);
+            base::DeviceSettings::setLocale(locale);
+            for (const base::Date moment : moments)
+                for (const Shown& s : shown) {
+                    auto m = game(0);
+                    m->matchType = s.type;
+                    m->matchTime = moment;
+                    auto cell = place(s.init(ui::TableViewCellStyle::Default, "c", m));
+                    ASSERT_TRUE(cell->time()) << s.pattern << " " << zone << " " << locale;
+                    EXPECT_EQ(cell->time()->text(), base::DateFormatter(s.pattern).format(*m->matchTime))
+                        << zone << " " << locale << " " << base::DateFormatter("yyyy-MM-dd HH:mm:ss", "UTC").format(moment)
+                        << " " << s.pattern;
+                }
+        }
 }
 
 TEST_F(MyGameCellTest, EachVariantShowsItsMatch) {

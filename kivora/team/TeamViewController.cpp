@@ -20,6 +20,7 @@
 #include "kivora/net/KivoraRequestController.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/KivoraNewPlayerListViewController.h"
+#include "kivora/team/RequestView.h"
 #include "kivora/team/TeamCell_1.h"
 #include "kivora/team/TeamCell_3.h"
 #include "kivora/team/TeamDetailView.h"
@@ -119,9 +120,9 @@ void TeamViewController::buildAnswerBar() {
     table.setFrame({0, 0, size.width, table.frame().height() - kAnswerBarHeight});
     const ui::Rect barFrame{0, table.frame().height(), size.width, kAnswerBarHeight};
     if (isfromeMessage == kAddAgree) {
-        // The answer buttons are the answer bar's own.
-        requestView_ = ui::make<ui::View>(barFrame);
-        requestView_->setBackgroundColor(widget::colors::kBar);
+        requestView_ = RequestView::load();
+        requestView_->setFrame(barFrame);
+        requestView_->setDelegate(std::weak_ptr<RequestViewDelegate>(self()));
         view()->addSubview(requestView_);
         view()->bringSubviewToFront(requestView_.get());
         return;
@@ -351,8 +352,3 @@ void TeamViewController::openRoster(int place) {
 void TeamViewController::scoreLableGestureRecognizer() { openRoster(kRecordPlace); }
 void TeamViewController::AttenRateLableGestureRecognizer() { openRoster(kAttendancePlace); }
 
-// The membership actions and menus belong to the page's actions; nothing here yet.
-void TeamViewController::beMembersClick() {}
-void TeamViewController::beBabyClick() {}
-void TeamViewController::leaderOptionCikced() {}
-void TeamViewController::userOptionClicked() {}

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "kivora/base/BaseViewController.h"
+#include "kivora/team/RequestViewDelegate.h"
 #include "kivora/team/TeamDetailViewDelegate.h"
 #include "kivora/team/TeamViewDelegate.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
 #include "ui/TableView.h"
 
 namespace ui {
@@ -18,8 +21,10 @@ class ImageView;
 class Label;
 class View;
 }  // namespace ui
+class KivoraProgressHud;
 class KivoraRequestController;
 class ModelUser;
+class RequestView;
 class TeamCell_1;
 class TeamCell_3;
 class WrapperTeamAllInfo;
@@ -29,7 +34,10 @@ class TeamViewController : public BaseViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
                            public TeamViewDelegate,
-                           public TeamDetailViewDelegate {
+                           public TeamDetailViewDelegate,
+                           public RequestViewDelegate,
+                           public ui::ActionSheetDelegate,
+                           public ui::AlertViewDelegate {
 public:
     static constexpr const char* kTitle = "球队详情";
     static constexpr const char* kInterfaceFile = "TeamViewController";
@@ -66,6 +74,47 @@ public:
     static constexpr const char* kRosterTitle = "大名单(%lu)";
     static constexpr int kRecordPlace = 3;
     static constexpr int kAttendancePlace = 2;
+
+    // Actions: menus, confirmations and results.
+    static constexpr const char* kMenuTitle = "请选择";
+    static constexpr const char* kCancelTitle = "取消";
+    static constexpr const char* kEditTeamItem = "编辑球队";
+    static constexpr const char* kArmbandItem = "移交队长袖标";
+    static constexpr const char* kDissolveItem = "解散球队";
+    static constexpr const char* kQuitItem = "退出球队";
+    static constexpr const char* kNotMemberMessage = "你还未加入该球队";
+    static constexpr int kApplyTag = 357;
+    static constexpr int kRemoveManagerTag = 358;
+    static constexpr int kQuitTag = 359;
+    static constexpr int kDissolveTag = 360;
+    static constexpr int kBabyTag = 0;
+    static constexpr const char* kPendingMessage = "申请处理中，24小时后方可再次提出申请哦";
+    static constexpr const char* kBusyMessage = "服务器繁忙，请稍后再试";
+    static constexpr const char* kPendingButton = "确认";
+    static constexpr const char* kDoneText = "操作成功";
+    static constexpr const char* kFailedText = "操作失败";
+    static constexpr const char* kWorkingText = "正在处理";
+    static constexpr const char* kQuitDoneText = "退出球队成功！";
+    static constexpr const char* kDissolveDoneText = "球队解散成功！";
+    static constexpr const char* kFollowedText = "关注球队成功！";
+    static constexpr const char* kUnfollowedText = "取消关注球队成功！";
+    static constexpr const char* kDissolvePath = "apis/team/dissolveTheTeam";
+    static constexpr const char* kQuitEvent = "40";
+    static constexpr const char* kDissolveEvent = "41";
+    static constexpr const char* kFollowEvent = "1074";
+    static constexpr const char* kShareEvent = "1069";
+    static constexpr double kCloseDelay = 1.5;
+    static constexpr double kHudHideDelay = 0.5;
+    static constexpr double kLabelFade = 0.5;
+    static constexpr double kLabelHold = 1;
+    static constexpr double kLabelWidth = 200;
+    static constexpr double kLabelHeight = 80;
+    // The page's picture.
+    static constexpr const char* kShareHead = "personal_share_head";
+    static constexpr const char* kShareTail = "personal_share_tail";
+    static constexpr double kPictureDetailHeight = 480;
+    static constexpr double kPictureHeaderOverlap = 98;
+    static constexpr double kPictureCut = 138;
 
     TeamViewController();
     ~TeamViewController() override;
@@ -107,11 +156,25 @@ public:
     void scoreLableGestureRecognizer() override;
     void AttenRateLableGestureRecognizer() override;
 
-    // The bottom bar's halves and the right bar menus; the membership actions answer them.
+    // The bottom bar's halves and the right bar menus (TeamViewControllerActions.cpp).
     void beMembersClick();
     void beBabyClick();
     void leaderOptionCikced();
     void userOptionClicked();
+    void clickedButtonAtIndex(ui::ActionSheet& sheet, int index) override;
+    void clickedButtonAtIndex(ui::AlertView& alert, int index) override;
+    void applyButtonClicked() override;
+    // The answer bar.
+    void mrightClick() override;
+    void mwrongClick() override;
+    // The card's manager slots: 0 appoints, k ≥ 1 removes manager k.
+    void managerDeleteBtnClicked(int slot) override;
+    void followTeam(const std::string& teamId) override;
+    void unFollowTeam(const std::string& teamId) override;
+    // Sends membership `code` (apply, apply as football baby, accept, decline) for the page's team.
+    void teamReuest(int code);
+    // The page's picture, shared (TeamViewControllerPicture.cpp).
+    void teamShareClicked() override;
 
     // State.
     const std::shared_ptr<WrapperTeamAllInfo>& teamAllInfo() const { return teamAllInfo_; }
@@ -132,8 +195,12 @@ public:
     ui::Label* lbeibi() const { return lbeibi_.get(); }
     ui::ImageView* ibaibi() const { return ibaibi_.get(); }
     const std::vector<std::shared_ptr<ui::View>>& autoLayout() const { return autoLayout_; }
-    ui::View* requestView() const { return requestView_.get(); }
+    RequestView* requestView() const { return requestView_.get(); }
     ui::Label* chartView() const { return chartView_.get(); }
+    const std::shared_ptr<ModelUser>& seletedManager() const { return seletedManager_; }
+    const std::string& serverResult() const { return serverResult_; }
+    // The result label; null until first shown.
+    ui::Label* lab() const { return lab_.get(); }
 
 private:
     std::shared_ptr<TeamViewController> self();
@@ -146,6 +213,27 @@ private:
     void push(std::shared_ptr<ui::ViewController> screen);
     void openSchedule(bool history);
     void openRoster(int place);
+    // Actions.
+    struct MenuItem {
+        const char* title;
+        void (TeamViewController::*action)();
+    };
+    void showMenu(const std::vector<MenuItem>& items, bool destructive);
+    void confirm(int tag, const std::string& name = "");
+    void openTeamForm();
+    void openArmbandList();
+    void confirmQuit();
+    void confirmDissolve();
+    void quitFromMemberMenu();
+    void applyToJoin();
+    void applyAsBaby();
+    void quit();
+    void dissolve();
+    void removeManager();
+    void runFollow(bool follow, const std::string& teamId);
+    void showResult(ui::View& in, const std::string& text);
+    void toast(const std::string& text);
+    void closeLater();
 
     std::shared_ptr<WrapperTeamAllInfo> teamAllInfo_;
     std::shared_ptr<WrappersTeamMembers> mineAllTeam_;
@@ -162,6 +250,13 @@ private:
     std::shared_ptr<ui::Label> lShenQing_, lbeibi_;
     std::shared_ptr<ui::ImageView> iShenQing_, ibaibi_;
     std::vector<std::shared_ptr<ui::View>> autoLayout_;
-    std::shared_ptr<ui::View> requestView_;
+    std::shared_ptr<RequestView> requestView_;
     std::shared_ptr<ui::Label> chartView_;
+    std::vector<MenuItem> menu_;
+    std::shared_ptr<ModelUser> seletedManager_;
+    std::string serverResult_;
+    std::shared_ptr<ui::Label> lab_;
+    // Never added to a view: follow changes show nothing while they run.
+    std::shared_ptr<KivoraProgressHud> followHud_;
+    bool closing_ = false;
 };

@@ -229,10 +229,11 @@ bool Layer::isDescendantOf(const Layer* ancestor) const {
 }
 
 void Layer::detach(const Layer* child) {
-    auto it = std::find_if(sublayers_.begin(), sublayers_.end(), [&](const auto& l) { return l.get() == child; });
-    if (it == sublayers_.end()) return;
+    // From the top: the layers let go most often are the last ones added.
+    auto it = std::find_if(sublayers_.rbegin(), sublayers_.rend(), [&](const auto& l) { return l.get() == child; });
+    if (it == sublayers_.rend()) return;
     (*it)->superlayer_ = nullptr;
-    sublayers_.erase(it);
+    sublayers_.erase(std::next(it).base());
     invalidate();
 }
 

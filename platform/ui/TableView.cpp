@@ -189,6 +189,7 @@ void TableView::registerCellFactory(const std::string& identifier, CellFactory f
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier) {
+    dequeuedIdentifiers_.insert(identifier);
     if (auto cell = reuseQueue_.take(identifier)) {
         cell->prepareForReuse();
         return cell;
@@ -215,7 +216,8 @@ void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
     if (!cell) return;
     cell->hideDeleteConfirmation();
     cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty()) reuseQueue_.push(cell->reuseIdentifier(), cell);
+    if (!cell->reuseIdentifier().empty() && dequeuedIdentifiers_.count(cell->reuseIdentifier()))
+        reuseQueue_.push(cell->reuseIdentifier(), cell);
 }
 
 // --- Layout of the rows -----------------------------------------------------------------------

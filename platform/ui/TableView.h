@@ -2,7 +2,8 @@
 // A vertical list of sections of rows, drawn from a data source and shaped by a delegate, both
 // held weakly. Rows are laid out once per reload (a running sum of their heights) and cells are
 // asked for only while their row intersects the visible bounds; a cell whose row scrolls away
-// goes to the reuse queue of its identifier. Section headers and footers are asked for when they
+// goes to the reuse queue of its identifier, once the owner has dequeued that identifier (a list
+// that makes a new cell per row lets its cells go). Section headers and footers are asked for when they
 // come into view. A data source that disagrees with an insertion or deletion gets a full reload.
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ui/IndexPath.h"
@@ -258,6 +260,9 @@ private:
 
     std::unordered_map<std::string, CellFactory> factories_;
     ReuseQueue<TableViewCell> reuseQueue_;
+    // Identifiers the owner has asked to dequeue: cells of other identifiers are let go when
+    // they leave, as nobody would take them off the queue.
+    std::unordered_set<std::string> dequeuedIdentifiers_;
 
     std::vector<Section> sections_;
     double sectionsTop_ = 0;

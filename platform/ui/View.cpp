@@ -25,6 +25,35 @@ std::weak_ptr<int> gLayoutPassToken;
 
 constexpr Color kSystemTint = Color::rgb(0, 122, 255);
 
+// Walks a snapshot of `views`, each kept alive for the walk, so a step may change the list. The
+// snapshots share one stack: walks (nested ones too) allocate nothing once it has grown.
+std::vector<std::shared_ptr<View>>& snapshotStack() {
+    static std::vector<std::shared_ptr<View>> stack;
+    return stack;
+}
+
+template <class Step>
+void forEachOf(const std::vector<std::shared_ptr<View>>& views, Step&& step) {
+    if (views.empty()) return;
+    auto& stack = snapshotStack();
+    const std::size_t base = stack.size();
+    stack.insert(stack.end(), views.begin(), views.end());
+    const std::size_t end = stack.size();
+    struct Pop {
+        std::size_t base;
+        ~Pop() {
+            auto& stack = snapshotStack();
+            // One at a time: a view let go here may itself walk the stack as it goes.
+            while (stack.size() > base) {
+                auto last = std::move(stack.back());
+                stack.pop_back();
+            }
+        }
+    } pop{base};
+    // By index: nested walks may move the stack's storage, never its entries below their base.
+    for (std::size_t i = base; i < end; ++i) step(*stack[i]);
+}
+
 ContentsGravity gravityFor(ContentMode mode) {
     static constexpr std::pair<ContentMode, ContentsGravity> table[] = {
         {ContentMode::ScaleToFill, ContentsGravity::Resize},
@@ -64,9 +93,13 @@ void View::init() {
 
 View::~View() {
     for (auto& r : recognizers_) r->attach(nullptr);
-    for (auto& child : subviews_) {
-        child->superview_ = nullptr;
-        child->layer_->removeFromSuperlayer();
+    // Back to front: each child's layer is then the last sublayer, let go without a search.
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+        View& child = **it;
+        child.superview_ = nullptr;
+        child.layer_->removeFromSuperlayer();
+        // A child someone else keeps is a root now; what it still has to lay out gets its pass.
+        if (child.subtreeNeedsLayout_ && it->use_count() > 1) scheduleLayout(child);
     }
     if (layer_->owner == this) layer_->owner = nullptr;
 }
@@ -91,8 +124,9 @@ void View::setBounds(const Rect& b) {
 
 void View::sizeChanged(Size oldSize) {
     if (autoresizesSubviews_)
-        for (auto& child : std::vector(subviews_))
-            if (child->autoresizingMask_ != AutoresizingMask::None) child->resizeWithOldSuperviewSize(oldSize);
+        forEachOf(subviews_, [&](View& child) {
+            if (child.autoresizingMask_ != AutoresizingMask::None) child.resizeWithOldSuperviewSize(oldSize);
+        });
     setNeedsLayout();
 }
 
@@ -211,8 +245,9 @@ void View::setTintColor(const std::optional<Color>& color) {
 
 void View::notifyTintChange() {
     tintColorDidChange();
-    for (auto& child : std::vector(subviews_))
-        if (!child->tintColor_) child->notifyTintChange();
+    forEachOf(subviews_, [](View& child) {
+        if (!child.tintColor_) child.notifyTintChange();
+    });
 }
 
 void View::setNeedsDisplay() { layer_->setNeedsDisplay(); }
@@ -312,8 +347,8 @@ void View::insertSubviewAt(std::shared_ptr<View> view, std::size_t index) {
     if (oldWindow != newWindow) view->notifyWindowChange(newWindow, false);
     if (!view->tintColor_) view->notifyTintChange();
     didAddSubview(view.get());
+    // The parent's pass reaches the child and what it holds: its root is found at the pass.
     setNeedsLayout();
-    if (view->needsLayout_) scheduleLayout(*view);
 }
 
 void View::removeFromSuperview() {
@@ -331,6 +366,8 @@ void View::removeFromSuperview() {
     parent->subviews_.erase(parent->subviews_.begin() + static_cast<std::ptrdiff_t>(parent->indexOf(this)));
     superview_ = nullptr;
     layer_->removeFromSuperlayer();
+    // A root now: what it still has to lay out gets a pass of its own.
+    if (subtreeNeedsLayout_) scheduleLayout(*this);
     didMoveToSuperview();
     if (oldWindow) notifyWindowChange(nullptr, false);
     if (!tintColor_) notifyTintChange();
@@ -359,7 +396,7 @@ void View::notifyWindowChange(Window* newWindow, bool before) {
         willMoveToWindow(newWindow);
     else
         didMoveToWindow();
-    for (auto& child : std::vector(subviews_)) child->notifyWindowChange(newWindow, before);
+    forEachOf(subviews_, [&](View& child) { child.notifyWindowChange(newWindow, before); });
 }
 
 // --- Hit testing ------------------------------------------------------------------------------
@@ -403,7 +440,13 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
 void View::setNeedsLayout() {
     UI_ASSERT_MAIN_THREAD();
     needsLayout_ = true;
+    markSubtreeNeedsLayout();
     scheduleLayout(*this);
+}
+
+void View::markSubtreeNeedsLayout() {
+    // A marked view's ancestors are marked: the walk up stops at the first.
+    for (View* v = this; v && !v->subtreeNeedsLayout_; v = v->superview_) v->subtreeNeedsLayout_ = true;
 }
 
 void View::scheduleLayout(View& view) {
@@ -438,11 +481,17 @@ void View::runLayoutPass() {
 }
 
 void View::layoutIfNeeded() {
+    if (!subtreeNeedsLayout_) return;
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
     }
-    for (auto& child : std::vector(subviews_)) child->layoutIfNeeded();
+    forEachOf(subviews_, [](View& child) { child.layoutIfNeeded(); });
+    // Clean only when nothing below asked again meanwhile.
+    if (needsLayout_) return;
+    for (const auto& child : subviews_)
+        if (child->subtreeNeedsLayout_) return;
+    subtreeNeedsLayout_ = false;
 }
 
 Size View::sizeThatFits(Size) const { return bounds().size; }

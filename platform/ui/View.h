@@ -215,6 +215,7 @@ private:
     void sizeChanged(Size oldSize);
     void resizeWithOldSuperviewSize(Size oldSize);
     static void scheduleLayout(View& view);
+    void markSubtreeNeedsLayout();
     static void runLayoutPass();
 
     std::shared_ptr<Layer> layer_;
@@ -230,6 +231,8 @@ private:
     bool userInteractionEnabled_ = true;
     bool exclusiveTouch_ = false;
     bool needsLayout_ = true;
+    // This view or one below it needs layout: a pass skips the subtrees that don't.
+    bool subtreeNeedsLayout_ = true;
     bool layoutScheduled_ = false;
 };
 

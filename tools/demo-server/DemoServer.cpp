@@ -78,6 +78,7 @@ const std::vector<Route>& routes() {
         });
         add("POST", "account/bind",
             [](Call& c) { return c.store.bind(c.param("telphone"), c.param("Token"), c.param("code")); });
+        add("POST", "account/register", [](Call& c) { return c.store.registerUser(c.params); });
         add("GET", "account/getResetToken", [](Call& c) { return c.store.resetToken(c.param("telphone")); });
         add("POST", "account/resetPassword", [](Call& c) {
             return c.store.resetPassword(c.param("telphone"), c.param("Token"), c.param("code"), c.param("newUserPass"));
@@ -115,6 +116,10 @@ const std::vector<Route>& routes() {
         add("POST", "apis/team/manageTeamMember", [](Call& c) {
             return c.store.manageTeamMember(c.viewer, c.number("teamId"), c.number("operationType"));
         });
+        // Following a team from its page.
+        add("POST", "apis/team/follow", [](Call& c) { return c.store.setTeamFollow(c.viewer, c.number("teamId"), true); });
+        add("POST", "apis/team/unFollow",
+            [](Call& c) { return c.store.setTeamFollow(c.viewer, c.number("teamId"), false); });
         add("GET", "apis/team/index", [](Call& c) { return c.store.teamIndex(c.number("teamId"), c.viewer); });
         add("GET", "api/v1/teams/(\\d+)/matches",
             [](Call& c) { return c.store.teamMatches(c.group(1), c.viewer, c.schedulePage()); });
@@ -205,6 +210,8 @@ const std::vector<Route>& routes() {
         });
         add("POST", "apis/team/group/delete", [](Call& c) { return c.store.deleteGroup(c.viewer, c.number("groupId")); });
         add("GET", "apis/team/getLivenessByTeamId", [](Call& c) { return c.store.liveness(c.number("teamId")); });
+        // Finding teams: the contacts tab's teams.
+        add("POST", "apis/search/team", [](Call& c) { return c.store.teamsOfPhones(c.param("phoneList")); });
         return r;
     }();
     return table;

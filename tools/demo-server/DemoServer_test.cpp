@@ -19,6 +19,7 @@
 #include "kivora/common/Encrypto.h"
 #include "kivora/model/DressesPlayerScoreModel.h"
 #include "kivora/model/GroupRecords.h"
+#include "kivora/model/ModelSearchTeamInfo.h"
 #include "kivora/model/ModelTeamPlayer.h"
 #include "kivora/model/ModelAdvanceTweet.h"
 #include "kivora/model/ModelTweetComment.h"
@@ -154,6 +155,58 @@ TEST_F(DemoServerTest, TheSmsCodeAndTheBindingUseTheDemoCode) {
     }
 }
 
+TEST_F(DemoServerTest, ARegistrationCreatesAnAccountThatSignsIn) {
+    const std::string code = FixtureStore::kDemoSmsCode;
+    const std::string phone = "13912345678";
+    const std::string digest = sha1("qiuchang66");
+    const std::string avatar =
+        WrapperUploadDTO::objectFromJSON(call("POST", "apis/utils/upload", guest + "&suffix=png&userId=1").text)
+            ->data->url;
+    EXPECT_EQ(avatar.rfind("images/uploads/new-", 0), 0u) << "a guest's avatar upload is answered";
+    const std::string good = "userName=%E9%9F%A9%E6%A2%85%E6%A2%85&userPass=" + digest +
+                             "&userGender=0&position=3&telphone=" + phone + "&userImage=" + avatar +
+                             "&userBirthday=1985-10-01&userWeight=52&userHeight=168&userAreaId=110105&Token=sms-" + phone +
+                             "&MyCode=" + sha1(code + phone) + "&code=" + code;
+    const struct {
+        std::string form;
+        int status;
+    } refusals[] = {
+        {"telphone=13800138001&userPass=" + digest + "&Token=sms-13800138001&MyCode=" + sha1(code + "13800138001") +
+             "&code=" + code + "&userName=a",
+         -3},
+        {"telphone=" + phone + "&userPass=" + digest + "&Token=sms-" + phone + "&MyCode=x&code=" + code, -1},
+        {"telphone=" + phone + "&userPass=" + digest + "&Token=sms-" + phone + "&MyCode=" + sha1(code + phone) +
+             "&code=111111&userName=a",
+         -1},
+        {"telphone=" + phone + "&userPass=qiuchang66&Token=sms-" + phone + "&MyCode=" + sha1(code + phone) +
+             "&code=" + code + "&userName=a",
+         -1},
+    };
+    for (const auto& r : refusals) EXPECT_EQ(call("POST", "account/register", guest, r.form).body.value("status", 9), r.status) << r.form;
+
+    const Reply created = call("POST", "account/register", guest, good);
+    ASSERT_EQ(created.body.value("status", 9), 0) << created.text;
+    const std::string msg = created.body.value("msg", "");
+    const auto comma = msg.find(',');
+    ASSERT_NE(comma, std::string::npos);
+    const std::string id = msg.substr(0, comma);
+    const std::string token = msg.substr(comma + 1, msg.find(',', comma + 1) - comma - 1);
+    EXPECT_EQ(id, "3001");
+    EXPECT_EQ(call("POST", "account/register", guest, good).body.value("status", 9), -3) << "once per number";
+
+    const Reply login = call("GET", "account/login", guest + "&phone=" + phone + "&password=" + digest);
+    EXPECT_EQ(login.body.value("msg", ""), msg);
+    const Reply launch = call("GET", "account/launch", session(3001, token) + "&lastLaunchTime=0");
+    ASSERT_TRUE(launch.body.contains("user")) << launch.text;
+    ModelUser user;
+    ASSERT_TRUE(user.initWithDictionary(launch.body["user"]));
+    EXPECT_EQ(user.userName, "韩梅梅");
+    EXPECT_EQ(user.userImage, avatar);
+    EXPECT_EQ(user.position, 3);
+    EXPECT_EQ(user.userHeight, 168);
+    EXPECT_TRUE(user.userBirthday.has_value());
+}
+
 TEST_F(DemoServerTest, UserRecordsDecodeWithTheClientsModels) {
     const Reply byId = call("GET", "apis/user/getById", captain + "&userId=1004");
     ASSERT_TRUE(byId.body.contains("data"));
@@ -190,6 +243,24 @@ TEST_F(DemoServerTest, PlayerPageFollowsAndAnswersTeamRequests) {
                              "teamId=1&userId=1004&memberId=1004&type=0&state=0&operationType=3").body;
     EXPECT_EQ(answer["status"], 0);
     EXPECT_EQ(call("POST", "apis/team/manageTeamMember", captain, "teamId=999").body["status"], -1);
+}
+
+TEST_F(DemoServerTest, TheTeamPageFollowsTheTeamAndChangesMemberships) {
+    auto isFollow = [&] { return call("GET", "apis/team/getTeamInfoById", member + "&teamId=2").body["isFollow"]; };
+    EXPECT_EQ(isFollow(), 0);
+    EXPECT_EQ(call("POST", "apis/team/follow", member, "teamId=2").body["status"], 1);
+    EXPECT_EQ(isFollow(), 1);
+    EXPECT_EQ(call("POST", "apis/team/unFollow", member, "teamId=2").body["status"], 1);
+    EXPECT_EQ(isFollow(), 0);
+    EXPECT_EQ(call("POST", "apis/team/follow", "", "teamId=2").body["status"], -1);
+    EXPECT_EQ(call("POST", "apis/team/follow", member, "teamId=999").body["status"], -1);
+    // The captain's hand-over and manager changes are done at 3, quitting from 4.
+    for (auto [code, status] : {std::pair{11, 3}, {12, 3}, {13, 3}, {10, 4}, {9, 0}})
+        EXPECT_EQ(call("POST", "apis/team/manageTeamMember", captain,
+                       "teamId=1&userId=1001&memberId=1002&operationType=" + std::to_string(code))
+                      .body["status"],
+                  status)
+            << code;
 }
 
 TEST_F(DemoServerTest, TeamPitchAndUploadRecordsDecodeWithTheClientsModels) {
@@ -1058,4 +1129,28 @@ TEST_F(DemoServerTest, TheRosterStatisticsAndJerseyNumbersComeFromTheFixtures) {
         EXPECT_EQ(call("POST", "apis/team/setJerseyNumber", "", c.who + "&" + c.form).body.value("status", 9), c.status)
             << c.form;
     EXPECT_EQ(call("GET", "apis/user/getById", captain + "&userId=1002").body["data"]["jerseyNumber"], 8);
+}
+
+TEST_F(DemoServerTest, ContactsFindTheirTeamsAndATeamCanBeFollowed) {
+    const std::string newcomer = session(1006, "tk-1006-5e21a9");
+    // 13800138001 plays for 星河FC, 13800138005 for 青松联队 and 海风竞技; nobody has 13900000000.
+    const auto found = WrappersSearchTeamInfo::objectFromJSON(
+        call("POST", "apis/search/team", "", newcomer + "&phoneList=13800138001|13900000000|13800138005&start=0&count=20").text);
+    ASSERT_TRUE(found);
+    std::vector<std::int64_t> ids;
+    for (const auto& t : found->datas) ids.push_back(t->teamId);
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3})) << "each team once, in the fixtures' order";
+    EXPECT_EQ(found->datas[0]->teamName, "星河FC");
+    EXPECT_EQ(call("POST", "apis/search/team", "", newcomer + "&phoneList=").body["datas"].size(), 0u);
+    // The newcomer has no team.
+    EXPECT_EQ(call("GET", "apis/team/getMineTeam", newcomer + "&userId=1006").body["datas"].size(), 0u);
+
+    const auto followed = [&] { return call("GET", "apis/team/getTeamInfoById", newcomer + "&teamId=2").body["isFollow"]; };
+    EXPECT_EQ(followed(), 0);
+    EXPECT_EQ(call("POST", "apis/team/follow", "", newcomer + "&teamId=2").body["status"], 1);
+    EXPECT_EQ(followed(), 1);
+    EXPECT_EQ(call("POST", "apis/team/unFollow", "", newcomer + "&teamId=2").body["status"], 1);
+    EXPECT_EQ(followed(), 0);
+    EXPECT_EQ(call("POST", "apis/team/follow", "", newcomer + "&teamId=99").body["status"], -1);
+    EXPECT_EQ(call("POST", "apis/team/follow", "", "teamId=2").body["status"], -1);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <fstream>
@@ -123,6 +124,7 @@ FixtureStore::json FixtureStore::publicUser(const json& user) const {
     out.erase("token");
     out.erase("rcToken");
     out.erase("follows");
+    out.erase("followedTeams");
     out.erase("clock");
     // The main team travels as its record too, as the screens that tell one's own team apart read it.
     json mainTeam = teamRecord(id(user, "userBelongToMainTeam"));
@@ -252,6 +254,58 @@ FixtureStore::json FixtureStore::reBind(std::int64_t viewer, const std::string& 
     return {{"status", "1"}, {"msg", "更换成功"}};
 }
 
+FixtureStore::json FixtureStore::registerUser(const FormParams& form) {
+    const auto value = [&](const char* key) {
+        const auto it = form.find(key);
+        return it == form.end() ? std::string() : it->second;
+    };
+    const auto number = [&](const char* key) -> std::int64_t {
+        const std::string text = value(key);
+        if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+        return std::stoll(text);
+    };
+    const std::string phone = value("telphone");
+    const std::string digest = value("userPass");
+    std::lock_guard lock(mutex_);
+    if (withPhone(users_, phone)) return {{"status", -3}, {"msg", "手机号已注册"}};
+    if (phone.empty() || value("Token") != requestToken(phone) || value("code") != kDemoSmsCode ||
+        value("MyCode") != sha1Hex(kDemoSmsCode + phone))
+        return refused("验证码错误");
+    const bool isDigest = digest.size() == 40 && digest.find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (!isDigest) return refused("密码格式不对");
+    if (value("userName").empty()) return refused("请输入姓名");
+    std::int64_t newId = 3000;
+    for (const auto& u : users_) newId = std::max(newId, id(u, "usersId"));
+    ++newId;
+    const std::string token = "tk-" + std::to_string(newId) + "-new";
+    const std::string rcToken = "rc-" + std::to_string(newId) + "-new";
+    const std::string image = value("userImage");
+    // "1985-1-01" as the records hold dates: "1985-01-01 00:00:00"; left out when it reads otherwise.
+    std::string birthday;
+    int year = 0, month = 0;
+    if (std::sscanf(value("userBirthday").c_str(), "%4d-%2d-01", &year, &month) == 2 && month >= 1 && month <= 12) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%04d-%02d-01 00:00:00", year, month);
+        birthday = text;
+    }
+    users_.push_back({{"usersId", newId},
+                      {"userName", value("userName")},
+                      {"telphone", phone},
+                      {"passwordDigest", digest},
+                      {"token", token},
+                      {"rcToken", rcToken},
+                      {"userGender", number("userGender")},
+                      {"position", number("position")},
+                      {"userImage", image == "NULL" ? "" : image},
+                      {"userHeight", number("userHeight")},
+                      {"userWeight", number("userWeight")},
+                      {"userAreaId", number("userAreaId")},
+                      {"userCategory", 1},
+                      {"follows", json::array()}});
+    if (!birthday.empty()) users_.back()["userBirthday"] = birthday;
+    return {{"status", 0}, {"msg", std::to_string(newId) + "," + token + "," + rcToken}};
+}
+
 FixtureStore::json FixtureStore::user(std::int64_t userId) const {
     std::lock_guard lock(mutex_);
     const json* u = find(users_, "usersId", userId);
@@ -374,9 +428,10 @@ FixtureStore::json FixtureStore::slogan(const std::string& origin) const {
 
 FixtureStore::json FixtureStore::upload(std::int64_t viewer) {
     std::lock_guard lock(mutex_);
-    if (!viewer) return refused("请先登录");
     const std::string folder = app_.value("uploadFolder", "images/uploads");
-    return ok({{"data", {{"url", folder + "/" + std::to_string(viewer) + "-" + std::to_string(++uploads_) + ".png"}}}});
+    // The registration uploads its avatar before the account exists.
+    const std::string owner = viewer ? std::to_string(viewer) : "new";
+    return ok({{"data", {{"url", folder + "/" + owner + "-" + std::to_string(++uploads_) + ".png"}}}});
 }
 
 FixtureStore::json FixtureStore::unreadCount(std::int64_t userId) const {
@@ -478,7 +533,25 @@ FixtureStore::json FixtureStore::teamInfo(std::int64_t teamId, std::int64_t view
     reply["babies"] = std::move(babies);
     reply["myState"] = belongsToTeam(viewer, teamId) ? 1 : 0;
     reply["isFollow"] = 0;
+    if (const json* me = find(users_, "usersId", viewer))
+        for (const auto& t : me->value("followedTeams", json::array()))
+            if (t.is_number_integer() && t.get<std::int64_t>() == teamId) reply["isFollow"] = 1;
     return reply;
+}
+
+FixtureStore::json FixtureStore::setTeamFollow(std::int64_t viewer, std::int64_t teamId, bool follow) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (!find(teams_, "teamId", teamId)) return refused("球队不存在");
+    for (auto& me : users_) {
+        if (id(me, "usersId") != viewer) continue;
+        json kept = json::array();
+        for (const auto& t : me.value("followedTeams", json::array()))
+            if (!(t.is_number_integer() && t.get<std::int64_t>() == teamId)) kept.push_back(t);
+        if (follow) kept.push_back(teamId);
+        me["followedTeams"] = std::move(kept);
+    }
+    return ok();
 }
 
 FixtureStore::json FixtureStore::manageTeamMember(std::int64_t viewer, std::int64_t teamId, std::int64_t code) const {
@@ -634,6 +707,26 @@ FixtureStore::json FixtureStore::searchTeams() const {
     std::lock_guard lock(mutex_);
     json datas = json::array();
     for (const auto& t : teams_) datas.push_back(teamRecord(id(t, "teamId")));
+    return listEnvelope(std::move(datas));
+}
+
+FixtureStore::json FixtureStore::teamsOfPhones(const std::string& phoneList) const {
+    std::lock_guard lock(mutex_);
+    std::set<std::string> phones;
+    for (std::size_t at = 0; at <= phoneList.size();) {
+        const std::size_t bar = std::min(phoneList.find('|', at), phoneList.size());
+        if (bar > at) phones.insert(phoneList.substr(at, bar - at));
+        at = bar + 1;
+    }
+    json datas = json::array();
+    for (const auto& t : teams_) {
+        const std::int64_t teamId = id(t, "teamId");
+        for (const auto& u : users_)
+            if (phones.count(u.value("telphone", "")) && belongsToTeam(id(u, "usersId"), teamId)) {
+                datas.push_back(teamRecord(teamId));
+                break;
+            }
+    }
     return listEnvelope(std::move(datas));
 }
 

@@ -36,6 +36,9 @@ public:
     // Binds to the account of a known number when the token and the code are right: its session.
     json bind(const std::string& phone, const std::string& token, const std::string& code) const;
     json user(std::int64_t userId) const;          // data: the user
+    // Registration: a new account for a number no account holds, given the request token and the
+    // digest of "account/getToken" and the demo SMS code; its session values, kept in memory.
+    json registerUser(const FormParams& form);
     // Password reset and phone change; the demo's SMS code is always kDemoResetCode.
     static constexpr const char* kDemoResetCode = "246810";
     json resetToken(const std::string& phone) const;
@@ -71,6 +74,8 @@ public:
     // or one of the team's managers.
     json rosterStats(std::int64_t teamId, const std::string& kind) const;
     json setJerseyNumber(std::int64_t viewer, std::int64_t teamId, std::int64_t userId, std::int64_t number);
+    // Follows or unfollows team `teamId` for the viewer; the team page reads it back as isFollow.
+    json setTeamFollow(std::int64_t viewer, std::int64_t teamId, bool follow);
     // One page of a schedule: `history` "0" the matches not started, soonest first, "1" the
     // started ones, latest first, anything else all in fixture order; `count` below 1 is the rest.
     struct SchedulePage {
@@ -81,6 +86,8 @@ public:
     json teamMatches(std::int64_t teamId, std::int64_t viewer, const SchedulePage& page) const;
     json userMatches(std::int64_t viewer, const SchedulePage& page) const;
     json searchTeams() const;
+    // Finding teams: the teams of the users whose mobile numbers the "|"-joined list holds.
+    json teamsOfPhones(const std::string& phoneList) const;
 
     json match(std::int64_t matchId, std::int64_t viewer) const;
     // Sets `member`'s state in the match as `actor` asks: themselves, or a captain or manager of

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/RunLoop.h"
+#include "kit/ImagePicker.h"
 #include "testing/InputDriver.h"
 #include "testing/NavigationDriver.h"
 #include "testing/UIDriver.h"
@@ -124,6 +125,15 @@ std::string Finger::tapImage(const std::string& name) {
         candidates.insert(candidates.end(), found.rbegin(), found.rend());
     }
     return tapFirstReachable(candidates, "the image " + name);
+}
+
+std::string Finger::choosePhoto(const std::string& name) {
+    auto picker = kit::ImagePicker::presentedPicker();
+    if (!picker) return "no picture chooser is open";
+    auto image = ui::Image::named(name);
+    if (!image) return "no bundled picture is named " + name;
+    picker->choose(std::move(image));
+    return "";
 }
 
 std::string Finger::type(const std::string& text) {

@@ -35,6 +35,8 @@ public:
     // as the picker counts them). `picker` counts the pickers on the screen from 1, left to right,
     // then top to bottom.
     static std::string pick(int row, int component = 0, int picker = 1);
+    // Chooses the bundled picture `name` in the picture chooser on the screen.
+    static std::string choosePhoto(const std::string& name);
     // "X,Y" with two numbers, else nothing.
     static std::optional<ui::Point> pointOf(const std::string& text);
 

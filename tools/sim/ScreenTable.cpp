@@ -6,7 +6,10 @@
 
 #include "kivora/account/LoginViewController.h"
 #include "kivora/account/MineViewController.h"
+#include "kivora/account/RegisterBirthdayViewController.h"
+#include "kivora/account/RegisterHeightAndWeightViewController.h"
 #include "kivora/account/RegisterInfoViewController.h"
+#include "kivora/account/RegisterLocationViewController.h"
 #include "kivora/account/RegisterSecondStepViewController.h"
 #include "kivora/account/RegisterThirdStepViewController.h"
 #include "kivora/account/RegisterViewController.h"
@@ -51,6 +54,9 @@
 #include "kivora/team/ContactCapitainViewController.h"
 #include "kivora/team/CreatTeamController.h"
 #include "kivora/team/FindTeamViewController.h"
+#include "kivora/team/FootBallTeamViewController.h"
+#include "kivora/team/KivoraMangerChooseViewController.h"
+#include "kivora/team/KivoraPlayerListView.h"
 #include "kivora/team/KivoraNewPlayerListViewController.h"
 #include "kivora/team/NewTeamController.h"
 #include "kivora/model/ModelTeam.h"
@@ -248,6 +254,16 @@ const std::vector<Row>& ScreenTable::rows() {
         row<RegisterInfoViewController>("RegisterInfoViewController",
             {value("isWechatRegister", &RegisterInfoViewController::isWechatRegister),
              value("isQQRegister", &RegisterInfoViewController::isQQRegister)}),
+        row<RegisterBirthdayViewController>("RegisterBirthdayViewController",
+            {value("isWechatRegister", &RegisterBirthdayViewController::isWechatRegister),
+             value("isQQRegister", &RegisterBirthdayViewController::isQQRegister)}),
+        row<RegisterHeightAndWeightViewController>("RegisterHeightAndWeightViewController",
+            {value("isWechatRegister", &RegisterHeightAndWeightViewController::isWechatRegister),
+             value("isQQRegister", &RegisterHeightAndWeightViewController::isQQRegister)}),
+        row<RegisterLocationViewController>("RegisterLocationViewController",
+            {value("isWechatRegister", &RegisterLocationViewController::isWechatRegister),
+             value("isQQRegister", &RegisterLocationViewController::isQQRegister),
+             value("isUseForMine", &RegisterLocationViewController::isUseForMine)}),
         row<reloadPhoneNumViewController>("reloadPhoneNumViewController",
             {userById(&reloadPhoneNumViewController::mUser)}),
         // team
@@ -257,6 +273,9 @@ const std::vector<Row>& ScreenTable::rows() {
             value("sourceVC", &FindTeamViewController::sourceVC)}),
         row<AllTeamViewController>("AllTeamViewController", {idText("userID", &AllTeamViewController::userID)}),
         row<CreatTeamController>("CreatTeamController", {}),
+        // The find page of teams (isTEAM=true) or players.
+        row<FootBallTeamViewController>("FootBallTeamViewController",
+            {value("isTEAM", &FootBallTeamViewController::isTEAM)}),
         // The team form; an edit takes the team's whole record, read from the server by its id, as
         // the team page hands it over.
         row<NewTeamController>("NewTeamController", {value("isfromcreat", &NewTeamController::isfromcreat),
@@ -275,6 +294,13 @@ const std::vector<Row>& ScreenTable::rows() {
          {argument("tableType", Kind::Number), value("teamID", &KivoraNewPlayerListViewController::teamID),
           value("natitle", &KivoraNewPlayerListViewController::natitle),
           value("place", &KivoraNewPlayerListViewController::place)}},
+        // team page: the member list and the manager chooser
+        {"KivoraPlayerListView",
+         [](const Values& v) { return std::make_shared<KivoraPlayerListView>(idOr(v, "playerListTableType", 0)); },
+         {argument("playerListTableType", Kind::Number), value("teamID", &KivoraPlayerListView::teamID),
+          value("natitle", &KivoraPlayerListView::natitle)}},
+        row<KivoraMangerChooseViewController>("KivoraMangerChooseViewController",
+            {value("teamID", &KivoraMangerChooseViewController::teamID)}),
         row<ContactCapitainViewController>("ContactCapitainViewController", {value("capitainID", &ContactCapitainViewController::capitainID),
             value("capitainName", &ContactCapitainViewController::capitainName),
             value("isShowRightButton", &ContactCapitainViewController::isShowRightButton)}),

@@ -52,6 +52,7 @@ constexpr Verb verbs[] = {
     {"drag", Step::Kind::Drag, Rest::Places},  {"wait", Step::Kind::Wait, Rest::Words},
     {"tab", Step::Kind::Tab, Rest::Text},      {"shot", Step::Kind::Shot, Rest::Text},
     {"open", Step::Kind::Open, Rest::Words},   {"pick", Step::Kind::Pick, Rest::Words},
+    {"photo", Step::Kind::Photo, Rest::Text},
 };
 
 // A count from `least` up, written in a few digits.
@@ -89,6 +90,7 @@ std::string check(Step& step) {
         case Step::Kind::TapImage:
         case Step::Kind::Type:
         case Step::Kind::Tab:
+        case Step::Kind::Photo:
             return a.size() == 1 && !a[0].empty() ? "" : "this step wants a text";
         case Step::Kind::Press:
         case Step::Kind::Drag: {

@@ -16,6 +16,8 @@
 //   pick ROW [WHEEL] [on N]
 //                         turn a picker's wheel (from 0) until its row ROW (from 0) settles; N
 //                         counts the pickers on the screen from 1, left to right
+//   photo NAME            choose the bundled picture NAME in the picture chooser on the screen,
+//                         as though it had been taken or picked from the album
 //   wait SECONDS          let time pass
 //   tab INDEX|TITLE       tap a tab of the tab bar
 //   shot NAME             write the screen as NAME.png
@@ -28,7 +30,7 @@
 #include <vector>
 
 struct Step {
-    enum class Kind { User, Tap, TapImage, Type, Scroll, Press, Drag, Pick, Wait, Tab, Shot, Open };
+    enum class Kind { User, Tap, TapImage, Type, Scroll, Press, Drag, Pick, Wait, Tab, Shot, Open, Photo };
     Kind kind = Kind::Wait;
     // As written; numbers already checked; press and drag: from, to; pick: row, wheel, picker,
     // with the defaults filled in.

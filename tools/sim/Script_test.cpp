@@ -48,6 +48,16 @@ TEST(Script, ReadsEachKindOfStep) {
     EXPECT_FALSE(isSetupStep(steps[1]));
 }
 
+TEST(Script, APhotoNamesABundledPicture) {
+    std::vector<Step> steps;
+    std::string error;
+    ASSERT_TRUE(parseScript("photo bg_pitch_withbg.jpg\n", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].kind, Step::Kind::Photo);
+    EXPECT_EQ(steps[0].args, (std::vector<std::string>{"bg_pitch_withbg.jpg"}));
+    EXPECT_FALSE(parseScript("photo\n", steps, error));
+}
+
 TEST(Script, AScrollMayStartOnAText) {
     std::vector<Step> steps;
     std::string error;

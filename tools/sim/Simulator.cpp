@@ -157,6 +157,12 @@ bool Simulator::prepareDevice() {
         ui::Screen::main().setBounds(size, scale);
     }
     if (options_.location) kit::DeviceData::setLocationFix(kit::Location::at(options_.location->first, options_.location->second));
+    // The demo data set's device (its address book) unless a device file was named.
+    if (const char* named = std::getenv("KIVORA_DEVICE_FILE"); !named || !*named) {
+        const fs::path device = fs::path(options_.fixtures.empty() ? std::string(KIVORA_SOURCE_DIR "/tools/demo-server/fixtures")
+                                                                   : options_.fixtures) / "device.json";
+        if (fs::exists(device)) kit::DeviceData::load(device);
+    }
 
     auto& loop = base::RunLoop::main();
     loop.bindToCurrentThread();
@@ -239,6 +245,7 @@ std::string Simulator::perform(const Step& step) {
         case Step::Kind::Drag: why = Finger::drag(a[0], a[1]); break;
         case Step::Kind::Pick: why = Finger::pick(std::stoi(a[0]), std::stoi(a[1]), std::stoi(a[2])); break;
         case Step::Kind::Tab: why = Finger::goToTab(a[0]); break;
+        case Step::Kind::Photo: why = Finger::choosePhoto(a[0]); break;
         case Step::Kind::Open:
             why = a[0] == ScreenTable::kMessageCentre ? openMessageCentre() : openScreen(a);
             break;
