@@ -61,6 +61,7 @@
 #include "kivora/team/NewTeamController.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/WrapperTeamAllInfo.h"
+#include "kivora/pitch/FootBallFieldViewController.h"
 #include "kivora/pitch/MainPlaceController.h"
 #include "kivora/pitch/PlaceDeliceController.h"
 #include "kivora/team/TeamViewController.h"
@@ -309,6 +310,8 @@ const std::vector<Row>& ScreenTable::rows() {
             value("isfrombianjiqiudui", &MainPlaceController::isfrombianjiqiudui)}),
         row<PlaceDeliceController>("PlaceDeliceController", {value("isfoomallteam", &PlaceDeliceController::isfoomallteam),
             value("isfromgerenbianjiqiudui", &PlaceDeliceController::isfromgerenbianjiqiudui)}),
+        // pitch: the pitch list of the discover page
+        row<FootBallFieldViewController>("FootBallFieldViewController", {}),
         // Opened by the group-SMS sheets of the match-day hub and the new-match page until then.
         row<devideGroupViewController>("devideGroupViewController", {value("teamID", &devideGroupViewController::teamID),
             value("matchID", &devideGroupViewController::matchID)}),
