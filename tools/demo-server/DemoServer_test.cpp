@@ -457,6 +457,19 @@ TEST_F(DemoServerTest, AMemberSwitchesTheirMainTeamAmongTheirOwnTeams) {
     EXPECT_EQ(call("GET", "api/v1/users/1004", otherTeamCaptain + "&user_id=1004").body["data"]["userBelongToMainTeam"], 1);
 }
 
+TEST_F(DemoServerTest, TheCaptainsTeamListShowsBothTeamsAndFollowsHisSwitch) {
+    // 陈志远 leads 星河FC, his main team, and plays for 青松联队.
+    const json teams = call("GET", "apis/team/getMineTeam", captain + "&userId=1001").body["datas"];
+    ASSERT_EQ(teams.size(), 2u);
+    EXPECT_EQ(teams[0]["teamTeamMembersTeamInstance"]["teamName"], "星河FC");
+    EXPECT_EQ(teams[0]["teamMembersType"], 1);
+    EXPECT_EQ(teams[1]["teamTeamMembersTeamInstance"]["teamName"], "青松联队");
+    EXPECT_EQ(teams[1]["teamMembersType"], 0);
+    EXPECT_EQ(call("PUT", "api/v1/user/home_team/2", "", captain).body["status"], 1);
+    EXPECT_EQ(call("GET", "api/v1/users/1001", captain + "&user_id=1001").body["data"]["userBelongToMainTeam"], 2);
+    EXPECT_EQ(call("PUT", "api/v1/user/home_team/3", "", captain).body["status"], -1);
+}
+
 TEST_F(DemoServerTest, FollowedPlayersDecodeWithoutTheirSecrets) {
     const json reply = call("GET", "apis/discover/getFollwedUsers", captain).body;
     ASSERT_EQ(reply["datas"].size(), 4u);
