@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -175,19 +176,18 @@ std::string printed(const char* format, long long a, long long b) {
 }
 
 // Faces are looked up once per name and size: every card asks for the same dozen, by the same
-// few names, so a short list finds them without building a key.
-ui::Font cachedFont(const char* name, double size) {
+// few literal names, so a short list per thread finds them by the name's address, without a lock.
+const ui::Font& cachedFont(const char* name, double size) {
     struct Kept {
+        const char* key;
         std::string name;
         double size;
         ui::Font font;
     };
-    static std::mutex mutex;
-    static std::vector<Kept> kept;
-    std::lock_guard lock(mutex);
+    thread_local std::deque<Kept> kept;
     for (const Kept& k : kept)
-        if (k.size == size && std::strcmp(k.name.c_str(), name) == 0) return k.font;
-    kept.push_back({name, size, widget::font(name, size)});
+        if (k.size == size && (k.key == name || k.name == name)) return k.font;
+    kept.push_back({name, name, size, widget::font(name, size)});
     return kept.back().font;
 }
 
@@ -352,13 +352,15 @@ bool MyGameCell::isActivity() const { return model_->matchType == kActivity; }
 
 std::shared_ptr<MyGameCell> MyGameCell::self() { return std::static_pointer_cast<MyGameCell>(shared_from_this()); }
 
-template <class Method>
-void MyGameCell::onTap(ui::View* view, Method method) {
+// The handler is part of the type, so the action holds only the weak owner and fits in place.
+template <void (MyGameCell::*Method)()>
+void MyGameCell::onTap(ui::View* view) {
     if (!view) return;
     view->setUserInteractionEnabled(true);
-    auto tap = ui::make<ui::TapGestureRecognizer>();
-    tap->addTarget(std::weak_ptr<MyGameCell>(self()), method);
-    view->addGestureRecognizer(tap);
+    std::weak_ptr<MyGameCell> owner = self();
+    view->addGestureRecognizer(ui::make<ui::TapGestureRecognizer>([owner](ui::GestureRecognizer&) {
+        if (auto cell = owner.lock()) (cell.get()->*Method)();
+    }));
 }
 
 std::shared_ptr<ui::Label> MyGameCell::addLabel(ui::View& parent, const ui::Rect& frame, double size,
@@ -458,7 +460,7 @@ void MyGameCell::buildRecordScoreOrNone(double y) {
         mark->setImage(ui::Image::named("icon_setscore"));
         top_->addSubview(mark);
         recordScore_ = mark;
-        onTap(mark.get(), &MyGameCell::recordScoreClick);
+        onTap<&MyGameCell::recordScoreClick>(mark.get());
     } else {
         auto none = addLabel(*top_, frame, 15, "暂无比分");
         none->setTextColor(kName);
@@ -774,25 +776,25 @@ void MyGameCell::setBottomPortratLine() {
 // --- Taps -------------------------------------------------------------------------------------
 
 void MyGameCell::setMainPageCurrentGameCellSubViewGestureRecognizer() {
-    onTap(top_.get(), &MyGameCell::curretnGengYiClick);
-    onTap(pendingView_.get(), &MyGameCell::pendingClicked);
-    onTap(baomingView_.get(), &MyGameCell::baoMingClick);
-    onTap(leaveView_.get(), &MyGameCell::leaveClicked);
-    onTap(shareView_.get(), &MyGameCell::shareClicked);
+    onTap<&MyGameCell::curretnGengYiClick>(top_.get());
+    onTap<&MyGameCell::pendingClicked>(pendingView_.get());
+    onTap<&MyGameCell::baoMingClick>(baomingView_.get());
+    onTap<&MyGameCell::leaveClicked>(leaveView_.get());
+    onTap<&MyGameCell::shareClicked>(shareView_.get());
 }
 
 // The undecided column of a list activity row takes no tap.
 void MyGameCell::setCurrentGameCellSubViewGestureRecognizer() {
-    onTap(top_.get(), &MyGameCell::curretnGengYiClick);
-    onTap(baomingView_.get(), &MyGameCell::baoMingClick);
-    onTap(leaveView_.get(), &MyGameCell::leaveClicked);
-    onTap(shareView_.get(), &MyGameCell::shareClicked);
+    onTap<&MyGameCell::curretnGengYiClick>(top_.get());
+    onTap<&MyGameCell::baoMingClick>(baomingView_.get());
+    onTap<&MyGameCell::leaveClicked>(leaveView_.get());
+    onTap<&MyGameCell::shareClicked>(shareView_.get());
 }
 
 void MyGameCell::setUpHistoryGameCellSubViewGestureReconizer() {
-    onTap(top_.get(), &MyGameCell::historyGengYiClick);
-    onTap(postTweetView_.get(), &MyGameCell::dynamicCliecked);
-    onTap(commentView_.get(), &MyGameCell::writeCommentClicked);
+    onTap<&MyGameCell::historyGengYiClick>(top_.get());
+    onTap<&MyGameCell::dynamicCliecked>(postTweetView_.get());
+    onTap<&MyGameCell::writeCommentClicked>(commentView_.get());
 }
 
 void MyGameCell::curretnGengYiClick() {

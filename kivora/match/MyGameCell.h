@@ -144,8 +144,8 @@ private:
     void applySignArea(bool redraw);
     std::shared_ptr<ui::View> makeColumn(double x, double y, double width, double height);
     std::shared_ptr<ui::Label> addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text);
-    template <class Method>
-    void onTap(ui::View* view, Method method);
+    template <void (MyGameCell::*Method)()>
+    void onTap(ui::View* view);
 
     // Tap handlers.
     void curretnGengYiClick();

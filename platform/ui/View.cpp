@@ -93,11 +93,14 @@ void View::init() {
 
 View::~View() {
     for (auto& r : recognizers_) r->attach(nullptr);
+    // When this layer dies with this view, a child that dies too keeps its layer in it: the
+    // layer's end lets go of them all at once.
+    const bool layerDies = layer_.use_count() == 1;
     // Back to front: each child's layer is then the last sublayer, let go without a search.
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         View& child = **it;
         child.superview_ = nullptr;
-        child.layer_->removeFromSuperlayer();
+        if (!layerDies || it->use_count() > 1) child.layer_->removeFromSuperlayer();
         // A child someone else keeps is a root now; what it still has to lay out gets its pass.
         if (child.subtreeNeedsLayout_ && it->use_count() > 1) scheduleLayout(child);
     }
@@ -449,7 +452,13 @@ void View::markSubtreeNeedsLayout() {
     for (View* v = this; v && !v->subtreeNeedsLayout_; v = v->superview_) v->subtreeNeedsLayout_ = true;
 }
 
-void View::scheduleLayout(View& view) {
+void View::scheduleLayout(View& marked) {
+    // The pass lays out whole trees from their roots, so one listed view per tree is enough: a
+    // listed view above this one, else the root, stands in for it (while the root is not shared
+    // yet, this view itself).
+    View* above = &marked;
+    while (!above->layoutScheduled_ && above->superview_) above = above->superview_;
+    View& view = above != &marked && (above->layoutScheduled_ || !above->weak_from_this().expired()) ? *above : marked;
     if (!view.layoutScheduled_) {
         auto self = view.weak_from_this().lock();
         if (!self) return;  // not shared yet (being made): laid out when it joins a tree
