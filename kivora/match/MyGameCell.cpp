@@ -384,9 +384,12 @@ void MyGameCell::build() {
     card_->layer().setCornerRadius(v.corner);
     card_->setClipsToBounds(true);
     contentView().addSubview(card_);
-    sides_ = readSides();
+    // Read by the builders only: kept on the stack, not in every card.
+    const Sides sides = readSides();
+    sides_ = &sides;
     for (Step step : v.steps)
         if (step) (this->*step)();
+    sides_ = nullptr;
 }
 
 // --- Top areas --------------------------------------------------------------------------------
@@ -398,7 +401,7 @@ void MyGameCell::makeTop(double height) {
 }
 
 void MyGameCell::buildTeams(double nameHeight, double nameSize) {
-    const Sides& s = sides_;
+    const Sides& s = *sides_;
     const struct {
         double x, nameX;
         const std::string& image;
@@ -452,7 +455,7 @@ void MyGameCell::buildRecordScoreOrNone(double y) {
     // The stored user is read only when the match's own flag does not already grant the mark.
     const auto userMayRecord = [&] {
         const auto user = ModelUser::shareUser();
-        return user && user->isCaptainOrAdminOfTeam(sides_.aId);
+        return user && user->isCaptainOrAdminOfTeam(sides_->aId);
     };
     const bool mayRecord = m.matchType == kGame && (m.isTeamACaptainOrAdmin || userMayRecord());
     if (mayRecord) {
@@ -476,7 +479,7 @@ void MyGameCell::setUpMainPageScheduleTopView() {
     rule(*top_, {15, 94.5, w_ - 30, 0.5});
     if (buildQuickSignIn({w_ / 2 - 30, 17, 60, 60})) return;
     const bool today = m.matchTime && KivoraMatchManager::isToday(*m.matchTime, KivoraMatchManager::now());
-    palce_ = addLabel(*top_, {w_ / 3, 15, w_ / 3, 20}, 13, sides_.pitch);
+    palce_ = addLabel(*top_, {w_ / 3, 15, w_ / 3, 20}, 13, sides_->pitch);
     time_ = addLabel(*top_, {w_ / 3, 22.5, w_ / 3, 53}, 20, formatted(today ? "今天 HH:mm" : "ccc HH:mm", m.matchTime));
     time_->setTextColor(widget::colors::kAccent);
     auto date = addLabel(*top_, {w_ / 3, 65, w_ / 3, 13}, 13, formatted("MM月dd日", m.matchTime));
@@ -504,7 +507,7 @@ void MyGameCell::setUpScheduleTopView() {
     buildTeams(25, 15);
     if (!buildQuickSignIn({w_ / 2 - 30, 17, 60, 60})) {
         time_ = addLabel(*top_, {w_ / 3, 11, w_ / 3, 53}, 28, formatted("HH:mm", m.matchTime));
-        palce_ = addLabel(*top_, {w_ / 3, 57, w_ / 3, 31}, 13, sides_.pitch);
+        palce_ = addLabel(*top_, {w_ / 3, 57, w_ / 3, 31}, 13, sides_->pitch);
     }
     buildTypeMark();
 }
@@ -516,7 +519,7 @@ void MyGameCell::setHistToryGameInfoViews() {
     if (m.teamAStatus + m.teamBStatus != 0) {
         time_ = addLabel(*top_, {w_ / 3, 10, w_ / 3, 21}, 13, formatted("HH:mm", m.matchTime));
         buildScore(ui::Color::white());
-        palce_ = addLabel(*top_, {w_ / 3, 55, w_ / 3, 31}, 13, sides_.pitch);
+        palce_ = addLabel(*top_, {w_ / 3, 55, w_ / 3, 31}, 13, sides_->pitch);
     } else {
         buildRecordScoreOrNone(32);
     }
@@ -528,7 +531,7 @@ void MyGameCell::setUpActivityCellViews() { buildActivityTop(); }
 
 void MyGameCell::buildActivityTop() {
     const ModelMatch& m = *model_;
-    const Sides& s = sides_;
+    const Sides& s = *sides_;
     const bool list = onList();
     makeTop(80);
     if (!buildQuickSignIn({w_ / 2 - 65, 12.5, 55, 55})) {

@@ -161,7 +161,7 @@ private:
 
     Layout layout_;
     Area area_ = Area::None;
-    Sides sides_;
+    const Sides* sides_ = nullptr;  // while the card is built
     std::shared_ptr<ModelMatch> model_;
     std::weak_ptr<MyGameCellDelegate> delegate_;
     double w_ = 0;

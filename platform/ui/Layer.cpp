@@ -298,6 +298,8 @@ void Layer::attach(std::shared_ptr<Layer> layer, std::size_t index) {
     }
     if (layer->maskOwner_) layer->maskOwner_->setMask(nullptr);
     index = std::min(index, sublayers_.size());
+    // Room for a few at once: most layers that take sublayers take several.
+    if (sublayers_.capacity() == 0) sublayers_.reserve(4);
     layer->superlayer_ = this;
     sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
     invalidate();

@@ -343,6 +343,8 @@ void View::insertSubviewAt(std::shared_ptr<View> view, std::size_t index) {
         view->superview_ = nullptr;
     }
     index = std::min(index, subviews_.size());
+    // Room for a few at once: most views that take subviews take several.
+    if (subviews_.capacity() == 0) subviews_.reserve(4);
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
     view->superview_ = this;
     placeLayerOf(index);
