@@ -1,7 +1,8 @@
 #include "kivora/match/MyGameCell.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <initializer_list>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -163,16 +164,36 @@ std::string formatted(const char* pattern, const std::optional<base::Date>& date
     return formatterText(pattern, *date);
 }
 
-std::string printed(const char* format, long long a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a);
-    return buf;
+// The card's formats hold only "%lld" fields and literal text: each field takes the next number,
+// written as printf would, without parsing the format each time.
+std::string printedNumbers(std::string_view format, std::initializer_list<long long> numbers) {
+    std::string out;
+    out.reserve(format.size() + 8 * numbers.size());
+    auto next = numbers.begin();
+    for (std::size_t i = 0; i < format.size();) {
+        if (format.compare(i, 4, "%lld") == 0 && next != numbers.end()) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, *next++).ptr;
+            out.append(digits, end);
+            i += 4;
+        } else {
+            out += format[i++];
+        }
+    }
+    return out;
 }
 
-std::string printed(const char* format, long long a, long long b) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
+std::string printed(const char* format, long long a) { return printedNumbers(format, {a}); }
+std::string printed(const char* format, long long a, long long b) { return printedNumbers(format, {a, b}); }
+
+// Pictures by literal name: the name's text is made once per literal, not for every card (the
+// images themselves stay with the image cache).
+std::shared_ptr<ui::Image> namedImage(const char* literal) {
+    thread_local std::deque<std::pair<const char*, std::string>> names;
+    for (const auto& [key, name] : names)
+        if (key == literal) return ui::Image::named(name);
+    names.emplace_back(literal, literal);
+    return ui::Image::named(names.back().second);
 }
 
 // Faces are looked up once per name and size: every card asks for the same dozen, by the same
@@ -414,7 +435,7 @@ void MyGameCell::buildTeams(double nameHeight, double nameSize) {
         t.icon = ui::make<ui::ImageView>(ui::Rect{t.x, 15, 40, 40});
         t.icon->layer().setCornerRadius(6);
         t.icon->setClipsToBounds(true);
-        setImageWithURLString(*t.icon, t.image, ui::Image::named(kLogoPlaceholder));
+        setImageWithURLString(*t.icon, t.image, namedImage(kLogoPlaceholder));
         top_->addSubview(t.icon);
         t.label = addLabel(*top_, {t.nameX, 60, w_ / 3, nameHeight}, nameSize, t.name);
         t.label->setTextColor(kName);
@@ -425,7 +446,7 @@ bool MyGameCell::buildQuickSignIn(const ui::Rect& frame) {
     const auto& start = model_->matchTime;
     if (!start || !KivoraMatchManager::isMatchInGame(*start, KivoraMatchManager::now())) return false;
     quickSignIn_ = ui::make<ui::ImageView>(frame);
-    quickSignIn_->setImage(ui::Image::named("icon_quicksignin"));
+    quickSignIn_->setImage(namedImage("icon_quicksignin"));
     top_->addSubview(quickSignIn_);
     return true;
 }
@@ -434,7 +455,7 @@ void MyGameCell::buildTypeMark() {
     const char* image = getMatchTypeImage(model_->matchType);
     if (!image) return;
     typeMark_ = ui::make<ui::ImageView>(ui::Rect{w_ - 32, 2, 30, 30});
-    typeMark_->setImage(ui::Image::named(image));
+    typeMark_->setImage(namedImage(image));
     top_->addSubview(typeMark_);
 }
 
@@ -460,7 +481,7 @@ void MyGameCell::buildRecordScoreOrNone(double y) {
     const bool mayRecord = m.matchType == kGame && (m.isTeamACaptainOrAdmin || userMayRecord());
     if (mayRecord) {
         auto mark = ui::make<ui::ImageView>(frame);
-        mark->setImage(ui::Image::named("icon_setscore"));
+        mark->setImage(namedImage("icon_setscore"));
         top_->addSubview(mark);
         recordScore_ = mark;
         onTap<&MyGameCell::recordScoreClick>(mark.get());
@@ -538,7 +559,7 @@ void MyGameCell::buildActivityTop() {
         teamAIcon_ = ui::make<ui::ImageView>(ui::Rect{w_ / 2 - 50, 15, 40, 40});
         teamAIcon_->layer().setCornerRadius(6);
         teamAIcon_->setClipsToBounds(true);
-        setImageWithURLString(*teamAIcon_, s.aImage, ui::Image::named(kLogoPlaceholder));
+        setImageWithURLString(*teamAIcon_, s.aImage, namedImage(kLogoPlaceholder));
         top_->addSubview(teamAIcon_);
         teamAName_ = addLabel(*top_, {0, 45, w_ / 2 - 10, 35}, 10, s.aName);
         teamAName_->setTextColor(kName);
@@ -636,7 +657,7 @@ void MyGameCell::setUpMiddleButtonViews() {
     if (!shareView_) {
         shareView_ = makeColumn(2 * third, bandY, third, bandHeight);
         auto icon = ui::make<ui::ImageView>(holderFrame);
-        icon->setImage(ui::Image::named("icon_share_gray"));
+        icon->setImage(namedImage("icon_share_gray"));
         shareView_->addSubview(icon);
         shareCaption_ = addLabel(*shareView_, {0, 36, third, 20}, 13, "邀请");
     }
@@ -660,7 +681,7 @@ void MyGameCell::buildInviteBand(double y) {
     channels->setTextColor(kGreyText);
     channels->setTextAlignment(ui::TextAlignment::Left);
     auto arrow = ui::make<ui::ImageView>(ui::Rect{w_ - 28, 15, 7, 12});
-    arrow->setImage(ui::Image::named("arrow-left7"));
+    arrow->setImage(namedImage("arrow-left7"));
     arrow->setTransform(ui::AffineTransform::rotation(std::numbers::pi));
     shareView_->addSubview(arrow);
 }
@@ -741,7 +762,7 @@ void MyGameCell::buildPastFigures(double top) {
     };
     for (const auto& s : sides) {
         auto icon = ui::make<ui::ImageView>(ui::Rect{s.x + 10, top + 7, 10, 10});
-        icon->setImage(ui::Image::named(s.icon));
+        icon->setImage(namedImage(s.icon));
         card_->addSubview(icon);
         auto caption = addLabel(*card_, {s.x + 25, top + 5, half - 30, 14}, 12, s.caption);
         caption->setTextColor(kFigureCaption);
