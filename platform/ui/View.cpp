@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <new>
 #include <unordered_set>
 #include <utility>
 
@@ -24,6 +25,61 @@ std::vector<std::weak_ptr<View>>& pendingLayout() {
 std::weak_ptr<int> gLayoutPassToken;
 
 constexpr Color kSystemTint = Color::rgb(0, 122, 255);
+
+// Plain views' layers come and go by the thousand as rows are built and dropped, all of one size
+// (layer and count together): a short list per thread keeps the blocks let go for the next ones,
+// which then skip malloc's bins. The list holds no destructor, so a layer let go late in a
+// thread's life still finds it; what it holds at a thread's end stays allocated.
+template <std::size_t Size>
+class FreeBlocks {
+public:
+    static void* take() {
+        if (Node* n = head) {
+            head = n->next;
+            --count;
+            return n;
+        }
+        return ::operator new(Size);
+    }
+    static void give(void* p) {
+        if (count >= kKept) return ::operator delete(p, Size);
+        head = new (p) Node{head};
+        ++count;
+    }
+
+private:
+    struct Node {
+        Node* next;
+    };
+    static_assert(Size >= sizeof(Node));
+    static constexpr std::size_t kKept = 1024;
+    static inline thread_local Node* head = nullptr;
+    static inline thread_local std::size_t count = 0;
+};
+
+template <class T>
+struct LayerAllocator {
+    using value_type = T;
+    LayerAllocator() = default;
+    template <class U>
+    LayerAllocator(const LayerAllocator<U>&) {}
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    T* allocate(std::size_t n) {
+        return static_cast<T*>(n == 1 ? FreeBlocks<sizeof(T)>::take() : ::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n == 1)
+            FreeBlocks<sizeof(T)>::give(p);
+        else
+            ::operator delete(p, n * sizeof(T));
+    }
+    template <class U>
+    bool operator==(const LayerAllocator<U>&) const {
+        return true;
+    }
+};
+
+std::shared_ptr<Layer> makePlainLayer() { return std::allocate_shared<Layer>(LayerAllocator<Layer>{}); }
 
 // Walks a snapshot of `views`, each kept alive for the walk, so a step may change the list. The
 // snapshots share one stack: walks (nested ones too) allocate nothing once it has grown.
@@ -77,11 +133,11 @@ ContentsGravity gravityFor(ContentMode mode) {
 
 }  // namespace
 
-View::View() : layer_(std::make_shared<Layer>()) { init(); }
+View::View() : layer_(makePlainLayer()) { init(); }
 
 View::View(const Rect& frame) : View() { setFrame(frame); }
 
-View::View(std::shared_ptr<Layer> layer) : layer_(layer ? std::move(layer) : std::make_shared<Layer>()) { init(); }
+View::View(std::shared_ptr<Layer> layer) : layer_(layer ? std::move(layer) : makePlainLayer()) { init(); }
 
 // Views belong to the main thread.
 #define UI_ASSERT_MAIN_THREAD() assert(base::RunLoop::isMainThread())
