@@ -289,7 +289,10 @@ void Layer::detach(const Layer* child) {
 }
 
 void Layer::attach(std::shared_ptr<Layer> layer, std::size_t index) {
-    if (!layer || layer.get() == this || isDescendantOf(layer.get())) return;
+    // Only a layer with sublayers or a mask can hold this one.
+    if (!layer || layer.get() == this ||
+        ((!layer->sublayers_.empty() || layer->mask_) && isDescendantOf(layer.get())))
+        return;
     if (layer->superlayer_ == this) {
         // Re-inserting a sublayer moves it; the index counts without it.
         detach(layer.get());

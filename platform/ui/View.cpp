@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <new>
 #include <unordered_set>
 #include <utility>
 
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "ui/BlockPool.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Layer.h"
 
@@ -26,60 +26,8 @@ std::weak_ptr<int> gLayoutPassToken;
 
 constexpr Color kSystemTint = Color::rgb(0, 122, 255);
 
-// Plain views' layers come and go by the thousand as rows are built and dropped, all of one size
-// (layer and count together): a short list per thread keeps the blocks let go for the next ones,
-// which then skip malloc's bins. The list holds no destructor, so a layer let go late in a
-// thread's life still finds it; what it holds at a thread's end stays allocated.
-template <std::size_t Size>
-class FreeBlocks {
-public:
-    static void* take() {
-        if (Node* n = head) {
-            head = n->next;
-            --count;
-            return n;
-        }
-        return ::operator new(Size);
-    }
-    static void give(void* p) {
-        if (count >= kKept) return ::operator delete(p, Size);
-        head = new (p) Node{head};
-        ++count;
-    }
-
-private:
-    struct Node {
-        Node* next;
-    };
-    static_assert(Size >= sizeof(Node));
-    static constexpr std::size_t kKept = 1024;
-    static inline thread_local Node* head = nullptr;
-    static inline thread_local std::size_t count = 0;
-};
-
-template <class T>
-struct LayerAllocator {
-    using value_type = T;
-    LayerAllocator() = default;
-    template <class U>
-    LayerAllocator(const LayerAllocator<U>&) {}
-    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    T* allocate(std::size_t n) {
-        return static_cast<T*>(n == 1 ? FreeBlocks<sizeof(T)>::take() : ::operator new(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) {
-        if (n == 1)
-            FreeBlocks<sizeof(T)>::give(p);
-        else
-            ::operator delete(p, n * sizeof(T));
-    }
-    template <class U>
-    bool operator==(const LayerAllocator<U>&) const {
-        return true;
-    }
-};
-
-std::shared_ptr<Layer> makePlainLayer() { return std::allocate_shared<Layer>(LayerAllocator<Layer>{}); }
+// Plain views' layers are the most common blocks of all.
+std::shared_ptr<Layer> makePlainLayer() { return std::allocate_shared<Layer>(detail::PoolAllocator<Layer>{}); }
 
 // Walks a snapshot of `views`, each kept alive for the walk, so a step may change the list. The
 // snapshots share one stack: walks (nested ones too) allocate nothing once it has grown.
@@ -135,7 +83,9 @@ ContentsGravity gravityFor(ContentMode mode) {
 
 View::View() : layer_(makePlainLayer()) { init(); }
 
-View::View(const Rect& frame) : View() { setFrame(frame); }
+// While it is made, a view has no subviews, already needs layout and cannot be listed for a pass
+// yet: placing its layer is all that setFrame would do.
+View::View(const Rect& frame) : View() { layer_->setFrame(frame); }
 
 View::View(std::shared_ptr<Layer> layer) : layer_(layer ? std::move(layer) : makePlainLayer()) { init(); }
 
@@ -376,7 +326,8 @@ void View::placeLayerOf(std::size_t index) {
 
 void View::insertSubviewAt(std::shared_ptr<View> view, std::size_t index) {
     UI_ASSERT_MAIN_THREAD();
-    if (!view || view.get() == this || isDescendantOf(view.get())) {
+    // Only a view with subviews can hold this one.
+    if (!view || view.get() == this || (!view->subviews_.empty() && isDescendantOf(view.get()))) {
         base::log::warning("ui::View: refused to add a view to itself or to its own subtree");
         return;
     }
