@@ -76,7 +76,6 @@ std::string formatterText(const char* pattern, base::Date date) {
 class QuickDates {
 public:
     std::optional<std::string> format(std::string_view pattern, base::Date date) {
-        std::lock_guard lock(mutex_);
         if (!zoneFor(base::DeviceSettings::timeZone()) || !localeFor(base::DeviceSettings::locale())) return std::nullopt;
         const auto ms = std::chrono::floor<std::chrono::milliseconds>(date);
         std::int32_t raw = 0, dst = 0;
@@ -150,7 +149,6 @@ private:
         return true;
     }
 
-    std::mutex mutex_;
     std::string zoneId_, localeId_;
     std::unique_ptr<icu::TimeZone> zone_;
     bool localeKnown_ = false, localeQuick_ = false;
@@ -159,7 +157,8 @@ private:
 
 std::string formatted(const char* pattern, const std::optional<base::Date>& date) {
     if (!date) return {};
-    static QuickDates quick;
+    // One per thread: no lock around the card's several dates.
+    thread_local QuickDates quick;
     if (auto text = quick.format(pattern, *date)) return std::move(*text);
     return formatterText(pattern, *date);
 }
