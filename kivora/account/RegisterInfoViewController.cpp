@@ -2,8 +2,6 @@
 
 #include <chrono>
 
-#include <nlohmann/json.hpp>
-
 #include "base/DateFormatter.h"
 #include "kivora/account/RegisterBirthdayViewController.h"
 #include "kivora/account/RegisterStepForm.h"
@@ -39,18 +37,6 @@ constexpr double kRowStep = 50;
 constexpr double kRowHeight = 45;
 constexpr double kInset = 10;
 constexpr double kRowFontSize = 15;
-
-// The stored picture's path of an upload reply: its `data.url`, sent as a text that is not empty.
-std::optional<std::string> uploadedPath(const std::string& text) {
-    auto reply = WrapperUploadDTO::objectFromJSON(text);
-    if (!reply || !reply->data || reply->data->url.empty()) return std::nullopt;
-    // The mapping reads a number as its text; a path is only ever a text.
-    const auto json = nlohmann::json::parse(text, nullptr, false);
-    const auto data = json.is_object() ? json.find("data") : json.end();
-    if (data == json.end() || !data->is_object() || !data->contains("url") || !(*data)["url"].is_string())
-        return std::nullopt;
-    return reply->data->url;
-}
 
 }  // namespace
 
@@ -396,7 +382,7 @@ void RegisterInfoViewController::upload() {
 void RegisterInfoViewController::uploadSucceeded(const std::string& text) {
     // Without the stored picture's path the avatar is not on the server: going on would
     // register the account without the picture the user chose.
-    const auto path = uploadedPath(text);
+    const auto path = WrapperUploadDTO::storedPath(text);
     if (!path) return uploadFailed();
     uploading_ = false;
     hud_->hide(false);

@@ -9,17 +9,40 @@
 
 namespace {
 
+constexpr const char* kTimeFormat = "yyyy-MM-dd HH:mm:ss";
+
 std::optional<base::Date> gameTime(const std::string& text) {
     // A new formatter each time: the device zone may have changed.
-    return base::DateFormatter("yyyy-MM-dd HH:mm:ss").parse(text);
+    return base::DateFormatter(kTimeFormat).parse(text);
 }
 
-std::vector<KRTeam> teamsOf(const std::optional<base::Value>& root) {
+std::optional<std::vector<KRTeam>> teamsOf(const std::optional<base::Value>& root) {
+    if (!root || !root->list()) return std::nullopt;
     std::vector<KRTeam> teams;
-    if (!root || !root->list()) return teams;
-    for (const auto& entry : *root->list())
-        if (const base::Dictionary* d = entry.dictionary()) teams.push_back(KRTeam::initWithData(*d));
+    teams.reserve(root->list()->size());
+    for (const auto& entry : *root->list()) {
+        const base::Dictionary* d = entry.dictionary();
+        if (!d) return std::nullopt;
+        for (const auto& [key, value] : *d)
+            if (value.type() != base::Value::Type::Text) return std::nullopt;
+        teams.push_back(KRTeam::initWithData(*d));
+    }
     return teams;
+}
+
+// Newest first, each time parsed once; the undated stay in their order after the dated.
+template <class T, class Team>
+void sortNewestFirst(std::vector<T>& items, Team team) {
+    const base::DateFormatter formatter(kTimeFormat);
+    std::vector<std::pair<std::optional<base::Date>, T>> keyed;
+    keyed.reserve(items.size());
+    for (auto& item : items) keyed.emplace_back(formatter.parse(team(item).lastGameTime), std::move(item));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (!a.first) return false;
+        if (!b.first) return true;
+        return *a.first > *b.first;
+    });
+    for (std::size_t i = 0; i < items.size(); ++i) items[i] = std::move(keyed[i].second);
 }
 
 }  // namespace
@@ -56,18 +79,33 @@ std::weak_ordering KRTeam::compareWithLastGameTime(const KRTeam& other) const {
 }
 
 void KRTeam::sortByLastGameTime(std::vector<KRTeam>& teams) {
-    std::stable_sort(teams.begin(), teams.end(),
-                     [](const KRTeam& a, const KRTeam& b) { return a.compareWithLastGameTime(b) < 0; });
+    sortNewestFirst(teams, [](const KRTeam& t) -> const KRTeam& { return t; });
+}
+
+void KRTeam::sortByLastGameTime(std::vector<std::shared_ptr<KRTeam>>& teams) {
+    static const KRTeam kNone;
+    sortNewestFirst(teams, [](const std::shared_ptr<KRTeam>& t) -> const KRTeam& { return t ? *t : kNone; });
 }
 
 std::filesystem::path KRTeam::historyPath() { return base::Sandbox::documents() / "historyTeamFile"; }
 
-std::vector<KRTeam> KRTeam::readHistory() {
+void KRTeam::seedHistory() {
     std::error_code ec;
-    if (std::filesystem::exists(historyPath(), ec)) return teamsOf(base::PropertyList::readFile(historyPath()));
-    std::filesystem::path seed = base::Bundle::pathForResource("historyTeamFile", "plist");
-    if (seed.empty()) return {};
-    return teamsOf(base::PropertyList::readFile(seed));
+    if (std::filesystem::exists(historyPath(), ec)) return;
+    const std::filesystem::path seed = base::Bundle::pathForResource("historyTeamFile", "plist");
+    if (seed.empty()) return;
+    const std::optional<base::Value> root = base::PropertyList::readFile(seed);
+    if (!root || !root->list() || root->list()->empty()) return;
+    base::PropertyList::writeFile(historyPath(), root->list()->front());
+}
+
+std::optional<std::vector<KRTeam>> KRTeam::readHistoryFile() {
+    return teamsOf(base::PropertyList::readFile(historyPath()));
+}
+
+std::vector<KRTeam> KRTeam::readHistory() {
+    seedHistory();
+    return readHistoryFile().value_or(std::vector<KRTeam>{});
 }
 
 bool KRTeam::writeHistory(const std::vector<KRTeam>& teams, std::string* error) {

@@ -1,16 +1,192 @@
 #include "kivora/pitch/MainPlaceController.h"
 
+#include "kit/MapManager.h"
+#include "kit/ProgressOverlay.h"
+#include "kit/RefreshControl.h"
+#include "kit/Services.h"
+#include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/KivoraSearchBar.h"
+#include "kivora/common/NodataTableViewCell.h"
+#include "kivora/common/WidgetSupport.h"
+#include "kivora/location/CLocationUtil.h"
 #include "kivora/model/ModelPitch.h"
+#include "kivora/pitch/KivoraFeildManager.h"
+#include "kivora/pitch/NoPitchPromptView.h"
+#include "kivora/pitch/PitchUploadForm.h"
 #include "kivora/pitch/PlaceDeliceController.h"
+#include "kivora/pitch/TweetFind1ViewCell.h"
 #include "kivora/pitch/pitchnameDelegate.h"
+#include "ui/Button.h"
+#include "ui/Make.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/TextField.h"
 
-MainPlaceController::MainPlaceController() : BaseViewController(plainInterfaceFile(kInterfaceFile)) {}
+MainPlaceController::MainPlaceController()
+    : BaseViewController(plainInterfaceFile(kInterfaceFile)), feildManager_(std::make_unique<KivoraFeildManager>()) {}
+
+MainPlaceController::~MainPlaceController() {
+    if (locService_) locService_->setDelegate({});
+}
+
+std::shared_ptr<MainPlaceController> MainPlaceController::self() {
+    return std::static_pointer_cast<MainPlaceController>(shared_from_this());
+}
 
 void MainPlaceController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     dIYbackBarButtonItem();
     setNavigationBarWithTitle(kTitle);
+    const double w = ui::Screen::main().bounds().width();
+    topview_ = ui::make<ui::View>(ui::Rect{0, 0, w, kTopHeight});
+    searchBar_ = ui::make<KivoraSearchBar>(ui::Rect{0, 0, w, kTopHeight});
+    searchBar_->setPlaceholder(kPlaceholder);
+    searchBar_->setDelegate(std::weak_ptr<ui::SearchBarDelegate>(self()));
+    searchBar_->searchField().setTextColor(ui::Color::white());
+    searchBar_->searchField().setBackgroundColor(widget::colors::kSecondary);
+    searchBar_->setBarTintColor(ui::Color::rgb(52, 52, 52));
+    searchBar_->cancelButton().setTitle(kCancel, ui::ControlState::Normal);
+    searchBar_->cancelButton().setTitleColor(ui::Color::white(), ui::ControlState::Normal);
+    topview_->addSubview(searchBar_);
+    view()->addSubview(topview_);
+    view()->addSubview(tableview());
+
+    locService_ = kit::Services::maps().makeUserLocationService();
+    locService_->setDelegate(std::weak_ptr<kit::UserLocationDelegate>(self()));
+    progressHud();
+    searchText_.clear();
+    isFirstTimeLoaded_ = true;
+}
+
+const std::shared_ptr<ui::TableView>& MainPlaceController::tableview() {
+    if (!tableview_) {
+        const ui::Rect screen = ui::Screen::main().bounds();
+        const double top = topview_ ? topview_->frame().height() : kTopHeight;
+        tableview_ = ui::make<ui::TableView>(
+            ui::Rect{0, top, screen.width(), screen.height() - top - (navigationBarHeight() + 20)},
+            ui::TableViewStyle::Plain);
+        tableview_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+        tableview_->setBackgroundColor(widget::colors::kBackground);
+        tableview_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self()));
+        tableview_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self()));
+    }
+    return tableview_;
+}
+
+void MainPlaceController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    if (isFirstTimeLoaded_) {
+        isFirstTimeLoaded_ = false;
+        if (auto& hud = progressHud()) hud->show(true);
+        if (locService_) locService_->start();
+        return;
+    }
+    // Back from a pitch page without a choice.
+    Headresh();
+}
+
+void MainPlaceController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    if (locService_) {
+        locService_->stop();
+        locService_->setDelegate({});
+    }
+}
+
+void MainPlaceController::userLocationDidUpdate(const kit::Location& fix) {
+    if (fix.coordinate.latitude == 0 && fix.coordinate.longitude == 0) return;
+    currentLocation_ = fix;
+    auto& holder = CLocationUtil::sharedInstance();
+    holder.setLongtitude(fix.coordinate.longitude);
+    holder.setLatitude(fix.coordinate.latitude);
+    holder.setMyCurrentLoc(kit::Location::at(fix.coordinate.latitude, fix.coordinate.longitude));
+    located();
+}
+
+void MainPlaceController::userLocationDidFail(kit::LocationError) { located(); }
+
+void MainPlaceController::located() {
+    if (locService_) locService_->stop();
+    if (auto& hud = progressHud()) hud->hide(true);
+    if (header_) return;  // a second answer of the service
+    std::weak_ptr<MainPlaceController> weak = self();
+    header_ = kit::RefreshHeader::attach(*tableview(), weak, &MainPlaceController::Headresh);
+    footer_ = kit::LoadMoreFooter::attach(*tableview(), weak, &MainPlaceController::Footrush);
+    header_->beginRefreshing();
+}
+
+void MainPlaceController::Headresh() { SearchNewShuJu(); }
+
+void MainPlaceController::SearchNewShuJu() {
+    tableview()->reloadData();
+    feildManager_->setPageNum(0);
+    const float lon = currentLocation_ ? static_cast<float>(currentLocation_->coordinate.longitude) : 0.f;
+    const float lat = currentLocation_ ? static_cast<float>(currentLocation_->coordinate.latitude) : 0.f;
+    serverResult_ = feildManager_->receiveFeildDataWithKeyWord(searchText_, lon, lat);
+    if (header_) header_->endRefreshing();
+    if (serverResult_ == KivoraFeildManager::kSuccess) {
+        tableview()->reloadData();
+    } else if (serverResult_ == KivoraFeildManager::kEmptyFirstPage) {
+        addField();
+        tableview()->reloadData();
+    } else {
+        toast(serverResult_, *view());
+    }
+}
+
+void MainPlaceController::Footrush() {
+    feildManager_->setPageNum(feildManager_->pageNum() + 1);
+    const float lon = currentLocation_ ? static_cast<float>(currentLocation_->coordinate.longitude) : 0.f;
+    const float lat = currentLocation_ ? static_cast<float>(currentLocation_->coordinate.latitude) : 0.f;
+    serverResult_ = feildManager_->receiveFeildDataWithKeyWord(searchText_, lon, lat);
+    if (footer_) footer_->endRefreshing();
+    tableview()->reloadData();
+    if (serverResult_ == KivoraFeildManager::kSuccess) return;
+    // A page that failed was never shown: ask for it again next time.
+    if (serverResult_ != KivoraFeildManager::kEndOfList && serverResult_ != KivoraFeildManager::kEmptyFirstPage)
+        feildManager_->setPageNum(feildManager_->pageNum() - 1);
+    toast(serverResult_, *view());
+}
+
+void MainPlaceController::toast(const std::string& text, ui::View& on) {
+    KivoraProgressHud::showProgressPaneWithString(text, on);
+}
+
+void MainPlaceController::putTableBack() {
+    if (!tableHasRemoved_) return;
+    tableHasRemoved_ = false;
+    if (noResultIntroBackView_) noResultIntroBackView_->removeFromSuperview();
+    view()->addSubview(tableview());
+}
+
+void MainPlaceController::searchButtonClicked(ui::SearchBar& bar) {
+    putTableBack();
+    if (bar.text().empty()) return toast(kEmptySearch, *tableview());
+    searchText_ = bar.text();
+    bar.resignFirstResponder();
+    Headresh();
+}
+
+void MainPlaceController::cancelButtonClicked(ui::SearchBar& bar) {
+    putTableBack();
+    bar.setText("");
+    bar.resignFirstResponder();
+    searchText_.clear();
+    Headresh();
+}
+
+int MainPlaceController::numberOfRows(ui::TableView&, int) { return feildManager_->getSearchFeildListCount(); }
+
+std::optional<double> MainPlaceController::heightForRow(ui::TableView&, const ui::IndexPath&) { return kRowHeight; }
+
+std::shared_ptr<ui::TableViewCell> MainPlaceController::cellForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    return TweetFind1ViewCell::initFeildSearchDisplayCellWithStyle(
+        ui::TableViewCellStyle::Default, "feildSearchDisplayCell",
+        feildManager_->getSearchResultFeildAtIndex(indexPath.row), kCellHeight);
+}
+
+void MainPlaceController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    openPitchPage(feildManager_->getSearchResultFeildAtIndex(indexPath.row));
 }
 
 void MainPlaceController::openPitchPage(std::shared_ptr<ModelPitch> pitch) {
@@ -24,4 +200,41 @@ void MainPlaceController::openPitchPage(std::shared_ptr<ModelPitch> pitch) {
         page->isfromgerenbianjiqiudui = true;
     page->modelpitch = std::move(pitch);
     nav->pushViewController(page, true);
+}
+
+void MainPlaceController::addField() {
+    tableHasRemoved_ = true;
+    const double w = ui::Screen::main().bounds().width();
+    const double s = widget::screenWidth() / 375;
+    const double y = searchBar_ && topview_ ? topview_->frame().y() + searchBar_->frame().maxY() : kTopHeight;
+    if (!noResultIntroBackView_) {
+        noResultIntroBackView_ = ui::make<NoPitchPromptView>(ui::Rect{0, y, w, NoPitchPromptView::kHeight * s});
+        std::weak_ptr<MainPlaceController> weak = self();
+        noResultIntroBackView_->onUpload = [weak] {
+            if (auto me = weak.lock()) me->buttonClick();
+        };
+    }
+    tableview()->removeFromSuperview();
+    view()->addSubview(noResultIntroBackView_);
+}
+
+void MainPlaceController::buttonClick() {
+    if (searchBar_) searchBar_->setHidden(true);
+    if (alphaView_) alphaView_->removeFromSuperview();
+    std::weak_ptr<MainPlaceController> weak = self();
+    alphaView_ = PitchUploadForm::create(0, {[weak] {
+                                                 auto me = weak.lock();
+                                                 if (!me) return;
+                                                 if (me->searchBar_) me->searchBar_->setHidden(false);
+                                                 me->alphaView_.reset();
+                                             },
+                                             {}});
+    view()->addSubview(alphaView_);
+    alphaView_->show();
+}
+
+void MainPlaceController::copyClick() { NoPitchPromptView::copyToPasteboard(NodataTableViewCell::supportQQ(), *view()); }
+
+void MainPlaceController::weChatCopy() {
+    NoPitchPromptView::copyToPasteboard(NodataTableViewCell::supportChatId(), *view());
 }

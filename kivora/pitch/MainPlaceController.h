@@ -1,20 +1,48 @@
 #pragma once
-// The home-pitch chooser of the team form "选择球队主场". A pitch of its list opens the pitch
-// page, which answers `controller` and pops back past this screen; the chooser answers nothing
-// itself. The list is still to come: for now the pitch is handed to openPitchPage.
+// The home-pitch chooser of the team form "选择球队主场": finds the device once, then lists the
+// pitches near it, nearest first, 20 a page, narrowed by the search bar's keyword. A pitch opens
+// the pitch page, which answers `controller` and pops back past this screen; the chooser answers
+// nothing itself. A search without pitches puts the no-pitch prompt in the table's place until the
+// bar's search or cancel brings the table back; the prompt opens the pitch upload form. A failed
+// load-more lowers the page again, so the same page is asked next. The searches and the upload
+// block the main thread.
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "kit/UserLocationService.h"
 #include "kivora/base/BaseViewController.h"
+#include "ui/SearchBar.h"
+#include "ui/TableView.h"
 
+class KivoraFeildManager;
+class KivoraSearchBar;
 class ModelPitch;
+class NoPitchPromptView;
+class PitchUploadForm;
 class pitchnameDelegate;
+namespace kit {
+class LoadMoreFooter;
+class RefreshHeader;
+}  // namespace kit
 
-class MainPlaceController : public BaseViewController {
+class MainPlaceController : public BaseViewController,
+                            public ui::SearchBarDelegate,
+                            public ui::TableViewDataSource,
+                            public ui::TableViewDelegate,
+                            public kit::UserLocationDelegate {
 public:
     static constexpr const char* kInterfaceFile = "MainPlaceController";
     static constexpr const char* kTitle = "选择球队主场";
+    static constexpr const char* kEmptySearch = "请输入场地名称";
+    static constexpr const char* kPlaceholder = "搜索场地名";
+    static constexpr const char* kCancel = "取消";
+    static constexpr double kTopHeight = 44;
+    static constexpr double kRowHeight = 95;
+    static constexpr float kCellHeight = 94;
 
     MainPlaceController();
+    ~MainPlaceController() override;
 
     // Entry: the form that receives the choice (not owned), and which kind of form it is, so the
     // pitch page finds its way back.
@@ -23,7 +51,64 @@ public:
     bool isfrombianjiqiudui = false;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void userLocationDidUpdate(const kit::Location& fix) override;
+    void userLocationDidFail(kit::LocationError error) override;
+
+    void Headresh();
+    void Footrush();
+    void SearchNewShuJu();
+    void searchButtonClicked(ui::SearchBar& bar) override;
+    void cancelButtonClicked(ui::SearchBar& bar) override;
+
+    int numberOfRows(ui::TableView& tableView, int section) override;
+    std::optional<double> heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    // Shows the no-pitch prompt in the table's place.
+    void addField();
+    // Opens the pitch upload form.
+    void buttonClick();
+    void copyClick();
+    void QQNumberCopy() { copyClick(); }
+    void weChatCopy();
 
     // Pushes the pitch page of `pitch`, told where the answer goes.
     void openPitchPage(std::shared_ptr<ModelPitch> pitch);
+
+    const std::shared_ptr<ui::View>& topview() const { return topview_; }
+    const std::shared_ptr<KivoraSearchBar>& MainSearchBar() const { return searchBar_; }
+    const std::shared_ptr<ui::TableView>& tableview();
+    KivoraFeildManager& feildManager() { return *feildManager_; }
+    const std::string& searchText() const { return searchText_; }
+    const std::string& serverResult() const { return serverResult_; }
+    bool tableHasRemoved() const { return tableHasRemoved_; }
+    const std::shared_ptr<NoPitchPromptView>& noResultIntroBackView() const { return noResultIntroBackView_; }
+    const std::shared_ptr<PitchUploadForm>& alphaView() const { return alphaView_; }
+    const std::shared_ptr<kit::UserLocationService>& locationService() const { return locService_; }
+    const std::optional<kit::Location>& currentLocation() const { return currentLocation_; }
+
+private:
+    std::shared_ptr<MainPlaceController> self();
+    void located();
+    void putTableBack();
+    void toast(const std::string& text, ui::View& on);
+
+    std::shared_ptr<ui::View> topview_;
+    std::shared_ptr<KivoraSearchBar> searchBar_;
+    std::shared_ptr<ui::TableView> tableview_;
+    std::shared_ptr<kit::RefreshHeader> header_;
+    std::shared_ptr<kit::LoadMoreFooter> footer_;
+    std::shared_ptr<kit::UserLocationService> locService_;
+    std::optional<kit::Location> currentLocation_;
+    std::unique_ptr<KivoraFeildManager> feildManager_;
+    std::string searchText_;
+    std::string serverResult_;
+    bool isFirstTimeLoaded_ = true;
+    bool tableHasRemoved_ = false;
+    std::shared_ptr<NoPitchPromptView> noResultIntroBackView_;
+    std::shared_ptr<PitchUploadForm> alphaView_;
 };

@@ -11,6 +11,7 @@
 #include "kivora/model/ModelTeamMembers.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/team/TweetFind2ViewCell.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -27,39 +28,12 @@ constexpr const char* kPageName = "球队抽屉列表";
 constexpr ui::Color kHeader = ui::Color::rgb(60, 60, 60);
 constexpr ui::Color kListBackground = ui::Color::rgb(240, 240, 240);
 constexpr ui::Color kButton = ui::Color::rgb(199, 199, 199);
-constexpr ui::Color kRule = ui::Color::rgb(220, 220, 220);
 
 std::int64_t teamIdOf(const ModelTeamMembers& record) {
     return record.teamTeamMembersTeamInstance ? record.teamTeamMembersTeamInstance->teamId : record.teamMembersTeamId;
 }
 
 ui::Size screenSize() { return ui::Screen::main().bounds().size; }
-
-// One team: its badge, its name and, for the main team, the mark.
-std::shared_ptr<ui::TableViewCell> teamRow(const ModelTeamMembers& record, std::int64_t mainTeamId) {
-    auto cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "briefTeam");
-    cell->setFrame({0, 0, KivoraBriefAllTeamListViewController::kPanelWidth, KivoraBriefAllTeamListViewController::kRowHeight});
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    cell->contentView().setBackgroundColor(kListBackground);
-    const auto team = record.teamTeamMembersTeamInstance;
-    auto badge = ui::make<ui::ImageView>(ui::Rect{15, 10, 40, 40});
-    kr__makeRounded(*badge);
-    setImageWithURLString(*badge, team ? std::optional(team->teamImage) : std::nullopt, ui::Image::named("icon_team_nil"));
-    cell->contentView().addSubview(badge);
-    auto name = ui::make<ui::Label>(ui::Rect{65, 0, 140, 60});
-    name->setFont(widget::font("HelveticaNeue", 15));
-    name->setTextColor(widget::colors::kBar);
-    name->setText(team ? team->teamName : std::string());
-    cell->contentView().addSubview(name);
-    if (teamIdOf(record) == mainTeamId) {
-        auto mark = ui::make<ui::ImageView>(ui::Rect{215, 20, 20, 20});
-        mark->setImage(ui::Image::named("icon_switch_captain"));
-        mark->setTag(1);
-        cell->contentView().addSubview(mark);
-    }
-    cell->contentView().layer().addSublayer(widget::ruleLayer({15, 59.5, 235, 0.5}, kRule));
-    return cell;
-}
 
 }  // namespace
 
@@ -164,7 +138,9 @@ std::shared_ptr<ui::TableViewCell> KivoraBriefAllTeamListViewController::cellFor
                                                                                     const ui::IndexPath& indexPath) {
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (row >= teams_.size() || !teams_[row]) return ui::make<ui::TableViewCell>();
-    return teamRow(*teams_[row], currentTeamId_);
+    auto cell = TweetFind2ViewCell::initChooseMainTeamViewTabelCellWithModelTeam(teams_[row], currentTeamId_);
+    cell->userid = userID_;
+    return cell;
 }
 
 std::optional<double> KivoraBriefAllTeamListViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {

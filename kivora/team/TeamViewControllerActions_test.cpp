@@ -342,9 +342,9 @@ TEST_F(TeamActionsTest, TheAnswerBarAcceptsOrDeclines) {
         const auto sent = requestsOf(kMembership).front();
         for (const auto& [key, value] : c.fields) EXPECT_EQ(sent.formValue(key), value) << key;
         EXPECT_EQ(sent.formValue("userId"), "13");
-        advance(2);
-        drain();
-        EXPECT_TRUE(popped());
+        // The reply may still be on its way when the server has the request: move the clock
+        // until the page closes.
+        EXPECT_TRUE(advanceUntil([&] { return popped(); }));
     }
 }
 

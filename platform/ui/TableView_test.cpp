@@ -273,26 +273,33 @@ TEST_F(TableViewTest, DequeueGivesQueuedCellsThenRegisteredOnesThenNothing) {
 }
 
 TEST_F(TableViewTest, RowsThatNeverReuseTheirCellsDoNotMakeTheTableHoardThem) {
+    // Lists that make a new cell per row, under a new identifier each time or under one they
+    // never dequeue: the cells that scroll away are let go, not queued.
     struct Fresh : ui::TableViewDataSource {
+        bool oneIdentifier = false;
         std::vector<std::weak_ptr<ui::TableViewCell>> made;
         int numberOfRows(ui::TableView&, int) override { return 2000; }
         std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const IndexPath& ip) override {
-            // A new identifier every time, as some lists do.
-            auto cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row" + std::to_string(ip.row));
+            auto cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default,
+                                                    oneIdentifier ? std::string("card") : "row" + std::to_string(ip.row));
             made.push_back(cell);
             return cell;
         }
     };
-    auto fresh = std::make_shared<Fresh>();
-    table->setDataSource(fresh);
-    for (double y = 0; y < 2000 * 44 - 480; y += 200) {
-        table->setContentOffset({0, y});
-        table->layoutIfNeeded();
+    for (const bool oneIdentifier : {false, true}) {
+        auto fresh = std::make_shared<Fresh>();
+        fresh->oneIdentifier = oneIdentifier;
+        table->setDataSource(fresh);
+        table->reloadData();
+        for (double y = 0; y < 2000 * 44 - 480; y += 200) {
+            table->setContentOffset({0, y});
+            table->layoutIfNeeded();
+        }
+        std::size_t alive = 0;
+        for (auto& w : fresh->made) alive += !w.expired();
+        EXPECT_GT(fresh->made.size(), 1000u) << oneIdentifier;
+        EXPECT_LE(alive, table->visibleCells().size() + 2) << oneIdentifier;
     }
-    std::size_t alive = 0;
-    for (auto& w : fresh->made) alive += !w.expired();
-    EXPECT_GT(fresh->made.size(), 1000u);
-    EXPECT_LE(alive, table->visibleCells().size() + ui::ReuseQueue<ui::TableViewCell>::kLimit);
 }
 
 // Data sources that answer nonsense: refused or clamped, never a crash.

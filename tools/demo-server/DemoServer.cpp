@@ -1,5 +1,7 @@
 #include "DemoServer.h"
 
+#include <cstdlib>
+
 #include <httplib.h>
 
 #include <chrono>
@@ -95,6 +97,8 @@ const std::vector<Route>& routes() {
             }
             return c.store.advanceUser(c.group(1), c.viewer);
         });
+        // The profile editor's save.
+        add("PUT", "apis/user/(\\d+)", [](Call& c) { return c.store.updateProfile(c.viewer, c.group(1), c.params); });
         add("POST", "apis/user/follow", [](Call& c) { return c.store.setFollow(c.viewer, c.number("userId"), true); });
         add("POST", "apis/user/unFollow", [](Call& c) { return c.store.setFollow(c.viewer, c.number("userId"), false); });
         add("GET", "apis/user/getById", [](Call& c) { return c.store.user(c.number("userId")); });
@@ -148,7 +152,22 @@ const std::vector<Route>& routes() {
             [](Call& c) { return withDetailPages(c.store.tweets(0, c.number("createUserId"), c.viewer), c.origin); });
         add("POST", "apis/tweet/praise",
             [](Call& c) { return c.store.praise(c.viewer, c.number("tweetId"), c.param("praise") == "1"); });
-        add("GET", "apis/search/pitch", [](Call& c) { return c.store.pitches(); });
+        // Pitches: the search (nearest first from the request's position, when it carries one),
+        // the favourites, marking one, proposing a new one.
+        add("GET", "apis/search/pitch", [](Call& c) {
+            std::optional<std::pair<double, double>> at;
+            const double lat = std::atof(c.param("lat").c_str()), lon = std::atof(c.param("lon").c_str());
+            if (lat != 0 || lon != 0) at = std::make_pair(lat, lon);
+            return c.store.searchPitches(c.param("keyword"), c.number("start"),
+                                         c.param("count").empty() ? 20 : c.number("count"), c.viewer, at);
+        });
+        add("GET", "apis/footballHookUp/getByUserId", [](Call& c) { return c.store.favouritePitches(c.viewer); });
+        add("PUT", "apis/user/favoritePitches/(\\d+)",
+            [](Call& c) { return c.store.setFavouritePitch(c.viewer, c.group(1), true); });
+        add("DELETE", "apis/user/favoritePitches/(\\d+)",
+            [](Call& c) { return c.store.setFavouritePitch(c.viewer, c.group(1), false); });
+        add("POST", "api/v1/pitches/uploadPitch",
+            [](Call& c) { return c.store.uploadPitch(c.viewer, c.param("name"), c.param("location")); });
         // Team finance.
         add("GET", "api/v1/teams/(\\d+)/funds", [](Call& c) {
             return c.store.teamFunds(c.group(1), c.viewer, c.number("start"), c.number("count"));
@@ -210,6 +229,8 @@ const std::vector<Route>& routes() {
         });
         add("POST", "apis/team/group/delete", [](Call& c) { return c.store.deleteGroup(c.viewer, c.number("groupId")); });
         add("GET", "apis/team/getLivenessByTeamId", [](Call& c) { return c.store.liveness(c.number("teamId")); });
+        // Finding teams: the contacts tab's teams.
+        add("POST", "apis/search/team", [](Call& c) { return c.store.teamsOfPhones(c.param("phoneList")); });
         return r;
     }();
     return table;

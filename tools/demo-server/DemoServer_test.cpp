@@ -19,15 +19,18 @@
 #include "kivora/common/Encrypto.h"
 #include "kivora/model/DressesPlayerScoreModel.h"
 #include "kivora/model/GroupRecords.h"
+#include "kivora/model/ModelSearchTeamInfo.h"
 #include "kivora/model/ModelTeamPlayer.h"
 #include "kivora/model/ModelAdvanceTweet.h"
 #include "kivora/model/ModelTweetComment.h"
 #include "kivora/model/ModelLocation.h"
 #include "kivora/model/ModelPitch.h"
+#include "kivora/model/PickUpRecords.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelUploadDTO.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/ModelPlayerData.h"
+#include "base/DateFormatter.h"
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/model/WrapperLaunchData.h"
 #include "kivora/model/WrapperTeamAllInfo.h"
@@ -280,8 +283,8 @@ TEST_F(DemoServerTest, TeamPitchAndUploadRecordsDecodeWithTheClientsModels) {
     EXPECT_EQ(call("GET", "apis/team/getTeamInfoById", otherTeamCaptain + "&teamId=3").body["myState"], 0);
 
     const json pitches = call("GET", "apis/search/pitch", captain).body;
-    ASSERT_EQ(pitches["datas"].size(), 3u);
-    EXPECT_EQ(pitches["total"], 3);
+    ASSERT_EQ(pitches["datas"].size(), 20u);
+    EXPECT_GE(pitches["total"], 30);
     for (const auto& record : pitches["datas"]) {
         ModelPitch pitch;
         ASSERT_TRUE(pitch.initWithDictionary(record)) << record.dump();
@@ -452,6 +455,19 @@ TEST_F(DemoServerTest, AMemberSwitchesTheirMainTeamAmongTheirOwnTeams) {
     EXPECT_EQ(call("PUT", "api/v1/user/home_team/1", "", guest).body["status"], -1);
     EXPECT_EQ(call("PUT", "api/v1/user/home_team/1", "", otherTeamCaptain).body["status"], 1);
     EXPECT_EQ(call("GET", "api/v1/users/1004", otherTeamCaptain + "&user_id=1004").body["data"]["userBelongToMainTeam"], 1);
+}
+
+TEST_F(DemoServerTest, TheCaptainsTeamListShowsBothTeamsAndFollowsHisSwitch) {
+    // 陈志远 leads 星河FC, his main team, and plays for 青松联队.
+    const json teams = call("GET", "apis/team/getMineTeam", captain + "&userId=1001").body["datas"];
+    ASSERT_EQ(teams.size(), 2u);
+    EXPECT_EQ(teams[0]["teamTeamMembersTeamInstance"]["teamName"], "星河FC");
+    EXPECT_EQ(teams[0]["teamMembersType"], 1);
+    EXPECT_EQ(teams[1]["teamTeamMembersTeamInstance"]["teamName"], "青松联队");
+    EXPECT_EQ(teams[1]["teamMembersType"], 0);
+    EXPECT_EQ(call("PUT", "api/v1/user/home_team/2", "", captain).body["status"], 1);
+    EXPECT_EQ(call("GET", "api/v1/users/1001", captain + "&user_id=1001").body["data"]["userBelongToMainTeam"], 2);
+    EXPECT_EQ(call("PUT", "api/v1/user/home_team/3", "", captain).body["status"], -1);
 }
 
 TEST_F(DemoServerTest, FollowedPlayersDecodeWithoutTheirSecrets) {
@@ -1115,4 +1131,97 @@ TEST_F(DemoServerTest, TheRosterStatisticsAndJerseyNumbersComeFromTheFixtures) {
         EXPECT_EQ(call("POST", "apis/team/setJerseyNumber", "", c.who + "&" + c.form).body.value("status", 9), c.status)
             << c.form;
     EXPECT_EQ(call("GET", "apis/user/getById", captain + "&userId=1002").body["data"]["jerseyNumber"], 8);
+}
+
+// --- Pitches -----------------------------------------------------------------------------------
+
+TEST_F(DemoServerTest, PitchSearchPagesByKeywordAndPositionAndKeepsFavourites) {
+    const auto list = [&](const std::string& query) {
+        auto wrapper = WrappersPitch::objectFromJSON(call("GET", "apis/search/pitch", captain + query).text);
+        return wrapper ? wrapper->datas : std::vector<std::shared_ptr<ModelPitch>>{};
+    };
+    // Pages of the whole list, nearest first from the request's position.
+    const auto first = list("&keyword=&start=0&count=20&lat=39.9374&lon=116.4789");
+    const auto second = list("&keyword=&start=20&count=20&lat=39.9374&lon=116.4789");
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_GE(second.size(), 10u);
+    EXPECT_EQ(first.front()->pitchId, 301);
+    EXPECT_TRUE(list("&keyword=&start=40&count=20").empty());
+    // A keyword narrows by name or address, escaped as the client sends it.
+    const auto chaoyang = list("&keyword=%E6%9C%9D%E9%98%B3&start=0&count=20");
+    ASSERT_FALSE(chaoyang.empty());
+    for (const auto& p : chaoyang)
+        EXPECT_TRUE(p->pitchName.find("朝阳") != std::string::npos || p->location.find("朝阳") != std::string::npos);
+
+    // A favourite shows in the search and the pick-up page's list; the client counts status 1 as done.
+    EXPECT_EQ(call("PUT", "apis/user/favoritePitches/303", captain).body["status"], 1);
+    EXPECT_EQ(call("PUT", "apis/user/favoritePitches/999999", captain).body["status"], -1);
+    const json favourites = call("GET", "apis/footballHookUp/getByUserId", captain + "&userId=1001").body;
+    ASSERT_EQ(favourites["pitches"].size(), 1u);
+    EXPECT_EQ(favourites["pitches"][0]["pitchId"], 303);
+    bool marked = false;
+    for (const auto& p : list("&keyword=&start=0&count=40"))
+        if (p->pitchId == 303) marked = p->isFavorite;
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(call("DELETE", "apis/user/favoritePitches/303", captain).body["status"], 1);
+    EXPECT_TRUE(call("GET", "apis/footballHookUp/getByUserId", captain).body["pitches"].empty());
+
+    // A proposal needs a name and an address.
+    EXPECT_EQ(call("POST", "api/v1/pitches/uploadPitch", captain, "name=%E6%96%B0%E5%9C%BA&location=%E8%B7%AF1").body["status"], 0);
+    EXPECT_EQ(call("POST", "api/v1/pitches/uploadPitch", captain, "name=&location=x").body["status"], -1);
+}
+
+TEST_F(DemoServerTest, ContactsFindTheirTeamsAndATeamCanBeFollowed) {
+    const std::string newcomer = session(1006, "tk-1006-5e21a9");
+    // 13800138001 plays for 星河FC, 13800138005 for 青松联队 and 海风竞技; nobody has 13900000000.
+    const auto found = WrappersSearchTeamInfo::objectFromJSON(
+        call("POST", "apis/search/team", "", newcomer + "&phoneList=13800138001|13900000000|13800138005&start=0&count=20").text);
+    ASSERT_TRUE(found);
+    std::vector<std::int64_t> ids;
+    for (const auto& t : found->datas) ids.push_back(t->teamId);
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3})) << "each team once, in the fixtures' order";
+    EXPECT_EQ(found->datas[0]->teamName, "星河FC");
+    EXPECT_EQ(call("POST", "apis/search/team", "", newcomer + "&phoneList=").body["datas"].size(), 0u);
+    // The newcomer has no team.
+    EXPECT_EQ(call("GET", "apis/team/getMineTeam", newcomer + "&userId=1006").body["datas"].size(), 0u);
+
+    const auto followed = [&] { return call("GET", "apis/team/getTeamInfoById", newcomer + "&teamId=2").body["isFollow"]; };
+    EXPECT_EQ(followed(), 0);
+    EXPECT_EQ(call("POST", "apis/team/follow", "", newcomer + "&teamId=2").body["status"], 1);
+    EXPECT_EQ(followed(), 1);
+    EXPECT_EQ(call("POST", "apis/team/unFollow", "", newcomer + "&teamId=2").body["status"], 1);
+    EXPECT_EQ(followed(), 0);
+    EXPECT_EQ(call("POST", "apis/team/follow", "", newcomer + "&teamId=99").body["status"], -1);
+    EXPECT_EQ(call("POST", "apis/team/follow", "", "teamId=2").body["status"], -1);
+}
+
+TEST_F(DemoServerTest, TheProfileEditorSavesTheOwnRecordUntilTheServerStops) {
+    const std::string fields =
+        "&userName=%E9%99%88%E5%BF%97&userGender=0&userNickName=&userCategory=1&userBelongToMainTeam=3"
+        "&position=7&userImage=images%2Fu%2Fnew.png&userBirthday=1991-03-01%20&userSignature=%E5%91%A8%E6%9C%AB"
+        "&userHeight=181&userWeight=75&telphone=13999999999&userAreaId=440300";
+    EXPECT_EQ(call("PUT", "apis/user/1001", captain + fields).body["status"], 1);
+    const auto profile =
+        WrapperAdvanceUser::objectFromJSON(call("GET", "api/v1/users/1001", captain + "&user_id=1001").text);
+    ASSERT_TRUE(profile && profile->data);
+    const ModelUser& u = *profile->data;
+    EXPECT_EQ(u.userName, "陈志");
+    EXPECT_EQ(u.userGender, 0);
+    EXPECT_EQ(u.position, 7);
+    EXPECT_EQ(u.userImage, "images/u/new.png");
+    EXPECT_EQ(u.userSignature, "周末");
+    EXPECT_EQ(u.userHeight, 181);
+    EXPECT_EQ(u.userWeight, 75);
+    EXPECT_EQ(u.userAreaId, 440300);
+    ASSERT_TRUE(u.userBirthday);
+    EXPECT_EQ(base::DateFormatter("yyyy-MM-dd", "GMT+0800").format(*u.userBirthday), "1991-03-01");
+    EXPECT_EQ(u.telphone, "13800138001") << "the number changes through the rebinding only";
+    EXPECT_EQ(u.userBelongToMainTeam, 1) << "and the main team through its own operation";
+
+    // Someone else's record, nobody signed in, or no name: refused and unchanged.
+    for (const auto& [who, path] : {std::pair{member, "apis/user/1001"}, std::pair{guest, "apis/user/1001"},
+                                    std::pair{captain, "apis/user/9999"}})
+        EXPECT_EQ(call("PUT", path, who + fields).body["status"], -1) << who << " " << path;
+    EXPECT_EQ(call("PUT", "apis/user/1001", captain + "&userName=").body["status"], -1);
+    EXPECT_EQ(call("GET", "apis/user/getById", captain + "&userId=1001").body["data"]["userName"], "陈志");
 }

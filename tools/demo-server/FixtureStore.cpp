@@ -710,6 +710,26 @@ FixtureStore::json FixtureStore::searchTeams() const {
     return listEnvelope(std::move(datas));
 }
 
+FixtureStore::json FixtureStore::teamsOfPhones(const std::string& phoneList) const {
+    std::lock_guard lock(mutex_);
+    std::set<std::string> phones;
+    for (std::size_t at = 0; at <= phoneList.size();) {
+        const std::size_t bar = std::min(phoneList.find('|', at), phoneList.size());
+        if (bar > at) phones.insert(phoneList.substr(at, bar - at));
+        at = bar + 1;
+    }
+    json datas = json::array();
+    for (const auto& t : teams_) {
+        const std::int64_t teamId = id(t, "teamId");
+        for (const auto& u : users_)
+            if (phones.count(u.value("telphone", "")) && belongsToTeam(id(u, "usersId"), teamId)) {
+                datas.push_back(teamRecord(teamId));
+                break;
+            }
+    }
+    return listEnvelope(std::move(datas));
+}
+
 FixtureStore::json FixtureStore::tweetRecord(const json& tweet, std::int64_t viewer) const {
     json out = tweet;
     if (const json* u = find(users_, "usersId", id(tweet, "userId"))) {

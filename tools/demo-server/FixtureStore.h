@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ public:
     // The token is the first part of an "account/getToken" answer for the new number: "sms-" + number.
     json reBind(std::int64_t viewer, const std::string& newPhone, const std::string& code, const std::string& token);
     json advanceUser(std::int64_t userId, std::int64_t viewer = 0) const;  // data and the profile figures
+    // The profile editor's save of the viewer's own record (not the number, not the main team).
+    json updateProfile(std::int64_t viewer, std::int64_t userId, const FormParams& form);
     // Follows or unfollows `userId` for the viewer.
     json setFollow(std::int64_t viewer, std::int64_t userId, bool follow);
     json mineTeams(std::int64_t userId) const;
@@ -86,6 +89,8 @@ public:
     json teamMatches(std::int64_t teamId, std::int64_t viewer, const SchedulePage& page) const;
     json userMatches(std::int64_t viewer, const SchedulePage& page) const;
     json searchTeams() const;
+    // Finding teams: the teams of the users whose mobile numbers the "|"-joined list holds.
+    json teamsOfPhones(const std::string& phoneList) const;
 
     json match(std::int64_t matchId, std::int64_t viewer) const;
     // Sets `member`'s state in the match as `actor` asks: themselves, or a captain or manager of
@@ -98,6 +103,15 @@ public:
     json praise(std::int64_t viewer, std::int64_t tweetId, bool praised);
 
     json pitches() const;
+
+    // Pitches: the search by keyword (name or address), nearest first from a position when one
+    // is given, a page at a time, each marked as the viewer's favourite or not; the viewer's
+    // favourites (the pick-up page's reply); marking and unmarking one; a proposed new pitch.
+    json searchPitches(const std::string& keyword, std::int64_t start, std::int64_t count, std::int64_t viewer,
+                       const std::optional<std::pair<double, double>>& latLon) const;
+    json favouritePitches(std::int64_t viewer) const;
+    json setFavouritePitch(std::int64_t viewer, std::int64_t pitchId, bool favourite);
+    json uploadPitch(std::int64_t viewer, const std::string& name, const std::string& location);
 
     // A team's book: its balances with one page of units (members only), one unit with its
     // people, and the members in arrears; the viewer's own fees, a page at a time.
@@ -181,6 +195,8 @@ private:
     json photos_;  // the photo circle's posts with their likers and comments
     json groups_;  // member groups, changed by the group screens
     std::set<std::pair<std::int64_t, std::int64_t>> praised_;  // (user, post)
+    std::set<std::pair<std::int64_t, std::int64_t>> favouritePitches_;  // (user, pitch)
+    json proposedPitches_ = json::array();                            // uploads waiting for review
     std::set<std::int64_t> clockedIn_;                          // users who clocked in this session
     int uploads_ = 0;
     std::map<std::int64_t, json> events_;  // match → the events recorded this session

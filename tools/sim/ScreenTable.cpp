@@ -54,12 +54,14 @@
 #include "kivora/team/ContactCapitainViewController.h"
 #include "kivora/team/CreatTeamController.h"
 #include "kivora/team/FindTeamViewController.h"
+#include "kivora/team/FootBallTeamViewController.h"
 #include "kivora/team/KivoraMangerChooseViewController.h"
 #include "kivora/team/KivoraPlayerListView.h"
 #include "kivora/team/KivoraNewPlayerListViewController.h"
 #include "kivora/team/NewTeamController.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/WrapperTeamAllInfo.h"
+#include "kivora/pitch/FootBallFieldViewController.h"
 #include "kivora/pitch/MainPlaceController.h"
 #include "kivora/pitch/PlaceDeliceController.h"
 #include "kivora/team/TeamViewController.h"
@@ -272,6 +274,9 @@ const std::vector<Row>& ScreenTable::rows() {
             value("sourceVC", &FindTeamViewController::sourceVC)}),
         row<AllTeamViewController>("AllTeamViewController", {idText("userID", &AllTeamViewController::userID)}),
         row<CreatTeamController>("CreatTeamController", {}),
+        // The find page of teams (isTEAM=true) or players.
+        row<FootBallTeamViewController>("FootBallTeamViewController",
+            {value("isTEAM", &FootBallTeamViewController::isTEAM)}),
         // The team form; an edit takes the team's whole record, read from the server by its id, as
         // the team page hands it over.
         row<NewTeamController>("NewTeamController", {value("isfromcreat", &NewTeamController::isfromcreat),
@@ -305,6 +310,8 @@ const std::vector<Row>& ScreenTable::rows() {
             value("isfrombianjiqiudui", &MainPlaceController::isfrombianjiqiudui)}),
         row<PlaceDeliceController>("PlaceDeliceController", {value("isfoomallteam", &PlaceDeliceController::isfoomallteam),
             value("isfromgerenbianjiqiudui", &PlaceDeliceController::isfromgerenbianjiqiudui)}),
+        // pitch: the pitch list of the discover page
+        row<FootBallFieldViewController>("FootBallFieldViewController", {}),
         // Opened by the group-SMS sheets of the match-day hub and the new-match page until then.
         row<devideGroupViewController>("devideGroupViewController", {value("teamID", &devideGroupViewController::teamID),
             value("matchID", &devideGroupViewController::matchID)}),

@@ -157,6 +157,12 @@ bool Simulator::prepareDevice() {
         ui::Screen::main().setBounds(size, scale);
     }
     if (options_.location) kit::DeviceData::setLocationFix(kit::Location::at(options_.location->first, options_.location->second));
+    // The demo data set's device (its address book) unless a device file was named.
+    if (const char* named = std::getenv("KIVORA_DEVICE_FILE"); !named || !*named) {
+        const fs::path device = fs::path(options_.fixtures.empty() ? std::string(KIVORA_SOURCE_DIR "/tools/demo-server/fixtures")
+                                                                   : options_.fixtures) / "device.json";
+        if (fs::exists(device)) kit::DeviceData::load(device);
+    }
 
     auto& loop = base::RunLoop::main();
     loop.bindToCurrentThread();

@@ -1,0 +1,83 @@
+#pragma once
+// One pitch screen's pitch lists: keyword and nearby searches paged 20 at a time and kept nearest
+// first, the user's favourites in the server's order, and the pitch history file. Every fetch
+// answers with a code: "0" (pitches came), "-1" (the first page was empty; the list is emptied),
+// "场地加载完成" (a later page was empty; the list is kept), or a failure text (the list is kept).
+// pageNum belongs to the owner: a fetch never rolls it back. Fetches block; one caller at a time.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/Coordinate.h"
+#include "kivora/pitch/KRFeild.h"
+
+class KivoraRequestController;
+class ModelPitch;
+
+class KivoraFeildManager {
+public:
+    using Pitches = std::vector<std::shared_ptr<ModelPitch>>;
+
+    static constexpr int kPageSize = 20;
+    static constexpr const char* kSuccess = "0";
+    static constexpr const char* kEmptyFirstPage = "-1";
+    static constexpr const char* kEndOfList = "场地加载完成";
+    static constexpr const char* kRequestFailed = "请求失败，请稍后再试";
+    static constexpr const char* kHistoryFile = "historyFeildFile";
+
+    KivoraFeildManager();
+    ~KivoraFeildManager();
+
+    std::string receiveFeildDataWithKeyWord(const std::string& keyword);
+    std::string receiveFeildDataWithKeyWord(const std::string& keyword, float lon, float lat);
+    // The next page of the keyword search with searchKeyWord, never with a position.
+    std::string loadMoreSearchResultFeild();
+    // The favourites into the result list, unsorted; searchKeyWord stays.
+    std::string receiveCollectionFeildList();
+
+    // nullptr for an index out of range.
+    std::shared_ptr<ModelPitch> getSearchResultFeildAtIndex(std::int32_t index) const;
+    std::shared_ptr<ModelPitch> getCollectionFeildAtIndex(std::int32_t index) const {
+        return getSearchResultFeildAtIndex(index);
+    }
+    std::int32_t getSearchFeildListCount() const { return static_cast<std::int32_t>(searchResultList_.size()); }
+    std::int32_t getCollectionFeildListCount() const { return getSearchFeildListCount(); }
+    const Pitches& searchResultList() const { return searchResultList_; }
+    void addSearchFeildToList(std::shared_ptr<ModelPitch> pitch);
+
+    // Loads the history, first seeding Documents from the bundle when the file is missing.
+    bool readHistroyFeild();
+    // Newest first, then written atomically; a failed write is not reported.
+    void saveHistoryFeildFile();
+    // Skips a record whose non-empty id is listed already.
+    void addNewFeildToList(const KRFeild& feild);
+    void addFeildToList(const KRFeild& feild);
+    // nullptr for an index out of range.
+    const KRFeild* getHistoryFeildAtIndex(std::int32_t index) const;
+    std::int32_t getHistoryFeildListCount() const { return static_cast<std::int32_t>(fieldsList_.size()); }
+    static std::filesystem::path historyPath();
+
+    std::int32_t pageNum() const { return pageNum_; }
+    void setPageNum(std::int32_t page) { pageNum_ = page; }
+    const std::string& searchKeyWord() const { return searchKeyWord_; }
+    // Always empty: the failure text is each fetch's answer.
+    std::string getRequestMag() const { return {}; }
+    KivoraRequestController& requestController() { return *requestController_; }
+
+    // Nearest first from `origin`, each distance worked out once, ties in their order; a pitch
+    // without a position (or an empty entry) goes last.
+    static void sortNearestFirst(Pitches& pitches, const kit::Coordinate& origin);
+    // The list's own sort, from the holder's map position (latitude, longtitude).
+    void sortSearchResults();
+
+private:
+    std::string applyPage(const std::optional<Pitches>& page, bool sort);
+
+    std::vector<KRFeild> fieldsList_;
+    Pitches searchResultList_;
+    std::unique_ptr<KivoraRequestController> requestController_;
+    std::string searchKeyWord_;
+    std::int32_t pageNum_ = 0;
+};

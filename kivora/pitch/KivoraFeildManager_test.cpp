@@ -1,0 +1,230 @@
+#include "kivora/pitch/KivoraFeildManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "base/PropertyList.h"
+#include "kivora/location/CLocationUtil.h"
+#include "kivora/model/ModelPitch.h"
+#include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/NetTestFixture.h"
+#include "kivora/pitch/PitchTesting.h"
+
+namespace {
+
+using namespace pitchtest;
+constexpr const char* kSearch = "apis/search/pitch";
+constexpr const char* kFavourites = "apis/footballHookUp/getByUserId";
+
+class FeildManagerTest : public NetTestFixture {
+protected:
+    void SetUp() override {
+        NetTestFixture::SetUp();
+        auto& holder = CLocationUtil::sharedInstance();
+        holder.setLatitude(39.9);
+        holder.setLongtitude(116.4);
+    }
+    void TearDown() override {
+        auto& holder = CLocationUtil::sharedInstance();
+        holder.setLatitude(0);
+        holder.setLongtitude(0);
+        NetTestFixture::TearDown();
+    }
+    void serve(const std::string& body) { server().route("GET", api(kSearch), uitest::Reply::json(body)); }
+    static std::string names(const KivoraFeildManager& m) {
+        std::string out;
+        for (const auto& p : m.searchResultList()) out += (p ? p->pitchName : "-") + " ";
+        return out;
+    }
+    KivoraFeildManager manager;
+};
+
+TEST_F(FeildManagerTest, PagesGiveTheirCodesAndKeepOrReplaceTheList) {
+    // Another keyword's results stand in the list before each case.
+    const std::string before = listReply(northOfOrigin({{1, 3}, {2, 1}}));
+    struct Case {
+        const char* what;
+        int page;
+        uitest::Reply reply;
+        std::string code;
+        std::string list;
+    };
+    const std::vector<Case> cases = {
+        {"first page replaces, nearest first", 0, uitest::Reply::json(listReply(northOfOrigin({{7, 9}, {8, 2}, {9, 5}}))),
+         "0", "P8 P9 P7 "},
+        {"later page appends and sorts all", 2, uitest::Reply::json(listReply(northOfOrigin({{7, 2}}))), "0",
+         "P2 P7 P1 "},
+        {"empty first page", 0, uitest::Reply::json(listReply({})), "-1", ""},
+        {"empty later page", 3, uitest::Reply::json(listReply({})), "场地加载完成", "P2 P1 "},
+        {"refusal", 1, uitest::Reply::json(R"({"status":-1,"msg":"关键词过长"})"), "关键词过长", "P2 P1 "},
+        {"refusal without text", 0, uitest::Reply::json(R"({"status":-1})"), "请求失败，请稍后再试", "P2 P1 "},
+        {"dropped", 0, uitest::Reply::dropped(), "", "P2 P1 "},
+        {"wrong shape", 0, uitest::Reply::json(R"({"status":0,"datas":{"a":1}})"), "", "P2 P1 "},
+        {"not json", 0, uitest::Reply::json("<html>"), "", "P2 P1 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KivoraFeildManager m;
+        serve(before);
+        ASSERT_EQ(m.receiveFeildDataWithKeyWord("旧"), "0");
+        server().route("GET", api(kSearch), c.reply);
+        m.setPageNum(c.page);
+        const std::string code = m.receiveFeildDataWithKeyWord("新");
+        if (c.code.empty()) {
+            // A transport or reading failure: some text for the user, never a list code.
+            EXPECT_FALSE(code.empty());
+            EXPECT_NE(code, "0");
+            EXPECT_NE(code, "-1");
+            EXPECT_NE(code, "场地加载完成");
+        } else {
+            EXPECT_EQ(code, c.code);
+        }
+        EXPECT_EQ(names(m), c.list);
+        EXPECT_EQ(m.pageNum(), c.page);  // never rolled back
+        EXPECT_EQ(m.searchKeyWord(), "新");
+        auto sent = server().lastRequest();
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->queryValue("start"), std::to_string(c.page * 20));
+        EXPECT_EQ(sent->queryValue("count"), "20");
+        EXPECT_EQ(sent->queryValue("keyword"), "新");
+    }
+}
+
+TEST_F(FeildManagerTest, LoadMoreAfterANearbySearchAsksWithoutAPosition) {
+    serve(listReply(northOfOrigin({{1, 1}})));
+    ASSERT_EQ(manager.receiveFeildDataWithKeyWord("朝阳", 116.4f, 39.9f), "0");
+    auto nearby = server().lastRequest();
+    ASSERT_TRUE(nearby);
+    EXPECT_FALSE(nearby->queryValue("lon").empty());
+    serve(listReply({}));
+    EXPECT_EQ(manager.loadMoreSearchResultFeild(), "场地加载完成");
+    auto more = server().lastRequest();
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->queryValue("keyword"), "朝阳");
+    EXPECT_EQ(more->queryValue("start"), "20");
+    // Only the defaults' own position, which every request carries.
+    int lon = 0;
+    for (const auto& [k, v] : more->query) lon += k == "lon";
+    EXPECT_EQ(lon, 1);
+    EXPECT_EQ(manager.pageNum(), 1);
+    EXPECT_EQ(manager.getSearchFeildListCount(), 1);
+}
+
+TEST_F(FeildManagerTest, FavouritesKeepTheServerOrderAndReplaceOnPageZero) {
+    logIn(13, "tok");
+    server().route("GET", api(kFavourites), uitest::Reply::json(favouritesReply(northOfOrigin({{1, 9}, {2, 1}}))));
+    ASSERT_EQ(manager.receiveCollectionFeildList(), "0");
+    EXPECT_EQ(names(manager), "P1 P2 ");
+    EXPECT_TRUE(manager.getCollectionFeildAtIndex(0)->isFavorite);
+    server().route("GET", api(kFavourites), uitest::Reply::json(favouritesReply(northOfOrigin({{3, 5}}))));
+    ASSERT_EQ(manager.receiveCollectionFeildList(), "0");
+    EXPECT_EQ(names(manager), "P3 ");
+    EXPECT_EQ(manager.getCollectionFeildListCount(), 1);
+    EXPECT_FALSE(manager.getCollectionFeildAtIndex(1));
+    EXPECT_FALSE(manager.getCollectionFeildAtIndex(-1));
+}
+
+TEST_F(FeildManagerTest, PitchesWithoutPositionSortLastAndTiesKeepTheirOrder) {
+    KivoraFeildManager::Pitches list;
+    auto add = [&](const char* name, std::optional<double> lat) {
+        auto p = std::make_shared<ModelPitch>();
+        p->pitchName = name;
+        if (lat) {
+            p->latitude = *lat;
+            p->longtitude = 116.4;
+        }
+        list.push_back(p);
+    };
+    add("none", std::nullopt);
+    add("tieA", 39.95);
+    add("near", 39.91);
+    add("tieB", 39.95);
+    list.push_back(nullptr);
+    add("origin", 39.9);
+    KivoraFeildManager::sortNearestFirst(list, {39.9, 116.4});
+    std::string order;
+    for (const auto& p : list) order += (p ? p->pitchName : "-") + " ";
+    EXPECT_EQ(order, "origin near tieA tieB none - ");
+}
+
+class FeildHistoryTest : public NetTestFixture {
+protected:
+    void SetUp() override {
+        NetTestFixture::SetUp();
+        const char* old = std::getenv("KIVORA_ASSETS_DIR");
+        oldAssets_ = old ? old : "";
+        assets_ = home() / "bundle";
+        std::filesystem::create_directories(assets_);
+        setenv("KIVORA_ASSETS_DIR", assets_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (oldAssets_.empty())
+            unsetenv("KIVORA_ASSETS_DIR");
+        else
+            setenv("KIVORA_ASSETS_DIR", oldAssets_.c_str(), 1);
+        NetTestFixture::TearDown();
+    }
+    void writeSeed(const base::Value& root) {
+        ASSERT_TRUE(base::PropertyList::writeFile(assets_ / "historyFeildFile.plist", root));
+    }
+    static base::Dictionary record(const char* id, const char* name, const char* time) {
+        return {{"feildID", id}, {"feildName", name}, {"lastGameTime", time}};
+    }
+    std::filesystem::path assets_;
+    std::string oldAssets_;
+};
+
+TEST_F(FeildHistoryTest, AMissingFileIsSeededFromTheBundlesFirstElement) {
+    writeSeed(base::List{base::List{record("301", "朝阳公园", "2015-03-01 10:00:00")},
+                         base::List{record("999", "别的", "2015-01-01 10:00:00")}});
+    KivoraFeildManager m;
+    EXPECT_TRUE(m.readHistroyFeild());
+    ASSERT_EQ(m.getHistoryFeildListCount(), 1);
+    EXPECT_EQ(m.getHistoryFeildAtIndex(0)->feildName, "朝阳公园");
+    EXPECT_FALSE(m.getHistoryFeildAtIndex(1));
+    auto written = base::PropertyList::readFile(KivoraFeildManager::historyPath());
+    ASSERT_TRUE(written && written->list());
+    EXPECT_EQ(written->list()->size(), 1u);
+}
+
+TEST_F(FeildHistoryTest, WithoutSeedOrWithAnUnreadableFileTheHistoryIsEmpty) {
+    KivoraFeildManager m;
+    EXPECT_TRUE(m.readHistroyFeild());
+    EXPECT_EQ(m.getHistoryFeildListCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(KivoraFeildManager::historyPath()));
+    std::ofstream(KivoraFeildManager::historyPath()) << "not a plist";
+    EXPECT_TRUE(m.readHistroyFeild());
+    EXPECT_EQ(m.getHistoryFeildListCount(), 0);
+}
+
+TEST_F(FeildHistoryTest, IdsAreListedOnceEmptyIdsAlwaysAndTheSaveIsNewestFirst) {
+    KivoraFeildManager m;
+    m.readHistroyFeild();
+    m.addNewFeildToList({"301", "朝阳公园", "2015-01-01 10:00:00"});
+    m.addNewFeildToList({"301", "朝阳公园", "2016-01-01 10:00:00"});
+    m.addNewFeildToList({"", "自填场地", "2015-06-01 10:00:00"});
+    m.addNewFeildToList({"", "自填场地", "2015-06-01 10:00:00"});
+    m.addNewFeildToList({"302", std::nullopt, "2017-01-01 10:00:00"});
+    ASSERT_EQ(m.getHistoryFeildListCount(), 4);
+    EXPECT_EQ(m.getHistoryFeildAtIndex(0)->lastGameTime, "2015-01-01 10:00:00");  // not updated
+    m.saveHistoryFeildFile();
+
+    auto written = base::PropertyList::readFile(KivoraFeildManager::historyPath());
+    ASSERT_TRUE(written && written->list());
+    const base::List& list = *written->list();
+    ASSERT_EQ(list.size(), 4u);
+    std::string order;
+    for (const auto& e : list) order += e.asDictionary()["lastGameTime"].asString().substr(0, 7) + " ";
+    EXPECT_EQ(order, "2017-01 2015-06 2015-06 2015-01 ");
+    EXPECT_EQ(list[0].asDictionary().count("feildName"), 0u);
+    EXPECT_EQ(list[0].asDictionary().at("feildID").asString(), "302");
+
+    KivoraFeildManager again;
+    again.readHistroyFeild();
+    ASSERT_EQ(again.getHistoryFeildListCount(), 4);
+    EXPECT_FALSE(again.getHistoryFeildAtIndex(0)->feildName);
+}
+
+}  // namespace

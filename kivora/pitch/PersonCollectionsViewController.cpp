@@ -1,0 +1,10 @@
+#include "kivora/pitch/PersonCollectionsViewController.h"
+
+PersonCollectionsViewController::PersonCollectionsViewController()
+    : BaseViewController(plainInterfaceFile(kInterfaceFile)) {}
+
+void PersonCollectionsViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    dIYbackBarButtonItem();
+    setNavigationBarWithTitle(showtype == kShowPitches ? kPitchesTitle : kChampionshipsTitle);
+}
