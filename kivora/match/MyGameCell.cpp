@@ -377,8 +377,7 @@ template <void (MyGameCell::*Method)()>
 void MyGameCell::onTap(ui::View* view) {
     if (!view) return;
     view->setUserInteractionEnabled(true);
-    std::weak_ptr<MyGameCell> owner = self();
-    view->addGestureRecognizer(ui::make<ui::TapGestureRecognizer>([owner](ui::GestureRecognizer&) {
+    view->addGestureRecognizer(ui::make<ui::TapGestureRecognizer>([owner = weakSelf_](ui::GestureRecognizer&) {
         if (auto cell = owner.lock()) (cell.get()->*Method)();
     }));
 }
@@ -396,6 +395,7 @@ std::shared_ptr<ui::Label> MyGameCell::addLabel(ui::View& parent, const ui::Rect
 
 void MyGameCell::build() {
     const Variant& v = variantFor(layout_, isActivity());
+    weakSelf_ = self();
     w_ = widget::screenWidth() - 10;
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     contentView().setBackgroundColor(widget::colors::kBackground);

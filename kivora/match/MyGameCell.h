@@ -164,6 +164,7 @@ private:
     const Sides* sides_ = nullptr;  // while the card is built
     std::shared_ptr<ModelMatch> model_;
     std::weak_ptr<MyGameCellDelegate> delegate_;
+    std::weak_ptr<MyGameCell> weakSelf_;  // what the taps hold
     double w_ = 0;
     std::shared_ptr<ui::View> card_, top_;
     std::shared_ptr<ui::ImageView> teamAIcon_, teamBIcon_, quickSignIn_, typeMark_;
