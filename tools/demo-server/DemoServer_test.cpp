@@ -1190,7 +1190,7 @@ TEST_F(DemoServerTest, TheTeamSearchFiltersByKeywordAndPages) {
     EXPECT_EQ(names("&keyword=&start=1&count=1"), std::vector<std::string>{all[1]});
     EXPECT_TRUE(names("&keyword=&start=20&count=20").empty());
     const json page = call("GET", "apis/search/allTeam", captain + "&keyword=&start=1&count=1").body;
-    EXPECT_GE(page["status"].get<int>(), 0);
+    EXPECT_EQ(page["status"], 0) << "an empty page is told from a failure by it";
     EXPECT_EQ(page["start"], 1);
     EXPECT_EQ(page["total"], static_cast<int>(all.size()));
 }

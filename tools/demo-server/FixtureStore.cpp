@@ -713,8 +713,9 @@ FixtureStore::json FixtureStore::searchTeams(const std::string& keyword, std::in
     const std::int64_t end = count < 0 ? total : std::min(total, from + count);
     json datas = json::array();
     for (std::int64_t i = from; i < end; ++i) datas.push_back(teamRecord(id(*found[static_cast<std::size_t>(i)], "teamId")));
+    // Status 0, as the real search answers: the client tells an empty page from a failure by it.
     const auto n = static_cast<std::int64_t>(datas.size());
-    return ok({{"datas", std::move(datas)}, {"count", n}, {"start", from}, {"total", total}});
+    return {{"status", 0}, {"msg", ""}, {"datas", std::move(datas)}, {"count", n}, {"start", from}, {"total", total}};
 }
 
 FixtureStore::json FixtureStore::teamsOfPhones(const std::string& phoneList) const {
