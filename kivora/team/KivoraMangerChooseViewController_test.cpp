@@ -51,7 +51,8 @@ protected:
     void appoint(int row) {
         ASSERT_TRUE(uitest::ListDriver::selectRow(*chooser->tableView(), ui::IndexPath::forRow(row, 0)));
         drain();
-        ASSERT_TRUE(press("确定"));
+        // Pressed without moving the clock, so the half second starts at the reply.
+        ASSERT_TRUE(uitest::pressAlertButton("确定"));
         ASSERT_TRUE(runUntil([&] { return !appointments().empty(); }));
     }
     void TearDown() override {
@@ -132,7 +133,8 @@ TEST_F(ManagerChooserTest, EachReplyHasItsOutcome) {
         EXPECT_EQ(sent.formValue("userId"), "13");
         EXPECT_EQ(sent.formValue("memberId"), "31");
         if (c.alert) {
-            ASSERT_TRUE(runUntil([&] { return uitest::visibleAlert() != nullptr; }));
+            // Shown once the confirmation has left.
+            ASSERT_TRUE(advanceUntil([&] { return uitest::visibleAlertMessage() == c.alert; }, 2));
             EXPECT_EQ(uitest::visibleAlertTitle(), "提示");
             EXPECT_EQ(uitest::visibleAlertMessage(), c.alert);
             EXPECT_EQ(uitest::visibleAlertButtons(), Strings{"确定"});

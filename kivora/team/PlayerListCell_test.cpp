@@ -1,5 +1,6 @@
 #include "kivora/team/PlayerListCell.h"
 
+#include "kivora/common/WidgetShots.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/team/RosterTesting.h"
 #include "testing/InputDriver.h"
@@ -254,6 +255,32 @@ TEST_F(PlayerListCellTest, StatisticsRowsShowTheirColumns) {
     EXPECT_FALSE(activity->numberField());
     EXPECT_FALSE(activity->optionButton());
     EXPECT_DOUBLE_EQ(activity->frame().height(), 70 * s);
+}
+
+// One row of each kind stacked, for a person to look at.
+TEST_F(PlayerListCellTest, APictureOfEachKindOfRow) {
+    auto e = entry(31, "甲");
+    e->attend = 119;
+    e->signUp = 200;
+    e->goalCount = 5;
+    e->assists = 2;
+    e->yellowCards = 1;
+    e->activityCount = 3;
+    e->userGender = 1;
+    const auto style = ui::TableViewCellStyle::Default;
+    std::vector<std::shared_ptr<ui::View>> rows = {
+        row(member(kViewer, "队长", true, false, 10), "1"), row(member(21, "管理", false, true, 5), "1"),
+        PlayerListCell::initPlayerListTableCellWithStyle(style, "", e, 2, kTeam),
+        PlayerListCell::initPlayerListTableCellWithStyle(style, "", e, 3, kTeam),
+        PlayerListCell::initPlayerListTableCellWithStyle(style, "", e, 4, kTeam),
+        PlayerListCell::initPlayerListTableCellWithStyle2(style, "", e, 5, kTeam, 4)};
+    const double h = rows[0]->frame().height();
+    auto sheet = ui::make<ui::View>(ui::Rect{0, 0, widget::screenWidth(), h * rows.size()});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i]->setFrame({0, h * i, widget::screenWidth(), h});
+        sheet->addSubview(rows[i]);
+    }
+    EXPECT_TRUE(widget::writeShot(sheet, "roster-rows"));
 }
 
 }  // namespace
