@@ -1,7 +1,9 @@
 // Pitch lists sorted nearest first through the pitch list manager beside the bare form of the
 // same work: each distance worked out once and the numbers sorted with std::stable_sort. The
 // manager should cost at most half again as much; a distance computed per comparison would cost
-// several times more.
+// several times more. The game-pitch chooser's case: 10,000 results sorted and the screen's rows
+// laid out in its table, beside the bare sort of the same coordinates; scrolling that table to
+// the end keeps at most the visible rows + 2 alive, though each row is made for its own pitch.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,8 +12,13 @@
 #include <vector>
 
 #include "Ratio.h"
+#include "base/RunLoop.h"
+#include "kit/Coordinate.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/pitch/KivoraFeildManager.h"
+#include "kivora/pitch/TweetFind1ViewCell.h"
+#include "ui/Make.h"
+#include "ui/TableView.h"
 
 namespace {
 
@@ -58,6 +65,86 @@ void SortBareDistances(benchmark::State& state) {
     }
 }
 
+// The chooser's result list: display rows made per index path from a copy of the sorted list.
+struct ResultRows : ui::TableViewDataSource, ui::TableViewDelegate {
+    Pitches rows;
+    std::vector<std::weak_ptr<ui::TableViewCell>> made;
+    int numberOfRows(ui::TableView&, int) override { return static_cast<int>(rows.size()); }
+    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override { return 95; }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath& ip) override {
+        auto cell = TweetFind1ViewCell::initFeildSearchDisplayCellWithStyle(ui::TableViewCellStyle::Default,
+                                                                           "mainPageSchedule", rows[ip.row], 94);
+        made.push_back(cell);
+        return cell;
+    }
+    std::size_t alive() const {
+        std::size_t n = 0;
+        for (const auto& w : made) n += !w.expired();
+        return n;
+    }
+};
+
+struct ChooserTable {
+    std::shared_ptr<ui::View> root = ui::make<ui::View>(ui::Rect{0, 0, 375, 612});
+    std::shared_ptr<ui::TableView> table = ui::make<ui::TableView>(ui::Rect{0, 0, 375, 612}, ui::TableViewStyle::Plain);
+    std::shared_ptr<ResultRows> source = std::make_shared<ResultRows>();
+    ChooserTable() {
+        base::RunLoop::main().bindToCurrentThread();
+        root->addSubview(table);
+        table->setDataSource(source);
+        table->setDelegate(source);
+    }
+};
+
+void SortAndLayOutResults10k(benchmark::State& state) {
+    const auto& source = pitches(10'000);
+    ChooserTable chooser;
+    for (auto _ : state) {
+        Pitches list = source;
+        KivoraFeildManager::sortNearestFirst(list, kOrigin);
+        chooser.source->rows = list;
+        chooser.table->reloadData();
+        chooser.root->layoutIfNeeded();
+        benchmark::DoNotOptimize(chooser.table->visibleCells().data());
+    }
+}
+
+void SortBareCoordinates10k(benchmark::State& state) {
+    std::vector<kit::Coordinate> coordinates;
+    for (const auto& p : pitches(10'000)) coordinates.push_back({*p->latitude, *p->longtitude});
+    for (auto _ : state) {
+        std::vector<std::pair<double, kit::Coordinate>> keyed;
+        keyed.reserve(coordinates.size());
+        for (const auto& c : coordinates) keyed.emplace_back(kit::distance(kOrigin, c), c);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        benchmark::DoNotOptimize(keyed.data());
+    }
+}
+
+// Not timed for its own sake: the rows alive while the sorted list scrolls to its end.
+void ScrollResults10k(benchmark::State& state) {
+    ChooserTable chooser;
+    chooser.source->rows = pitches(10'000);
+    KivoraFeildManager::sortNearestFirst(chooser.source->rows, kOrigin);
+    std::size_t mostAlive = 0, mostVisible = 0;
+    for (auto _ : state) {
+        chooser.table->setContentOffset({0, 0});
+        chooser.table->reloadData();
+        chooser.root->layoutIfNeeded();
+        const double end = chooser.table->maximumContentOffset().y;
+        for (double y = 0; y <= end; y += 40) {
+            chooser.table->setContentOffset({0, y});
+            chooser.root->layoutIfNeeded();
+            mostVisible = std::max(mostVisible, chooser.table->indexPathsForVisibleRows().size());
+            mostAlive = std::max(mostAlive, chooser.source->alive());
+        }
+        base::RunLoop::main().runPending();
+    }
+    state.counters["mostRowsAlive"] = static_cast<double>(mostAlive);
+    state.counters["mostVisibleRows"] = static_cast<double>(mostVisible);
+    if (mostAlive > mostVisible + 2) state.SkipWithError("more rows alive than the visible rows + 2");
+}
+
 void SortManager2k(benchmark::State& s) { SortThroughManager(s); }
 void SortBare2k(benchmark::State& s) { SortBareDistances(s); }
 void SortManager20k(benchmark::State& s) { SortThroughManager(s); }
@@ -69,9 +156,14 @@ BENCHMARK(SortManager2k)->Arg(2'000);
 BENCHMARK(SortBare2k)->Arg(2'000);
 BENCHMARK(SortManager20k)->Arg(20'000);
 BENCHMARK(SortBare20k)->Arg(20'000);
+BENCHMARK(SortAndLayOutResults10k);
+BENCHMARK(SortBareCoordinates10k);
+BENCHMARK(ScrollResults10k)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
                                 {{"2,000 pitches", "SortManager2k", "SortBare2k"},
-                                 {"20,000 pitches", "SortManager20k", "SortBare20k"}});
+                                 {"20,000 pitches", "SortManager20k", "SortBare20k"},
+                                 {"10,000 results sorted and laid out", "SortAndLayOutResults10k",
+                                  "SortBareCoordinates10k"}});
 }

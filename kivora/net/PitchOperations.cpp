@@ -32,6 +32,43 @@ std::optional<Pitches> pitchesUnder(const json* envelope, const char* key, bool 
     return pitches;
 }
 
+// A page asks for 20; a reply with far more is refused rather than laid out.
+constexpr std::size_t kMostPitchesInAReply = 1000;
+
+bool isNumberKey(const std::string& key) {
+    static const char* const keys[] = {"pitchId",  "pitchAreaId", "fieldCount", "fieldType", "pitchState",
+                                       "index",    "longtitude",  "latitude",   "isFavorite"};
+    for (const char* k : keys)
+        if (key == k) return true;
+    return false;
+}
+
+bool isTextKey(const std::string& key) {
+    static const char* const keys[] = {"pitchName", "pitchDesc", "location", "openTime", "pitchImage",
+                                       "contacts",  "contactTel", "priceInfo"};
+    for (const char* k : keys)
+        if (key == k) return true;
+    return false;
+}
+
+// Every pitch an object whose known values have their types (null counts as missing), and not
+// more of them than any page holds.
+bool wellFormedPitchList(const json* envelope) {
+    if (!envelope || !envelope->is_object()) return true;  // the envelope check says why
+    auto it = envelope->find("datas");
+    if (it == envelope->end() || it->is_null()) return true;
+    if (!it->is_array() || it->size() > kMostPitchesInAReply) return false;
+    for (const auto& pitch : *it) {
+        if (!pitch.is_object()) return false;
+        for (const auto& [key, value] : pitch.items()) {
+            if (value.is_null()) continue;
+            if (isNumberKey(key) && !value.is_number() && !value.is_boolean()) return false;
+            if (isTextKey(key) && !value.is_string()) return false;
+        }
+    }
+    return true;
+}
+
 std::string sixDecimals(float f) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(f));
@@ -43,6 +80,7 @@ std::string sixDecimals(float f) {
 std::optional<Pitches> KivoraResponseUnpacker::feildSearchList(const std::string& reply) {
     const json* envelope = parseDataToDictionary(reply);
     requestSuccess_ = statusText(envelope);
+    if (!wellFormedPitchList(envelope)) return std::nullopt;
     auto list = WrappersPitch::objectFromJSON(reply);
     if (list && list->status == 0) return list->datas;
     if (envelope && envelope->is_object()) {

@@ -181,7 +181,7 @@ std::optional<double> MainPlaceController::heightForRow(ui::TableView&, const ui
 
 std::shared_ptr<ui::TableViewCell> MainPlaceController::cellForRow(ui::TableView&, const ui::IndexPath& indexPath) {
     return TweetFind1ViewCell::initFeildSearchDisplayCellWithStyle(
-        ui::TableViewCellStyle::Default, "feildSearchDisplayCell",
+        ui::TableViewCellStyle::Default, "TweetFind1ViewCell",
         feildManager_->getSearchResultFeildAtIndex(indexPath.row), kCellHeight);
 }
 

@@ -65,13 +65,6 @@ bool wellTyped(const std::string& reply) {
            (datas == parsed->end() || datas->is_array() || datas->is_null());
 }
 
-// What the mobile test can accept at all: a "198" text, or 11 characters beginning with "1". The
-// regular expression is dear per call (a matcher each time), and most address books are mostly
-// landlines and short codes.
-bool mayBeMobile(std::string_view number) {
-    return number.starts_with("198") || (number.size() == 11 && number[0] == '1');
-}
-
 std::string userIdText() {
     const auto user = CurrentUser::get();
     return std::to_string(user ? user->usersId : 0);
@@ -89,7 +82,7 @@ std::string CreatTeamController::PhoneNumber(const std::vector<kit::Person>& peo
             number.clear();
             for (std::size_t i = 0, width = 1; i < stored.size(); i += width)
                 if (!dropped(stored, i, width)) number += stored[i];
-            if (!mayBeMobile(number) || !Validater::isPhone(number)) continue;
+            if (!Validater::isPhone(number)) continue;
             if (!list.empty()) list += '|';
             list += number;
         }

@@ -243,6 +243,8 @@ TEST_F(CreatTeamControllerTest, TheContactsTabSendsTheMobileNumbersOfTheAddressB
         {"two mobiles of one person, and a duplicate", {person({"13800138002", "13800138005"}), person({"13800138002"})},
          "13800138002|13800138005|13800138002"},
         {"nobody with a mobile", {person({"10086"}), person({})}, ""},
+        // Full-width digits are digits to the mobile check; the number goes as it was typed.
+        {"full-width digits after the prefix", {person({"138 ００１３ ８００２"})}, "138００１３８００２"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

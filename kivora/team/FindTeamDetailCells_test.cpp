@@ -267,13 +267,13 @@ TEST_F(FindTeamPageTest, TheFollowToastsAndTellsByTheSource) {
     EXPECT_EQ(requests.back().formValue("teamId"), "5");
 }
 
-TEST_F(FindTeamPageTest, ARefusedFollowShowsTheServersTextAndKeepsTheButton) {
+TEST_F(FindTeamPageTest, ARefusedFollowShowsTheServersTextAndPutsTheButtonBack) {
     server().route("POST", api("apis/team/follow"), uitest::Reply::json(R"({"status": 0, "msg": "已关注"})"));
     open(4, kTeam);
     ASSERT_TRUE(advanceUntil([&] { return page->teamAllInfo() != nullptr; }));
     header()->followBtn()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
     ASSERT_TRUE(advanceUntil([&] { return uitest::find(*page->view(), "已关注"); }));
-    EXPECT_TRUE(header()->followBtn()->isSelected());
+    EXPECT_FALSE(header()->followBtn()->isSelected()) << "as the team's record still says";
     EXPECT_TRUE(widget::writeShot(window, "team-detail"));
 }
 

@@ -50,8 +50,6 @@ constexpr FormRow kForms[] = {
 enum class Reading {
     // Done unless the reply does not parse or has a negative status; refused with the reply's msg.
     ParsedNotNegative,
-    // Done for any reply.
-    AnyReply,
     // Status 2 refused with msg; anything else done.
     NotTwo,
     // Status `threshold` or more done; else refused with msg (or `fallback`).
@@ -75,8 +73,9 @@ constexpr ReadRow kReadings[] = {
     {4, Sender::TeamPage, Reading::ParsedNotNegative, 0, "", ""},
     {5, Sender::TeamPage, Reading::ParsedNotNegative, 0, "", ""},
     {7, Sender::TeamPage, Reading::ParsedNotNegative, 0, "", ""},
-    {2, Sender::FindTeamPage, Reading::AnyReply, 0, "", ""},
-    {4, Sender::FindTeamPage, Reading::AnyReply, 0, "", ""},
+    // An invitation answered from the team's page: a failure must not read as done.
+    {2, Sender::FindTeamPage, Reading::ParsedNotNegative, 0, "", ""},
+    {4, Sender::FindTeamPage, Reading::ParsedNotNegative, 0, "", ""},
     {1, Sender::PlayerPage, Reading::NotTwo, 0, "", ""},
     {3, Sender::PlayerPage, Reading::NotTwo, 0, "", ""},
     {4, Sender::PlayerPage, Reading::NotTwo, 0, "", ""},
@@ -149,8 +148,6 @@ TeamMembership::Result TeamMembership::read(int code, Sender sender, const std::
     switch (row->reading) {
     case Reading::ParsedNotNegative:
         if (!reply || status < 0) return refused(msg, status);
-        return {Outcome::Done, "", status};
-    case Reading::AnyReply:
         return {Outcome::Done, "", status};
     case Reading::NotTwo:
         if (status == 2) return refused(msg, status);

@@ -128,7 +128,9 @@ TEST_F(TeamMembershipTest, RepliesReadBySender) {
         {5, Sender::TeamPage, "not json", Outcome::Refused, ""},
         {0, Sender::TeamPage, R"({"status":0})", Outcome::Done, ""},
         {7, Sender::TeamPage, R"({"status":2})", Outcome::Done, ""},
-        {2, Sender::FindTeamPage, "not json", Outcome::Done, ""},
+        {2, Sender::FindTeamPage, "not json", Outcome::Refused, ""},
+        {4, Sender::FindTeamPage, R"({"status":-1,"msg":"邀请已失效"})", Outcome::Refused, "邀请已失效"},
+        {4, Sender::FindTeamPage, R"({"status":1})", Outcome::Done, ""},
         {1, Sender::PlayerPage, R"({"status":2,"msg":"已邀请"})", Outcome::Refused, "已邀请"},
         {3, Sender::PlayerPage, R"({"status":-5})", Outcome::Done, ""},
     };

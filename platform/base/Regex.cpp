@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
+#include <vector>
 
 namespace base {
 
@@ -17,8 +19,56 @@ icu::UnicodeString unicode(std::string_view utf8) {
 
 }  // namespace
 
+// A matcher costs more to make than a short match does, so finished ones wait here for the next
+// call on any thread. Each call has a matcher of its own for as long as it runs.
 struct Regex::Impl {
+    static constexpr std::size_t kMostIdle = 4;
+
     std::unique_ptr<icu::RegexPattern> pattern;
+    mutable std::mutex mutex;
+    mutable std::vector<std::unique_ptr<icu::RegexMatcher>> idle;  // after pattern: gone before it
+
+    class Lease {
+    public:
+        explicit Lease(const Impl& impl) : impl_(impl) {
+            {
+                const std::lock_guard lock(impl_.mutex);
+                if (!impl_.idle.empty()) {
+                    matcher_ = std::move(impl_.idle.back());
+                    impl_.idle.pop_back();
+                }
+            }
+            if (!matcher_) {
+                UErrorCode status = U_ZERO_ERROR;
+                matcher_.reset(impl_.pattern->matcher(status));
+                if (U_FAILURE(status)) matcher_.reset();
+            }
+        }
+        // A matcher that failed is not trusted again.
+        ~Lease() {
+            if (!matcher_ || !reusable_) return;
+            const std::lock_guard lock(impl_.mutex);
+            if (impl_.idle.size() < kMostIdle) impl_.idle.push_back(std::move(matcher_));
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+        // The matcher set to search text, which must outlive the use; null when none could be made.
+        icu::RegexMatcher* on(const icu::UnicodeString& text) {
+            if (!matcher_) return nullptr;
+            matcher_->reset(text);
+            return matcher_.get();
+        }
+        bool ok(UErrorCode status) {
+            if (U_FAILURE(status)) reusable_ = false;
+            return reusable_;
+        }
+
+    private:
+        const Impl& impl_;
+        std::unique_ptr<icu::RegexMatcher> matcher_;
+        bool reusable_ = true;
+    };
 };
 
 Regex::Regex(std::string_view pattern) : pattern_(pattern) {
@@ -37,9 +87,12 @@ Regex::Regex(std::string_view pattern) : pattern_(pattern) {
 bool Regex::fullMatch(std::string_view text) const {
     if (!impl_) return false;
     const icu::UnicodeString u = unicode(text);
+    Impl::Lease lease(*impl_);
+    icu::RegexMatcher* m = lease.on(u);
+    if (!m) return false;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> m(impl_->pattern->matcher(u, status));
-    return U_SUCCESS(status) && m->matches(status) && U_SUCCESS(status);
+    const bool matches = m->matches(status);
+    return lease.ok(status) && matches;
 }
 
 bool Regex::find(std::string_view text) const { return firstMatch(text).has_value(); }
@@ -47,9 +100,12 @@ bool Regex::find(std::string_view text) const { return firstMatch(text).has_valu
 std::optional<RegexMatch> Regex::firstMatch(std::string_view text) const {
     if (!impl_) return std::nullopt;
     const icu::UnicodeString u = unicode(text);
+    Impl::Lease lease(*impl_);
+    icu::RegexMatcher* m = lease.on(u);
+    if (!m) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> m(impl_->pattern->matcher(u, status));
-    if (U_FAILURE(status) || !m->find(status) || U_FAILURE(status)) return std::nullopt;
+    const bool found = m->find(status);
+    if (!lease.ok(status) || !found) return std::nullopt;
     RegexMatch match;
     for (int32_t g = 0; g <= m->groupCount(); ++g) {
         std::string group;
@@ -57,7 +113,7 @@ std::optional<RegexMatch> Regex::firstMatch(std::string_view text) const {
         match.groups.push_back(std::move(group));
     }
     const int32_t start = m->start(status), end = m->end(status);
-    if (U_FAILURE(status)) return std::nullopt;
+    if (!lease.ok(status)) return std::nullopt;
     match.range = {static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)};
     return match;
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "base/Regex.h"
 
 namespace {
@@ -50,6 +55,40 @@ TEST(Regex, InvalidPatternIsReportedNotThrown) {
 
 TEST(Regex, InvalidUtf8TextIsSearchedAsReplacementCharacters) {
     EXPECT_TRUE(base::Regex("a\\x{FFFD}b").fullMatch("a\xff" "b"));
+}
+
+// Matchers are reused between calls: calls at once on one Regex each get their own, and a call
+// sees nothing of the text of the one before.
+TEST(Regex, OneRegexServesManyThreadsAtOnce) {
+    const base::Regex date("(\\d{4})-(\\d{1,2})");
+    constexpr int kThreads = 8, kRounds = 5'000;
+    std::vector<int> wrong(kThreads, 0);
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int i = 0; i < kRounds; ++i) {
+                const std::string year = std::to_string(1000 + (t * kRounds + i) % 9000);
+                const std::string text = "on " + year + "-" + std::to_string(1 + i % 12);
+                const auto match = date.firstMatch(text);
+                if (!match || match->groups[1] != year || match->range.location != 3) ++wrong[t];
+                if (date.fullMatch(text) || !date.fullMatch(text.substr(3)) || date.find("no date")) ++wrong[t];
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(kThreads, 0));
+}
+
+TEST(Regex, AMatchAfterAFailedOneStartsAfresh) {
+    const base::Regex word("[a-z]+");
+    EXPECT_FALSE(word.fullMatch("abc1"));
+    EXPECT_TRUE(word.fullMatch("abc"));
+    const auto match = word.firstMatch("12 xy");
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->range, (base::Utf16Range{3, 2}));
+    EXPECT_FALSE(word.firstMatch("123"));
+    EXPECT_EQ(word.firstMatch("q")->groups, std::vector<std::string>{"q"});
 }
 
 }  // namespace

@@ -118,7 +118,11 @@ const std::vector<Route>& routes() {
             [](Call& c) { return c.store.readOrDeleteMessages(c.viewer, c.param("ids"), true); });
         add("GET", "apis/team/getTeamInfoById", [](Call& c) { return c.store.teamInfo(c.number("teamId"), c.viewer); });
         add("POST", "apis/team/manageTeamMember", [](Call& c) {
-            return c.store.manageTeamMember(c.viewer, c.number("teamId"), c.number("operationType"));
+            auto answer = c.store.manageTeamMember(c.viewer, c.number("teamId"), c.number("operationType"));
+            // An application with a written reason (the outsiders' team page) is sent on at 3.
+            if (c.params.count("addition") && c.number("operationType") == 0 && answer["status"] == 0)
+                answer = {{"status", 3}, {"msg", "申请已发送"}};
+            return answer;
         });
         // Following a team from its page.
         add("POST", "apis/team/follow", [](Call& c) { return c.store.setTeamFollow(c.viewer, c.number("teamId"), true); });

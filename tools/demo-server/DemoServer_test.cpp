@@ -1225,3 +1225,30 @@ TEST_F(DemoServerTest, TheProfileEditorSavesTheOwnRecordUntilTheServerStops) {
     EXPECT_EQ(call("PUT", "apis/user/1001", captain + "&userName=").body["status"], -1);
     EXPECT_EQ(call("GET", "apis/user/getById", captain + "&userId=1001").body["data"]["userName"], "陈志");
 }
+
+TEST_F(DemoServerTest, AnOutsiderIsInvitedAppliesWithAReasonAndReachesTheChatPage) {
+    // 王浩然 hears from two teams he does not play for: an invitation and a team notice.
+    std::map<int, int> types;
+    const json messages = call("GET", "apis/message/getAll", member).body;
+    for (const auto& m : messages["datas"]) types[m["messageId"].get<int>()] = m["messageType"].get<int>();
+    EXPECT_EQ(types[811], 1);
+    EXPECT_EQ(types[812], 62);
+    // An application with a reason is sent on at 3; one without stays at 0.
+    EXPECT_EQ(call("POST", "apis/team/manageTeamMember", member,
+                   "teamId=3&memberId=1003&operationType=0&addition=%E6%83%B3%E8%B8%A2%E7%90%83")
+                  .body["status"],
+              3);
+    EXPECT_EQ(call("POST", "apis/team/manageTeamMember", member, "teamId=3&operationType=0").body["status"], 0);
+    EXPECT_EQ(call("POST", "apis/team/manageTeamMember", member, "teamId=999&operationType=0&addition=x").body["status"],
+              -1);
+    // Answering the invitation.
+    EXPECT_EQ(call("POST", "apis/team/manageTeamMember", member,
+                   "teamId=2&userId=1003&memberId=1003&type=0&operationType=2")
+                  .body["status"],
+              0);
+    // The chat page is a page of the server.
+    auto page = client->Get((std::string(DemoServer::apiPrefix) + "web/chat/chatPage?fromUserId=1004&" + member).c_str());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("<title>"), std::string::npos);
+}

@@ -62,6 +62,7 @@
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/WrapperTeamAllInfo.h"
 #include "kivora/pitch/FootBallFieldViewController.h"
+#include "kivora/pitch/KivoraFeildChooseViewController.h"
 #include "kivora/pitch/MainPlaceController.h"
 #include "kivora/pitch/PlaceDeliceController.h"
 #include "kivora/team/TeamViewController.h"
@@ -312,6 +313,8 @@ const std::vector<Row>& ScreenTable::rows() {
             value("isfromgerenbianjiqiudui", &PlaceDeliceController::isfromgerenbianjiqiudui)}),
         // pitch: the pitch list of the discover page
         row<FootBallFieldViewController>("FootBallFieldViewController", {}),
+        // pitch: the game form's pitch chooser, until the game form pushes it
+        row<KivoraFeildChooseViewController>("KivoraFeildChooseViewController", {}),
         // Opened by the group-SMS sheets of the match-day hub and the new-match page until then.
         row<devideGroupViewController>("devideGroupViewController", {value("teamID", &devideGroupViewController::teamID),
             value("matchID", &devideGroupViewController::matchID)}),
