@@ -133,6 +133,15 @@ const std::vector<Route>& routes() {
             [](Call& c) { return c.store.teamMatches(c.group(1), c.viewer, c.schedulePage()); });
         add("GET", "api/v1/user/matches", [](Call& c) { return c.store.userMatches(c.viewer, c.schedulePage()); });
         add("GET", "apis/search/allTeam", [](Call& c) { return c.store.searchTeams(); });
+        // The find page of teams and players.
+        add("POST", "apis/discover/discoverTeam", [](Call& c) {
+            return c.store.discoverTeams(c.viewer, c.number("start"), c.number("count"), c.param("phoneList"));
+        });
+        add("POST", "apis/discover/discoverUser", [](Call& c) {
+            return c.store.discoverUsers(c.viewer, c.number("start"), c.number("count"), c.param("phoneList"));
+        });
+        add("GET", "apis/search/allUser",
+            [](Call& c) { return c.store.searchUsers(c.param("keyword"), c.number("start"), c.number("count")); });
         // The viewer's past matches for the past-match picker, which asks start and start + 10.
         add("GET", "apis/matches/getlist", [](Call& c) {
             return c.store.userMatches(c.viewer, {c.number("start"), c.number("count") - c.number("start"), "1"});
