@@ -162,6 +162,9 @@ public:
     void creatTeamBtnClicked() override;
     void allTeamButtonClicked() override;
     void disMissDrawer() override;
+    // The drawer's controller is a child of the home page while its view is in the window, so it
+    // gets its appearance calls; closing removes it once its slide-out is over.
+    void closeDrawer();
     void userLocationDidUpdate(const kit::Location& fix) override;
     void userLocationDidFail(kit::LocationError error) override;
 

@@ -1,5 +1,8 @@
 // The home page's ways out from its top bar and header: the team drawer, the message centre, the
 // team page, and the one-time position fix.
+#include <utility>
+
+#include "base/Dispatch.h"
 #include "kit/Analytics.h"
 #include "kit/Services.h"
 #include "kit/ProgressOverlay.h"
@@ -20,19 +23,45 @@
 
 void KivoraView::mianTeamClick() {
     const ui::Size screen = ui::Screen::main().bounds().size;
+    // A drawer still on its way out goes at once.
+    if (auto old = std::exchange(briefTeamVC, nullptr)) {
+        old->view()->removeFromSuperview();
+        old->endAppearanceTransition();
+        old->removeFromParentViewController();
+    }
     briefTeamVC = std::make_shared<KivoraBriefAllTeamListViewController>();
     briefTeamVC->setUserID(std::to_string(mUser ? mUser->usersId : 0));
     briefTeamVC->setDrawerProtocol(std::weak_ptr<KivoraDrawerProtocol>(self()));
     auto window = ui::Application::shared().keyWindow();
     if (!window) return;
     ui::View* host = window->subviews().empty() ? window.get() : window->subviews().back().get();
-    const auto& drawer = briefTeamVC->view();
+    const auto drawerVC = briefTeamVC;
+    const auto& drawer = drawerVC->view();
     drawer->setCenter({-screen.width / 2, screen.height / 2});
+    addChildViewController(drawerVC);
     host->addSubview(drawer);
-    ui::View::animate(kDrawerDuration, [drawer, screen] { drawer->setCenter({screen.width / 2, screen.height / 2}); });
+    drawerVC->beginAppearanceTransition(true, true);
+    ui::View::animate(
+        kDrawerDuration, [drawer, screen] { drawer->setCenter({screen.width / 2, screen.height / 2}); },
+        [drawerVC](bool) { drawerVC->endAppearanceTransition(); });
+}
+
+void KivoraView::closeDrawer() {
+    const auto drawerVC = briefTeamVC;
+    if (!drawerVC || !drawerVC->isAppearing()) return;
+    drawerVC->beginAppearanceTransition(false, true);
+    const std::weak_ptr<KivoraView> weak = self();
+    // The drawer's longest slide-out.
+    base::dispatch::after(KivoraBriefAllTeamListViewController::kSlideDuration, [weak, drawerVC] {
+        drawerVC->view()->removeFromSuperview();
+        drawerVC->endAppearanceTransition();
+        drawerVC->removeFromParentViewController();
+        if (auto home = weak.lock(); home && home->briefTeamVC == drawerVC) home->briefTeamVC.reset();
+    });
 }
 
 void KivoraView::creatTeamBtnClicked() {
+    closeDrawer();
     kit::Services::analytics().event("42");
     refreshStoredUser();
     if (!storedUserLoggedIn()) {
@@ -45,6 +74,7 @@ void KivoraView::creatTeamBtnClicked() {
 }
 
 void KivoraView::allTeamButtonClicked() {
+    closeDrawer();
     refreshStoredUser();
     if (!storedUserLoggedIn()) {
         showLogin();
@@ -56,6 +86,7 @@ void KivoraView::allTeamButtonClicked() {
 }
 
 void KivoraView::disMissDrawer() {
+    closeDrawer();
     refreshStoredUser();
     if (storedUserLoggedIn()) {
         netRequest();

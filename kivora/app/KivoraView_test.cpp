@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "base/UserDefaults.h"
+#include "kit/Services.h"
+#include "kit/StandInAnalytics.h"
 #include "kit/StandInFeedback.h"
+#include "kivora/common/WidgetShots.h"
+#include "testing/UIDriver.h"
 #include "kivora/account/LoginViewController.h"
 #include "kivora/app/KivoraViewTesting.h"
 #include "kivora/app/PushMessageViewController.h"
@@ -315,6 +319,42 @@ TEST_F(KivoraViewTest, TheDrawerSlidesInAndItsExitsLeadOnOrReload) {
     auto* all = dynamic_cast<AllTeamViewController*>(nav->topViewController());
     ASSERT_TRUE(all);
     EXPECT_EQ(all->userID, "7");
+}
+
+TEST_F(KivoraViewTest, TheDrawerIsAChildWhileShownSoItsPageIsLogged) {
+    auto user = storeUser();
+    routeChain();
+    server().route("GET", api("apis/team/getMineTeam"),
+                   uitest::Reply::json(R"({"status":0,"datas":[{"teamMembersId":1,"teamMembersTeamId":42,)"
+                                       R"("teamTeamMembersTeamInstance":{"teamId":42,"teamName":"星河FC"}}]})"));
+    open(user);
+    settle();
+    auto& analytics = kit::Services::standInAnalytics();
+    analytics.reset();
+    home->mianTeamClick();
+    auto drawer = home->briefTeamVC;
+    ASSERT_TRUE(drawer);
+    EXPECT_EQ(drawer->parentViewController(), home.get());
+    EXPECT_EQ(analytics.openPages(), (std::vector<std::string>{"球队抽屉列表"}));
+    settle(1);
+    EXPECT_EQ(drawer->tableView()->numberOfRowsInSection(0), 1);
+    widget::writeShot(window, "drawer-over-home");
+
+    uitest::tap(*drawer->gestureAreaView());
+    EXPECT_TRUE(analytics.openPages().empty());
+    settle(1);
+    EXPECT_FALSE(drawer->view()->isDescendantOf(window.get()));
+    EXPECT_EQ(drawer->parentViewController(), nullptr);
+    EXPECT_FALSE(home->briefTeamVC);
+
+    // Opened again, and left through the team list: logged in and out once more.
+    home->mianTeamClick();
+    settle(1);
+    EXPECT_EQ(analytics.openPages(), (std::vector<std::string>{"球队抽屉列表"}));
+    uitest::tap(*home->briefTeamVC->allTeamDetailBtn());
+    settle(1);
+    const auto open = analytics.openPages();
+    EXPECT_EQ(std::count(open.begin(), open.end(), std::string("球队抽屉列表")), 0);
 }
 
 TEST_F(KivoraViewTest, TheHeaderLogoOpensTheMainTeamOrTheCreatePage) {

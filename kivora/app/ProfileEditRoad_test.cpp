@@ -95,10 +95,10 @@ TEST_F(ProfileEditRoadTest, FromTheOwnPageThroughSettingsToASavedProfile) {
     // Back on the own page, which asks for the profile again.
     const auto asked = requestsTo("api/v1/users/1001");
     ASSERT_TRUE(advanceUntil([&] { return nav->viewControllers().size() == 1; }));
+    // The record comes in before the page draws it: wait for both.
     ASSERT_TRUE(advanceUntil([&] { return requestsTo("api/v1/users/1001") > asked && page->user()->data &&
-                                          page->user()->data->userName == "陈远"; }));
+                                          page->user()->data->userName == "陈远" && uitest::find(*page->view(), "陈远"); }));
     EXPECT_EQ(page->user()->data->userHeight, 181);
-    EXPECT_TRUE(uitest::find(*page->view(), "陈远"));
     editor.reset();
     settings.reset();
     advance(2);

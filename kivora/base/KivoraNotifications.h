@@ -21,7 +21,7 @@ inline constexpr const char* kChangePhotoNumNewPhoto = "newPhoto";
 inline constexpr const char* kUpdateMtachSuccess = "updateMtachSuccess";
 // Score recorded; object: the match.
 inline constexpr const char* kScoreUpdated = "scoreUpdated";
-// Pickers: the picked team, pitch, or time ({"date": "y-m-d h:m"}).
+// Pickers: the picked team (a KRTeam, by value), pitch, or time ({"date": "y-m-d h:m"}).
 inline constexpr const char* kChoosedTeamNameChanged = "choosedTeamNameChanged";
 inline constexpr const char* kChoosedFeildNameChanged = "choosedFeildNameChanged";
 inline constexpr const char* kChoosedTimeChanged = "choosedTimeChanged";

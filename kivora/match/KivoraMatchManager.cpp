@@ -1,12 +1,14 @@
 #include "kivora/match/KivoraMatchManager.h"
 
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+#include <unicode/timezone.h>
 
 #include "base/Calendar.h"
-#include "base/DateFormatter.h"
+#include "base/DeviceSettings.h"
 #include "kivora/model/ModelMatch.h"
 #include "kivora/model/NewsModel.h"
 #include "kivora/net/KivoraRequestController.h"
@@ -313,8 +315,37 @@ bool KivoraMatchManager::isTwoDaysAfterMatchBegin(base::Date start, base::Date n
     return h > 0 && h <= 50;
 }
 
+namespace {
+
+// Local day numbers in the device zone. Every card asks, so the zone is built once per thread and
+// again only when the device's zone setting changes.
+class DeviceDays {
+public:
+    std::optional<std::int64_t> dayOf(base::Date date) {
+        std::string setting = base::DeviceSettings::timeZone();
+        if (!zone_ || setting != setting_) {
+            zone_.reset(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(base::effectiveTimeZone({}))));
+            setting_ = std::move(setting);
+        }
+        if (!zone_) return std::nullopt;
+        const auto ms = std::chrono::floor<std::chrono::milliseconds>(date);
+        std::int32_t raw = 0, dst = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        zone_->getOffset(static_cast<UDate>(ms.time_since_epoch().count()), false, raw, dst, status);
+        if (U_FAILURE(status)) return std::nullopt;
+        const auto local = ms + std::chrono::milliseconds(raw + dst);
+        return std::chrono::floor<std::chrono::days>(local).time_since_epoch().count();
+    }
+
+private:
+    std::string setting_;
+    std::unique_ptr<icu::TimeZone> zone_;
+};
+
+}  // namespace
+
 bool KivoraMatchManager::isToday(base::Date start, base::Date now) {
-    // Kept: it reads the device zone at each use, and every card asks.
-    static const base::DateFormatter day("yyyy-MM-dd");
-    return day.format(start) == day.format(now);
+    thread_local DeviceDays days;
+    const auto a = days.dayOf(start), b = days.dayOf(now);
+    return a && b && *a == *b;
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Calendar.h"
+#include "base/DeviceSettings.h"
 
 #include "kivora/model/ModelMatch.h"
 #include "kivora/model/NewsModel.h"
@@ -495,4 +496,21 @@ TEST_F(KivoraMatchManagerTest, TodayIsTheDeviceCalendarDate) {
     EXPECT_TRUE(KivoraMatchManager::isToday(at(2016, 3, 5, 7, 0), now));
     EXPECT_TRUE(KivoraMatchManager::isToday(at(2016, 3, 5, 23, 59), now));
     EXPECT_FALSE(KivoraMatchManager::isToday(at(2016, 3, 6, 0, 0), now));
+}
+
+// The zone is read again after the device's setting changed, daylight saving included.
+TEST_F(KivoraMatchManagerTest, TodayFollowsAChangeOfTheDeviceZone) {
+    using namespace std::chrono;
+    const base::Date now = sys_days{year{2016} / 3 / 13} + hours(16);  // 00:00 of the 14th in Shanghai, 12:00 in New York
+    const base::Date start = sys_days{year{2016} / 3 / 13} + hours(5);  // 13:00 in Shanghai, 00:00 in New York
+    EXPECT_FALSE(KivoraMatchManager::isToday(start, now));
+    base::DeviceSettings::setTimeZone("America/New_York");
+    EXPECT_TRUE(KivoraMatchManager::isToday(start, now));
+    EXPECT_FALSE(KivoraMatchManager::isToday(sys_days{year{2016} / 3 / 13} + hours(4) + minutes(30), now));  // 23:30 of the 12th
+    // Daylight saving began that morning: 04:30 UTC of the 14th is 00:30 of the 14th there.
+    EXPECT_FALSE(KivoraMatchManager::isToday(sys_days{year{2016} / 3 / 14} + hours(4) + minutes(30), now));
+    EXPECT_TRUE(KivoraMatchManager::isToday(sys_days{year{2016} / 3 / 14} + hours(3) + minutes(59), now));
+    base::DeviceSettings::setTimeZone("Asia/Shanghai");
+    EXPECT_FALSE(KivoraMatchManager::isToday(start, now));
+    EXPECT_TRUE(KivoraMatchManager::isToday(now + hours(23), now));
 }

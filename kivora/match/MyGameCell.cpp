@@ -1,8 +1,10 @@
 #include "kivora/match/MyGameCell.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <initializer_list>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -74,7 +76,6 @@ std::string formatterText(const char* pattern, base::Date date) {
 class QuickDates {
 public:
     std::optional<std::string> format(std::string_view pattern, base::Date date) {
-        std::lock_guard lock(mutex_);
         if (!zoneFor(base::DeviceSettings::timeZone()) || !localeFor(base::DeviceSettings::locale())) return std::nullopt;
         const auto ms = std::chrono::floor<std::chrono::milliseconds>(date);
         std::int32_t raw = 0, dst = 0;
@@ -148,7 +149,6 @@ private:
         return true;
     }
 
-    std::mutex mutex_;
     std::string zoneId_, localeId_;
     std::unique_ptr<icu::TimeZone> zone_;
     bool localeKnown_ = false, localeQuick_ = false;
@@ -157,37 +157,57 @@ private:
 
 std::string formatted(const char* pattern, const std::optional<base::Date>& date) {
     if (!date) return {};
-    static QuickDates quick;
+    // One per thread: no lock around the card's several dates.
+    thread_local QuickDates quick;
     if (auto text = quick.format(pattern, *date)) return std::move(*text);
     return formatterText(pattern, *date);
 }
 
-std::string printed(const char* format, long long a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a);
-    return buf;
+// The card's formats hold only "%lld" fields and literal text: each field takes the next number,
+// written as printf would, without parsing the format each time.
+std::string printedNumbers(std::string_view format, std::initializer_list<long long> numbers) {
+    std::string out;
+    out.reserve(format.size() + 8 * numbers.size());
+    auto next = numbers.begin();
+    for (std::size_t i = 0; i < format.size();) {
+        if (format.compare(i, 4, "%lld") == 0 && next != numbers.end()) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, *next++).ptr;
+            out.append(digits, end);
+            i += 4;
+        } else {
+            out += format[i++];
+        }
+    }
+    return out;
 }
 
-std::string printed(const char* format, long long a, long long b) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
+std::string printed(const char* format, long long a) { return printedNumbers(format, {a}); }
+std::string printed(const char* format, long long a, long long b) { return printedNumbers(format, {a, b}); }
+
+// Pictures by literal name: the name's text is made once per literal, not for every card (the
+// images themselves stay with the image cache).
+std::shared_ptr<ui::Image> namedImage(const char* literal) {
+    thread_local std::deque<std::pair<const char*, std::string>> names;
+    for (const auto& [key, name] : names)
+        if (key == literal) return ui::Image::named(name);
+    names.emplace_back(literal, literal);
+    return ui::Image::named(names.back().second);
 }
 
 // Faces are looked up once per name and size: every card asks for the same dozen, by the same
-// few names, so a short list finds them without building a key.
-ui::Font cachedFont(const char* name, double size) {
+// few literal names, so a short list per thread finds them by the name's address, without a lock.
+const ui::Font& cachedFont(const char* name, double size) {
     struct Kept {
+        const char* key;
         std::string name;
         double size;
         ui::Font font;
     };
-    static std::mutex mutex;
-    static std::vector<Kept> kept;
-    std::lock_guard lock(mutex);
+    thread_local std::deque<Kept> kept;
     for (const Kept& k : kept)
-        if (k.size == size && std::strcmp(k.name.c_str(), name) == 0) return k.font;
-    kept.push_back({name, size, widget::font(name, size)});
+        if (k.size == size && (k.key == name || k.name == name)) return k.font;
+    kept.push_back({name, name, size, widget::font(name, size)});
     return kept.back().font;
 }
 
@@ -352,13 +372,14 @@ bool MyGameCell::isActivity() const { return model_->matchType == kActivity; }
 
 std::shared_ptr<MyGameCell> MyGameCell::self() { return std::static_pointer_cast<MyGameCell>(shared_from_this()); }
 
-template <class Method>
-void MyGameCell::onTap(ui::View* view, Method method) {
+// The handler is part of the type, so the action holds only the weak owner and fits in place.
+template <void (MyGameCell::*Method)()>
+void MyGameCell::onTap(ui::View* view) {
     if (!view) return;
     view->setUserInteractionEnabled(true);
-    auto tap = ui::make<ui::TapGestureRecognizer>();
-    tap->addTarget(std::weak_ptr<MyGameCell>(self()), method);
-    view->addGestureRecognizer(tap);
+    view->addGestureRecognizer(ui::make<ui::TapGestureRecognizer>([owner = weakSelf_](ui::GestureRecognizer&) {
+        if (auto cell = owner.lock()) (cell.get()->*Method)();
+    }));
 }
 
 std::shared_ptr<ui::Label> MyGameCell::addLabel(ui::View& parent, const ui::Rect& frame, double size,
@@ -374,6 +395,7 @@ std::shared_ptr<ui::Label> MyGameCell::addLabel(ui::View& parent, const ui::Rect
 
 void MyGameCell::build() {
     const Variant& v = variantFor(layout_, isActivity());
+    weakSelf_ = self();
     w_ = widget::screenWidth() - 10;
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     contentView().setBackgroundColor(widget::colors::kBackground);
@@ -382,9 +404,12 @@ void MyGameCell::build() {
     card_->layer().setCornerRadius(v.corner);
     card_->setClipsToBounds(true);
     contentView().addSubview(card_);
-    sides_ = readSides();
+    // Read by the builders only: kept on the stack, not in every card.
+    const Sides sides = readSides();
+    sides_ = &sides;
     for (Step step : v.steps)
         if (step) (this->*step)();
+    sides_ = nullptr;
 }
 
 // --- Top areas --------------------------------------------------------------------------------
@@ -396,7 +421,7 @@ void MyGameCell::makeTop(double height) {
 }
 
 void MyGameCell::buildTeams(double nameHeight, double nameSize) {
-    const Sides& s = sides_;
+    const Sides& s = *sides_;
     const struct {
         double x, nameX;
         const std::string& image;
@@ -409,7 +434,7 @@ void MyGameCell::buildTeams(double nameHeight, double nameSize) {
         t.icon = ui::make<ui::ImageView>(ui::Rect{t.x, 15, 40, 40});
         t.icon->layer().setCornerRadius(6);
         t.icon->setClipsToBounds(true);
-        setImageWithURLString(*t.icon, t.image, ui::Image::named(kLogoPlaceholder));
+        setImageWithURLString(*t.icon, t.image, namedImage(kLogoPlaceholder));
         top_->addSubview(t.icon);
         t.label = addLabel(*top_, {t.nameX, 60, w_ / 3, nameHeight}, nameSize, t.name);
         t.label->setTextColor(kName);
@@ -420,7 +445,7 @@ bool MyGameCell::buildQuickSignIn(const ui::Rect& frame) {
     const auto& start = model_->matchTime;
     if (!start || !KivoraMatchManager::isMatchInGame(*start, KivoraMatchManager::now())) return false;
     quickSignIn_ = ui::make<ui::ImageView>(frame);
-    quickSignIn_->setImage(ui::Image::named("icon_quicksignin"));
+    quickSignIn_->setImage(namedImage("icon_quicksignin"));
     top_->addSubview(quickSignIn_);
     return true;
 }
@@ -429,7 +454,7 @@ void MyGameCell::buildTypeMark() {
     const char* image = getMatchTypeImage(model_->matchType);
     if (!image) return;
     typeMark_ = ui::make<ui::ImageView>(ui::Rect{w_ - 32, 2, 30, 30});
-    typeMark_->setImage(ui::Image::named(image));
+    typeMark_->setImage(namedImage(image));
     top_->addSubview(typeMark_);
 }
 
@@ -450,15 +475,15 @@ void MyGameCell::buildRecordScoreOrNone(double y) {
     // The stored user is read only when the match's own flag does not already grant the mark.
     const auto userMayRecord = [&] {
         const auto user = ModelUser::shareUser();
-        return user && user->isCaptainOrAdminOfTeam(sides_.aId);
+        return user && user->isCaptainOrAdminOfTeam(sides_->aId);
     };
     const bool mayRecord = m.matchType == kGame && (m.isTeamACaptainOrAdmin || userMayRecord());
     if (mayRecord) {
         auto mark = ui::make<ui::ImageView>(frame);
-        mark->setImage(ui::Image::named("icon_setscore"));
+        mark->setImage(namedImage("icon_setscore"));
         top_->addSubview(mark);
         recordScore_ = mark;
-        onTap(mark.get(), &MyGameCell::recordScoreClick);
+        onTap<&MyGameCell::recordScoreClick>(mark.get());
     } else {
         auto none = addLabel(*top_, frame, 15, "暂无比分");
         none->setTextColor(kName);
@@ -474,7 +499,7 @@ void MyGameCell::setUpMainPageScheduleTopView() {
     rule(*top_, {15, 94.5, w_ - 30, 0.5});
     if (buildQuickSignIn({w_ / 2 - 30, 17, 60, 60})) return;
     const bool today = m.matchTime && KivoraMatchManager::isToday(*m.matchTime, KivoraMatchManager::now());
-    palce_ = addLabel(*top_, {w_ / 3, 15, w_ / 3, 20}, 13, sides_.pitch);
+    palce_ = addLabel(*top_, {w_ / 3, 15, w_ / 3, 20}, 13, sides_->pitch);
     time_ = addLabel(*top_, {w_ / 3, 22.5, w_ / 3, 53}, 20, formatted(today ? "今天 HH:mm" : "ccc HH:mm", m.matchTime));
     time_->setTextColor(widget::colors::kAccent);
     auto date = addLabel(*top_, {w_ / 3, 65, w_ / 3, 13}, 13, formatted("MM月dd日", m.matchTime));
@@ -502,7 +527,7 @@ void MyGameCell::setUpScheduleTopView() {
     buildTeams(25, 15);
     if (!buildQuickSignIn({w_ / 2 - 30, 17, 60, 60})) {
         time_ = addLabel(*top_, {w_ / 3, 11, w_ / 3, 53}, 28, formatted("HH:mm", m.matchTime));
-        palce_ = addLabel(*top_, {w_ / 3, 57, w_ / 3, 31}, 13, sides_.pitch);
+        palce_ = addLabel(*top_, {w_ / 3, 57, w_ / 3, 31}, 13, sides_->pitch);
     }
     buildTypeMark();
 }
@@ -514,7 +539,7 @@ void MyGameCell::setHistToryGameInfoViews() {
     if (m.teamAStatus + m.teamBStatus != 0) {
         time_ = addLabel(*top_, {w_ / 3, 10, w_ / 3, 21}, 13, formatted("HH:mm", m.matchTime));
         buildScore(ui::Color::white());
-        palce_ = addLabel(*top_, {w_ / 3, 55, w_ / 3, 31}, 13, sides_.pitch);
+        palce_ = addLabel(*top_, {w_ / 3, 55, w_ / 3, 31}, 13, sides_->pitch);
     } else {
         buildRecordScoreOrNone(32);
     }
@@ -526,14 +551,14 @@ void MyGameCell::setUpActivityCellViews() { buildActivityTop(); }
 
 void MyGameCell::buildActivityTop() {
     const ModelMatch& m = *model_;
-    const Sides& s = sides_;
+    const Sides& s = *sides_;
     const bool list = onList();
     makeTop(80);
     if (!buildQuickSignIn({w_ / 2 - 65, 12.5, 55, 55})) {
         teamAIcon_ = ui::make<ui::ImageView>(ui::Rect{w_ / 2 - 50, 15, 40, 40});
         teamAIcon_->layer().setCornerRadius(6);
         teamAIcon_->setClipsToBounds(true);
-        setImageWithURLString(*teamAIcon_, s.aImage, ui::Image::named(kLogoPlaceholder));
+        setImageWithURLString(*teamAIcon_, s.aImage, namedImage(kLogoPlaceholder));
         top_->addSubview(teamAIcon_);
         teamAName_ = addLabel(*top_, {0, 45, w_ / 2 - 10, 35}, 10, s.aName);
         teamAName_->setTextColor(kName);
@@ -631,7 +656,7 @@ void MyGameCell::setUpMiddleButtonViews() {
     if (!shareView_) {
         shareView_ = makeColumn(2 * third, bandY, third, bandHeight);
         auto icon = ui::make<ui::ImageView>(holderFrame);
-        icon->setImage(ui::Image::named("icon_share_gray"));
+        icon->setImage(namedImage("icon_share_gray"));
         shareView_->addSubview(icon);
         shareCaption_ = addLabel(*shareView_, {0, 36, third, 20}, 13, "邀请");
     }
@@ -655,7 +680,7 @@ void MyGameCell::buildInviteBand(double y) {
     channels->setTextColor(kGreyText);
     channels->setTextAlignment(ui::TextAlignment::Left);
     auto arrow = ui::make<ui::ImageView>(ui::Rect{w_ - 28, 15, 7, 12});
-    arrow->setImage(ui::Image::named("arrow-left7"));
+    arrow->setImage(namedImage("arrow-left7"));
     arrow->setTransform(ui::AffineTransform::rotation(std::numbers::pi));
     shareView_->addSubview(arrow);
 }
@@ -736,7 +761,7 @@ void MyGameCell::buildPastFigures(double top) {
     };
     for (const auto& s : sides) {
         auto icon = ui::make<ui::ImageView>(ui::Rect{s.x + 10, top + 7, 10, 10});
-        icon->setImage(ui::Image::named(s.icon));
+        icon->setImage(namedImage(s.icon));
         card_->addSubview(icon);
         auto caption = addLabel(*card_, {s.x + 25, top + 5, half - 30, 14}, 12, s.caption);
         caption->setTextColor(kFigureCaption);
@@ -774,25 +799,25 @@ void MyGameCell::setBottomPortratLine() {
 // --- Taps -------------------------------------------------------------------------------------
 
 void MyGameCell::setMainPageCurrentGameCellSubViewGestureRecognizer() {
-    onTap(top_.get(), &MyGameCell::curretnGengYiClick);
-    onTap(pendingView_.get(), &MyGameCell::pendingClicked);
-    onTap(baomingView_.get(), &MyGameCell::baoMingClick);
-    onTap(leaveView_.get(), &MyGameCell::leaveClicked);
-    onTap(shareView_.get(), &MyGameCell::shareClicked);
+    onTap<&MyGameCell::curretnGengYiClick>(top_.get());
+    onTap<&MyGameCell::pendingClicked>(pendingView_.get());
+    onTap<&MyGameCell::baoMingClick>(baomingView_.get());
+    onTap<&MyGameCell::leaveClicked>(leaveView_.get());
+    onTap<&MyGameCell::shareClicked>(shareView_.get());
 }
 
 // The undecided column of a list activity row takes no tap.
 void MyGameCell::setCurrentGameCellSubViewGestureRecognizer() {
-    onTap(top_.get(), &MyGameCell::curretnGengYiClick);
-    onTap(baomingView_.get(), &MyGameCell::baoMingClick);
-    onTap(leaveView_.get(), &MyGameCell::leaveClicked);
-    onTap(shareView_.get(), &MyGameCell::shareClicked);
+    onTap<&MyGameCell::curretnGengYiClick>(top_.get());
+    onTap<&MyGameCell::baoMingClick>(baomingView_.get());
+    onTap<&MyGameCell::leaveClicked>(leaveView_.get());
+    onTap<&MyGameCell::shareClicked>(shareView_.get());
 }
 
 void MyGameCell::setUpHistoryGameCellSubViewGestureReconizer() {
-    onTap(top_.get(), &MyGameCell::historyGengYiClick);
-    onTap(postTweetView_.get(), &MyGameCell::dynamicCliecked);
-    onTap(commentView_.get(), &MyGameCell::writeCommentClicked);
+    onTap<&MyGameCell::historyGengYiClick>(top_.get());
+    onTap<&MyGameCell::dynamicCliecked>(postTweetView_.get());
+    onTap<&MyGameCell::writeCommentClicked>(commentView_.get());
 }
 
 void MyGameCell::curretnGengYiClick() {

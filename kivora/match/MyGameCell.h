@@ -144,8 +144,8 @@ private:
     void applySignArea(bool redraw);
     std::shared_ptr<ui::View> makeColumn(double x, double y, double width, double height);
     std::shared_ptr<ui::Label> addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text);
-    template <class Method>
-    void onTap(ui::View* view, Method method);
+    template <void (MyGameCell::*Method)()>
+    void onTap(ui::View* view);
 
     // Tap handlers.
     void curretnGengYiClick();
@@ -161,9 +161,10 @@ private:
 
     Layout layout_;
     Area area_ = Area::None;
-    Sides sides_;
+    const Sides* sides_ = nullptr;  // while the card is built
     std::shared_ptr<ModelMatch> model_;
     std::weak_ptr<MyGameCellDelegate> delegate_;
+    std::weak_ptr<MyGameCell> weakSelf_;  // what the taps hold
     double w_ = 0;
     std::shared_ptr<ui::View> card_, top_;
     std::shared_ptr<ui::ImageView> teamAIcon_, teamBIcon_, quickSignIn_, typeMark_;

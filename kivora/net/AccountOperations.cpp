@@ -164,7 +164,11 @@ std::optional<std::vector<std::shared_ptr<ModelTeamMembers>>> KivoraRequestContr
                                            kRequestGet);
     if (!reply) return std::nullopt;
     auto wrapper = WrappersTeamMembers::objectFromJSON(*reply);
-    if (!wrapper) return std::vector<std::shared_ptr<ModelTeamMembers>>{};
+    // An unreadable list is a failure, so callers keep the teams they show.
+    if (!wrapper) {
+        frame->requestFailMsg = KivoraRequestFrame::kInitialFailureText;
+        return std::nullopt;
+    }
     return wrapper->datas;
 }
 

@@ -104,7 +104,7 @@ TEST_F(AccountOperationsTest, TypedCodesCannotAddFieldsToTheRebinding) {
     EXPECT_EQ(server().lastRequest()->queryValue("telphone"), "138&a=b");
 }
 
-TEST_F(AccountOperationsTest, OwnTeamsAreTheRepliesMembershipsOrAnEmptyList) {
+TEST_F(AccountOperationsTest, OwnTeamsAreTheRepliesMembershipsAnEmptyListOrAFailure) {
     KivoraRequestController c;
     server().route("GET", "/vantor_api/apis/team/getMineTeam",
                    uitest::Reply::json(R"({"status": 0, "datas": [{"teamMembersId": 7, "teamMembersType": 1,
@@ -117,11 +117,17 @@ TEST_F(AccountOperationsTest, OwnTeamsAreTheRepliesMembershipsOrAnEmptyList) {
     EXPECT_EQ((*teams)[0]->teamTeamMembersTeamInstance->teamName, "星河FC");
     EXPECT_EQ(server().lastRequest()->queryValue("userId"), "42");
 
-    for (const char* reply : {R"({"status": 0})", "not json", R"({"status": -1, "msg": "x"})"}) {
+    for (const char* reply : {R"({"status": 0})", R"({"status": -1, "msg": "x"})"}) {
         server().route("GET", "/vantor_api/apis/team/getMineTeam", uitest::Reply::json(reply));
         auto none = c.userAllTeamListWihtUserId("42");
         ASSERT_TRUE(none) << reply;
         EXPECT_TRUE(none->empty()) << reply;
+    }
+    // An unreadable reply is a failure, so a shown list is kept.
+    for (const char* reply : {"not json", R"({"status": 0, "datas": [)"}) {
+        server().route("GET", "/vantor_api/apis/team/getMineTeam", uitest::Reply::json(reply));
+        EXPECT_FALSE(c.userAllTeamListWihtUserId("42")) << reply;
+        EXPECT_FALSE(c.requestFailMsg().empty());
     }
 }
 

@@ -84,8 +84,8 @@ public:
                                               const std::string& code, const std::string& token);
     std::string updateUserInfo(const class ModelUser& user);
     std::string changeMianTeamWithTeamId(std::int64_t teamId);
-    // The user's memberships with their teams: an empty list when the reply has none or can't be
-    // read, nothing after a transport failure.
+    // The user's memberships with their teams: an empty list when the reply has none; nothing
+    // when it can't be read or after a transport failure (requestFailMsg says why).
     std::optional<std::vector<std::shared_ptr<class ModelTeamMembers>>> userAllTeamListWihtUserId(
         const std::string& userId);
     std::optional<std::string> userClock(std::int64_t userId);

@@ -118,6 +118,14 @@ protected:
         return cell;
     }
     double disc(const std::string& name) { return row(name)->butten()->frame().size.width; }
+    // The team page opened from a row asks for the user's teams too, and its request may come in
+    // late: look for the list's own among them.
+    bool listAskedFor(const std::string& userId) {
+        for (const auto& r : server().requests())
+            if (r.method == "GET" && r.path == api(AllTeamViewController::kListPath) && r.queryValue("userId") == userId)
+                return true;
+        return false;
+    }
     std::size_t requestsTo(const std::string& method, const std::string& path) {
         std::size_t n = 0;
         for (const auto& r : server().requests())
@@ -154,7 +162,7 @@ TEST_F(AllTeamTest, TheOwnListOffersWhatAnotherPlayersListDoesNot) {
         app->isfromsecondpage = false;
         server().clear();
         AllTeamViewController& screen = open(c.userId);
-        EXPECT_EQ(server().lastRequest()->queryValue("userId"), c.userId);
+        EXPECT_TRUE(listAskedFor(c.userId));
         EXPECT_EQ(screen.navigationItem().title(), "所有球队");
         EXPECT_EQ(screen.isOwnList(), c.own);
         EXPECT_EQ(screen.navigationItem().rightBarButtonItem() != nullptr, c.own);
@@ -196,7 +204,7 @@ TEST_F(AllTeamTest, EveryAppearanceLoadsTheListAgain) {
     uitest::pop(*nav);
     ASSERT_TRUE(loaded(1));
     EXPECT_EQ(requestsTo("GET", AllTeamViewController::kListPath), 1u);
-    EXPECT_EQ(server().lastRequest()->queryValue("userId"), "1001");
+    EXPECT_TRUE(listAskedFor("1001"));
 }
 
 TEST_F(AllTeamTest, RepliesWithoutRowsEmptyTheListAndFailuresKeepIt) {

@@ -11,6 +11,7 @@
 #include "kivora/model/ModelTeamMembers.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/team/KivoraTeamManager.h"
 #include "kivora/team/TweetFind2ViewCell.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -37,7 +38,8 @@ ui::Size screenSize() { return ui::Screen::main().bounds().size; }
 
 }  // namespace
 
-KivoraBriefAllTeamListViewController::KivoraBriefAllTeamListViewController() = default;
+KivoraBriefAllTeamListViewController::KivoraBriefAllTeamListViewController()
+    : teamManager_(std::make_shared<KivoraTeamManager>()) {}
 KivoraBriefAllTeamListViewController::~KivoraBriefAllTeamListViewController() = default;
 
 void KivoraBriefAllTeamListViewController::viewDidLoad() {
@@ -106,39 +108,40 @@ void KivoraBriefAllTeamListViewController::setUpSubViews() {
     receiveAllTeamList();
 }
 
+// Each load fills a manager of its own, which replaces the shown one only when it loaded.
 void KivoraBriefAllTeamListViewController::receiveAllTeamList() {
     if (!table_) return;
     progressHud_ = std::make_shared<KivoraProgressHud>();
     table_->addSubview(progressHud_);
-    auto request = std::make_shared<KivoraRequestController>();
-    auto result = std::make_shared<std::optional<std::vector<std::shared_ptr<ModelTeamMembers>>>>();
+    auto manager = std::make_shared<KivoraTeamManager>();
+    auto result = std::make_shared<std::string>();
     const std::string user = userID_;
     const std::weak_ptr<KivoraBriefAllTeamListViewController> weak =
         std::static_pointer_cast<KivoraBriefAllTeamListViewController>(shared_from_this());
     progressHud_->showAnimated(
-        true, [request, result, user] { *result = request->userAllTeamListWihtUserId(user); },
-        [weak, request, result] {
+        true, [manager, result, user] { *result = manager->getAllUserTeams(user); },
+        [weak, manager, result] {
             auto self = weak.lock();
             if (!self || !self->table_) return;
-            if (!*result) {
-                KivoraProgressHud::showProgressPaneWithString(request->requestFailMsg(), *self->table_);
-                return;
-            }
-            self->teams_ = std::move(**result);
-            if (self->teams_.empty())
-                KivoraProgressHud::showProgressPaneWithString(kNoTeams, *self->table_);
-            else
+            if (*result == KivoraTeamManager::kFound || *result == KivoraTeamManager::kNothingFound) {
+                self->teamManager_ = manager;
                 self->table_->reloadData();
+            }
+            if (*result == KivoraTeamManager::kFound) return;
+            KivoraProgressHud::showProgressPaneWithString(
+                *result == KivoraTeamManager::kNothingFound ? std::string(kNoTeams) : *result, *self->table_);
         });
 }
 
-int KivoraBriefAllTeamListViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(teams_.size()); }
+int KivoraBriefAllTeamListViewController::numberOfRows(ui::TableView&, int) {
+    return teamManager_->getUserAllTeamCount();
+}
 
 std::shared_ptr<ui::TableViewCell> KivoraBriefAllTeamListViewController::cellForRow(ui::TableView&,
                                                                                     const ui::IndexPath& indexPath) {
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row >= teams_.size() || !teams_[row]) return ui::make<ui::TableViewCell>();
-    auto cell = TweetFind2ViewCell::initChooseMainTeamViewTabelCellWithModelTeam(teams_[row], currentTeamId_);
+    auto record = teamManager_->getTeamAtIndex(indexPath.row);
+    if (!record) return ui::make<ui::TableViewCell>();
+    auto cell = TweetFind2ViewCell::initChooseMainTeamViewTabelCellWithModelTeam(std::move(record), currentTeamId_);
     cell->userid = userID_;
     return cell;
 }
@@ -148,9 +151,9 @@ std::optional<double> KivoraBriefAllTeamListViewController::heightForRow(ui::Tab
 }
 
 void KivoraBriefAllTeamListViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row >= teams_.size() || !teams_[row]) return;
-    const std::int64_t teamId = teamIdOf(*teams_[row]);
+    const auto record = teamManager_->getTeamAtIndex(indexPath.row);
+    if (!record) return;
+    const std::int64_t teamId = teamIdOf(*record);
     // A membership without a team has nothing to switch to.
     if (teamId == 0) return;
     switchMainTeam(teamId);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "kivora/team/KivoraDrawerProtocol.h"
 #include "ui/TableView.h"
@@ -17,7 +16,7 @@ class Button;
 class View;
 }  // namespace ui
 class KivoraProgressHud;
-class ModelTeamMembers;
+class KivoraTeamManager;
 
 class KivoraBriefAllTeamListViewController : public ui::ViewController,
                                              public ui::TableViewDataSource,
@@ -45,7 +44,8 @@ public:
 
     // The main team the rows mark.
     std::int64_t currentTeamId() const { return currentTeamId_; }
-    const std::vector<std::shared_ptr<ModelTeamMembers>>& teams() const { return teams_; }
+    // The loaded memberships; a failed load keeps the last list.
+    const KivoraTeamManager& teamManager() const { return *teamManager_; }
     // Loads the user's teams in the background and shows them.
     void receiveAllTeamList();
 
@@ -73,7 +73,7 @@ private:
     std::string userID_;
     std::weak_ptr<KivoraDrawerProtocol> drawer_;
     std::int64_t currentTeamId_ = 0;
-    std::vector<std::shared_ptr<ModelTeamMembers>> teams_;
+    std::shared_ptr<KivoraTeamManager> teamManager_;
     std::shared_ptr<KivoraProgressHud> progressHud_;
     std::shared_ptr<ui::TableView> table_;
     std::shared_ptr<ui::View> closeArea_;

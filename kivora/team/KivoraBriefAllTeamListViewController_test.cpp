@@ -4,12 +4,21 @@
 
 #include "base/UserDefaults.h"
 #include "kit/ProgressOverlay.h"
+#include "kit/Services.h"
+#include "kit/StandInAnalytics.h"
+#include "kivora/base/BaseViewController.h"
+#include "kivora/common/WidgetShots.h"
+#include "kivora/team/KivoraTeamManager.h"
+#include "kivora/team/TweetFind2ViewCell.h"
 #include "kivora/model/ModelTeamMembers.h"
 #include "kivora/net/NetTestFixture.h"
 #include "testing/ListDriver.h"
 #include "testing/UIDriver.h"
 #include "ui/Button.h"
+#include "ui/Make.h"
+#include "ui/NavigationController.h"
 #include "ui/TableViewCell.h"
+#include "ui/Window.h"
 
 namespace {
 
@@ -59,7 +68,7 @@ protected:
         return done();
     }
     bool loaded(KivoraBriefAllTeamListViewController& d, std::size_t rows) {
-        return waitFor([&] { return d.teams().size() == rows && d.tableView()->numberOfRowsInSection(0) == int(rows); });
+        return waitFor([&] { return d.teamManager().getUserAllTeamCount() == int(rows) && d.tableView()->numberOfRowsInSection(0) == int(rows); });
     }
     static bool marked(ui::TableView& table, const std::string& name) {
         auto cell = uitest::ListDriver::findCell(table, name);
@@ -77,6 +86,71 @@ TEST_F(DrawerTest, ListsTheUsersTeamsWithTheMainTeamMarked) {
     EXPECT_EQ(drawer->gestureAreaView()->frame(), (ui::Rect{250, 0, 125, 667}));
     EXPECT_TRUE(marked(*drawer->tableView(), "星河FC"));
     EXPECT_FALSE(marked(*drawer->tableView(), "晨风联队"));
+    EXPECT_TRUE(owner->calls.empty());
+}
+
+TEST_F(DrawerTest, RowsAreTheTeamRowsDrawerVariant) {
+    auto drawer = open();
+    ASSERT_TRUE(loaded(*drawer, 2));
+    for (int row : {0, 1}) {
+        auto cell = std::dynamic_pointer_cast<TweetFind2ViewCell>(
+            drawer->cellForRow(*drawer->tableView(), ui::IndexPath::forRow(row, 0)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->userid, "42");
+        EXPECT_EQ(cell->drawerMark() != nullptr, row == 0);
+        EXPECT_FALSE(cell->butten()) << "not the membership row";
+        EXPECT_EQ(drawer->heightForRow(*drawer->tableView(), ui::IndexPath::forRow(row, 0)), 60);
+    }
+}
+
+// Hosted as the home page hosts it: a child of the page, its view in the window, sent the
+// appearance calls when it slides in and when it is taken away.
+TEST_F(DrawerTest, ThePageLogFollowsTheDrawerInAndOut) {
+    auto window = ui::make<ui::Window>();
+    window->makeKeyAndVisible();
+    auto home = ui::make<BaseViewController>();
+    auto nav = ui::make<ui::NavigationController>(home);
+    window->setRootViewController(nav);
+    drain();
+    auto& analytics = kit::Services::standInAnalytics();
+    analytics.reset();
+    auto drawer = open();
+    home->addChildViewController(drawer);
+    window->addSubview(drawer->view());
+    drawer->beginAppearanceTransition(true, true);
+    drawer->endAppearanceTransition();
+    EXPECT_EQ(analytics.openPages(), (std::vector<std::string>{"球队抽屉列表"}));
+    ASSERT_TRUE(loaded(*drawer, 2));
+    widget::writeShot(window, "drawer");
+    uitest::tap(*drawer->gestureAreaView());
+    drawer->beginAppearanceTransition(false, true);
+    drawer->view()->removeFromSuperview();
+    drawer->endAppearanceTransition();
+    drawer->removeFromParentViewController();
+    EXPECT_TRUE(analytics.openPages().empty());
+    window.reset();
+    nav.reset();
+    drain();
+}
+
+TEST_F(DrawerTest, AnUnreadableListIsAFailureAndKeepsTheRows) {
+    auto drawer = open();
+    ASSERT_TRUE(loaded(*drawer, 2));
+    server().route("GET", api("apis/team/getMineTeam"), uitest::Reply::json(R"({"status": 0, "datas": [)"));
+    drawer->receiveAllTeamList();
+    ASSERT_TRUE(waitFor([&] { return !toasts(*drawer->tableView()).empty(); }));
+    EXPECT_NE(toasts(*drawer->tableView())[0], KivoraBriefAllTeamListViewController::kNoTeams);
+    EXPECT_EQ(drawer->tableView()->numberOfRowsInSection(0), 2);
+    // A membership without its team is listed; a tap on it asks nothing.
+    server().route("GET", api("apis/team/getMineTeam"),
+                   uitest::Reply::json(R"({"status": 0, "datas": [{"teamMembersId": 3}]})"));
+    drawer->receiveAllTeamList();
+    ASSERT_TRUE(loaded(*drawer, 1));
+    advance(3);  // the toast fades
+    const auto before = server().requests().size();
+    ASSERT_TRUE(uitest::ListDriver::selectRow(*drawer->tableView(), ui::IndexPath::forRow(0, 0)));
+    advance(1);
+    EXPECT_EQ(server().requests().size(), before);
     EXPECT_TRUE(owner->calls.empty());
 }
 

@@ -1,18 +1,37 @@
 #include "kivora/team/KivoraMangerChooseViewController.h"
 
+#include <cstdio>
+
 #include "base/Dispatch.h"
 #include "kit/ProgressOverlay.h"
 #include "kivora/common/CustomAlertView.h"
+#include "kivora/common/KRLabel.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/model/ModelTeamPlayer.h"
 #include "kivora/player/KivoraPlayerTableCell.h"
 #include "kivora/team/TeamMembership.h"
+#include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
+namespace {
+
+constexpr ui::Color kLineColor = ui::Color::rgb(151, 151, 151);
+constexpr ui::Color kTableColor = ui::Color::rgb(31, 30, 32);
+constexpr double kLineHeight = 25;
+constexpr double kLineTops[] = {10, 35};
+
+}  // namespace
+
 std::shared_ptr<KivoraMangerChooseViewController> KivoraMangerChooseViewController::self() {
     return std::static_pointer_cast<KivoraMangerChooseViewController>(shared_from_this());
+}
+
+std::string KivoraMangerChooseViewController::confirmationFor(const std::string& userName) {
+    std::string out = kConfirmFormat;
+    out.replace(out.find("%s"), 2, userName);
+    return out;
 }
 
 void KivoraMangerChooseViewController::viewDidLoad() {
@@ -20,10 +39,17 @@ void KivoraMangerChooseViewController::viewDidLoad() {
     dIYbackBarButtonItem();
     setNavigationBarWithTitle(kTitle);
     const ui::Size size = ui::Screen::main().bounds().size;
-    table_ = ui::make<ui::TableView>(ui::Rect{0, 0, size.width, size.height - navigationBarHeight() - 20},
+    const double contentHeight = size.height - navigationBarHeight() - 20;
+    const char* texts[] = {kFirstLine, kSecondLine};
+    for (int i = 0; i < 2; ++i) {
+        lines_[i] = setLabelWithFrame({0, kLineTops[i], size.width, kLineHeight}, widget::helveticaNeue(12), texts[i],
+                                      kLineColor, ui::TextAlignment::Center);
+        view()->addSubview(lines_[i]);
+    }
+    table_ = ui::make<ui::TableView>(ui::Rect{0, kTableTop, size.width, contentHeight - kTableTop},
                                      ui::TableViewStyle::Plain);
     table_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table_->setBackgroundColor(widget::colors::kBackground);
+    table_->setBackgroundColor(kTableColor);
     table_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self()));
     table_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self()));
     view()->addSubview(table_);
@@ -35,13 +61,27 @@ std::optional<double> KivoraMangerChooseViewController::heightForRow(ui::TableVi
     return kRowHeight;
 }
 
-std::shared_ptr<ui::TableViewCell> KivoraMangerChooseViewController::cellForRow(ui::TableView& tableView,
+// A new row for every index path: the list is a team's members, a few dozen at most.
+std::shared_ptr<ui::TableViewCell> KivoraMangerChooseViewController::cellForRow(ui::TableView&,
                                                                                 const ui::IndexPath& indexPath) {
-    const auto& record = playerList.at(indexPath.row);
-    auto cell = std::dynamic_pointer_cast<KivoraPlayerTableCell>(tableView.dequeueReusableCell(kReuseIdentifier));
-    if (cell && cell->memberModel() == record) return cell;
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row >= playerList.size()) return ui::make<ui::TableViewCell>();
     return KivoraPlayerTableCell::initChangeCaptainListTableCellWithStyle(ui::TableViewCellStyle::Default,
-                                                                          kReuseIdentifier, record);
+                                                                          kReuseIdentifier, playerList[row]);
+}
+
+void KivoraMangerChooseViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row >= playerList.size() || !playerList[row]) return;
+    selectedUser_ = playerList[row];
+    ui::make<CustomAlertView>(kConfirmTitle, confirmationFor(selectedUser_->userName),
+                              std::weak_ptr<ui::AlertViewDelegate>(self()), std::string(kCancel),
+                              std::vector<std::string>{kConfirm})
+        ->show();
+}
+
+void KivoraMangerChooseViewController::clickedButtonAtIndex(ui::AlertView&, int index) {
+    if (index == 1) applyForManager();
 }
 
 void KivoraMangerChooseViewController::hideHud(const std::string& text) {
@@ -49,13 +89,13 @@ void KivoraMangerChooseViewController::hideHud(const std::string& text) {
     progressHud()->hide(true, kHideDelay);
 }
 
-void KivoraMangerChooseViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
-    if (indexPath.row >= static_cast<int>(playerList.size()) || !playerList[indexPath.row]) return;
+void KivoraMangerChooseViewController::applyForManager() {
+    if (!selectedUser_) return;
     progressHud()->setLabelText(kWorking);
     progressHud()->show(true);
     const std::weak_ptr<KivoraMangerChooseViewController> weak = self();
     TeamMembership::manageTeamMember(
-        {12, TeamMembership::Sender::ManagerChooser, teamID, playerList[indexPath.row]->usersId},
+        {12, TeamMembership::Sender::ManagerChooser, teamID, selectedUser_->usersId},
         [weak](const TeamMembership::Result& result) {
             auto s = weak.lock();
             if (!s) return;
@@ -68,7 +108,9 @@ void KivoraMangerChooseViewController::didSelectRow(ui::TableView&, const ui::In
             }
             if (!result.done()) return s->hideHud(TeamMembership::kFailedText);
             s->hideHud(kDone);
-            base::dispatch::after(kHideDelay, [weak] {
+            // Timed from the reply; a back tap in between has already closed the screen, and a
+            // second pop would take the team page with it.
+            base::dispatch::after(kCloseDelay, [weak] {
                 auto s = weak.lock();
                 auto* nav = s ? s->navigationController() : nullptr;
                 if (nav && nav->topViewController() == s.get()) nav->popViewController(true);

@@ -177,7 +177,7 @@ TEST_F(TeamManagerTest, UserTeams) {
         {"two teams", Reply::json(R"({"status":0,"datas":[{"teamMembersTeamId":1},{"teamMembersTeamId":2}]})"), "0", 2},
         {"none", Reply::json(R"({"status":0,"datas":[]})"), "-1", 0},
         {"no datas", Reply::json(R"({"status":1,"msg":"无"})"), "-1", 0},
-        {"not JSON", Reply::json("oops"), "-1", 0},
+        {"not JSON is a failure", Reply::json("oops"), "", 0},
         {"dropped", Reply::dropped(), "", 0},
     };
     for (const auto& c : cases) {

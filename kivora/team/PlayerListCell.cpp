@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "base/UserDefaults.h"
 #include "kivora/base/KivoraDefaultsKeys.h"
@@ -22,17 +23,15 @@
 
 namespace {
 
-constexpr ui::Color kRowColor = ui::Color::rgb(20, 20, 20);
-constexpr ui::Color kGreyText = ui::Color::rgb(200, 200, 200);
-constexpr ui::Color kRuleColor = ui::Color::rgb(45, 45, 45);
-constexpr ui::Color kCaptainColor = ui::Color::rgb(175, 230, 108);
-constexpr ui::Color kAdminColor = ui::Color::rgb(108, 204, 230);
+constexpr ui::Color kRuleColor = ui::Color::rgb(90, 90, 90, 0.5);
 
 // Value columns, design points from the right edge: attendance has three, the others two.
 constexpr double kAttendanceColumns = 190;
 constexpr double kOtherColumns = 127;
 constexpr double kColumnStep = 63;
 constexpr double kColumnWidth = 50;
+constexpr double kColumnHeight = 25;
+constexpr double kColumnTop = 20;
 
 std::string number(std::int64_t value) {
     char out[32];
@@ -40,9 +39,18 @@ std::string number(std::int64_t value) {
     return out;
 }
 
-bool allDigits(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+// numerator / denominator × 100, capped at 100; nothing for a zero denominator.
+std::optional<double> percent(std::int64_t numerator, std::int64_t denominator) {
+    if (denominator == 0) return std::nullopt;
+    return std::min(static_cast<double>(numerator) / static_cast<double>(denominator) * 100.0, 100.0);
 }
+
+std::function<base::Date()>& nowSource() {
+    static std::function<base::Date()> source;
+    return source;
+}
+
+base::Date now() { return nowSource() ? nowSource()() : std::chrono::system_clock::now(); }
 
 }  // namespace
 
@@ -92,21 +100,26 @@ std::shared_ptr<PlayerListCell> PlayerListCell::initPlayerListTableCellWithStyle
 // --- Rules -------------------------------------------------------------------------------------
 
 std::string PlayerListCell::rateText(std::int64_t numerator, std::int64_t denominator) {
-    if (denominator == 0) return "0%";
-    const double percent = std::min(static_cast<double>(numerator) / static_cast<double>(denominator) * 100.0, 100.0);
+    const auto rate = percent(numerator, denominator);
+    if (!rate) return "0%";
     char out[32];
-    std::snprintf(out, sizeof out, "%.0f%%", percent);
+    std::snprintf(out, sizeof out, "%.0f%%", *rate);
     return out;
 }
 
+// The unrounded rate decides: 59.5 is low though it shows as "60%".
 ui::Color PlayerListCell::rateColor(std::int64_t numerator, std::int64_t denominator) {
-    const double percent =
-        denominator == 0 ? 0
-                         : std::min(static_cast<double>(numerator) / static_cast<double>(denominator) * 100.0, 100.0);
-    if (percent > 75) return kHighRate;
-    if (percent < 60) return kLowRate;
-    return ui::Color::white();
+    const double rate = percent(numerator, denominator).value_or(0);
+    if (rate > 75) return kHighRate;
+    if (rate < 60) return kLowRate;
+    return kMiddleRate;
 }
+
+std::string PlayerListCell::ageWithDateOfBirth(const std::optional<base::Date>& birthday, base::Date when) {
+    return number(KivoraPlayerTableCell::ageInYears(birthday, when));
+}
+
+void PlayerListCell::setNowForTesting(std::function<base::Date()> source) { nowSource() = std::move(source); }
 
 std::int64_t PlayerListCell::integerValue(const std::string& text) {
     std::int64_t value = 0;
@@ -127,9 +140,10 @@ void PlayerListCell::layOut(const PlayerListModel* figures, std::int32_t matchCo
     backView_ = ui::make<ui::View>(ui::Rect{0, 0, w, kRowHeight * s});
     backView_->setBackgroundColor(memberType_ == 1 && ownRow_ ? kOwnRowColor : kRowColor);
     contentView().addSubview(backView_);
-    backView_->layer().addSublayer(widget::ruleLayer({0, kRowHeight * s - 0.5, w, 0.5}, kRuleColor));
     buildPerson(s);
+    backView_->layer().addSublayer(widget::ruleLayer({0, kRowHeight * s - 0.5, w, 0.5}, kRuleColor));
 
+    const double twoColumns = w / s - kOtherColumns;
     switch (memberType_) {
     case 1:
         buildRosterExtras(s);
@@ -137,23 +151,23 @@ void PlayerListCell::layOut(const PlayerListModel* figures, std::int32_t matchCo
     case 2: {
         const std::int64_t attend = figures ? figures->attend : 0, signUp = figures ? figures->signUp : 0;
         const double x = w / s - kAttendanceColumns;
-        addValue(0, x, s, number(attend), ui::Color::white());
-        addValue(1, x, s, number(signUp), ui::Color::white());
+        addValue(0, x, s, number(attend), kCountColor);
+        addValue(1, x, s, number(signUp), kCountColor);
         addValue(2, x, s, rateText(attend, signUp), rateColor(attend, signUp));
         break;
     }
     case 3:
-        addValue(0, w / s - kOtherColumns, s, number(figures ? figures->goalCount : 0), ui::Color::white());
-        addValue(1, w / s - kOtherColumns, s, number(figures ? figures->assists : 0), ui::Color::white());
+        addValue(0, twoColumns, s, number(figures ? figures->goalCount : 0), kGoalColor);
+        addValue(1, twoColumns, s, number(figures ? figures->assists : 0), kAssistColor);
         break;
     case 4:
-        addValue(0, w / s - kOtherColumns, s, number(figures ? figures->yellowCards : 0), kYellowCard);
-        addValue(1, w / s - kOtherColumns, s, number(figures ? figures->redCards : 0), kRedCard);
+        addValue(0, twoColumns, s, number(figures ? figures->yellowCards : 0), kYellowCard);
+        addValue(1, twoColumns, s, number(figures ? figures->redCards : 0), kRedCard);
         break;
     case 5: {
         const std::int64_t active = figures ? figures->activityCount : 0;
-        addValue(0, w / s - kOtherColumns, s, number(active), ui::Color::white());
-        addValue(1, w / s - kOtherColumns, s, rateText(active, matchCount), rateColor(active, matchCount));
+        addValue(0, twoColumns, s, number(active), kCountColor);
+        addValue(1, twoColumns, s, rateText(active, matchCount), rateColor(active, matchCount));
         break;
     }
     default:
@@ -163,82 +177,83 @@ void PlayerListCell::layOut(const PlayerListModel* figures, std::int32_t matchCo
 
 void PlayerListCell::buildPerson(double s) {
     const ModelTeamPlayer* person = member_.get();
-    avatar_ = ui::make<ui::ImageView>(ui::Rect{12 * s, 10 * s, 50 * s, 50 * s});
-    avatar_->layer().setCornerRadius(5 * s);
+    avatar_ = ui::make<ui::ImageView>(ui::Rect{12 * s, 12 * s, 45 * s, 45 * s});
+    avatar_->layer().setCornerRadius(5);
     avatar_->setClipsToBounds(true);
     setImageWithURLString(*avatar_, person ? std::optional<std::string>(person->userImage) : std::nullopt,
                           ui::Image::named(kPlaceholder));
     backView_->addSubview(avatar_);
 
-    nameLabel_ = setLabelWithFrame({72 * s, 13 * s, 110 * s, 20 * s}, widget::helveticaNeue(15 * s),
+    nameLabel_ = setLabelWithFrame({70 * s, 12 * s, 120 * s, 25 * s}, widget::helveticaNeue(15 * s),
                                    person ? person->userName : std::string(), ui::Color::white(),
                                    ui::TextAlignment::Left);
     backView_->addSubview(nameLabel_);
 
-    sexImage_ = ui::make<ui::ImageView>(ui::Rect{72 * s, 42 * s, 30 * s, 12 * s});
+    sexImage_ = ui::make<ui::ImageView>(ui::Rect{66 * s, 42 * s, 33 * s, 15 * s});
     sexImage_->setImage(ui::Image::named(person && person->userGender != 0 ? kMaleImage : kFemaleImage));
     backView_->addSubview(sexImage_);
-    const long age =
-        KivoraPlayerTableCell::ageInYears(person ? person->userBirthday : std::nullopt, std::chrono::system_clock::now());
-    ageLabel_ = setLabelWithFrame({87 * s, 42 * s, 15 * s, 12 * s}, widget::helveticaNeue(11 * s), std::to_string(age),
+    ageLabel_ = setLabelWithFrame({83 * s, 42 * s, 18 * s, 15 * s}, widget::helveticaNeue(12 * s),
+                                  ageWithDateOfBirth(person ? person->userBirthday : std::nullopt, now()),
                                   ui::Color::white(), ui::TextAlignment::Left);
     backView_->addSubview(ageLabel_);
-    positionImage_ = ui::make<ui::ImageView>(ui::Rect{107 * s, 42 * s, 30 * s, 12 * s});
+    positionImage_ = ui::make<ui::ImageView>(ui::Rect{105 * s, 42 * s, 33 * s, 15 * s});
     if (person)
         if (const auto positions = LocationUtil::shareInstance())
             positionImage_->setImage(positions->getPositionIconById(person->position));
     backView_->addSubview(positionImage_);
 }
 
-std::shared_ptr<ui::Label> PlayerListCell::addValue(int column, double x, double s, const std::string& text,
-                                                    const ui::Color& color) {
-    values_[column] = setLabelWithFrame({(x + kColumnStep * column) * s, 0, kColumnWidth * s, kRowHeight * s},
-                                        widget::helveticaNeue(14 * s), text, color, ui::TextAlignment::Center);
+void PlayerListCell::addValue(int column, double x, double s, const std::string& text, const ui::Color& color) {
+    values_[column] = setLabelWithFrame({(x + kColumnStep * column) * s, kColumnTop * s, kColumnWidth * s,
+                                         kColumnHeight * s},
+                                        widget::helveticaNeue(kValueFontSize), text, color, ui::TextAlignment::Center);
+    values_[column]->setTag(memberType_ * kValueTagBase + column);
     backView_->addSubview(values_[column]);
-    return values_[column];
 }
 
 void PlayerListCell::buildRosterExtras(double s) {
     const ModelTeamPlayer* person = member_.get();
     const double w = widget::screenWidth() / s;  // design width of this screen
     const std::string identity = base::UserDefaults::standard().stringForKey(kivora::defaults::kMyIdentity);
+    const auto self = std::static_pointer_cast<PlayerListCell>(shared_from_this());
 
-    if (person && (person->isCaptain || person->isAdmin)) {
-        roleLabel_ = setLabelWithFrame({(w - 112) * s, 0, 40 * s, kRowHeight * s}, widget::helveticaNeue(13 * s),
-                                       person->isCaptain ? kCaptainMark : kAdminMark,
-                                       person->isCaptain ? kCaptainColor : kAdminColor, ui::TextAlignment::Left);
-        backView_->addSubview(roleLabel_);
-    }
-
-    shirtImage_ = ui::make<ui::ImageView>(ui::Rect{(w - 52) * s, 17.5 * s, 35 * s, 35 * s});
+    shirtImage_ = ui::make<ui::ImageView>(ui::Rect{(w - 50) * s, 18 * s, 34 * s, 34 * s});
     shirtImage_->setImage(ui::Image::named(kShirtImage));
     backView_->addSubview(shirtImage_);
-    numberField_ = ui::make<ui::TextField>(ui::Rect{(w - 52) * s, 17.5 * s, 35 * s, 35 * s});
+    numberField_ = ui::make<ui::TextField>(ui::Rect{(w - 50) * s, 20 * s, 34 * s, 30 * s});
     numberField_->setTextAlignment(ui::TextAlignment::Center);
     numberField_->setTextColor(ui::Color::white());
     numberField_->setFont(widget::helveticaNeue(14 * s));
     numberField_->setKeyboardType(ui::KeyboardType::NumberPad);
-    if (person && person->jerseyNumber != 0) numberField_->setText(number(person->jerseyNumber));
+    numberField_->setText(number(person ? person->jerseyNumber : 0));
     numberField_->setEnabled(identity == "1" || identity == "2" || ownRow_);
-    numberField_->setDelegate(std::static_pointer_cast<PlayerListCell>(shared_from_this()));
+    numberField_->setDelegate(self);
     backView_->addSubview(numberField_);
 
-    if (identity != "1" || ownRow_) return;
-    optionButton_ = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{(w - 160) * s, 20 * s, 30 * s, 30 * s});
-    optionButton_->setImage(ui::Image::named(kOptionImage), ui::ControlState::Normal);
-    optionButton_->addTarget(std::static_pointer_cast<PlayerListCell>(shared_from_this()), &PlayerListCell::optionTapped,
-                             ui::ControlEvents::TouchUpInside);
-    backView_->addSubview(optionButton_);
+    if (identity == "1" && !ownRow_) {
+        optionButton_ = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{(w - 160) * s, 0, 40 * s, 70 * s});
+        optionImage_ = ui::make<ui::ImageView>(ui::Rect{24 * s, 22 * s, 22 * s, 22 * s});
+        optionImage_->setImage(ui::Image::named(kOptionImage));
+        optionImage_->setUserInteractionEnabled(false);
+        optionButton_->addSubview(optionImage_);
+        optionButton_->addTarget(self, &PlayerListCell::optionTapped, ui::ControlEvents::TouchUpInside);
+        backView_->addSubview(optionButton_);
+    }
+
+    // A captain who is also an administrator shows as captain only.
+    if (person && (person->isCaptain || person->isAdmin)) {
+        roleLabel_ = setLabelWithFrame({(w - 125) * s, 20 * s, 50 * s, 30 * s}, widget::helveticaNeue(14 * s),
+                                       person->isCaptain ? kCaptainMark : kAdminMark,
+                                       person->isCaptain ? kCaptainColor : kAdminColor, ui::TextAlignment::Center);
+        backView_->addSubview(roleLabel_);
+    }
 }
 
 // --- Input -------------------------------------------------------------------------------------
 
-bool PlayerListCell::shouldChangeCharactersInRange(ui::TextField& field, base::Utf16Range range,
-                                                   const std::string& replacement) {
-    if (range.location >= kNumberLength || !allDigits(replacement)) return false;
-    // Digits are one unit each, so the lengths add as bytes do.
-    const std::size_t kept = field.text().size() - std::min(range.length, field.text().size());
-    return kept + replacement.size() <= kNumberLength;
+// Only changes that start at one of the first two positions: at most two digits can be typed.
+bool PlayerListCell::shouldChangeCharactersInRange(ui::TextField&, base::Utf16Range range, const std::string&) {
+    return range.location < kNumberLength;
 }
 
 bool PlayerListCell::shouldReturn(ui::TextField& field) {
@@ -246,14 +261,15 @@ bool PlayerListCell::shouldReturn(ui::TextField& field) {
     return true;
 }
 
-void PlayerListCell::didEndEditing(ui::TextField& field) {
+bool PlayerListCell::shouldEndEditing(ui::TextField& field) {
     const auto owner = delegate_.lock();
-    if (!owner || !member_) return;
+    if (!owner || !member_) return true;
     const std::string typed = field.text();
-    if (!owner->textfieldClicked(member_, typed)) return;
+    if (!owner->textfieldClicked(member_, typed)) return true;
     const std::int64_t value = integerValue(typed);
     member_->jerseyNumber = value;
     field.setText(number(value));
+    return true;
 }
 
 void PlayerListCell::optionTapped() {

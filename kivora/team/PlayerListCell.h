@@ -2,9 +2,12 @@
 // The team roster's row, laid out once from a 375-point design scaled by W / 375: avatar, name,
 // sex, age and position, then by member type the role mark, jersey number and option mark (1),
 // attendance with its rate (2), goals and assists (3), cards (4) or activity with its rate (5).
-// Rows never show another record: owners make one per index path. Main thread only.
+// The viewer's role and the current user are read when the row is built. Rows never show another
+// record: owners make one per index path. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Value.h"
@@ -35,11 +38,21 @@ public:
     static constexpr const char* kCaptainMark = "队长";
     static constexpr const char* kAdminMark = "管理员";
 
+    static constexpr ui::Color kRowColor = ui::Color::rgb(51, 50, 52);
     static constexpr ui::Color kOwnRowColor = ui::Color::rgb(45, 45, 45);
-    static constexpr ui::Color kHighRate = ui::Color::rgb(175, 230, 108);
-    static constexpr ui::Color kLowRate = ui::Color::rgb(225, 70, 89);
-    static constexpr ui::Color kYellowCard = ui::Color::rgb(253, 188, 7);
-    static constexpr ui::Color kRedCard = ui::Color::rgb(225, 70, 89);
+    static constexpr ui::Color kHighRate = ui::Color::rgb(184, 233, 134);
+    static constexpr ui::Color kMiddleRate = ui::Color::rgb(230, 173, 108);
+    static constexpr ui::Color kLowRate = ui::Color::rgb(230, 108, 108);
+    static constexpr ui::Color kCountColor = ui::Color::rgb(139, 208, 227);
+    static constexpr ui::Color kGoalColor = ui::Color::rgb(152, 213, 212);
+    static constexpr ui::Color kAssistColor = ui::Color::rgb(185, 226, 120);
+    static constexpr ui::Color kYellowCard = ui::Color::yellow();
+    static constexpr ui::Color kRedCard = ui::Color::red();
+    static constexpr ui::Color kCaptainColor = ui::Color::rgb(175, 230, 108);
+    static constexpr ui::Color kAdminColor = ui::Color::rgb(108, 204, 230);
+    static constexpr double kValueFontSize = 15;  // not scaled
+    // The value columns' tags are the type × 100 plus the column.
+    static constexpr int kValueTagBase = 100;
 
     using Style = ui::TableViewCellStyle;
 
@@ -64,6 +77,10 @@ public:
     static ui::Color rateColor(std::int64_t numerator, std::int64_t denominator);
     // The leading decimal digits of a text as a number, 0 without any.
     static std::int64_t integerValue(const std::string& text);
+    // Whole years since the birthday as "%ld"; "0" without one.
+    static std::string ageWithDateOfBirth(const std::optional<base::Date>& birthday, base::Date now);
+    // The clock rows read their ages from; the system clock when empty.
+    static void setNowForTesting(std::function<base::Date()> now);
 
     std::shared_ptr<PlayerListCellDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<PlayerListCellDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -81,7 +98,10 @@ public:
     ui::ImageView* positionImage() const { return positionImage_.get(); }
     ui::Label* roleLabel() const { return roleLabel_.get(); }
     ui::TextField* numberField() const { return numberField_.get(); }
+    // The option button's tap area (btnBackView) and its picture.
     ui::Button* optionButton() const { return optionButton_.get(); }
+    ui::ImageView* optionImage() const { return optionImage_.get(); }
+    ui::ImageView* shirtImage() const { return shirtImage_.get(); }
     // The value columns left to right; null past the type's last.
     ui::Label* valueLabel(int column) const { return column >= 0 && column < 3 ? values_[column].get() : nullptr; }
 
@@ -89,7 +109,7 @@ public:
     bool shouldChangeCharactersInRange(ui::TextField& field, base::Utf16Range range,
                                        const std::string& replacement) override;
     bool shouldReturn(ui::TextField& field) override;
-    void didEndEditing(ui::TextField& field) override;
+    bool shouldEndEditing(ui::TextField& field) override;
 
 private:
     static std::shared_ptr<PlayerListCell> make(Style style, const std::string& reuseIdentifier,
@@ -98,8 +118,7 @@ private:
     void layOut(const PlayerListModel* figures, std::int32_t matchCount);
     void buildPerson(double s);
     void buildRosterExtras(double s);
-    std::shared_ptr<ui::Label> addValue(int column, double x, double s, const std::string& text,
-                                        const ui::Color& color);
+    void addValue(int column, double x, double s, const std::string& text, const ui::Color& color);
     void optionTapped();
 
     std::weak_ptr<PlayerListCellDelegate> delegate_;
@@ -118,5 +137,6 @@ private:
     std::shared_ptr<ui::ImageView> shirtImage_;
     std::shared_ptr<ui::TextField> numberField_;
     std::shared_ptr<ui::Button> optionButton_;
+    std::shared_ptr<ui::ImageView> optionImage_;
     std::shared_ptr<ui::Label> values_[3];
 };

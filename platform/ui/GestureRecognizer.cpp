@@ -8,9 +8,7 @@
 
 namespace ui {
 
-GestureRecognizer::GestureRecognizer(Action action) {
-    if (action) actions_.push_back(std::move(action));
-}
+GestureRecognizer::GestureRecognizer(Action action) : firstAction_(std::move(action)) {}
 
 GestureRecognizer::~GestureRecognizer() = default;
 
@@ -21,7 +19,11 @@ void GestureRecognizer::attach(View* view) {
 }
 
 void GestureRecognizer::addTarget(Action action) {
-    if (action) actions_.push_back(std::move(action));
+    if (!action) return;
+    if (!firstAction_)
+        firstAction_ = std::move(action);
+    else
+        moreActions_.push_back(std::move(action));
 }
 
 void GestureRecognizer::setEnabled(bool enabled) {
@@ -53,7 +55,11 @@ void GestureRecognizer::setState(GestureState state) {
     auto self = weak_from_this().lock();
     if (takingOver) TouchDispatcher::shared().recognizerTookOver(*this);
     if (state == GestureState::Failed || state == GestureState::Possible) return;
-    for (const auto& action : std::vector(actions_)) action(*this);
+    // Copies: an action may change the targets.
+    const Action first = firstAction_;
+    const std::vector<Action> more = moreActions_;
+    if (first) first(*this);
+    for (const auto& action : more) action(*this);
 }
 
 bool GestureRecognizer::isFinished() const {

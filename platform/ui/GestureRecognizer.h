@@ -48,7 +48,10 @@ public:
     void addTarget(const std::shared_ptr<P>& owner, M method) {
         addTarget(std::weak_ptr<P>(owner), method);
     }
-    void removeAllTargets() { actions_.clear(); }
+    void removeAllTargets() {
+        firstAction_ = nullptr;
+        moreActions_.clear();
+    }
 
     GestureState state() const { return state_; }
     View* view() const { return view_; }
@@ -90,7 +93,9 @@ private:
     bool isFinished() const;
     bool touchesLifted() const;
 
-    std::vector<Action> actions_;
+    // Most recognisers have one action: it is kept in place, any further ones in the list.
+    Action firstAction_;
+    std::vector<Action> moreActions_;
     View* view_ = nullptr;
     GestureState state_ = GestureState::Possible;
     bool enabled_ = true;

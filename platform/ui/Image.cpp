@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 
 #include "base/Sandbox.h"
 #include "ui/ImageCodecs.h"
@@ -22,7 +22,7 @@ std::atomic<double> gPreferredScale{2};
 
 struct NamedCache {
     std::mutex mutex;
-    std::map<std::string, std::shared_ptr<Image>> images;
+    std::unordered_map<std::string, std::shared_ptr<Image>> images;
     std::set<std::string> missing;
 };
 NamedCache& namedCache() {
@@ -118,15 +118,16 @@ std::vector<std::string> Image::missingNames() {
 }
 
 std::shared_ptr<Image> Image::named(const std::string& name) {
-    // A name is one file of the images folder, never a path out of it.
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-        name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
-        return nullptr;
     auto& cache = namedCache();
+    // Only names that passed the check below are kept.
     {
         std::lock_guard lock(cache.mutex);
         if (auto it = cache.images.find(name); it != cache.images.end()) return it->second;
     }
+    // A name is one file of the images folder, never a path out of it.
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
+        return nullptr;
     static const char* const kExtensions[] = {".png", ".jpg", ".jpeg", ".gif"};
     std::string base = name;
     std::vector<std::string> extensions;

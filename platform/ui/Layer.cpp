@@ -48,15 +48,63 @@ struct Layer::RunningAnimation {
     bool finished = false;
 };
 
+struct Layer::Rare {
+    std::optional<Transform3D> transform3D;
+    double zPosition = 0;
+    Color shadowColor = Color::black();
+    Size shadowOffset{0, -3};
+    double shadowOpacity = 0;
+    double shadowRadius = 3;
+    std::optional<Path> shadowPath;
+    std::map<std::string, std::shared_ptr<RunningAnimation>> animations;
+    std::uint64_t animationSerial = 0;
+    std::string name;
+};
+
+const Layer::Rare& Layer::rareDefaults() {
+    static const Rare defaults;
+    return defaults;
+}
+
+Layer::Rare& Layer::rare() {
+    if (!rare_) rare_ = std::make_unique<Rare>();
+    return *rare_;
+}
+
+// A default value on a layer without the rare part is no change, as it would be with one.
+template <class T>
+void Layer::changeRare(T Rare::*field, const T& value) {
+    if (!rare_ && rareDefaults().*field == value) return;
+    change(rare().*field, value);
+}
+
+const Transform3D* Layer::transform3DPointer() const {
+    return rare_ && rare_->transform3D ? &*rare_->transform3D : nullptr;
+}
+
 Layer::Layer() = default;
 
 Layer::~Layer() {
     for (auto& child : sublayers_) child->superlayer_ = nullptr;
     if (mask_) mask_->maskOwner_ = nullptr;
-    for (auto& [key, running] : animations_) {
+    if (!rare_) return;
+    for (auto& [key, running] : rare_->animations) {
         if (running->startTimer) base::RunLoop::main().cancel(running->startTimer);
         if (running->stopTimer) base::RunLoop::main().cancel(running->stopTimer);
     }
+}
+
+const std::optional<Transform3D>& Layer::transform3D() const { return (rare_ ? *rare_ : rareDefaults()).transform3D; }
+double Layer::zPosition() const { return (rare_ ? *rare_ : rareDefaults()).zPosition; }
+const Color& Layer::shadowColor() const { return (rare_ ? *rare_ : rareDefaults()).shadowColor; }
+Size Layer::shadowOffset() const { return (rare_ ? *rare_ : rareDefaults()).shadowOffset; }
+double Layer::shadowOpacity() const { return (rare_ ? *rare_ : rareDefaults()).shadowOpacity; }
+double Layer::shadowRadius() const { return (rare_ ? *rare_ : rareDefaults()).shadowRadius; }
+const std::optional<Path>& Layer::shadowPath() const { return (rare_ ? *rare_ : rareDefaults()).shadowPath; }
+const std::string& Layer::name() const { return (rare_ ? *rare_ : rareDefaults()).name; }
+
+void Layer::setName(const std::string& n) {
+    if (rare_ || !n.empty()) rare().name = n;
 }
 
 void Layer::invalidate() {
@@ -68,15 +116,15 @@ void Layer::setBounds(const Rect& value) { change(bounds_, value); }
 void Layer::setPosition(Point value) { change(position_, value); }
 void Layer::setAnchorPoint(Point value) { change(anchorPoint_, value); }
 void Layer::setTransform(const AffineTransform& value) { change(transform_, value); }
-void Layer::setTransform3D(const std::optional<Transform3D>& value) { change(transform3D_, value); }
-void Layer::setZPosition(double value) { change(zPosition_, value); }
+void Layer::setTransform3D(const std::optional<Transform3D>& value) { changeRare(&Rare::transform3D, value); }
+void Layer::setZPosition(double value) { changeRare(&Rare::zPosition, value); }
 void Layer::setHidden(bool value) { change(hidden_, value); }
 void Layer::setBackgroundColor(const std::optional<Color>& value) { change(backgroundColor_, value); }
 void Layer::setMasksToBounds(bool value) { change(masksToBounds_, value); }
 void Layer::setBorderColor(const Color& value) { change(borderColor_, value); }
-void Layer::setShadowColor(const Color& value) { change(shadowColor_, value); }
-void Layer::setShadowOffset(Size value) { change(shadowOffset_, value); }
-void Layer::setShadowPath(const std::optional<Path>& value) { change(shadowPath_, value); }
+void Layer::setShadowColor(const Color& value) { changeRare(&Rare::shadowColor, value); }
+void Layer::setShadowOffset(Size value) { changeRare(&Rare::shadowOffset, value); }
+void Layer::setShadowPath(const std::optional<Path>& value) { changeRare(&Rare::shadowPath, value); }
 void Layer::setContentsGravity(ContentsGravity value) { change(contentsGravity_, value); }
 
 void Layer::setOpacity(double o) {
@@ -92,11 +140,11 @@ void Layer::setBorderWidth(double w) {
 }
 
 void Layer::setShadowOpacity(double o) {
-    if (std::isfinite(o)) change(shadowOpacity_, std::clamp(o, 0.0, 1.0));
+    if (std::isfinite(o)) changeRare(&Rare::shadowOpacity, std::clamp(o, 0.0, 1.0));
 }
 
 void Layer::setShadowRadius(double r) {
-    if (std::isfinite(r)) change(shadowRadius_, std::max(0.0, r));
+    if (std::isfinite(r)) changeRare(&Rare::shadowRadius, std::max(0.0, r));
 }
 
 void Layer::setContentsScale(double s) {
@@ -137,21 +185,23 @@ void Layer::setMask(std::shared_ptr<Layer> m) {
 }
 
 AffineTransform Layer::transformToSuperlayer() const {
-    const AffineTransform t = transform3D_ ? transform3D_->affine() : transform_;
+    const Transform3D* t3 = transform3DPointer();
+    const AffineTransform t = t3 ? t3->affine() : transform_;
     const Point anchor{bounds_.x() + anchorPoint_.x * bounds_.width(), bounds_.y() + anchorPoint_.y * bounds_.height()};
     return AffineTransform::translation(-anchor.x, -anchor.y).concat(t).concat(
         AffineTransform::translation(position_.x, position_.y));
 }
 
 Rect Layer::frame() const {
-    if (!transform3D_ || transform3D_->isAffine()) return transformToSuperlayer().apply(bounds_);
+    const Transform3D* t3 = transform3DPointer();
+    if (!t3 || t3->isAffine()) return transformToSuperlayer().apply(bounds_);
     // Perspective: bounding box of the projected corners around the anchor.
     const Point anchor{bounds_.x() + anchorPoint_.x * bounds_.width(), bounds_.y() + anchorPoint_.y * bounds_.height()};
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool any = false;
     for (Point corner : {Point{bounds_.minX(), bounds_.minY()}, Point{bounds_.maxX(), bounds_.minY()},
                          Point{bounds_.minX(), bounds_.maxY()}, Point{bounds_.maxX(), bounds_.maxY()}}) {
-        const auto p = transform3D_->apply(corner - anchor);
+        const auto p = t3->apply(corner - anchor);
         if (!p) continue;
         const Point q = *p + position_;
         if (!any) {
@@ -164,8 +214,9 @@ Rect Layer::frame() const {
 }
 
 void Layer::setFrame(const Rect& rect) {
+    const Transform3D* t3 = transform3DPointer();
     const Rect r = rect.standardized();
-    const bool plain = transform3D_ ? transform3D_->isIdentity() : transform_.isIdentity();
+    const bool plain = t3 ? t3->isIdentity() : transform_.isIdentity();
     if (plain) {
         setBounds({bounds_.origin, r.size});
         setPosition({r.x() + anchorPoint_.x * r.width(), r.y() + anchorPoint_.y * r.height()});
@@ -173,7 +224,7 @@ void Layer::setFrame(const Rect& rect) {
     }
     // Transformed: size the bounds so the transformed box matches where the transform allows,
     // then move the position by the difference of the boxes.
-    const AffineTransform t = transform3D_ ? transform3D_->affine() : transform_;
+    const AffineTransform t = t3 ? t3->affine() : transform_;
     const Rect unit = t.apply(Rect{0, 0, 1, 1});
     if (unit.width() > 1e-9 && unit.height() > 1e-9 && std::abs(t.b) < 1e-12 && std::abs(t.c) < 1e-12)
         setBounds({bounds_.origin, Size{r.width() / unit.width(), r.height() / unit.height()}});
@@ -238,7 +289,10 @@ void Layer::detach(const Layer* child) {
 }
 
 void Layer::attach(std::shared_ptr<Layer> layer, std::size_t index) {
-    if (!layer || layer.get() == this || isDescendantOf(layer.get())) return;
+    // Only a layer with sublayers or a mask can hold this one.
+    if (!layer || layer.get() == this ||
+        ((!layer->sublayers_.empty() || layer->mask_) && isDescendantOf(layer.get())))
+        return;
     if (layer->superlayer_ == this) {
         // Re-inserting a sublayer moves it; the index counts without it.
         detach(layer.get());
@@ -247,6 +301,8 @@ void Layer::attach(std::shared_ptr<Layer> layer, std::size_t index) {
     }
     if (layer->maskOwner_) layer->maskOwner_->setMask(nullptr);
     index = std::min(index, sublayers_.size());
+    // Room for a few at once: most layers that take sublayers take several.
+    if (sublayers_.capacity() == 0) sublayers_.reserve(4);
     layer->superlayer_ = this;
     sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
     invalidate();
@@ -297,16 +353,17 @@ void Layer::displayIfNeeded() { needsDisplay_ = false; }
 // Animations -------------------------------------------------------------------------------------
 
 void Layer::addAnimation(const Animation& animation, const std::string& requestedKey) {
+    Rare& r = rare();
     // Transitions always go under "transition", as on the platform.
     std::string key = dynamic_cast<const Transition*>(&animation) ? "transition" : requestedKey;
-    if (key.empty()) key = "animation-" + std::to_string(animationSerial_ + 1);
+    if (key.empty()) key = "animation-" + std::to_string(r.animationSerial + 1);
     removeAnimationForKey(key);
 
     auto running = std::make_shared<RunningAnimation>();
     running->animation = animation.clone();
     running->addedAt = base::RunLoop::main().now();
-    running->serial = ++animationSerial_;
-    animations_[key] = running;
+    running->serial = ++r.animationSerial;
+    r.animations[key] = running;
     invalidate();
 
     std::weak_ptr<Layer> weak = weak_from_this();
@@ -316,8 +373,8 @@ void Layer::addAnimation(const Animation& animation, const std::string& requeste
     std::shared_ptr<Animation> anim = running->animation;
     running->startTimer = base::RunLoop::main().schedule(begin, [anim, weak, key, serial] {
         if (auto layer = weak.lock()) {
-            auto it = layer->animations_.find(key);
-            if (it != layer->animations_.end() && it->second->serial == serial) it->second->startTimer = 0;
+            auto it = layer->rare().animations.find(key);
+            if (it != layer->rare().animations.end() && it->second->serial == serial) it->second->startTimer = 0;
         }
         if (auto d = anim->delegate.lock()) d->animationDidStart(*anim);
     });
@@ -327,23 +384,27 @@ void Layer::addAnimation(const Animation& animation, const std::string& requeste
 }
 
 void Layer::finishAnimation(const std::string& key, std::uint64_t serial, bool finished) {
-    auto it = animations_.find(key);
-    if (it == animations_.end() || it->second->serial != serial) return;
+    if (!rare_) return;
+    auto& animations = rare_->animations;
+    auto it = animations.find(key);
+    if (it == animations.end() || it->second->serial != serial) return;
     auto running = it->second;
     running->stopTimer = 0;
     running->finished = true;
     if (running->animation->removedOnCompletion) {
-        animations_.erase(it);
+        animations.erase(it);
         invalidate();
     }
     if (auto d = running->animation->delegate.lock()) d->animationDidStop(*running->animation, finished);
 }
 
 void Layer::removeAnimationForKey(const std::string& key) {
-    auto it = animations_.find(key);
-    if (it == animations_.end()) return;
+    if (!rare_) return;
+    auto& animations = rare_->animations;
+    auto it = animations.find(key);
+    if (it == animations.end()) return;
     auto running = it->second;
-    animations_.erase(it);
+    animations.erase(it);
     invalidate();
     auto& loop = base::RunLoop::main();
     if (running->startTimer) loop.cancel(running->startTimer);
@@ -361,13 +422,15 @@ void Layer::removeAllAnimations() {
 }
 
 std::shared_ptr<const Animation> Layer::animationForKey(const std::string& key) const {
-    auto it = animations_.find(key);
-    return it == animations_.end() ? nullptr : it->second->animation;
+    const auto& animations = (rare_ ? *rare_ : rareDefaults()).animations;
+    auto it = animations.find(key);
+    return it == animations.end() ? nullptr : it->second->animation;
 }
 
 std::vector<std::string> Layer::animationKeys() const {
+    const auto& animations = (rare_ ? *rare_ : rareDefaults()).animations;
     std::vector<std::pair<std::uint64_t, std::string>> ordered;
-    for (const auto& [key, running] : animations_) ordered.emplace_back(running->serial, key);
+    for (const auto& [key, running] : animations) ordered.emplace_back(running->serial, key);
     std::sort(ordered.begin(), ordered.end());
     std::vector<std::string> keys;
     for (auto& [serial, key] : ordered) keys.push_back(key);
@@ -375,16 +438,18 @@ std::vector<std::string> Layer::animationKeys() const {
 }
 
 std::optional<double> Layer::animationElapsed(const std::string& key) const {
-    auto it = animations_.find(key);
-    if (it == animations_.end()) return std::nullopt;
+    const auto& animations = (rare_ ? *rare_ : rareDefaults()).animations;
+    auto it = animations.find(key);
+    if (it == animations.end()) return std::nullopt;
     return base::RunLoop::main().now() - it->second->addedAt;
 }
 
 AnimationValue Layer::presentationValue(const std::string& keyPath) const {
+    const auto& animations = (rare_ ? *rare_ : rareDefaults()).animations;
     AnimationValue result;
     std::uint64_t latest = 0;
     const double now = base::RunLoop::main().now();
-    for (const auto& [key, running] : animations_) {
+    for (const auto& [key, running] : animations) {
         const auto* basic = dynamic_cast<const BasicAnimation*>(running->animation.get());
         if (!basic || basic->keyPath != keyPath || running->serial < latest) continue;
         const double elapsed = now - running->addedAt;

@@ -63,9 +63,9 @@ public:
     const AffineTransform& transform() const { return transform_; }
     void setTransform(const AffineTransform& t);
     // A perspective transform used instead of `transform` when set.
-    const std::optional<Transform3D>& transform3D() const { return transform3D_; }
+    const std::optional<Transform3D>& transform3D() const;
     void setTransform3D(const std::optional<Transform3D>& t);
-    double zPosition() const { return zPosition_; }
+    double zPosition() const;
     void setZPosition(double z);
 
     // Bounds space → superlayer space (the full 3D transform's affine part when one is set).
@@ -96,16 +96,16 @@ public:
     const Color& borderColor() const { return borderColor_; }
     void setBorderColor(const Color& c);
 
-    const Color& shadowColor() const { return shadowColor_; }
+    const Color& shadowColor() const;
     void setShadowColor(const Color& c);
     // The platform's default is (0, −3).
-    Size shadowOffset() const { return shadowOffset_; }
+    Size shadowOffset() const;
     void setShadowOffset(Size s);
-    double shadowOpacity() const { return shadowOpacity_; }
+    double shadowOpacity() const;
     void setShadowOpacity(double o);
-    double shadowRadius() const { return shadowRadius_; }
+    double shadowRadius() const;
     void setShadowRadius(double r);
-    const std::optional<Path>& shadowPath() const { return shadowPath_; }
+    const std::optional<Path>& shadowPath() const;
     void setShadowPath(const std::optional<Path>& p);
 
     const std::shared_ptr<Image>& contents() const { return contents_; }
@@ -161,8 +161,8 @@ public:
     std::optional<Point> presentationPoint(const std::string& keyPath) const;
     AnimationValue presentationValue(const std::string& keyPath) const;
 
-    const std::string& name() const { return name_; }
-    void setName(const std::string& n) { name_ = n; }
+    const std::string& name() const;
+    void setName(const std::string& n);
     // The view that owns this layer, set by the view; not owned.
     void* owner = nullptr;
 
@@ -179,6 +179,14 @@ protected:
 
 private:
     struct RunningAnimation;
+    // What few layers set (a 3D transform, a depth, a shadow, animations, a name), kept apart so
+    // that the many plain layers stay small; made on the first change away from the defaults.
+    struct Rare;
+    static const Rare& rareDefaults();
+    Rare& rare();
+    template <class T>
+    void changeRare(T Rare::*field, const T& value);
+    const Transform3D* transform3DPointer() const;
     void attach(std::shared_ptr<Layer> layer, std::size_t index);
     void detach(const Layer* child);
     void finishAnimation(const std::string& key, std::uint64_t serial, bool finished);
@@ -187,8 +195,6 @@ private:
     Point position_;
     Point anchorPoint_{0.5, 0.5};
     AffineTransform transform_;
-    std::optional<Transform3D> transform3D_;
-    double zPosition_ = 0;
     double opacity_ = 1;
     bool hidden_ = false;
     std::optional<Color> backgroundColor_;
@@ -196,11 +202,6 @@ private:
     bool masksToBounds_ = false;
     double borderWidth_ = 0;
     Color borderColor_ = Color::black();
-    Color shadowColor_ = Color::black();
-    Size shadowOffset_{0, -3};
-    double shadowOpacity_ = 0;
-    double shadowRadius_ = 3;
-    std::optional<Path> shadowPath_;
     std::shared_ptr<Image> contents_;
     ContentsGravity contentsGravity_ = ContentsGravity::Resize;
     double contentsScale_ = 1;
@@ -211,9 +212,7 @@ private:
     Layer* maskOwner_ = nullptr;  // the layer this one masks
     bool needsDisplay_ = true;
     std::uint64_t changeCount_ = 0;
-    std::map<std::string, std::shared_ptr<RunningAnimation>> animations_;
-    std::uint64_t animationSerial_ = 0;
-    std::string name_;
+    std::unique_ptr<Rare> rare_;
 };
 
 }  // namespace ui

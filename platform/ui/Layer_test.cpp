@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
 
 #include "testing/core/Fixture.h"
@@ -150,6 +151,47 @@ TEST(LayerTreeTest, EqualValuesChangeNothing) {
     EXPECT_EQ(layer->changeCount(), count + 1);
     layer->setOpacity(7);  // clamped
     EXPECT_EQ(layer->opacity(), 1);
+}
+
+// Depth, shadow, 3D transform and name: their defaults are no change on a fresh layer, a value
+// reads back, and going back to the default is a change again.
+TEST(LayerTreeTest, RarelySetPropertiesReadBackAndCountTheirChanges) {
+    const struct {
+        const char* what;
+        std::function<void(Layer&)> setDefault, setOther;
+        std::function<bool(const Layer&)> isOther;
+    } cases[] = {
+        {"zPosition", [](Layer& l) { l.setZPosition(0); }, [](Layer& l) { l.setZPosition(2); },
+         [](const Layer& l) { return l.zPosition() == 2; }},
+        {"shadowColor", [](Layer& l) { l.setShadowColor(Color::black()); }, [](Layer& l) { l.setShadowColor(Color::red()); },
+         [](const Layer& l) { return l.shadowColor() == Color::red(); }},
+        {"shadowOffset", [](Layer& l) { l.setShadowOffset({0, -3}); }, [](Layer& l) { l.setShadowOffset({1, 2}); },
+         [](const Layer& l) { return l.shadowOffset() == Size{1, 2}; }},
+        {"shadowOpacity", [](Layer& l) { l.setShadowOpacity(0); }, [](Layer& l) { l.setShadowOpacity(0.5); },
+         [](const Layer& l) { return l.shadowOpacity() == 0.5; }},
+        {"shadowRadius", [](Layer& l) { l.setShadowRadius(3); }, [](Layer& l) { l.setShadowRadius(8); },
+         [](const Layer& l) { return l.shadowRadius() == 8; }},
+        {"transform3D", [](Layer& l) { l.setTransform3D(std::nullopt); },
+         [](Layer& l) { l.setTransform3D(Transform3D{}); }, [](const Layer& l) { return l.transform3D().has_value(); }},
+    };
+    for (const auto& c : cases) {
+        auto layer = make<Layer>();
+        const auto count = layer->changeCount();
+        c.setDefault(*layer);
+        EXPECT_EQ(layer->changeCount(), count) << c.what;
+        EXPECT_FALSE(c.isOther(*layer)) << c.what;
+        c.setOther(*layer);
+        EXPECT_TRUE(c.isOther(*layer)) << c.what;
+        EXPECT_EQ(layer->changeCount(), count + 1) << c.what;
+        c.setDefault(*layer);
+        EXPECT_FALSE(c.isOther(*layer)) << c.what;
+        EXPECT_EQ(layer->changeCount(), count + 2) << c.what;
+    }
+    auto named = make<Layer>();
+    EXPECT_EQ(named->name(), "");
+    named->setName("badge");
+    EXPECT_EQ(named->name(), "badge");
+    EXPECT_FALSE(named->shadowPath().has_value());
 }
 
 class Recorder : public AnimationDelegate {

@@ -8,6 +8,7 @@
 
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "ui/BlockPool.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Layer.h"
 
@@ -24,6 +25,9 @@ std::vector<std::weak_ptr<View>>& pendingLayout() {
 std::weak_ptr<int> gLayoutPassToken;
 
 constexpr Color kSystemTint = Color::rgb(0, 122, 255);
+
+// Plain views' layers are the most common blocks of all.
+std::shared_ptr<Layer> makePlainLayer() { return std::allocate_shared<Layer>(detail::PoolAllocator<Layer>{}); }
 
 // Walks a snapshot of `views`, each kept alive for the walk, so a step may change the list. The
 // snapshots share one stack: walks (nested ones too) allocate nothing once it has grown.
@@ -77,11 +81,13 @@ ContentsGravity gravityFor(ContentMode mode) {
 
 }  // namespace
 
-View::View() : layer_(std::make_shared<Layer>()) { init(); }
+View::View() : layer_(makePlainLayer()) { init(); }
 
-View::View(const Rect& frame) : View() { setFrame(frame); }
+// While it is made, a view has no subviews, already needs layout and cannot be listed for a pass
+// yet: placing its layer is all that setFrame would do.
+View::View(const Rect& frame) : View() { layer_->setFrame(frame); }
 
-View::View(std::shared_ptr<Layer> layer) : layer_(layer ? std::move(layer) : std::make_shared<Layer>()) { init(); }
+View::View(std::shared_ptr<Layer> layer) : layer_(layer ? std::move(layer) : makePlainLayer()) { init(); }
 
 // Views belong to the main thread.
 #define UI_ASSERT_MAIN_THREAD() assert(base::RunLoop::isMainThread())
@@ -93,11 +99,14 @@ void View::init() {
 
 View::~View() {
     for (auto& r : recognizers_) r->attach(nullptr);
+    // When this layer dies with this view, a child that dies too keeps its layer in it: the
+    // layer's end lets go of them all at once.
+    const bool layerDies = layer_.use_count() == 1;
     // Back to front: each child's layer is then the last sublayer, let go without a search.
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         View& child = **it;
         child.superview_ = nullptr;
-        child.layer_->removeFromSuperlayer();
+        if (!layerDies || it->use_count() > 1) child.layer_->removeFromSuperlayer();
         // A child someone else keeps is a root now; what it still has to lay out gets its pass.
         if (child.subtreeNeedsLayout_ && it->use_count() > 1) scheduleLayout(child);
     }
@@ -317,7 +326,8 @@ void View::placeLayerOf(std::size_t index) {
 
 void View::insertSubviewAt(std::shared_ptr<View> view, std::size_t index) {
     UI_ASSERT_MAIN_THREAD();
-    if (!view || view.get() == this || isDescendantOf(view.get())) {
+    // Only a view with subviews can hold this one.
+    if (!view || view.get() == this || (!view->subviews_.empty() && isDescendantOf(view.get()))) {
         base::log::warning("ui::View: refused to add a view to itself or to its own subtree");
         return;
     }
@@ -340,6 +350,8 @@ void View::insertSubviewAt(std::shared_ptr<View> view, std::size_t index) {
         view->superview_ = nullptr;
     }
     index = std::min(index, subviews_.size());
+    // Room for a few at once: most views that take subviews take several.
+    if (subviews_.capacity() == 0) subviews_.reserve(4);
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
     view->superview_ = this;
     placeLayerOf(index);
@@ -449,7 +461,13 @@ void View::markSubtreeNeedsLayout() {
     for (View* v = this; v && !v->subtreeNeedsLayout_; v = v->superview_) v->subtreeNeedsLayout_ = true;
 }
 
-void View::scheduleLayout(View& view) {
+void View::scheduleLayout(View& marked) {
+    // The pass lays out whole trees from their roots, so one listed view per tree is enough: a
+    // listed view above this one, else the root, stands in for it (while the root is not shared
+    // yet, this view itself).
+    View* above = &marked;
+    while (!above->layoutScheduled_ && above->superview_) above = above->superview_;
+    View& view = above != &marked && (above->layoutScheduled_ || !above->weak_from_this().expired()) ? *above : marked;
     if (!view.layoutScheduled_) {
         auto self = view.weak_from_this().lock();
         if (!self) return;  // not shared yet (being made): laid out when it joins a tree

@@ -132,7 +132,11 @@ const std::vector<Route>& routes() {
         add("GET", "api/v1/teams/(\\d+)/matches",
             [](Call& c) { return c.store.teamMatches(c.group(1), c.viewer, c.schedulePage()); });
         add("GET", "api/v1/user/matches", [](Call& c) { return c.store.userMatches(c.viewer, c.schedulePage()); });
-        add("GET", "apis/search/allTeam", [](Call& c) { return c.store.searchTeams(); });
+        // The team search: by name, a page at a time (the whole list when no count is asked).
+        add("GET", "apis/search/allTeam", [](Call& c) {
+            return c.store.searchTeams(c.param("keyword"), c.number("start"),
+                                       c.param("count").empty() ? -1 : c.number("count"));
+        });
         // The find page of teams and players.
         add("POST", "apis/discover/discoverTeam", [](Call& c) {
             return c.store.discoverTeams(c.viewer, c.number("start"), c.number("count"), c.param("phoneList"));

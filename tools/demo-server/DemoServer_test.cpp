@@ -1173,6 +1173,30 @@ TEST_F(DemoServerTest, PitchSearchPagesByKeywordAndPositionAndKeepsFavourites) {
     EXPECT_EQ(call("POST", "api/v1/pitches/uploadPitch", captain, "name=&location=x").body["status"], -1);
 }
 
+TEST_F(DemoServerTest, TheTeamSearchFiltersByKeywordAndPages) {
+    const auto names = [&](const std::string& query) {
+        auto wrapper = WrappersSearchTeamInfo::objectFromJSON(call("GET", "apis/search/allTeam", captain + query).text);
+        std::vector<std::string> out;
+        if (wrapper)
+            for (const auto& t : wrapper->datas) out.push_back(t->teamName + "@" + t->pitchName);
+        return out;
+    };
+    const auto all = names("&keyword=&start=0&count=20");
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(names(""), all) << "no count: the whole list";
+    // The keyword as the client escapes it: 青松.
+    const auto qingsong = names("&keyword=%E9%9D%92%E6%9D%BE&start=0&count=20");
+    ASSERT_EQ(qingsong.size(), 1u);
+    EXPECT_EQ(qingsong[0].rfind("青松联队@", 0), 0u);
+    EXPECT_TRUE(names("&keyword=%E9%9D%92%E5%B9%B4%E9%98%9F&start=0&count=20").empty()) << "青年队";
+    EXPECT_EQ(names("&keyword=&start=1&count=1"), std::vector<std::string>{all[1]});
+    EXPECT_TRUE(names("&keyword=&start=20&count=20").empty());
+    const json page = call("GET", "apis/search/allTeam", captain + "&keyword=&start=1&count=1").body;
+    EXPECT_EQ(page["status"], 0) << "an empty page is told from a failure by it";
+    EXPECT_EQ(page["start"], 1);
+    EXPECT_EQ(page["total"], static_cast<int>(all.size()));
+}
+
 TEST_F(DemoServerTest, ContactsFindTheirTeamsAndATeamCanBeFollowed) {
     const std::string newcomer = session(1006, "tk-1006-5e21a9");
     // 13800138001 plays for 星河FC, 13800138005 for 青松联队 and 海风竞技; nobody has 13900000000.

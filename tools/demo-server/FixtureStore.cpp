@@ -703,11 +703,19 @@ FixtureStore::json FixtureStore::schedulePage(const std::function<bool(const jso
     return ok({{"datas", std::move(datas)}, {"count", end - start}, {"start", start}, {"total", total}});
 }
 
-FixtureStore::json FixtureStore::searchTeams() const {
+FixtureStore::json FixtureStore::searchTeams(const std::string& keyword, std::int64_t start, std::int64_t count) const {
     std::lock_guard lock(mutex_);
+    std::vector<const json*> found;
+    for (const auto& t : teams_)
+        if (keyword.empty() || t.value("teamName", "").find(keyword) != std::string::npos) found.push_back(&t);
+    const auto total = static_cast<std::int64_t>(found.size());
+    const std::int64_t from = std::max<std::int64_t>(start, 0);
+    const std::int64_t end = count < 0 ? total : std::min(total, from + count);
     json datas = json::array();
-    for (const auto& t : teams_) datas.push_back(teamRecord(id(t, "teamId")));
-    return listEnvelope(std::move(datas));
+    for (std::int64_t i = from; i < end; ++i) datas.push_back(teamRecord(id(*found[static_cast<std::size_t>(i)], "teamId")));
+    // Status 0, as the real search answers: the client tells an empty page from a failure by it.
+    const auto n = static_cast<std::int64_t>(datas.size());
+    return {{"status", 0}, {"msg", ""}, {"datas", std::move(datas)}, {"count", n}, {"start", from}, {"total", total}};
 }
 
 FixtureStore::json FixtureStore::teamsOfPhones(const std::string& phoneList) const {

@@ -88,7 +88,9 @@ public:
     };
     json teamMatches(std::int64_t teamId, std::int64_t viewer, const SchedulePage& page) const;
     json userMatches(std::int64_t viewer, const SchedulePage& page) const;
-    json searchTeams() const;
+    // Teams whose name holds `keyword` (all for an empty one), `count` from `start`; a negative
+    // count is the rest of the list.
+    json searchTeams(const std::string& keyword, std::int64_t start, std::int64_t count) const;
     // Finding teams: the teams of the users whose mobile numbers the "|"-joined list holds.
     json teamsOfPhones(const std::string& phoneList) const;
     // The find page: recommended teams or players (those of the people in `phoneList`, "|"

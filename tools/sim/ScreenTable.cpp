@@ -36,6 +36,7 @@
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 #include "kivora/match/KivoraAddGameViewController.h"
 #include "kivora/match/KivoraDateChooseViewController.h"
+#include "kivora/match/KivoraOpponentChooseViewController.h"
 #include "kivora/match/HistoryMatchViewController.h"
 #include "kivora/match/KivoraMyGameView.h"
 #include "kivora/match/KivraMatchDetailsViewController.h"
@@ -354,6 +355,8 @@ const std::vector<Row>& ScreenTable::rows() {
                  date, textOr(v, "notificationName", kivora::notification::kChoosedTimeChanged));
          },
          {argument("notificationName", Kind::Text), argument("selectedTime", Kind::Text)}},
+        // Opened by the game form's opponent row until then.
+        row<KivoraOpponentChooseViewController>("KivoraOpponentChooseViewController", {}),
         // Nothing in the app opens the final-score page: the simulator does, by its match id.
         row<KivoraRecordScoreViewController>("KivoraRecordScoreViewController", {matchRecordById(&KivoraRecordScoreViewController::model)}),
         // The input page on its own: the store is filled from the match as the score sheet fills it.

@@ -1,0 +1,170 @@
+// The roster screen's own table scrolled from top to bottom through 1,000 and 10,000 members (a
+// new roster row per index path, as the screen makes them), beside a bare table of reused plain
+// cells with the same names and heights: the roster rows alive at any moment should stay at the
+// visible rows + 2, the time should grow with the rows, and the screen should cost at most half
+// again as much as the bare table.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Ratio.h"
+#include "base/RunLoop.h"
+#include "base/Sandbox.h"
+#include "kivora/common/WidgetSupport.h"
+#include "kivora/model/ModelTeamPlayer.h"
+#include "kivora/team/KivoraNewPlayerListViewController.h"
+#include "kivora/team/PlayerListCell.h"
+#include "ui/Label.h"
+#include "ui/Make.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+
+namespace {
+
+using Roster = KivoraNewPlayerListViewController;
+constexpr double kHeight = 667, kStep = 40;
+
+class Sandbox {
+public:
+    Sandbox() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kivora-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        home_ = pattern;
+        base::Sandbox::setHome(home_);
+        // Nothing answers: the screen's statistics loads fail at once.
+        setenv("KIVORA_API_BASE_URL", "http://127.0.0.1:1/vantor_api/", 1);
+    }
+    ~Sandbox() { std::filesystem::remove_all(home_); }
+
+private:
+    std::filesystem::path home_;
+};
+
+Roster::Members members(std::int64_t count) {
+    Roster::Members out;
+    for (std::int64_t i = 0; i < count; ++i) {
+        auto m = std::make_shared<ModelTeamPlayer>();
+        m->usersId = i + 1;
+        m->userName = "队员" + std::to_string(i);
+        m->jerseyNumber = i % 100;
+        m->isAdmin = i % 7 == 1;
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+double rowHeight() { return PlayerListCell::kRowHeight * widget::screenWidth() / PlayerListCell::kDesignWidth; }
+
+// Scrolls `table` top to bottom once; the most rows visible at one time.
+std::size_t scrollThrough(ui::View& root, ui::TableView& table) {
+    std::size_t mostVisible = 0;
+    table.setContentOffset({0, 0});
+    table.reloadData();
+    root.layoutIfNeeded();
+    const double end = table.maximumContentOffset().y;
+    for (double y = 0; y <= end + kStep; y += kStep) {
+        table.setContentOffset({0, std::min(y, end)});
+        root.layoutIfNeeded();
+        mostVisible = std::max(mostVisible, table.indexPathsForVisibleRows().size());
+    }
+    return mostVisible;
+}
+
+// Watches the screen's rows on their way out of its data source, to count those alive.
+struct Counting : ui::TableViewDataSource, ui::TableViewDelegate {
+    std::shared_ptr<Roster> screen;
+    std::vector<std::weak_ptr<ui::TableViewCell>> made;
+    std::size_t mostAlive = 0;
+    int numberOfRows(ui::TableView& t, int section) override { return screen->numberOfRows(t, section); }
+    std::optional<double> heightForRow(ui::TableView& t, const ui::IndexPath& ip) override {
+        return screen->heightForRow(t, ip);
+    }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& t, const ui::IndexPath& ip) override {
+        auto cell = screen->cellForRow(t, ip);
+        std::erase_if(made, [](const auto& w) { return w.expired(); });
+        made.push_back(cell);
+        mostAlive = std::max(mostAlive, made.size());
+        return cell;
+    }
+};
+
+void RosterScreenTable(benchmark::State& state) {
+    auto& loop = base::RunLoop::main();
+    loop.bindToCurrentThread();
+    Sandbox sandbox;
+    auto screen = ui::make<Roster>(0);
+    screen->playerList = members(state.range(0));
+    screen->teamID = 1;
+    screen->view();
+    loop.runPending();
+    ui::TableView* table = screen->tableView(Roster::Roster);
+    if (!table) return state.SkipWithError("no roster table");
+    const double w = widget::screenWidth();
+    auto root = ui::make<ui::View>(ui::Rect{0, 0, w, kHeight});
+    table->removeFromSuperview();
+    table->setFrame({0, 0, w, kHeight});
+    root->addSubview(std::static_pointer_cast<ui::View>(table->shared_from_this()));
+    auto counting = std::make_shared<Counting>();
+    counting->screen = screen;
+    table->setDataSource(counting);
+    table->setDelegate(counting);
+    std::size_t mostVisible = 0;
+    for (auto _ : state) {
+        mostVisible = std::max(mostVisible, scrollThrough(*root, *table));
+        loop.runPending();
+    }
+    state.counters["mostAliveRows"] = static_cast<double>(counting->mostAlive);
+    state.counters["mostVisibleRows"] = static_cast<double>(mostVisible);
+    state.counters["timePerRow"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+    state.SetComplexityN(state.range(0));
+    if (counting->mostAlive > mostVisible + 2) state.SkipWithError("more rows alive than the visible rows + 2");
+}
+
+struct Plain : ui::TableViewDataSource, ui::TableViewDelegate {
+    Roster::Members members;
+    int numberOfRows(ui::TableView&, int) override { return static_cast<int>(members.size()); }
+    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override { return rowHeight(); }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& t, const ui::IndexPath& ip) override {
+        auto cell = t.dequeueReusableCell("plain");
+        if (!cell) cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "plain");
+        cell->textLabel()->setText(members[ip.row]->userName);
+        return cell;
+    }
+};
+
+void BarePlainTable(benchmark::State& state) {
+    auto& loop = base::RunLoop::main();
+    loop.bindToCurrentThread();
+    Sandbox sandbox;
+    const double w = widget::screenWidth();
+    auto root = ui::make<ui::View>(ui::Rect{0, 0, w, kHeight});
+    auto table = ui::make<ui::TableView>(ui::Rect{0, 0, w, kHeight}, ui::TableViewStyle::Plain);
+    root->addSubview(table);
+    auto plain = std::make_shared<Plain>();
+    plain->members = members(state.range(0));
+    table->setDataSource(plain);
+    table->setDelegate(plain);
+    for (auto _ : state) {
+        scrollThrough(*root, *table);
+        loop.runPending();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(RosterScreenTable)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BarePlainTable)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv,
+                                {{"roster screen table / bare plain table, 10,000 rows", "RosterScreenTable",
+                                  "BarePlainTable"}});
+}
