@@ -276,9 +276,9 @@ const std::vector<Row>& ScreenTable::rows() {
             value("sourceVC", &FindTeamViewController::sourceVC)}),
         row<AllTeamViewController>("AllTeamViewController", {idText("userID", &AllTeamViewController::userID)}),
         row<CreatTeamController>("CreatTeamController", {}),
-        // The find page of teams (isTEAM=true) or players.
+        // The find page of teams (VCtype=0) or players (VCtype=1).
         row<FootBallTeamViewController>("FootBallTeamViewController",
-            {value("isTEAM", &FootBallTeamViewController::isTEAM)}),
+            {value("VCtype", &FootBallTeamViewController::VCtype)}),
         // The team form; an edit takes the team's whole record, read from the server by its id, as
         // the team page hands it over.
         row<NewTeamController>("NewTeamController", {value("isfromcreat", &NewTeamController::isfromcreat),
