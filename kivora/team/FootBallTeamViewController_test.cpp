@@ -1,4 +1,5 @@
 // The find page: the phone list, the discover lists and their headers, search, row taps and follows.
+#include "http/Session.h"
 #include "kivora/team/FootBallTeamViewController.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,11 @@ protected:
     }
     // Waits for the search request number `n` to be answered.
     bool searched(bool teams, std::size_t n) {
-        return runUntil([&] { return requestsTo(searchPath(teams)).size() >= n; }) && (drain(), advance(0.1), true);
+        // The server has the request before the app has its reply: wait for the session too.
+        return runUntil([&] {
+                   return requestsTo(searchPath(teams)).size() >= n && http::Session::shared().pendingCount() == 0;
+               }) &&
+               (drain(), advance(0.1), true);
     }
     // Whether the row shows `text` (partly, for an entry's name).
     bool rowShows(int section, int row, const std::string& text) {
