@@ -346,7 +346,16 @@ const std::vector<Row>& ScreenTable::rows() {
         row<KivraMatchDetailsViewController>("KivraMatchDetailsViewController", {matchRecordById(&KivraMatchDetailsViewController::matchModel),
             value("type", &KivraMatchDetailsViewController::type)}),
         row<KivoraAddGameViewController>("KivoraAddGameViewController", {value("currentViewType", &KivoraAddGameViewController::currentViewType),
-            value("isCaptian", &KivoraAddGameViewController::isCaptian)}),
+            value("isCaptian", &KivoraAddGameViewController::isCaptian),
+            value("choosedMatchID", &KivoraAddGameViewController::choosedMatchID),
+            value("choosedFeildID", &KivoraAddGameViewController::choosedFeildID),
+            value("choosedFeildName", &KivoraAddGameViewController::choosedFeildName),
+            value("choosedOpponentID", &KivoraAddGameViewController::choosedOpponentID),
+            value("choosedOpponnentNname", &KivoraAddGameViewController::choosedOpponnentNname),
+            value("matchDescription", &KivoraAddGameViewController::matchDescription),
+            value("choosedClothDescription", &KivoraAddGameViewController::choosedClothDescription),
+            value("matchTitle", &KivoraAddGameViewController::matchTitle),
+            value("upperMemberLimit", &KivoraAddGameViewController::upperMemberLimit)}),
         // The created-match page, until the game form's save opens it: the match as the form fills
         // it, the time as one word ("2016-03-05T19:00", a wall-clock time as the form keeps it).
         {"KivoraAddGameConfirmViewController",
@@ -381,7 +390,7 @@ const std::vector<Row>& ScreenTable::rows() {
                  date, textOr(v, "notificationName", kivora::notification::kChoosedTimeChanged));
          },
          {argument("notificationName", Kind::Text), argument("selectedTime", Kind::Text)}},
-        // Opened by the game form's opponent row until then.
+        // Also reached through the game form's opponent row.
         row<KivoraOpponentChooseViewController>("KivoraOpponentChooseViewController", {}),
         // Nothing in the app opens the final-score page: the simulator does, by its match id.
         row<KivoraRecordScoreViewController>("KivoraRecordScoreViewController", {matchRecordById(&KivoraRecordScoreViewController::model)}),
