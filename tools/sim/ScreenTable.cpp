@@ -35,6 +35,8 @@
 #include "kivora/finance/KivoraMyFinanceViewController.h"
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 #include "kivora/match/KivoraAddGameViewController.h"
+#include "kivora/match/KivoraAddGameConfirmViewController.h"
+#include "kivora/model/ModelPitch.h"
 #include "kivora/match/KivoraDateChooseViewController.h"
 #include "kivora/match/KivoraOpponentChooseViewController.h"
 #include "kivora/match/HistoryMatchViewController.h"
@@ -354,6 +356,30 @@ const std::vector<Row>& ScreenTable::rows() {
             value("choosedClothDescription", &KivoraAddGameViewController::choosedClothDescription),
             value("matchTitle", &KivoraAddGameViewController::matchTitle),
             value("upperMemberLimit", &KivoraAddGameViewController::upperMemberLimit)}),
+        // The created-match page, until the game form's save opens it: the match as the form fills
+        // it, the time as one word ("2016-03-05T19:00", a wall-clock time as the form keeps it).
+        {"KivoraAddGameConfirmViewController",
+         [](const Values& v) {
+             auto m = std::make_shared<ModelMatch>();
+             m->matchId = idOr(v, "matchId", 0);
+             m->matchType = idOr(v, "matchType", 7);
+             m->title = textOr(v, "title", "");
+             m->teamTeamAInstance = std::make_shared<ModelTeam>();
+             m->teamTeamAInstance->teamName = textOr(v, "teamAName", "");
+             m->teamTeamBInstance = std::make_shared<ModelTeam>();
+             m->teamTeamBInstance->teamName = textOr(v, "teamBName", "待定");
+             m->pitchMatchPitchInstance = std::make_shared<ModelPitch>();
+             m->pitchMatchPitchInstance->pitchName = textOr(v, "pitchName", "待定");
+             m->teamAColor = textOr(v, "teamAColor", "");
+             m->matchDescription = textOr(v, "matchDescription", "");
+             m->upperLimitOfMember = idOr(v, "upperLimitOfMember", 0);
+             m->matchTime = base::DateFormatter("yyyy-MM-dd'T'HH:mm", "GMT+0:00").parse(textOr(v, "matchTime", ""));
+             return KivoraAddGameConfirmViewController::initWithMatch(std::move(m));
+         },
+         {argument("matchId", Kind::Id), argument("matchType", Kind::Id), argument("title", Kind::Text),
+          argument("teamAName", Kind::Text), argument("teamBName", Kind::Text), argument("pitchName", Kind::Text),
+          argument("teamAColor", Kind::Text), argument("matchDescription", Kind::Text),
+          argument("upperLimitOfMember", Kind::Id), argument("matchTime", Kind::Text)}},
         // Opened by the game form until then: the time as one word, "2016-03-05T19:00" in the
         // device zone; none, or one that does not read, opens on now.
         {"KivoraDateChooseViewController",
