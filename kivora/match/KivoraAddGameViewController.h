@@ -5,6 +5,7 @@
 // and a trip to a chooser. Each chooser row observes the chooser's answer from the tap that
 // pushes it; the first answer of any name drops every observation. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "kivora/base/BaseViewController.h"
 #include "kivora/common/KRIndicatorProtocol.h"
 #include "kivora/match/KivoraClothChooseViewDelegate.h"
+#include "ui/AlertView.h"
 #include "ui/Color.h"
 #include "ui/TextField.h"
 #include "ui/TextView.h"
@@ -28,13 +30,15 @@ class KivoraScrollView;
 namespace ui {
 class Button;
 class GestureRecognizer;
+class NavigationController;
 }  // namespace ui
 
 class KivoraAddGameViewController : public BaseViewController,
                                     public ui::TextFieldDelegate,
                                     public ui::TextViewDelegate,
                                     public KRIndicatorProtocol,
-                                    public KivoraClothChooseViewDelegate {
+                                    public KivoraClothChooseViewDelegate,
+                                    public ui::AlertViewDelegate {
 public:
     // Titles by the viewer's role (captain or administrator, else member) and the form's state.
     static constexpr const char* kNewLeaderTitle = "新建日程";
@@ -103,10 +107,38 @@ public:
     // Rebuilds the rows from the entry properties into a new scroll view.
     void setUpViews();
 
-    // "完成" on a new form, on an edit form, and "删除日程": saving comes later.
-    void confirmToAddGame() {}
-    void updateMatch() {}
-    void deleteButtonClecked() {}
+    // --- Saving and deleting (KivoraAddGameViewControllerSave.cpp) ---
+    static constexpr const char* kNoTimeText = "还没选比赛时间哦";
+    static constexpr const char* kNoTimeUpdateText = "还没选时间哦";
+    static constexpr const char* kFeildEmojiText = "场地中中不要带表情哦";
+    static constexpr const char* kOpponentEmojiText = "对手姓名中不要带表情哦";
+    static constexpr const char* kNotesEmojiText = "注意事项中不要带表情哦";
+    static constexpr const char* kClothEmojiText = "队服要求中不要带表情哦";
+    static constexpr const char* kTitleEmojiText = "比赛性质中不要带表情哦";
+    static constexpr const char* kTooLongSaveMessage = "描述太长了哦,限100字";
+    static constexpr const char* kUndecided = "待定";
+    static constexpr const char* kUpdatedText = "更新成功";
+    static constexpr const char* kDeleteAlertTitle = "确认删除";
+    static constexpr const char* kDeleteAlertMessage = "删除后将无法恢复，是否确定？";
+    static constexpr const char* kDeleteCancel = "取消";
+    static constexpr const char* kDeleteConfirm = "确认";
+    static constexpr const char* kDeletedText = "删除成功";
+    static constexpr const char* kServerBusyText = "服务器忙,请稍后再试";
+    static constexpr double kUpdatePopDelay = 1.5;
+    static constexpr double kDeletePopDelay = 0.5;
+
+    // "完成" on a new form, on an edit form, and "删除日程". While one of their requests runs, all
+    // three do nothing: the overlay does not cover the bar button.
+    void confirmToAddGame();
+    void updateMatch();
+    void deleteButtonClecked();
+    void clickedButtonAtIndex(ui::AlertView& alert, int index) override;
+    bool isSaving() const { return saving_; }
+    // "%@T%@Z" of the first two blank-separated parts of a stored time.
+    static std::string sentTime(const std::string& stored);
+    // The update notice's dictionary; ids and image are left out when not given.
+    base::Dictionary updateNotice() const;
+    const std::string& serverResult() const { return serverResult_; }
 
     // Chooser rows.
     void chooseTimeClicked();
@@ -179,6 +211,15 @@ private:
     void endNotesEditing();
     void showClothChooser();
     void removeClothChooser();
+    // The checks before a save; false when one stopped it (after its toast or alert).
+    bool checkBeforeSaving(bool creating);
+    void toast(const std::string& text);
+    void createMatch();
+    void sendUpdate();
+    void deleteMatch();
+    std::shared_ptr<class ModelMatch> filledMatch(std::int64_t matchId, const std::shared_ptr<class ModelTeam>& host) const;
+    // Runs `after` later on the main queue, only while the form is still on top of its stack.
+    void whileOnTop(double delay, std::function<void(ui::NavigationController&)> after);
 
     bool isEditingPage_ = false;
     int previousTextRangeLocation_ = 0;
@@ -188,6 +229,7 @@ private:
     std::string serverResult_;
     std::string signUpLimitTempString_;
     std::string analyticsPage_;
+    bool saving_ = false;
 
     std::shared_ptr<KivoraRequestController> requstController_;
     std::shared_ptr<KivoraProgressHud> progressHud_;
