@@ -164,7 +164,7 @@ void KivoraAddGameViewController::createMatch() {
     saving_ = true;
     view()->addSubview(progressHud_);
     progressHud_->showAnimated(
-        true,
+        false,
         [=] {
             requests->setRequestFailMsg("");
             *created = game ? requests->createGameWithHostTeamID(hostId, opponentId, opponentName, feildId, feildName,
@@ -234,7 +234,7 @@ void KivoraAddGameViewController::sendUpdate() {
     saving_ = true;
     view()->addSubview(progressHud_);
     progressHud_->showAnimated(
-        true,
+        false,
         [=] {
             *result = game ? requests->updateGameWithMatchId(matchId, hostId, opponentId, opponentName, feildId,
                                                              feildName, time, desc, kit, title, limit, deadline)
@@ -295,7 +295,7 @@ void KivoraAddGameViewController::deleteMatch() {
     saving_ = true;
     view()->addSubview(progressHud_);
     progressHud_->showAnimated(
-        true, [=] { *result = requests->deleteMatchWithMatchID(matchId, hostId); },
+        false, [=] { *result = requests->deleteMatchWithMatchID(matchId, hostId); },
         [weak, result] {
             auto s = weak.lock();
             if (!s) return;
