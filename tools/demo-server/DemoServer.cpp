@@ -40,6 +40,14 @@ struct Call {
     }
 };
 
+// The game form's fields, as the create and update requests send them.
+FixtureStore::MatchForm matchForm(const Call& c) {
+    return {c.number("teamAId"), c.number("teamBId"), c.number("pitchId"),
+            c.param("matchType") == "128" ? 128 : 7, c.param("teamBName"), c.param("pitchName"), c.param("time"),
+            c.param("desc"), c.param("teamAColor"), c.param("title"), c.param("upperLimitOfMember"),
+            c.param("deadline")};
+}
+
 // Holds a count up for as long as it lives.
 class InFlight {
 public:
@@ -151,6 +159,12 @@ const std::vector<Route>& routes() {
             return c.store.userMatches(c.viewer, {c.number("start"), c.number("count") - c.number("start"), "1"});
         });
         add("GET", "apis/matches/(\\d+)", [](Call& c) { return c.store.match(c.group(1), c.viewer); });
+        // The game form: create, change, delete.
+        add("POST", "apis/matches/warmUp", [](Call& c) { return c.store.createMatch(c.viewer, matchForm(c)); });
+        add("PUT", "apis/matches/(\\d+)",
+            [](Call& c) { return c.store.updateMatch(c.viewer, c.group(1), matchForm(c)); });
+        add("DELETE", "apis/matches/(\\d+)",
+            [](Call& c) { return c.store.deleteMatch(c.viewer, c.group(1), c.number("teamId")); });
         // Sign up, undecided, leave (with a reason) or withdraw.
         add("POST", "apis/matches/(\\d+)/users/(\\d+)",
             [](Call& c) { return c.store.setAttendance(c.group(1), c.group(2), c.viewer, 0, ""); });

@@ -580,7 +580,9 @@ FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t vie
     }
     out["teamAname"] = out.contains("teamTeamAInstance") ? out["teamTeamAInstance"].value("teamName", "") : "";
     out["teamAimage"] = out.contains("teamTeamAInstance") ? out["teamTeamAInstance"].value("teamImage", "") : "";
-    out["teamBname"] = out.contains("teamTeamBInstance") ? out["teamTeamBInstance"].value("teamName", "") : "待定";
+    // A new opponent typed into the game form has a name but no team.
+    out["teamBname"] = out.contains("teamTeamBInstance") ? out["teamTeamBInstance"].value("teamName", "")
+                                                         : match.value("teamBname", "待定");
     out["teamBimage"] = out.contains("teamTeamBInstance") ? out["teamTeamBInstance"].value("teamImage", "") : "";
     if (const json* pitch = find(pitches_, "pitchId", id(match, "matchPitchId"))) {
         out["pitchMatchPitchInstance"] = *pitch;

@@ -174,7 +174,19 @@ public:
     json createTeam(std::int64_t viewer, const TeamForm& form);
     json updateTeamInfo(std::int64_t viewer, std::int64_t teamId, const TeamForm& form);
 
+    // The game form's matches: made by a member of the home team (a new id, status 0 and the id
+    // as "data"), changed by one, deleted by its captain or a manager (status -1 otherwise).
+    struct MatchForm {
+        std::int64_t teamAId = 0, teamBId = 0, pitchId = 0, matchType = 7;
+        std::string teamBName, pitchName, time, desc, teamAColor, title, upperLimit, deadline;
+    };
+    json createMatch(std::int64_t viewer, const MatchForm& form);
+    json updateMatch(std::int64_t viewer, std::int64_t matchId, const MatchForm& form);
+    json deleteMatch(std::int64_t viewer, std::int64_t matchId, std::int64_t teamId);
+
 private:
+    // Writes the form into `match`; a refusal, or null.
+    static json applyMatchForm(json& match, const MatchForm& form);
     const json* find(const json& list, const char* key, std::int64_t id) const;
     json publicUser(const json& user) const;
     json teamRecord(std::int64_t teamId) const;
