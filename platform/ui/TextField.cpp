@@ -102,22 +102,27 @@ void TextField::setAttributedPlaceholder(const AttributedString& placeholder) {
     refresh();
 }
 
+// The look's setters touch only the parts they change: rows set several of them on every field.
 void TextField::setFont(const Font& font) {
     if (font == font_) return;
     font_ = font;
-    refresh();
+    textLabel_->setFont(font_);
+    if (placeholderLabel_) placeholderLabel_->setFont(font_);
+    setNeedsLayout();
 }
 
 void TextField::setTextColor(const Color& color) {
     if (color == textColor_) return;
     textColor_ = color;
-    refresh();
+    textLabel_->setTextColor(textColor_);
 }
 
 void TextField::setTextAlignment(TextAlignment alignment) {
     if (alignment == alignment_) return;
     alignment_ = alignment;
-    refresh();
+    textLabel_->setTextAlignment(alignment_);
+    if (placeholderLabel_) placeholderLabel_->setTextAlignment(alignment_);
+    setNeedsLayout();
 }
 
 bool TextField::adjustsFontSizeToFitWidth() const { return textLabel_->adjustsFontSizeToFitWidth(); }
