@@ -1,57 +1,531 @@
 #include "kivora/team/FootBallTeamViewController.h"
 
+#include <semaphore>
+
+#include <nlohmann/json.hpp>
+
+#include "base/Json.h"
+#include "kit/Analytics.h"
+#include "kit/Contacts.h"
+#include "kit/Services.h"
+#include "kivora/account/LoginViewController.h"
+#include "kivora/base/KivoraNotifications.h"
+#include "kivora/base/VexorUtil.h"
+#include "kivora/common/Clipping.h"
+#include "kivora/common/KRLabel.h"
 #include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/NodataTableViewCell.h"
+#include "kivora/common/WidgetSupport.h"
+#include "kivora/model/CurrentUser.h"
+#include "kivora/model/ModelSearchTeamInfo.h"
+#include "kivora/model/ModelUser.h"
+#include "kivora/model/WrappersUser.h"
+#include "kivora/net/API.h"
+#include "kivora/net/KivoraRequestController.h"
+#include "kivora/player/MoreTeamOrPlayerViewController.h"
+#include "kivora/player/PlayerViewController.h"
+#include "kivora/team/CreatTeamController.h"
+#include "kivora/team/FindPlayerTableViewCell.h"
+#include "kivora/team/FindTeamTableViewCell.h"
+#include "kivora/team/FindTeamViewController.h"
 #include "kivora/team/TeamSectionHeadTableViewCell.h"
+#include "ui/TapGestureRecognizer.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/Make.h"
+#include "ui/NavigationController.h"
 #include "ui/Screen.h"
-#include "ui/TableViewCell.h"
+#include "ui/TextStyle.h"
+
+namespace {
+
+constexpr ui::Color kStripColor = ui::Color::rgb(51, 50, 52);
+constexpr ui::Color kBoxColor = ui::Color::rgb(90, 90, 90);
+constexpr ui::Color kHintGrey = ui::Color::rgb(153, 153, 153);
+constexpr ui::Color kInviteGrey = ui::Color::rgb(151, 151, 151);
+
+std::int64_t idOf(const FindTeamListModel::Row& row) {
+    return std::visit([](const auto& entry) -> std::int64_t {
+        if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, FindTeamModel>)
+            return entry.teamId;
+        else
+            return entry.usersId;
+    }, row);
+}
+
+// The search's user is the application's current one, not the page's copy.
+std::string currentUserId() {
+    const auto user = CurrentUser::get();
+    return std::to_string(user ? user->usersId : 0);
+}
+
+void markFollowed(FindTeamListModel::Row& row) {
+    std::visit([](auto& entry) { entry.isFollow = 1; }, row);
+}
+
+}  // namespace
+
+// Which list a section shows, its header and the text of its row when the list is empty.
+struct FootBallTeamViewController::Section {
+    enum class List { Recommended, Nearby, Results, None };
+    List list;
+    int headerType;  // -1: the header as its interface file lays it out
+    double headerHeight;
+    const char* emptyTeams;
+    const char* emptyPlayers;
+};
+
+const FootBallTeamViewController::Section& FootBallTeamViewController::section(int index) const {
+    using L = Section::List;
+    static const Section normal[] = {
+        {L::Recommended, 0, kHeaderHeight, "亲，没有推荐球队哦~~", "亲，没有推荐球员哦~~"},
+        {L::Nearby, 1, kHeaderHeight, "亲，附近没有球队哦~~", "亲，附近没有球员哦~~"},
+        {L::None, 2, kHeaderHeight, "", ""},
+    };
+    static const Section searching[] = {
+        {L::Results, -1, kSearchFirstHeaderHeight, "亲，还没有你要搜索的球队哦~~", "亲，还没有你要搜索的球员~~"},
+        {L::None, 2, kHeaderHeight, "", ""},
+    };
+    static const Section none{L::None, -1, 0, "", ""};
+    if (starSearch_) return index >= 0 && index < 2 ? searching[index] : none;
+    return index >= 0 && index < 3 ? normal[index] : none;
+}
+
+FootBallTeamViewController::FootBallTeamViewController() = default;
+FootBallTeamViewController::~FootBallTeamViewController() = default;
+
+std::shared_ptr<FootBallTeamViewController> FootBallTeamViewController::self() {
+    return std::static_pointer_cast<FootBallTeamViewController>(shared_from_this());
+}
 
 void FootBallTeamViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    dIYbackBarButtonItem();
-    setNavigationBarWithTitle(isTEAM ? kTeamsTitle : kPlayersTitle);
-    const ui::Size screen = ui::Screen::main().bounds().size;
-    const auto self = std::static_pointer_cast<FootBallTeamViewController>(shared_from_this());
-    table_ = ui::make<ui::TableView>(ui::Rect{0, 0, screen.width, screen.height - (navigationBarHeight() + 20)},
-                                     ui::TableViewStyle::Plain);
-    table_->setBackgroundColor(ui::Color::clear());
-    table_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    table_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
-    view()->addSubview(table_);
+    user_ = ModelUser::shareUser();
+    hud_ = std::make_shared<KivoraProgressHud>();
+    page_ = 0;
+    searchPage_ = 0;
+    // Before the views exist: the table built next shows what this loaded.
+    getTeamData();
+    creatUI();
+    const std::weak_ptr<FootBallTeamViewController> weak = self();
+    auto& center = base::NotificationCenter::defaultCenter();
+    followed_ = center.addObserver(kivora::notification::kChangeAttentionUI, [weak](const base::Notification&) {
+        if (auto s = weak.lock()) s->setAttention();
+    });
+    unfollowed_ = center.addObserver(kivora::notification::kCancleAttentionUI, [weak](const base::Notification&) {
+        if (auto s = weak.lock()) s->canclesetAttention();
+    });
 }
 
-void FootBallTeamViewController::setSearching(bool searching) {
-    searching_ = searching;
-    if (table_) table_->reloadData();
+// --- The views ----------------------------------------------------------------------------
+
+void FootBallTeamViewController::creatUI() {
+    dIYbackBarButtonItem();
+    setNavigationBarWithTitle(isTeams() ? kTeamsTitle : kPlayersTitle);
+    creatSearchBar();
+    if (!isTeams()) creatShareUI();
+    creatTable();
 }
+
+void FootBallTeamViewController::creatSearchBar() {
+    const double w = widget::screenWidth();
+    searchBackView_ = ui::make<ui::View>(ui::Rect{0, 20, w, 40});
+    searchBackView_->setBackgroundColor(kStripColor);
+    const double boxWidth = w - 52;
+    auto box = ui::make<ui::View>(ui::Rect{6, 6, boxWidth, 28});
+    box->setBackgroundColor(kBoxColor);
+    kr__makeRoundedWithRadius(*box, 3);
+    auto icon = ui::make<ui::ImageView>(ui::Rect{10, 6, 16, 16});
+    icon->setImage(ui::Image::named(kSearchIcon));
+    box->addSubview(icon);
+    searchTextField_ = ui::make<ui::TextField>(ui::Rect{36, 3, boxWidth - 36, 25});
+    searchTextField_->setFont(widget::helveticaNeue(15));
+    searchTextField_->setTextColor(ui::Color::white());
+    searchTextField_->setBackgroundColor(ui::Color::clear());
+    searchTextField_->setAttributedPlaceholder(ui::AttributedString(
+        isTeams() ? kTeamsPlaceholder : kPlayersPlaceholder, {.font = widget::helveticaNeue(15), .color = kHintGrey}));
+    searchTextField_->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+    searchTextField_->setReturnKeyType(ui::ReturnKeyType::Search);
+    searchTextField_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self()));
+    box->addSubview(searchTextField_);
+    searchBackView_->addSubview(box);
+
+    auto cancel = setLabelWithFrame(ui::Rect{box->frame().maxX() + 5, 7.5, 40, 25}, widget::helveticaNeue(15),
+                                    kCancelText, kHintGrey, ui::TextAlignment::Center);
+    cancel->setUserInteractionEnabled(true);
+    auto tap = ui::make<ui::TapGestureRecognizer>();
+    tap->addTarget(std::weak_ptr<FootBallTeamViewController>(self()), &FootBallTeamViewController::cancleSearch);
+    cancel->addGestureRecognizer(tap);
+    searchBackView_->addSubview(cancel);
+    view()->addSubview(searchBackView_);
+}
+
+void FootBallTeamViewController::creatShareUI() {
+    const double w = widget::screenWidth();
+    shareBackView_ = ui::make<ui::View>(ui::Rect{0, searchBackView_->frame().maxY() + 20, w, 40});
+    shareBackView_->setBackgroundColor(kStripColor);
+    shareBackView_->addSubview(setLabelWithFrame(ui::Rect{15, 10, 70, 20}, widget::helveticaNeue(13), kInviteText,
+                                                 kInviteGrey, ui::TextAlignment::Left));
+    auto invite = ui::make<ui::ImageView>(ui::Rect{w - 158, 10, 140, 20});
+    invite->setImage(ui::Image::named(kInviteImage));
+    invite->setUserInteractionEnabled(true);
+    auto tap = ui::make<ui::TapGestureRecognizer>();
+    tap->addTarget(std::weak_ptr<FootBallTeamViewController>(self()), &FootBallTeamViewController::shareTofriend);
+    invite->addGestureRecognizer(tap);
+    shareBackView_->addSubview(invite);
+    view()->addSubview(shareBackView_);
+}
+
+void FootBallTeamViewController::creatTable() {
+    mainTableView_ = ui::make<ui::TableView>(ui::Rect{}, ui::TableViewStyle::Plain);
+    mainTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    mainTableView_->setBackgroundColor(ui::Color::clear());
+    mainTableView_->setTableFooterView(ui::make<ui::View>());
+    mainTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self()));
+    mainTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self()));
+    placeTableBelow(shareBackView_ ? *shareBackView_ : *searchBackView_);
+    view()->addSubview(mainTableView_);
+}
+
+void FootBallTeamViewController::placeTableBelow(const ui::View& strip) {
+    const ui::Rect screen = ui::Screen::main().bounds();
+    const double top = strip.frame().maxY();
+    mainTableView_->setFrame({0, top, screen.width(), screen.height() - (navigationBarHeight() + 20) - top});
+}
+
+void FootBallTeamViewController::reload() {
+    if (mainTableView_) mainTableView_->reloadData();
+}
+
+// --- Discover lists ------------------------------------------------------------------------
+
+std::string FootBallTeamViewController::changeToNormalPhoneNumber(const std::vector<kit::Person>& people) {
+    // The same rule as the join-or-create page's address-book list.
+    return CreatTeamController::PhoneNumber(people);
+}
+
+std::vector<kit::Person> FootBallTeamViewController::getAllPhoneNumber() {
+    // The contacts service answers on a worker thread, so waiting here on the main thread is safe.
+    auto answered = std::make_shared<std::binary_semaphore>(0);
+    kit::Services::contacts().requestAccess([answered](bool) { answered->release(); });
+    answered->acquire();
+    return kit::Services::contacts().allPeople();
+}
+
+void FootBallTeamViewController::getTeamData() {
+    const std::string phones = changeToNormalPhoneNumber(getAllPhoneNumber());
+    request_ = std::make_shared<KivoraRequestController>();
+    const int start = page_ * kDiscoverPageSize;
+    teamListDataModel_ = std::make_shared<FindTeamListModel>(
+        isTeams() ? request_->getFindTeamWithStar(start, kDiscoverPageSize, phones)
+                  : request_->getFindPlayerWithStar(start, kDiscoverPageSize, phones));
+    const auto& nearby = teamListDataModel_->NearByMarr;
+    if (nearby.empty()) {
+        if (view()) KivoraProgressHud::showProgressPaneWithString(kAllLoaded, *view());
+    } else {
+        dataMarr_.insert(dataMarr_.end(), nearby.begin(), nearby.end());
+    }
+    reload();
+}
+
+void FootBallTeamViewController::loadMoreData() {
+    ++page_;
+    getTeamData();
+}
+
+void FootBallTeamViewController::restartDiscover() {
+    dataMarr_.clear();
+    page_ = 0;
+    getTeamData();
+}
+
+void FootBallTeamViewController::setAttention() { restartDiscover(); }
+void FootBallTeamViewController::canclesetAttention() { restartDiscover(); }
 
 void FootBallTeamViewController::moreClick() {
-    if (recommended_ < kMoreThreshold)
-        KivoraProgressHud::showProgressPaneWithString(isTEAM ? kNoMoreTeams : kNoMorePlayers, *view());
+    if (teamListDataModel_->RecommendMarr.size() < kMoreThreshold) {
+        KivoraProgressHud::showProgressPaneWithString(isTeams() ? kNoMoreTeams : kNoMorePlayers, *view());
+        return;
+    }
+    auto* nav = navigationController();
+    if (!nav) return;
+    auto more = ui::make<MoreTeamOrPlayerViewController>();
+    more->teamListModel = teamListDataModel_;
+    more->isTeam = isTeams();
+    nav->pushViewController(more, true);
 }
 
-void FootBallTeamViewController::nearByClick() {}
-
-int FootBallTeamViewController::numberOfSections(ui::TableView&) { return 2; }
-int FootBallTeamViewController::numberOfRows(ui::TableView&, int) { return 0; }
-
-std::shared_ptr<ui::TableViewCell> FootBallTeamViewController::cellForRow(ui::TableView&, const ui::IndexPath&) {
-    return ui::make<ui::TableViewCell>();
+void FootBallTeamViewController::nearByClick() {
+    if (!starSearch_) return loadMoreData();
+    ++searchPage_;
+    search();
 }
 
-std::optional<double> FootBallTeamViewController::heightForHeader(ui::TableView&, int section) {
-    return searching_ && section == 0 ? kSearchFirstHeaderHeight : kHeaderHeight;
+// --- Search --------------------------------------------------------------------------------
+
+bool FootBallTeamViewController::shouldReturn(ui::TextField& field) {
+    teamResults_.clear();
+    playerResults_.clear();
+    ++searchGeneration_;
+    searchText_ = field.text();
+    searchPage_ = 0;
+    field.resignFirstResponder();
+    if (shareBackView_ && !shareBackView_->isHidden()) {
+        placeTableBelow(*searchBackView_);
+        shareBackView_->setHidden(true);
+    }
+    starSearch_ = true;
+    search();
+    return true;
 }
 
-std::shared_ptr<ui::View> FootBallTeamViewController::viewForHeader(ui::TableView&, int section) {
+void FootBallTeamViewController::search() {
+    if (isTeams())
+        searchTeamData();
+    else
+        searchPlayerData();
+}
+
+namespace {
+
+// The reply as a search answer: a JSON object with "datas", else nothing (a failed request).
+template <class Wrapper>
+std::shared_ptr<Wrapper> searchAnswer(const std::string& text) {
+    const auto value = base::parseJson(text);
+    if (!value || !value->is_object() || !value->contains("datas")) return nullptr;
+    return Wrapper::objectFromJSON(text);
+}
+
+}  // namespace
+
+void FootBallTeamViewController::searchTeamData() {
+    const std::weak_ptr<FootBallTeamViewController> weak = self();
+    const int generation = searchGeneration_;
+    // The keyword as typed: the request layer escapes it once.
+    API::getPath(kTeamSearchPath,
+                 {{"keyword", searchText_},
+                  {"userId", currentUserId()},
+                  {"start", std::to_string(searchPage_ * kSearchPageSize)},
+                  {"count", std::to_string(kSearchPageSize)}},
+                 [weak, generation](const APIRequestOperation& op) {
+                     auto s = weak.lock();
+                     if (!s || generation != s->searchGeneration_) return;
+                     auto answer = searchAnswer<WrappersSearchTeamInfo>(op.responseString());
+                     if (!answer) return;
+                     s->wrapperSteam_ = answer;
+                     if (!answer->datas.empty())
+                         s->teamResults_.insert(s->teamResults_.end(), answer->datas.begin(), answer->datas.end());
+                     else if (!s->teamResults_.empty())
+                         KivoraProgressHud::showProgressPaneWithString(kSearchAllLoaded, *s->view());
+                     s->reload();
+                 },
+                 [](const APIRequestOperation&, int) {});
+}
+
+void FootBallTeamViewController::searchPlayerData() {
+    const std::weak_ptr<FootBallTeamViewController> weak = self();
+    const int generation = searchGeneration_;
+    API::getPath(kPlayerSearchPath,
+                 {{"keyword", searchText_},
+                  {"userId", currentUserId()},
+                  {"start", std::to_string(searchPage_ * kSearchPageSize)},
+                  {"count", std::to_string(kSearchPageSize)}},
+                 [weak, generation](const APIRequestOperation& op) {
+                     auto s = weak.lock();
+                     if (!s || generation != s->searchGeneration_) return;
+                     auto answer = searchAnswer<WrappersUser>(op.responseString());
+                     if (!answer) return;
+                     s->wrappersuser_ = answer;
+                     if (!answer->datas.empty())
+                         s->playerResults_.insert(s->playerResults_.end(), answer->datas.begin(),
+                                                  answer->datas.end());
+                     else if (!s->playerResults_.empty())
+                         KivoraProgressHud::showProgressPaneWithString(kSearchAllLoaded, *s->view());
+                     s->reload();
+                 },
+                 [](const APIRequestOperation&, int) {});
+}
+
+void FootBallTeamViewController::cancleSearch() {
+    searchTextField_->setText("");
+    searchText_.clear();
+    searchTextField_->resignFirstResponder();
+    teamResults_.clear();
+    playerResults_.clear();
+    ++searchGeneration_;
+    starSearch_ = false;
+    if (shareBackView_ && shareBackView_->isHidden()) {
+        placeTableBelow(*shareBackView_);
+        shareBackView_->setHidden(false);
+    }
+    restartDiscover();
+}
+
+std::size_t FootBallTeamViewController::searchResultCount() const {
+    return isTeams() ? teamResults_.size() : playerResults_.size();
+}
+
+// --- The table -----------------------------------------------------------------------------
+
+int FootBallTeamViewController::numberOfSections(ui::TableView&) { return starSearch_ ? 2 : 3; }
+
+int FootBallTeamViewController::numberOfRows(ui::TableView&, int index) {
+    std::size_t count = 0;
+    switch (section(index).list) {
+        case Section::List::Recommended:
+            count = std::min(teamListDataModel_->RecommendMarr.size(), kRecommendedRows);
+            break;
+        case Section::List::Nearby: count = dataMarr_.size(); break;
+        case Section::List::Results: count = searchResultCount(); break;
+        case Section::List::None: return 0;
+    }
+    // An empty list still takes its notice row.
+    return count == 0 ? 1 : static_cast<int>(count);
+}
+
+std::shared_ptr<ui::TableViewCell> FootBallTeamViewController::cellForRow(ui::TableView& tableView,
+                                                                          const ui::IndexPath& indexPath) {
+    const Section& s = section(indexPath.section);
+    const std::size_t row = static_cast<std::size_t>(indexPath.row);
+    const FindTeamListModel::Row* entry = nullptr;
+    if (s.list == Section::List::Recommended && row < teamListDataModel_->RecommendMarr.size())
+        entry = &teamListDataModel_->RecommendMarr[row];
+    else if (s.list == Section::List::Nearby && row < dataMarr_.size())
+        entry = &dataMarr_[row];
+    const bool result = s.list == Section::List::Results && row < searchResultCount();
+    if (!entry && !result) {
+        auto empty = NodataTableViewCell::cellWithTabelView(tableView);
+        empty->setIsShowQQAndWechat(true);
+        empty->setBackgroundColor(kStripColor);
+        empty->setNoticeStr(isTeams() ? s.emptyTeams : s.emptyPlayers);
+        return empty;
+    }
+    const int type = s.list == Section::List::Recommended ? 0 : 1;
+    if (isTeams()) {
+        auto cell = FindTeamTableViewCell::cellWithTabelView(tableView);
+        cell->setDelegate(std::weak_ptr<FindTeamTableViewCellDelegate>(self()));
+        if (result) {
+            cell->setUpCell(*teamResults_[row]);
+        } else if (const auto* team = std::get_if<FindTeamModel>(entry)) {
+            cell->setSectionType(type);
+            cell->setRowNum(indexPath.row);
+            cell->setTeamModel(std::make_shared<FindTeamModel>(*team));
+        }
+        return cell;
+    }
+    auto cell = FindPlayerTableViewCell::cellWithTabelView(tableView);
+    cell->setDelegate(std::weak_ptr<FindPlayerTableViewCellDelegate>(self()));
+    if (result) {
+        cell->setSearchModel(playerResults_[row]);
+    } else if (const auto* player = std::get_if<FindPlayerModel>(entry)) {
+        cell->setSectionType(type);
+        cell->setRowNum(indexPath.row);
+        cell->setPlayerModel(std::make_shared<FindPlayerModel>(*player));
+    }
+    return cell;
+}
+
+std::optional<double> FootBallTeamViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+    return kRowHeight;
+}
+
+std::optional<double> FootBallTeamViewController::heightForHeader(ui::TableView&, int index) {
+    return section(index).headerHeight;
+}
+
+std::shared_ptr<ui::View> FootBallTeamViewController::viewForHeader(ui::TableView&, int index) {
     auto header = TeamSectionHeadTableViewCell::loadFromInterfaceFile();
-    header->setIsTEAM(isTEAM);
-    header->setDelegate(std::weak_ptr<TeamSectionHeadTableViewCellDelegate>(
-        std::static_pointer_cast<FootBallTeamViewController>(shared_from_this())));
-    if (!searching_)
-        header->setSectionType(section);
-    else if (section == 1)
-        header->setSectionType(2);
+    header->setIsTEAM(isTeams());
+    header->setDelegate(std::weak_ptr<TeamSectionHeadTableViewCellDelegate>(self()));
+    if (const int type = section(index).headerType; type >= 0) header->setSectionType(type);
+    headCell_ = header;
     return header;
+}
+
+void FootBallTeamViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    if (!user_ || !user_->isLogined()) return showLogin();
+    kit::Services::analytics().event(isTeams() ? kTeamsEvent : kPlayersEvent);
+    const Section& s = section(indexPath.section);
+    const std::size_t row = static_cast<std::size_t>(indexPath.row);
+    std::int64_t id = 0;
+    std::string name;
+    if (s.list == Section::List::Results) {
+        if (isTeams() && row < teamResults_.size()) id = teamResults_[row]->teamId;
+        if (!isTeams() && row < playerResults_.size()) {
+            id = playerResults_[row]->usersId;
+            name = playerResults_[row]->userName;
+        }
+    } else {
+        const auto& list = s.list == Section::List::Recommended ? teamListDataModel_->RecommendMarr : dataMarr_;
+        if (s.list != Section::List::None && row < list.size()) {
+            id = idOf(list[row]);
+            if (const auto* player = std::get_if<FindPlayerModel>(&list[row])) name = player->userName;
+        }
+    }
+    // The empty-list row, or an entry the server sent without an id.
+    if (id == 0) return;
+    auto* nav = navigationController();
+    if (!nav) return;
+    if (isTeams()) {
+        auto team = ui::make<FindTeamViewController>();
+        team->sourceVC = kTeamPageSource;
+        team->setHidesBottomBarWhenPushed(true);
+        team->teamID = std::to_string(id);
+        nav->pushViewController(team, true);
+        return;
+    }
+    auto player = ui::make<PlayerViewController>();
+    player->isSub = true;
+    player->sourceVC = kPlayerPageSource;
+    player->setHidesBottomBarWhenPushed(true);
+    player->userID = std::to_string(id);
+    player->chartName = name;
+    nav->pushViewController(player, true);
+}
+
+// --- Follows, login and the invitation -----------------------------------------------------
+
+void FootBallTeamViewController::followTeam(const std::string& teamId) { follow(teamId); }
+void FootBallTeamViewController::attentionPlayerClick(const std::string& userId) { follow(userId); }
+
+void FootBallTeamViewController::follow(const std::string& id) {
+    if (id.empty() || id == "0") return;
+    // The controller of this moment: a discover load may replace request_ while this runs.
+    auto request = request_ ? request_ : std::make_shared<KivoraRequestController>();
+    auto lock = followLock_;
+    const bool teams = isTeams();
+    auto result = std::make_shared<std::string>();
+    ++followsRunning_;
+    const std::weak_ptr<FootBallTeamViewController> weak = self();
+    hud_->showAnimated(
+        false,
+        [request, lock, teams, id, result] {
+            const std::lock_guard<std::mutex> one(*lock);
+            const auto answer = teams ? request->followTeam(id) : request->followPlayer(id);
+            *result = answer ? *answer : request->requestFailMsg();
+        },
+        [weak, teams, result] {
+            auto s = weak.lock();
+            if (!s) return;
+            --s->followsRunning_;
+            s->serverResult_ = *result;
+            const std::string text = *result == "1" ? (teams ? kTeamFollowed : kPlayerFollowed) : *result;
+            if (!text.empty()) KivoraProgressHud::showProgressPaneWithString(text, *s->view());
+        });
+}
+
+void FootBallTeamViewController::returnTeamRowNum(int rowNum) { returnRowNum(rowNum); }
+
+void FootBallTeamViewController::returnRowNum(int rowNum) {
+    auto& recommended = teamListDataModel_->RecommendMarr;
+    if (rowNum < 0 || static_cast<std::size_t>(rowNum) >= recommended.size()) return;
+    auto& entry = recommended[static_cast<std::size_t>(rowNum)];
+    if (idOf(entry) != 0) markFollowed(entry);
+}
+
+void FootBallTeamViewController::showLogin() { LoginViewController::presentOver(*this); }
+
+void FootBallTeamViewController::shareTofriend() {
+    VexorUtil::shareWeToFirendWithViewController(*this, {}, ui::Image::named(kSharePicture));
 }

@@ -1,51 +1,169 @@
 #pragma once
-// The find page of teams or players: recommended and nearby entries, or the results of a keyword
-// search, each section under its own header. So far the page holds its headers and their rule
-// about recommendations; the lists and their loads come later.
+// The find page of teams or players. Without a search it shows the server's recommended entries
+// (three, the rest on the recommended list) and the nearby ones, ten a page, each load sending the
+// mobile numbers of the address book; a keyword search replaces both by its results, twenty a
+// page. A recommended row can be followed in place; any row opens the team page for outsiders or
+// the player page. The players kind shows an invitation strip above the table while not searching.
+// The discover load blocks the main thread (the request layer's time-out bounds it). Main thread only.
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
+#include "base/NotificationCenter.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/model/DiscoverRecords.h"
+#include "kivora/team/FindPlayerTableViewCellDelegate.h"
+#include "kivora/team/FindTeamTableViewCellDelegate.h"
 #include "kivora/team/TeamSectionHeadTableViewCellDelegate.h"
 #include "ui/TableView.h"
+#include "ui/TextField.h"
+
+class KivoraProgressHud;
+class KivoraRequestController;
+class ModelSearchTeamInfo;
+class ModelUser;
+class WrappersSearchTeamInfo;
+class WrappersUser;
+namespace kit {
+struct Person;
+}
 
 class FootBallTeamViewController : public BaseViewController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
-                                   public TeamSectionHeadTableViewCellDelegate {
+                                   public ui::TextFieldDelegate,
+                                   public TeamSectionHeadTableViewCellDelegate,
+                                   public FindTeamTableViewCellDelegate,
+                                   public FindPlayerTableViewCellDelegate {
 public:
-    static constexpr const char* kTeamsTitle = "找球队";
-    static constexpr const char* kPlayersTitle = "找球员";
+    static constexpr const char* kTeamsTitle = "发现球队";
+    static constexpr const char* kPlayersTitle = "发现球员";
+    static constexpr const char* kTeamsPlaceholder = "搜索球队名";
+    static constexpr const char* kPlayersPlaceholder = "搜索球员名";
+    static constexpr const char* kCancelText = "取消";
+    static constexpr const char* kInviteText = "邀请好友";
+    static constexpr const char* kSearchIcon = "icon_player_search";
+    static constexpr const char* kInviteImage = "img_find_invite_social";
+    static constexpr const char* kSharePicture = "User_shareToFriend";
     static constexpr const char* kNoMoreTeams = "亲，没有更多推荐球队~~";
     static constexpr const char* kNoMorePlayers = "亲，没有更多推荐球员~~";
+    static constexpr const char* kAllLoaded = "数据已全部加载";
+    static constexpr const char* kSearchAllLoaded = "亲，已加载完全部数据~~";
+    static constexpr const char* kTeamFollowed = "关注球队成功！";
+    static constexpr const char* kPlayerFollowed = "关注球员成功！";
+    static constexpr const char* kTeamsEvent = "37";
+    static constexpr const char* kPlayersEvent = "34";
+    static constexpr const char* kTeamSearchPath = "apis/search/allTeam";
+    static constexpr const char* kPlayerSearchPath = "apis/search/allUser";
+    static constexpr double kRowHeight = 80;
     static constexpr double kHeaderHeight = 50;
     static constexpr double kSearchFirstHeaderHeight = 20;
-    // Fewer recommendations than this have no list of their own.
+    static constexpr int kDiscoverPageSize = 10;
+    static constexpr int kSearchPageSize = 20;
+    // The recommended section shows at most this many; the more link needs more than that.
+    static constexpr std::size_t kRecommendedRows = 3;
     static constexpr std::size_t kMoreThreshold = 4;
+    // The team page for outsiders as this page opens it, and the player page's list context.
+    static constexpr std::int32_t kTeamPageSource = 4;
+    static constexpr std::int32_t kPlayerPageSource = 1;
 
-    // Entry: the page lists teams (YES) or players (NO).
-    bool isTEAM = true;
+    FootBallTeamViewController();
+    ~FootBallTeamViewController() override;
+
+    // Entry: 0 teams; any other value players.
+    int VCtype = 0;
+    bool isTeams() const { return VCtype == 0; }
 
     void viewDidLoad() override;
 
-    // Whether keyword-search results are shown.
-    bool isSearching() const { return searching_; }
-    void setSearching(bool searching);
-    std::size_t recommendedCount() const { return recommended_; }
-    void setRecommendedCount(std::size_t count) { recommended_ = count; }
-    ui::TableView* tableView() const { return table_.get(); }
+    // The address book's mobile numbers as the discover load sends them.
+    static std::string changeToNormalPhoneNumber(const std::vector<kit::Person>& people);
+    // Everyone in the address book; waits on this thread for the access answer.
+    static std::vector<kit::Person> getAllPhoneNumber();
 
+    void getTeamData();
+    void loadMoreData();
+    void searchTeamData();
+    void searchPlayerData();
+    void cancleSearch();
     void moreClick() override;
     void nearByClick() override;
+    void showLogin();
+    void shareTofriend();
+    void setAttention();
+    void canclesetAttention();
+
+    // Page state.
+    const std::shared_ptr<FindTeamListModel>& teamListDataModel() const { return teamListDataModel_; }
+    const std::vector<FindTeamListModel::Row>& dataMarr() const { return dataMarr_; }
+    std::size_t searchResultCount() const;
+    int page() const { return page_; }
+    int searchPage() const { return searchPage_; }
+    const std::string& searchText() const { return searchText_; }
+    bool starSearch() const { return starSearch_; }
+    // Follow requests not yet answered.
+    int followsRunning() const { return followsRunning_; }
+
+    ui::View* searchBackView() const { return searchBackView_.get(); }
+    ui::TextField* searchTextField() const { return searchTextField_.get(); }
+    ui::View* shareBackView() const { return shareBackView_.get(); }
+    ui::TableView* mainTableView() const { return mainTableView_.get(); }
+
+    bool shouldReturn(ui::TextField& field) override;
 
     int numberOfSections(ui::TableView& tableView) override;
     int numberOfRows(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForHeader(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::View> viewForHeader(ui::TableView& tableView, int section) override;
+    void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    void followTeam(const std::string& teamId) override;
+    void returnTeamRowNum(int rowNum) override;
+    void attentionPlayerClick(const std::string& userId) override;
+    void returnRowNum(int rowNum) override;
 
 private:
-    bool searching_ = false;
-    std::size_t recommended_ = 0;
-    std::shared_ptr<ui::TableView> table_;
+    struct Section;
+    const Section& section(int index) const;
+    std::shared_ptr<FootBallTeamViewController> self();
+
+    void creatUI();
+    void creatSearchBar();
+    void creatShareUI();
+    void creatTable();
+    void placeTableBelow(const ui::View& strip);
+    void search();
+    void follow(const std::string& id);
+    void restartDiscover();
+    void reload();
+
+    std::shared_ptr<ModelUser> user_;
+    std::shared_ptr<KivoraProgressHud> hud_;
+    std::shared_ptr<KivoraRequestController> request_;
+    // Follows of this page run one at a time.
+    std::shared_ptr<std::mutex> followLock_ = std::make_shared<std::mutex>();
+    int followsRunning_ = 0;
+    std::shared_ptr<FindTeamListModel> teamListDataModel_ = std::make_shared<FindTeamListModel>();
+    std::vector<FindTeamListModel::Row> dataMarr_;
+    std::vector<std::shared_ptr<ModelSearchTeamInfo>> teamResults_;
+    std::vector<std::shared_ptr<ModelUser>> playerResults_;
+    std::shared_ptr<WrappersSearchTeamInfo> wrapperSteam_;
+    std::shared_ptr<WrappersUser> wrappersuser_;
+    int page_ = 0;
+    int searchPage_ = 0;
+    // Replies of a search that was started again or cancelled are dropped.
+    int searchGeneration_ = 0;
+    std::string searchText_;
+    bool starSearch_ = false;
+    std::string serverResult_;
+
+    std::shared_ptr<ui::View> searchBackView_, shareBackView_;
+    std::shared_ptr<ui::TextField> searchTextField_;
+    std::shared_ptr<ui::TableView> mainTableView_;
+    std::shared_ptr<ui::View> headCell_;
+    base::NotificationCenter::Token followed_, unfollowed_;
 };

@@ -4,7 +4,8 @@
 
 #include "kivora/common/WidgetShots.h"
 #include "kivora/net/NetTestFixture.h"
-#include "kivora/team/FootBallTeamViewController.h"
+#include "kivora/team/FootBallTeamViewControllerTesting.h"
+#include "testing/InputDriver.h"
 #include "testing/NavigationDriver.h"
 #include "testing/UIDriver.h"
 #include "ui/Label.h"
@@ -99,33 +100,12 @@ TEST_F(SectionHeadTest, ADelegateWithoutTheOperationsGetsNothing) {
     SUCCEED();
 }
 
-class FindPageTest : public NetTestFixture {
-protected:
-    void SetUp() override {
-        NetTestFixture::SetUp();
-        window = ui::make<ui::Window>();
-        nav = ui::make<ui::NavigationController>(ui::make<BaseViewController>());
-        nav->navigationBar().setTranslucent(false);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        drain();
-    }
-    void TearDown() override {
-        nav.reset();
-        window.reset();
-        NetTestFixture::TearDown();
-    }
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
-};
+class FindPageTest : public findpage::Fixture {};
 
 TEST_F(FindPageTest, HeadersAreTypedByTheListShownAndFewRecommendationsHaveNoMore) {
     for (bool isTeam : {true, false}) {
-        auto page = std::make_shared<FootBallTeamViewController>();
-        page->isTEAM = isTeam;
-        uitest::push(*nav, page);
-        drain();
-        ui::TableView& table = *page->tableView();
+        open(isTeam);
+        ui::TableView& table = *page->mainTableView();
         auto first = std::dynamic_pointer_cast<TeamSectionHeadTableViewCell>(page->viewForHeader(table, 0));
         auto second = std::dynamic_pointer_cast<TeamSectionHeadTableViewCell>(page->viewForHeader(table, 1));
         ASSERT_TRUE(first && second);
@@ -135,13 +115,14 @@ TEST_F(FindPageTest, HeadersAreTypedByTheListShownAndFewRecommendationsHaveNoMor
         EXPECT_EQ(page->heightForHeader(table, 0), 50);
         EXPECT_EQ(page->heightForHeader(table, 1), 50);
 
-        page->setRecommendedCount(3);
+        // The fixture's answer holds three recommendations.
         page->moreClick();
         EXPECT_NE(uitest::find(*page->view(), isTeam ? FootBallTeamViewController::kNoMoreTeams
                                                        : FootBallTeamViewController::kNoMorePlayers),
                   nullptr);
 
-        page->setSearching(true);
+        page->searchTextField()->setText("青松");
+        ASSERT_TRUE(uitest::pressReturn(*page->searchTextField()));
         auto searchFirst = std::dynamic_pointer_cast<TeamSectionHeadTableViewCell>(page->viewForHeader(table, 0));
         auto searchSecond = std::dynamic_pointer_cast<TeamSectionHeadTableViewCell>(page->viewForHeader(table, 1));
         EXPECT_FALSE(searchFirst->middleLabel()->isHidden() && searchFirst->nameLabel()->isHidden())
@@ -151,9 +132,7 @@ TEST_F(FindPageTest, HeadersAreTypedByTheListShownAndFewRecommendationsHaveNoMor
         EXPECT_TRUE(searchSecond->nameLabel()->isHidden());
         EXPECT_EQ(page->heightForHeader(table, 0), 20);
         EXPECT_EQ(page->heightForHeader(table, 1), 50);
-        nav->popToRootViewController(false);
-        drain();
-        advance(3);
+        close();
     }
 }
 

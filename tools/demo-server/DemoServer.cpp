@@ -137,6 +137,15 @@ const std::vector<Route>& routes() {
             return c.store.searchTeams(c.param("keyword"), c.number("start"),
                                        c.param("count").empty() ? -1 : c.number("count"));
         });
+        // The find page of teams and players.
+        add("POST", "apis/discover/discoverTeam", [](Call& c) {
+            return c.store.discoverTeams(c.viewer, c.number("start"), c.number("count"), c.param("phoneList"));
+        });
+        add("POST", "apis/discover/discoverUser", [](Call& c) {
+            return c.store.discoverUsers(c.viewer, c.number("start"), c.number("count"), c.param("phoneList"));
+        });
+        add("GET", "apis/search/allUser",
+            [](Call& c) { return c.store.searchUsers(c.param("keyword"), c.number("start"), c.number("count")); });
         // The viewer's past matches for the past-match picker, which asks start and start + 10.
         add("GET", "apis/matches/getlist", [](Call& c) {
             return c.store.userMatches(c.viewer, {c.number("start"), c.number("count") - c.number("start"), "1"});

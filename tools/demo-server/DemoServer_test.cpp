@@ -17,7 +17,9 @@
 #include <set>
 
 #include "kivora/common/Encrypto.h"
+#include "kivora/model/DiscoverRecords.h"
 #include "kivora/model/DressesPlayerScoreModel.h"
+#include "kivora/model/WrappersUser.h"
 #include "kivora/model/GroupRecords.h"
 #include "kivora/model/ModelSearchTeamInfo.h"
 #include "kivora/model/ModelTeamPlayer.h"
@@ -1275,4 +1277,28 @@ TEST_F(DemoServerTest, AnOutsiderIsInvitedAppliesWithAReasonAndReachesTheChatPag
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("<title>"), std::string::npos);
+}
+
+TEST_F(DemoServerTest, TheFindPageRecommendsFromTheAddressBookAndPagesTheOthers) {
+    const json teams = call("POST", "apis/discover/discoverTeam", captain, "start=0&count=10&phoneList=13800138005").body;
+    ASSERT_EQ(teams["listRecommend"].size(), 1u) << "the contact's team the viewer is not in";
+    EXPECT_EQ(teams["listRecommend"][0]["teamName"], "海风竞技");
+    EXPECT_EQ(teams["listRecommend"][0]["fromWhere"], "通讯录");
+    EXPECT_TRUE(teams["listNearBy"].empty()) << "the viewer's own teams are left out";
+
+    const json userReply =
+        call("POST", "apis/discover/discoverUser", captain, "start=0&count=10&phoneList=13800138005|10086").body;
+    const auto users = FindTeamListModel::initWithPlayerData(&userReply);
+    ASSERT_EQ(users.RecommendMarr.size(), 1u);
+    EXPECT_EQ(std::get<FindPlayerModel>(users.RecommendMarr[0]).userName, "刘一鸣");
+    EXPECT_EQ(std::get<FindPlayerModel>(users.RecommendMarr[0]).isFollow, 1);
+    EXPECT_EQ(users.NearByMarr.size(), 4u);
+    EXPECT_EQ(call("POST", "apis/discover/discoverUser", captain, "start=2&count=10&phoneList=").body["listNearBy"].size(), 3u);
+    EXPECT_TRUE(call("POST", "apis/discover/discoverUser", captain, "start=10&count=10&phoneList=").body["listNearBy"].empty());
+
+    const auto found = WrappersUser::objectFromJSON(call("GET", "apis/search/allUser", captain + "&keyword=%E6%B5%A9&start=0&count=20").text);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->datas.size(), 2u);
+    EXPECT_EQ(found->datas[0]->userName, "王浩然");
+    EXPECT_EQ(found->datas[1]->userName, "孙浩宇");
 }

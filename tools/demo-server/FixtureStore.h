@@ -93,6 +93,12 @@ public:
     json searchTeams(const std::string& keyword, std::int64_t start, std::int64_t count) const;
     // Finding teams: the teams of the users whose mobile numbers the "|"-joined list holds.
     json teamsOfPhones(const std::string& phoneList) const;
+    // The find page: recommended teams or players (those of the people in `phoneList`, "|"
+    // between numbers, the viewer's own left out) and the others as nearby, `count` from `start`;
+    // and the player search by a part of the name.
+    json discoverTeams(std::int64_t viewer, std::int64_t start, std::int64_t count, const std::string& phoneList) const;
+    json discoverUsers(std::int64_t viewer, std::int64_t start, std::int64_t count, const std::string& phoneList) const;
+    json searchUsers(const std::string& keyword, std::int64_t start, std::int64_t count) const;
 
     json match(std::int64_t matchId, std::int64_t viewer) const;
     // Sets `member`'s state in the match as `actor` asks: themselves, or a captain or manager of

@@ -139,7 +139,11 @@ std::string Finger::choosePhoto(const std::string& name) {
 std::string Finger::type(const std::string& text) {
     auto* input = dynamic_cast<ui::TextInputTarget*>(ui::Responder::firstResponder());
     if (!input) return "no field has the focus (tap one first)";
-    return uitest::type(*input, text) ? "" : "the field refused a keystroke";
+    // "\n" written in the script is the keyboard's return key.
+    std::string keys = text;
+    for (std::size_t at = keys.find("\\n"); at != std::string::npos; at = keys.find("\\n", at + 1))
+        keys.replace(at, 2, "\n");
+    return uitest::type(*input, keys) ? "" : "the field refused a keystroke";
 }
 
 std::string Finger::scroll(const std::string& direction, double points, const std::string& start) {

@@ -276,9 +276,9 @@ const std::vector<Row>& ScreenTable::rows() {
             value("sourceVC", &FindTeamViewController::sourceVC)}),
         row<AllTeamViewController>("AllTeamViewController", {idText("userID", &AllTeamViewController::userID)}),
         row<CreatTeamController>("CreatTeamController", {}),
-        // The find page of teams (isTEAM=true) or players.
+        // The find page of teams (VCtype=0) or players (VCtype=1).
         row<FootBallTeamViewController>("FootBallTeamViewController",
-            {value("isTEAM", &FootBallTeamViewController::isTEAM)}),
+            {value("VCtype", &FootBallTeamViewController::VCtype)}),
         // The team form; an edit takes the team's whole record, read from the server by its id, as
         // the team page hands it over.
         row<NewTeamController>("NewTeamController", {value("isfromcreat", &NewTeamController::isfromcreat),
@@ -344,7 +344,16 @@ const std::vector<Row>& ScreenTable::rows() {
         row<KivraMatchDetailsViewController>("KivraMatchDetailsViewController", {matchRecordById(&KivraMatchDetailsViewController::matchModel),
             value("type", &KivraMatchDetailsViewController::type)}),
         row<KivoraAddGameViewController>("KivoraAddGameViewController", {value("currentViewType", &KivoraAddGameViewController::currentViewType),
-            value("isCaptian", &KivoraAddGameViewController::isCaptian)}),
+            value("isCaptian", &KivoraAddGameViewController::isCaptian),
+            value("choosedMatchID", &KivoraAddGameViewController::choosedMatchID),
+            value("choosedFeildID", &KivoraAddGameViewController::choosedFeildID),
+            value("choosedFeildName", &KivoraAddGameViewController::choosedFeildName),
+            value("choosedOpponentID", &KivoraAddGameViewController::choosedOpponentID),
+            value("choosedOpponnentNname", &KivoraAddGameViewController::choosedOpponnentNname),
+            value("matchDescription", &KivoraAddGameViewController::matchDescription),
+            value("choosedClothDescription", &KivoraAddGameViewController::choosedClothDescription),
+            value("matchTitle", &KivoraAddGameViewController::matchTitle),
+            value("upperMemberLimit", &KivoraAddGameViewController::upperMemberLimit)}),
         // Opened by the game form until then: the time as one word, "2016-03-05T19:00" in the
         // device zone; none, or one that does not read, opens on now.
         {"KivoraDateChooseViewController",
@@ -355,7 +364,7 @@ const std::vector<Row>& ScreenTable::rows() {
                  date, textOr(v, "notificationName", kivora::notification::kChoosedTimeChanged));
          },
          {argument("notificationName", Kind::Text), argument("selectedTime", Kind::Text)}},
-        // Opened by the game form's opponent row until then.
+        // Also reached through the game form's opponent row.
         row<KivoraOpponentChooseViewController>("KivoraOpponentChooseViewController", {}),
         // Nothing in the app opens the final-score page: the simulator does, by its match id.
         row<KivoraRecordScoreViewController>("KivoraRecordScoreViewController", {matchRecordById(&KivoraRecordScoreViewController::model)}),

@@ -4,7 +4,7 @@
 //   user PHONE PASSWORD   sign in before the app starts, as the login screen does
 //   tap TEXT              tap the frontmost view showing TEXT
 //   tap-image NAME        tap the frontmost view showing the bundled image NAME
-//   type TEXT             type TEXT into the focused field
+//   type TEXT             type TEXT into the focused field; "\n" in TEXT presses the return key
 //   scroll DIRECTION [N] [from TEXT]
 //                         drag the screen so it shows what lies down, up, left or right (N points),
 //                         from the view showing TEXT (one word) or else from the screen's middle
