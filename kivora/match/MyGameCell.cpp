@@ -185,14 +185,26 @@ std::string printedNumbers(std::string_view format, std::initializer_list<long l
 std::string printed(const char* format, long long a) { return printedNumbers(format, {a}); }
 std::string printed(const char* format, long long a, long long b) { return printedNumbers(format, {a, b}); }
 
-// Pictures by literal name: the name's text is made once per literal, not for every card (the
-// images themselves stay with the image cache).
+// Pictures by literal name, kept per thread by the literal's address until the image cache is
+// cleared: every card shows a few of the same dozen pictures.
 std::shared_ptr<ui::Image> namedImage(const char* literal) {
-    thread_local std::deque<std::pair<const char*, std::string>> names;
-    for (const auto& [key, name] : names)
-        if (key == literal) return ui::Image::named(name);
-    names.emplace_back(literal, literal);
-    return ui::Image::named(names.back().second);
+    struct Kept {
+        const char* key;
+        std::string name;
+        std::uint64_t generation;
+        std::shared_ptr<ui::Image> image;
+    };
+    thread_local std::deque<Kept> kept;
+    // Read before the lookup: a clear that comes between is seen at the next use.
+    const std::uint64_t generation = ui::Image::namedCacheGeneration();
+    for (Kept& k : kept)
+        if (k.key == literal) {
+            if (k.generation != generation) k.image = ui::Image::named(k.name), k.generation = generation;
+            return k.image;
+        }
+    Kept& k = kept.emplace_back(Kept{literal, literal, generation, nullptr});
+    k.image = ui::Image::named(k.name);
+    return k.image;
 }
 
 // Faces are looked up once per name and size: every card asks for the same dozen, by the same
@@ -209,6 +221,15 @@ const ui::Font& cachedFont(const char* name, double size) {
         if (k.size == size && (k.key == name || k.name == name)) return k.font;
     kept.push_back({name, name, size, widget::font(name, size)});
     return kept.back().font;
+}
+
+// Hands a new view to its parent and keeps a plain pointer: the card's parts are owned by its
+// view tree, so the card holds no second count on each of them.
+template <class T>
+T* adopt(ui::View& parent, std::shared_ptr<T> view) {
+    T* raw = view.get();
+    parent.addSubview(std::move(view));
+    return raw;
 }
 
 void rule(ui::View& parent, const ui::Rect& frame) {
@@ -332,7 +353,7 @@ MyGameCell::MyGameCell(ui::TableViewCellStyle style, std::string reuseIdentifier
 
 std::shared_ptr<MyGameCell> MyGameCell::make(ui::TableViewCellStyle style, const std::string& reuseIdentifier,
                                              std::shared_ptr<ModelMatch> match, Layout layout) {
-    auto cell = std::make_shared<MyGameCell>(style, reuseIdentifier, std::move(match), layout);
+    auto cell = ui::make<MyGameCell>(style, reuseIdentifier, std::move(match), layout);
     cell->build();
     return cell;
 }
@@ -382,15 +403,13 @@ void MyGameCell::onTap(ui::View* view) {
     }));
 }
 
-std::shared_ptr<ui::Label> MyGameCell::addLabel(ui::View& parent, const ui::Rect& frame, double size,
-                                                const std::string& text) {
+ui::Label* MyGameCell::addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text) {
     auto label = ui::make<ui::Label>(frame);
     label->setFont(cachedFont("HelveticaNeue", size));
     label->setTextColor(ui::Color::white());
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setText(text);
-    parent.addSubview(label);
-    return label;
+    return adopt(parent, std::move(label));
 }
 
 void MyGameCell::build() {
@@ -399,11 +418,11 @@ void MyGameCell::build() {
     w_ = widget::screenWidth() - 10;
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     contentView().setBackgroundColor(widget::colors::kBackground);
-    card_ = ui::make<ui::View>(ui::Rect{v.x, v.y, w_, v.height});
-    card_->setBackgroundColor(v.colour);
-    card_->layer().setCornerRadius(v.corner);
-    card_->setClipsToBounds(true);
-    contentView().addSubview(card_);
+    auto card = ui::make<ui::View>(ui::Rect{v.x, v.y, w_, v.height});
+    card->setBackgroundColor(v.colour);
+    card->layer().setCornerRadius(v.corner);
+    card->setClipsToBounds(true);
+    card_ = adopt(contentView(), std::move(card));
     // Read by the builders only: kept on the stack, not in every card.
     const Sides sides = readSides();
     sides_ = &sides;
@@ -415,9 +434,9 @@ void MyGameCell::build() {
 // --- Top areas --------------------------------------------------------------------------------
 
 void MyGameCell::makeTop(double height) {
-    top_ = ui::make<ui::View>(ui::Rect{0, 0, w_, height});
-    top_->setBackgroundColor(onList() ? kListTop : kCard);
-    card_->addSubview(top_);
+    auto top = ui::make<ui::View>(ui::Rect{0, 0, w_, height});
+    top->setBackgroundColor(onList() ? kListTop : kCard);
+    top_ = adopt(*card_, std::move(top));
 }
 
 void MyGameCell::buildTeams(double nameHeight, double nameSize) {
@@ -426,16 +445,16 @@ void MyGameCell::buildTeams(double nameHeight, double nameSize) {
         double x, nameX;
         const std::string& image;
         const std::string& name;
-        std::shared_ptr<ui::ImageView>& icon;
-        std::shared_ptr<ui::Label>& label;
+        ui::ImageView*& icon;
+        ui::Label*& label;
     } teams[] = {{w_ / 6 - 20, 0, s.aImage, s.aName, teamAIcon_, teamAName_},
                  {5 * w_ / 6 - 20, 2 * w_ / 3, s.bImage, s.bName, teamBIcon_, teamBName_}};
     for (const auto& t : teams) {
-        t.icon = ui::make<ui::ImageView>(ui::Rect{t.x, 15, 40, 40});
-        t.icon->layer().setCornerRadius(6);
-        t.icon->setClipsToBounds(true);
-        setImageWithURLString(*t.icon, t.image, namedImage(kLogoPlaceholder));
-        top_->addSubview(t.icon);
+        auto icon = ui::make<ui::ImageView>(ui::Rect{t.x, 15, 40, 40});
+        icon->layer().setCornerRadius(6);
+        icon->setClipsToBounds(true);
+        setImageWithURLString(*icon, t.image, namedImage(kLogoPlaceholder));
+        t.icon = adopt(*top_, std::move(icon));
         t.label = addLabel(*top_, {t.nameX, 60, w_ / 3, nameHeight}, nameSize, t.name);
         t.label->setTextColor(kName);
     }
@@ -444,18 +463,18 @@ void MyGameCell::buildTeams(double nameHeight, double nameSize) {
 bool MyGameCell::buildQuickSignIn(const ui::Rect& frame) {
     const auto& start = model_->matchTime;
     if (!start || !KivoraMatchManager::isMatchInGame(*start, KivoraMatchManager::now())) return false;
-    quickSignIn_ = ui::make<ui::ImageView>(frame);
-    quickSignIn_->setImage(namedImage("icon_quicksignin"));
-    top_->addSubview(quickSignIn_);
+    auto mark = ui::make<ui::ImageView>(frame);
+    mark->setImage(namedImage("icon_quicksignin"));
+    quickSignIn_ = adopt(*top_, std::move(mark));
     return true;
 }
 
 void MyGameCell::buildTypeMark() {
     const char* image = getMatchTypeImage(model_->matchType);
     if (!image) return;
-    typeMark_ = ui::make<ui::ImageView>(ui::Rect{w_ - 32, 2, 30, 30});
-    typeMark_->setImage(namedImage(image));
-    top_->addSubview(typeMark_);
+    auto mark = ui::make<ui::ImageView>(ui::Rect{w_ - 32, 2, 30, 30});
+    mark->setImage(namedImage(image));
+    typeMark_ = adopt(*top_, std::move(mark));
 }
 
 void MyGameCell::buildScore(const ui::Color& colour) {
@@ -481,9 +500,8 @@ void MyGameCell::buildRecordScoreOrNone(double y) {
     if (mayRecord) {
         auto mark = ui::make<ui::ImageView>(frame);
         mark->setImage(namedImage("icon_setscore"));
-        top_->addSubview(mark);
-        recordScore_ = mark;
-        onTap<&MyGameCell::recordScoreClick>(mark.get());
+        recordScore_ = adopt(*top_, std::move(mark));
+        onTap<&MyGameCell::recordScoreClick>(recordScore_);
     } else {
         auto none = addLabel(*top_, frame, 15, "暂无比分");
         none->setTextColor(kName);
@@ -555,11 +573,11 @@ void MyGameCell::buildActivityTop() {
     const bool list = onList();
     makeTop(80);
     if (!buildQuickSignIn({w_ / 2 - 65, 12.5, 55, 55})) {
-        teamAIcon_ = ui::make<ui::ImageView>(ui::Rect{w_ / 2 - 50, 15, 40, 40});
-        teamAIcon_->layer().setCornerRadius(6);
-        teamAIcon_->setClipsToBounds(true);
-        setImageWithURLString(*teamAIcon_, s.aImage, namedImage(kLogoPlaceholder));
-        top_->addSubview(teamAIcon_);
+        auto icon = ui::make<ui::ImageView>(ui::Rect{w_ / 2 - 50, 15, 40, 40});
+        icon->layer().setCornerRadius(6);
+        icon->setClipsToBounds(true);
+        setImageWithURLString(*icon, s.aImage, namedImage(kLogoPlaceholder));
+        teamAIcon_ = adopt(*top_, std::move(icon));
         teamAName_ = addLabel(*top_, {0, 45, w_ / 2 - 10, 35}, 10, s.aName);
         teamAName_->setTextColor(kName);
         teamAName_->setTextAlignment(ui::TextAlignment::Right);
@@ -585,28 +603,25 @@ void MyGameCell::buildActivityTop() {
 
 // --- Sign-up areas ----------------------------------------------------------------------------
 
-std::shared_ptr<ui::View> MyGameCell::makeColumn(double x, double y, double width, double height) {
-    auto column = ui::make<ui::View>(ui::Rect{x, y, width, height});
-    card_->addSubview(column);
-    return column;
+ui::View* MyGameCell::makeColumn(double x, double y, double width, double height) {
+    return adopt(*card_, ui::make<ui::View>(ui::Rect{x, y, width, height}));
 }
 
 void MyGameCell::buildSignColumns(double bandY) {
     const double third = w_ / 3;
     const struct {
         double x;
-        std::shared_ptr<ui::View>& column;
-        std::shared_ptr<ui::View>* holder;
-        std::shared_ptr<ui::Label>& count;
-        std::shared_ptr<ui::Label>& caption;
+        ui::View*& column;
+        ui::View** holder;
+        ui::Label*& count;
+        ui::Label*& caption;
     } columns[] = {{0, pendingView_, nullptr, pendingCount_, pendCaption_},
                    {third, baomingView_, &signHolder_, signedCount_, signUpCaption_},
                    {2 * third, leaveView_, &leaveHolder_, leavedCount_, leaveCaption_}};
     for (const auto& c : columns) {
         if (c.column) continue;
         c.column = makeColumn(c.x, bandY, third, 60);
-        auto holder = ui::make<ui::View>(ui::Rect{0, 9, third, 22});
-        c.column->addSubview(holder);
+        ui::View* holder = adopt(*c.column, ui::make<ui::View>(ui::Rect{0, 9, third, 22}));
         if (c.holder) *c.holder = holder;
         c.count = addLabel(*holder, {0, 0, third, 22}, 21, "");
         c.caption = addLabel(*c.column, {0, 33, third, 20}, 13, "");
@@ -637,17 +652,16 @@ void MyGameCell::setUpMiddleButtonViews() {
     const ui::Rect holderFrame{w_ / 6 - 10, 9, 22, 22};
     const struct {
         double x;
-        std::shared_ptr<ui::View>& column;
-        std::shared_ptr<ui::View>& holder;
-        std::shared_ptr<ui::Label>& count;
-        std::shared_ptr<ui::Label>& caption;
+        ui::View*& column;
+        ui::View*& holder;
+        ui::Label*& count;
+        ui::Label*& caption;
     } columns[] = {{0, leaveView_, leaveHolder_, leavedCount_, leaveCaption_},
                    {third, baomingView_, signHolder_, signedCount_, signUpCaption_}};
     for (const auto& c : columns) {
         if (c.column) continue;
         c.column = makeColumn(c.x, bandY, third, bandHeight);
-        c.holder = ui::make<ui::View>(holderFrame);
-        c.column->addSubview(c.holder);
+        c.holder = adopt(*c.column, ui::make<ui::View>(holderFrame));
         // Centred on the holder and as wide as the column, so two-digit counts fit.
         c.count = addLabel(*c.holder, {11 - third / 2, 0, third, 22}, 21, "");
         c.count->setFont(cachedFont("HelveticaNeue-Thin", 21));
@@ -657,7 +671,7 @@ void MyGameCell::setUpMiddleButtonViews() {
         shareView_ = makeColumn(2 * third, bandY, third, bandHeight);
         auto icon = ui::make<ui::ImageView>(holderFrame);
         icon->setImage(namedImage("icon_share_gray"));
-        shareView_->addSubview(icon);
+        shareView_->addSubview(std::move(icon));
         shareCaption_ = addLabel(*shareView_, {0, 36, third, 20}, 13, "邀请");
     }
     const double screenW = w_ + 10;
@@ -669,20 +683,18 @@ void MyGameCell::setUpMiddleButtonViews() {
 void MyGameCell::buildInviteBand(double y) {
     if (shareView_) return;
     rule(*card_, {0, y - 0.5, w_, 0.5});
-    auto band = ui::make<ui::View>(ui::Rect{0, y, w_, 42});
-    card_->addSubview(band);
+    ui::View* band = adopt(*card_, ui::make<ui::View>(ui::Rect{0, y, w_, 42}));
     shareCaption_ = addLabel(*band, {15, 0, 80, 42}, 13, "邀请队友");
     shareCaption_->setTextAlignment(ui::TextAlignment::Left);
     // Lies over the whole band, the label included, so a tap anywhere invites.
-    shareView_ = ui::make<ui::View>(ui::Rect{0, 0, w_, 42});
-    band->addSubview(shareView_);
+    shareView_ = adopt(*band, ui::make<ui::View>(ui::Rect{0, 0, w_, 42}));
     auto channels = addLabel(*shareView_, {w_ - 90, 0, 60, 42}, 13, "微信／QQ");
     channels->setTextColor(kGreyText);
     channels->setTextAlignment(ui::TextAlignment::Left);
     auto arrow = ui::make<ui::ImageView>(ui::Rect{w_ - 28, 15, 7, 12});
     arrow->setImage(namedImage("arrow-left7"));
     arrow->setTransform(ui::AffineTransform::rotation(std::numbers::pi));
-    shareView_->addSubview(arrow);
+    shareView_->addSubview(std::move(arrow));
 }
 
 void MyGameCell::applySignArea(bool redraw) {
@@ -702,9 +714,9 @@ void MyGameCell::applySignArea(bool redraw) {
     // sign-ups, which the home page patches.
     const std::string signCount = onList() ? printed("%lld", m.playerCount)
                                            : signUpCountText(m, redraw || area_ == Area::MainPageGame);
-    paint(pendingCount_.get(), pendCaption_.get(), printed("%lld", m.pendingCount), c.pend, c.pendOn);
-    paint(signedCount_.get(), signUpCaption_.get(), signCount, c.sign, c.signOn);
-    paint(leavedCount_.get(), leaveCaption_.get(), printed("%lld", m.leaveCount), c.leave, c.leaveOn);
+    paint(pendingCount_, pendCaption_, printed("%lld", m.pendingCount), c.pend, c.pendOn);
+    paint(signedCount_, signUpCaption_, signCount, c.sign, c.signOn);
+    paint(leavedCount_, leaveCaption_, printed("%lld", m.leaveCount), c.leave, c.leaveOn);
 }
 
 void MyGameCell::updateMainPageSignButton() { applySignArea(true); }
@@ -713,8 +725,7 @@ void MyGameCell::updateMainPageSignButton() { applySignArea(true); }
 
 void MyGameCell::setUpMainPageHistoryGameInfoViews() {
     const ModelMatch& m = *model_;
-    auto band = ui::make<ui::View>(ui::Rect{0, 95, w_, 55});
-    card_->addSubview(band);
+    ui::View* band = adopt(*card_, ui::make<ui::View>(ui::Rect{0, 95, w_, 55}));
     auto caption = addLabel(*band, {15, 15, 100, 15}, 13, "出勤／报名");
     caption->setTextAlignment(ui::TextAlignment::Left);
     auto figures = addLabel(*band, {w_ - 85, 15, 70, 15}, 13, printed("%lld/%lld", m.attendCount, m.signUpCount));
@@ -724,16 +735,15 @@ void MyGameCell::setUpMainPageHistoryGameInfoViews() {
     rule(*band, {0, 54.5, w_, 0.5});
 
     const double half = w_ / 2;
-    postTweetView_ = ui::make<ui::View>(ui::Rect{0, 150, half, 45});
-    commentView_ = ui::make<ui::View>(ui::Rect{half, 150, half, 45});
+    postTweetView_ = adopt(*card_, ui::make<ui::View>(ui::Rect{0, 150, half, 45}));
+    commentView_ = adopt(*card_, ui::make<ui::View>(ui::Rect{half, 150, half, 45}));
     const struct {
-        std::shared_ptr<ui::View>& view;
+        ui::View* view;
         const char* caption;
         std::int64_t count;
         double rightGap;
     } halves[] = {{postTweetView_, "发动态", m.newsRelativeCount, 10}, {commentView_, "写球评", m.matchCommentCount, 15}};
     for (const auto& h : halves) {
-        card_->addSubview(h.view);
         auto name = addLabel(*h.view, {15, 0, 60, 45}, 13, h.caption);
         name->setTextAlignment(ui::TextAlignment::Left);
         auto count = addLabel(*h.view, {half - h.rightGap - 60, 0, 60, 45}, 13, printed("%lld", h.count));
@@ -751,7 +761,7 @@ void MyGameCell::buildPastFigures(double top) {
         const char* icon;
         const char* caption;
         std::string figure;
-        std::shared_ptr<ui::Label>& label;
+        ui::Label*& label;
         const char* unit;
         double unitRight;
     } sides[] = {
@@ -762,7 +772,7 @@ void MyGameCell::buildPastFigures(double top) {
     for (const auto& s : sides) {
         auto icon = ui::make<ui::ImageView>(ui::Rect{s.x + 10, top + 7, 10, 10});
         icon->setImage(namedImage(s.icon));
-        card_->addSubview(icon);
+        card_->addSubview(std::move(icon));
         auto caption = addLabel(*card_, {s.x + 25, top + 5, half - 30, 14}, 12, s.caption);
         caption->setTextColor(kFigureCaption);
         caption->setTextAlignment(ui::TextAlignment::Left);
@@ -799,25 +809,25 @@ void MyGameCell::setBottomPortratLine() {
 // --- Taps -------------------------------------------------------------------------------------
 
 void MyGameCell::setMainPageCurrentGameCellSubViewGestureRecognizer() {
-    onTap<&MyGameCell::curretnGengYiClick>(top_.get());
-    onTap<&MyGameCell::pendingClicked>(pendingView_.get());
-    onTap<&MyGameCell::baoMingClick>(baomingView_.get());
-    onTap<&MyGameCell::leaveClicked>(leaveView_.get());
-    onTap<&MyGameCell::shareClicked>(shareView_.get());
+    onTap<&MyGameCell::curretnGengYiClick>(top_);
+    onTap<&MyGameCell::pendingClicked>(pendingView_);
+    onTap<&MyGameCell::baoMingClick>(baomingView_);
+    onTap<&MyGameCell::leaveClicked>(leaveView_);
+    onTap<&MyGameCell::shareClicked>(shareView_);
 }
 
 // The undecided column of a list activity row takes no tap.
 void MyGameCell::setCurrentGameCellSubViewGestureRecognizer() {
-    onTap<&MyGameCell::curretnGengYiClick>(top_.get());
-    onTap<&MyGameCell::baoMingClick>(baomingView_.get());
-    onTap<&MyGameCell::leaveClicked>(leaveView_.get());
-    onTap<&MyGameCell::shareClicked>(shareView_.get());
+    onTap<&MyGameCell::curretnGengYiClick>(top_);
+    onTap<&MyGameCell::baoMingClick>(baomingView_);
+    onTap<&MyGameCell::leaveClicked>(leaveView_);
+    onTap<&MyGameCell::shareClicked>(shareView_);
 }
 
 void MyGameCell::setUpHistoryGameCellSubViewGestureReconizer() {
-    onTap<&MyGameCell::historyGengYiClick>(top_.get());
-    onTap<&MyGameCell::dynamicCliecked>(postTweetView_.get());
-    onTap<&MyGameCell::writeCommentClicked>(commentView_.get());
+    onTap<&MyGameCell::historyGengYiClick>(top_);
+    onTap<&MyGameCell::dynamicCliecked>(postTweetView_);
+    onTap<&MyGameCell::writeCommentClicked>(commentView_);
 }
 
 void MyGameCell::curretnGengYiClick() {

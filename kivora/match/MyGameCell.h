@@ -57,36 +57,36 @@ public:
     void updateMainPageSignButton();
 
     // The tappable areas; those a variant lacks are nullptr.
-    ui::View* topArea() const { return top_.get(); }
-    ui::View* pendingView() const { return pendingView_.get(); }
-    ui::View* baomingView() const { return baomingView_.get(); }
-    ui::View* leaveView() const { return leaveView_.get(); }
-    ui::View* shareButtonView() const { return shareView_.get(); }
-    ui::View* recordeScoreImageView() const { return recordScore_.get(); }
-    ui::View* postTweetView() const { return postTweetView_.get(); }
-    ui::View* writeCommentView() const { return commentView_.get(); }
+    ui::View* topArea() const { return top_; }
+    ui::View* pendingView() const { return pendingView_; }
+    ui::View* baomingView() const { return baomingView_; }
+    ui::View* leaveView() const { return leaveView_; }
+    ui::View* shareButtonView() const { return shareView_; }
+    ui::View* recordeScoreImageView() const { return recordScore_; }
+    ui::View* postTweetView() const { return postTweetView_; }
+    ui::View* writeCommentView() const { return commentView_; }
     // Counts and captions of the columns; signedLabel and leftDayLabel also hold a past match's
     // sign-ups and attendance rate.
-    ui::Label* pendingLabel() const { return pendingCount_.get(); }
-    ui::Label* signedLabel() const { return signedCount_.get(); }
-    ui::Label* leavedLabel() const { return leavedCount_.get(); }
-    ui::Label* leftDayLabel() const { return leftDay_.get(); }
-    ui::Label* pendLabel() const { return pendCaption_.get(); }
-    ui::Label* signUpLabel() const { return signUpCaption_.get(); }
-    ui::Label* leaveLabel() const { return leaveCaption_.get(); }
-    ui::Label* shareLabel() const { return shareCaption_.get(); }
-    ui::View* signNumBackView() const { return signHolder_.get(); }
-    ui::View* leaveNumBackView() const { return leaveHolder_.get(); }
+    ui::Label* pendingLabel() const { return pendingCount_; }
+    ui::Label* signedLabel() const { return signedCount_; }
+    ui::Label* leavedLabel() const { return leavedCount_; }
+    ui::Label* leftDayLabel() const { return leftDay_; }
+    ui::Label* pendLabel() const { return pendCaption_; }
+    ui::Label* signUpLabel() const { return signUpCaption_; }
+    ui::Label* leaveLabel() const { return leaveCaption_; }
+    ui::Label* shareLabel() const { return shareCaption_; }
+    ui::View* signNumBackView() const { return signHolder_; }
+    ui::View* leaveNumBackView() const { return leaveHolder_; }
     // The top area's parts.
-    ui::ImageView* t_1_icon() const { return teamAIcon_.get(); }
-    ui::ImageView* t_2_icon() const { return teamBIcon_.get(); }
-    ui::Label* t_1_name() const { return teamAName_.get(); }
-    ui::Label* t_2_name() const { return teamBName_.get(); }
-    ui::Label* time() const { return time_.get(); }
-    ui::Label* palce() const { return palce_.get(); }
-    ui::ImageView* quickSignInView() const { return quickSignIn_.get(); }
-    ui::ImageView* typeMarkView() const { return typeMark_.get(); }
-    ui::View* backView() const { return card_.get(); }
+    ui::ImageView* t_1_icon() const { return teamAIcon_; }
+    ui::ImageView* t_2_icon() const { return teamBIcon_; }
+    ui::Label* t_1_name() const { return teamAName_; }
+    ui::Label* t_2_name() const { return teamBName_; }
+    ui::Label* time() const { return time_; }
+    ui::Label* palce() const { return palce_; }
+    ui::ImageView* quickSignInView() const { return quickSignIn_; }
+    ui::ImageView* typeMarkView() const { return typeMark_; }
+    ui::View* backView() const { return card_; }
 
     MyGameCell(ui::TableViewCellStyle style, std::string reuseIdentifier, std::shared_ptr<ModelMatch> match,
                Layout layout);
@@ -142,8 +142,8 @@ private:
     void buildInviteBand(double y);
     void buildPastFigures(double top);
     void applySignArea(bool redraw);
-    std::shared_ptr<ui::View> makeColumn(double x, double y, double width, double height);
-    std::shared_ptr<ui::Label> addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text);
+    ui::View* makeColumn(double x, double y, double width, double height);
+    ui::Label* addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text);
     template <void (MyGameCell::*Method)()>
     void onTap(ui::View* view);
 
@@ -166,12 +166,13 @@ private:
     std::weak_ptr<MyGameCellDelegate> delegate_;
     std::weak_ptr<MyGameCell> weakSelf_;  // what the taps hold
     double w_ = 0;
-    std::shared_ptr<ui::View> card_, top_;
-    std::shared_ptr<ui::ImageView> teamAIcon_, teamBIcon_, quickSignIn_, typeMark_;
-    std::shared_ptr<ui::Label> teamAName_, teamBName_, time_, palce_;
-    std::shared_ptr<ui::View> pendingView_, baomingView_, leaveView_, shareView_;
-    std::shared_ptr<ui::View> recordScore_, postTweetView_, commentView_;
-    std::shared_ptr<ui::View> signHolder_, leaveHolder_;
-    std::shared_ptr<ui::Label> pendingCount_, signedCount_, leavedCount_, leftDay_;
-    std::shared_ptr<ui::Label> pendCaption_, signUpCaption_, leaveCaption_, shareCaption_;
+    // The card's parts, owned by its view tree under the content view; null where a variant lacks one.
+    ui::View *card_ = nullptr, *top_ = nullptr;
+    ui::ImageView *teamAIcon_ = nullptr, *teamBIcon_ = nullptr, *quickSignIn_ = nullptr, *typeMark_ = nullptr;
+    ui::Label *teamAName_ = nullptr, *teamBName_ = nullptr, *time_ = nullptr, *palce_ = nullptr;
+    ui::View *pendingView_ = nullptr, *baomingView_ = nullptr, *leaveView_ = nullptr, *shareView_ = nullptr;
+    ui::View *recordScore_ = nullptr, *postTweetView_ = nullptr, *commentView_ = nullptr;
+    ui::View *signHolder_ = nullptr, *leaveHolder_ = nullptr;
+    ui::Label *pendingCount_ = nullptr, *signedCount_ = nullptr, *leavedCount_ = nullptr, *leftDay_ = nullptr;
+    ui::Label *pendCaption_ = nullptr, *signUpCaption_ = nullptr, *leaveCaption_ = nullptr, *shareCaption_ = nullptr;
 };

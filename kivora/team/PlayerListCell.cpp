@@ -1,6 +1,7 @@
 #include "kivora/team/PlayerListCell.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -33,10 +34,11 @@ constexpr double kColumnWidth = 50;
 constexpr double kColumnHeight = 25;
 constexpr double kColumnTop = 20;
 
+// "%lld" without the formatter: rows write a few numbers each.
 std::string number(std::int64_t value) {
-    char out[32];
-    std::snprintf(out, sizeof out, "%lld", static_cast<long long>(value));
-    return out;
+    char out[24];
+    const auto end = std::to_chars(out, out + sizeof out, value).ptr;
+    return std::string(out, end);
 }
 
 // numerator / denominator × 100, capped at 100; nothing for a zero denominator.

@@ -1,5 +1,7 @@
 #include "ui/EditableText.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -9,8 +11,14 @@ bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 }  // namespace
 
 void EditableText::setText(const std::string& text) {
-    text_ = base::toUtf8(base::toUtf16(text));
-    length_ = base::utf16Length(text_);
+    // Plain ASCII is valid as it stands and one unit a character: no round trip to clean it.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        text_ = text;
+        length_ = text_.size();
+    } else {
+        text_ = base::toUtf8(base::toUtf16(text));
+        length_ = base::utf16Length(text_);
+    }
     selection_ = {length_, 0};
     marked_.reset();
 }

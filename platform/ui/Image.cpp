@@ -105,11 +105,18 @@ void Image::setPreferredScale(double scale) {
 
 double Image::preferredScale() { return gPreferredScale; }
 
+namespace {
+std::atomic<std::uint64_t> gNamedGeneration{0};
+}  // namespace
+
 void Image::clearNamedCache() {
     auto& cache = namedCache();
     std::lock_guard lock(cache.mutex);
     cache.images.clear();
+    gNamedGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
+
+std::uint64_t Image::namedCacheGeneration() { return gNamedGeneration.load(std::memory_order_acquire); }
 
 std::vector<std::string> Image::missingNames() {
     auto& cache = namedCache();

@@ -29,6 +29,8 @@ public:
     static std::shared_ptr<Image> named(const std::string& name);
     // Forgets the images named() has loaded (tests that change the screen scale).
     static void clearNamedCache();
+    // Moves on each time clearNamedCache() runs: a caller may keep what named() gave while it stays.
+    static std::uint64_t namedCacheGeneration();
     // The well-formed names named() found no file for, sorted, since the process started: each
     // is a row missing from the picture table (tools/icons/images.txt).
     static std::vector<std::string> missingNames();

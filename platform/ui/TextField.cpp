@@ -43,23 +43,45 @@ void TextField::setEnabled(bool enabled) {
 void TextField::build() {
     setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
     textLabel_ = make<Label>();
-    placeholderLabel_ = make<Label>();
-    for (auto* label : {textLabel_.get(), placeholderLabel_.get()}) {
-        label->setUserInteractionEnabled(false);
-        label->setNumberOfLines(1);
-        label->setLineBreakMode(LineBreakMode::Clip);
-    }
-    placeholderLabel_->setTextColor(kPlaceholderColor);
-    addSubview(placeholderLabel_);
+    prepareInnerLabel(*textLabel_);
     addSubview(textLabel_);
-    clearButton_ = make<Button>(ButtonType::Custom);
-    clearButton_->setTitle(std::string("\u2715"), ControlState::Normal);
-    clearButton_->setTitleColor(Color::grey(0.55), ControlState::Normal);
-    // The field owns the button, so the button never outlives the pointer it calls back.
-    clearButton_->addTarget([this](Control&) { clearPressed(); }, ControlEvents::TouchUpInside);
-    addSubview(clearButton_);
     refresh();
 }
+
+void TextField::prepareInnerLabel(Label& label) {
+    label.setUserInteractionEnabled(false);
+    label.setNumberOfLines(1);
+    label.setLineBreakMode(LineBreakMode::Clip);
+}
+
+// The placeholder and the clear button are made when first needed: most fields (a row's number,
+// a form's value) never show one of them, and each costs a few views to build and lay out.
+Label& TextField::ensurePlaceholderLabel() {
+    if (!placeholderLabel_) {
+        placeholderLabel_ = make<Label>();
+        prepareInnerLabel(*placeholderLabel_);
+        placeholderLabel_->setTextColor(kPlaceholderColor);
+        placeholderLabel_->setFrame(textLabel_->frame());
+        insertSubviewBelow(placeholderLabel_, textLabel_.get());
+    }
+    return *placeholderLabel_;
+}
+
+Button& TextField::ensureClearButton() {
+    if (!clearButton_) {
+        clearButton_ = make<Button>(ButtonType::Custom);
+        clearButton_->setTitle(std::string("\u2715"), ControlState::Normal);
+        clearButton_->setTitleColor(Color::grey(0.55), ControlState::Normal);
+        // The field owns the button, so the button never outlives the pointer it calls back.
+        clearButton_->addTarget([this](Control&) { clearPressed(); }, ControlEvents::TouchUpInside);
+        clearButton_->setFrame(clearButtonRectForBounds(bounds()));
+        clearButton_->setHidden(!isClearButtonShown());
+        insertSubviewAbove(clearButton_, textLabel_.get());
+    }
+    return *clearButton_;
+}
+
+Button* TextField::clearButton() const { return &const_cast<TextField*>(this)->ensureClearButton(); }
 
 void TextField::setText(const std::string& text) {
     if (text == buffer_.text()) return;
@@ -80,22 +102,27 @@ void TextField::setAttributedPlaceholder(const AttributedString& placeholder) {
     refresh();
 }
 
+// The look's setters touch only the parts they change: rows set several of them on every field.
 void TextField::setFont(const Font& font) {
     if (font == font_) return;
     font_ = font;
-    refresh();
+    textLabel_->setFont(font_);
+    if (placeholderLabel_) placeholderLabel_->setFont(font_);
+    setNeedsLayout();
 }
 
 void TextField::setTextColor(const Color& color) {
     if (color == textColor_) return;
     textColor_ = color;
-    refresh();
+    textLabel_->setTextColor(textColor_);
 }
 
 void TextField::setTextAlignment(TextAlignment alignment) {
     if (alignment == alignment_) return;
     alignment_ = alignment;
-    refresh();
+    textLabel_->setTextAlignment(alignment_);
+    if (placeholderLabel_) placeholderLabel_->setTextAlignment(alignment_);
+    setNeedsLayout();
 }
 
 bool TextField::adjustsFontSizeToFitWidth() const { return textLabel_->adjustsFontSizeToFitWidth(); }
@@ -206,9 +233,11 @@ void TextField::layoutSubviews() {
     const Rect b = bounds();
     const Rect textRect = textRectForBounds(b);
     textLabel_->setFrame(textRect);
-    placeholderLabel_->setFrame(textRect);
-    clearButton_->setFrame(clearButtonRectForBounds(b));
-    clearButton_->setHidden(!isClearButtonShown());
+    if (placeholderLabel_) placeholderLabel_->setFrame(textRect);
+    if (clearButton_) {
+        clearButton_->setFrame(clearButtonRectForBounds(b));
+        clearButton_->setHidden(!isClearButtonShown());
+    }
     if (leftView_) {
         leftView_->setFrame(leftViewRectForBounds(b));
         leftView_->setHidden(!isLeftViewShown());
@@ -229,12 +258,15 @@ void TextField::refresh() {
     textLabel_->setTextColor(textColor_);
     textLabel_->setTextAlignment(alignment_);
     textLabel_->setText(secure_ ? bulletsFor(buffer_.text()) : buffer_.text());
-    placeholderLabel_->setFont(font_);
-    placeholderLabel_->setTextAlignment(alignment_);
-    if (attributedPlaceholder_) placeholderLabel_->setAttributedText(placeholder_);
-    else placeholderLabel_->setText(placeholder_.string());
-    placeholderLabel_->setHidden(!isPlaceholderShown());
-    clearButton_->setHidden(!isClearButtonShown());
+    if (placeholderLabel_ || !placeholder_.empty()) {
+        Label& placeholder = ensurePlaceholderLabel();
+        placeholder.setFont(font_);
+        placeholder.setTextAlignment(alignment_);
+        if (attributedPlaceholder_) placeholder.setAttributedText(placeholder_);
+        else placeholder.setText(placeholder_.string());
+        placeholder.setHidden(!isPlaceholderShown());
+    }
+    if (clearButton_ || isClearButtonShown()) ensureClearButton().setHidden(!isClearButtonShown());
     setNeedsLayout();
 }
 

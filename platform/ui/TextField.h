@@ -98,7 +98,8 @@ public:
     bool isClearButtonShown() const;
     bool isLeftViewShown() const;
     bool isRightViewShown() const;
-    Button* clearButton() const { return clearButton_.get(); }
+    // Made on first use when it has not shown yet.
+    Button* clearButton() const;
     // What is drawn: the text, bullets for secure entry.
     const std::string& displayedText() const;
     bool isPlaceholderShown() const;
@@ -138,6 +139,9 @@ protected:
 
 private:
     void build();
+    static void prepareInnerLabel(Label& label);
+    Label& ensurePlaceholderLabel();
+    Button& ensureClearButton();
     std::shared_ptr<TextFieldDelegate> lockedDelegate() const { return delegate_.lock(); }
     bool askChange(base::Utf16Range range, const std::string& replacement);
     void textChangedByInput();

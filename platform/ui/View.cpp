@@ -342,6 +342,8 @@ void View::insertSubviewAt(std::shared_ptr<View> view, std::size_t index) {
     }
     Window* oldWindow = view->window();
     Window* newWindow = window();
+    // The subtree hears of a tint change only when the colour it inherits really changes.
+    const std::optional<Color> tintBefore = view->tintColor_ ? std::nullopt : std::optional(view->tintColor());
     view->willMoveToSuperview(this);
     if (oldWindow != newWindow) view->notifyWindowChange(newWindow, true);
     if (View* old = view->superview_) {
@@ -357,7 +359,7 @@ void View::insertSubviewAt(std::shared_ptr<View> view, std::size_t index) {
     placeLayerOf(index);
     view->didMoveToSuperview();
     if (oldWindow != newWindow) view->notifyWindowChange(newWindow, false);
-    if (!view->tintColor_) view->notifyTintChange();
+    if (!view->tintColor_ && (!tintBefore || view->tintColor() != *tintBefore)) view->notifyTintChange();
     didAddSubview(view.get());
     // The parent's pass reaches the child and what it holds: its root is found at the pass.
     setNeedsLayout();
@@ -372,6 +374,7 @@ void View::removeFromSuperview() {
     if (auto* focused = dynamic_cast<View*>(Responder::firstResponder()); focused && focused->isDescendantOf(this))
         endEditing(true);
     Window* oldWindow = window();
+    const Color tintBefore = tintColor();
     willMoveToSuperview(nullptr);
     if (oldWindow) notifyWindowChange(nullptr, true);
     parent->willRemoveSubview(this);
@@ -382,7 +385,7 @@ void View::removeFromSuperview() {
     if (subtreeNeedsLayout_) scheduleLayout(*this);
     didMoveToSuperview();
     if (oldWindow) notifyWindowChange(nullptr, false);
-    if (!tintColor_) notifyTintChange();
+    if (!tintColor_ && tintColor() != tintBefore) notifyTintChange();
 }
 
 void View::bringSubviewToFront(const View* view) {
