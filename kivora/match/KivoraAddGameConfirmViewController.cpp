@@ -7,10 +7,12 @@
 #include "kivora/common/KivoraScrollView.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/match/KivoraEventDetailView.h"
+#include "kivora/match/KivoraGroupNoticePanel.h"
 #include "kivora/match/KivoraShareApplicationView.h"
 #include "kivora/model/ModelMatch.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/ModelTeam.h"
+#include "kivora/model/ModelUser.h"
 #include "kivora/net/KivoraRequestController.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -189,7 +191,14 @@ void Page::share(Target target) {
 
 void Page::shareToWechatFiend() { share(Target::WechatFriend); }
 void Page::shareToQQFriend() { share(Target::QQFriend); }
-void Page::shareToWechatMoment() {}
+void Page::shareToWechatMoment() {
+    // The rights follow the stored session and team A, not the form's captain flag.
+    const std::int64_t teamA = match->teamTeamAInstance ? match->teamTeamAInstance->teamId : match->teamA;
+    if (!groupNotice_)
+        groupNotice_ = KivoraGroupNoticePanel::make(std::static_pointer_cast<Page>(shared_from_this()), requestController_,
+                                                    teamA, match->matchId, KivoraGroupNoticePanel::kConfirmPageTags);
+    groupNotice_->open(ModelUser::shareUser()->isCaptainOrAdminOfTeam(match->teamA));
+}
 
 void Page::editGameButtonClicked() {
     if (auto* nav = navigationController()) nav->popViewController(true);

@@ -12,6 +12,7 @@
 #include "kivora/match/KivoraShareApplicationViewProtocol.h"
 
 class KivoraEventDetailView;
+class KivoraGroupNoticePanel;
 class KivoraRequestController;
 class KivoraScrollView;
 class KivoraShareApplicationView;
@@ -51,11 +52,13 @@ public:
     KivoraEventDetailView* headerView() const { return headerView_.get(); }
     KivoraShareApplicationView* shareView() const { return shareView_.get(); }
     ui::Button* editButton() const { return editButton_.get(); }
+    // Made on the first tap of the text-message button.
+    KivoraGroupNoticePanel* groupNotice() const { return groupNotice_.get(); }
 
     void viewDidLoad() override;
 
     void shareToWechatFiend() override;
-    // The text-message button; its group notice is not here yet, so it does nothing.
+    // The text-message button: the group notice, for a captain or administrator of team A.
     void shareToWechatMoment() override;
     void shareToQQFriend() override;
     // "返回修改": back to the form.
@@ -78,4 +81,5 @@ private:
     std::shared_ptr<KivoraShareApplicationView> shareView_;
     std::shared_ptr<ui::View> bottomBar_;
     std::shared_ptr<ui::Button> editButton_;
+    std::shared_ptr<KivoraGroupNoticePanel> groupNotice_;
 };

@@ -50,6 +50,6 @@ void createNewGroupCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const double w = widget::screenWidth();
     avatar_->setFrame({15, 10, 30, 30});
-    name_->setFrame({55, 15, w - 130, 20});
+    name_->setFrame({55, 10, w - 20 - 110, 30});
     tick_->setFrame({w - 53, 16, 18, 18});
 }

@@ -52,7 +52,7 @@ void editMemberCell::newConfig(const std::shared_ptr<PlayerListModel>& member) {
 
 void editMemberCell::show(const std::shared_ptr<PlayerListModel>& member, bool isNew) {
     member_ = member;
-    isNew_ = isNew;
+    memberType_ = isNew ? kNewMember : kGroupMember;
     setImageWithURLString(*avatar_, member ? member->userImage : std::string(), ui::Image::named(kPlaceholderImage));
     name_->setText(member ? member->userName : std::string());
 }
@@ -62,14 +62,14 @@ void editMemberCell::deleteClicked() {
     if (!owner || !member_) return;
     // The owner may redraw the list and so reuse this row: report a record it keeps alive.
     auto member = member_;
-    if (isNew_) owner->deleteNewMember(member);
-    else owner->deleteEditMember(member);
+    if (memberType_ == kGroupMember) owner->deleteEditMember(member);
+    else owner->deleteNewMember(member);
 }
 
 void editMemberCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const double w = widget::screenWidth();
     avatar_->setFrame({15, 10, 30, 30});
-    name_->setFrame({55, 15, w - 110, 20});
-    delete_->setFrame({w - 50, 2.5, 50, 45});
+    name_->setFrame({55, 10, w - 110, 30});
+    delete_->setFrame({w - 50, 0, 50, 45});
 }

@@ -21,6 +21,9 @@ public:
     static constexpr double kHeight = 50;
     static constexpr const char* kDeleteTitle = "删除";
     static constexpr const char* kPlaceholderImage = "icon_empty_team";
+    // memberType after config and after newConfig.
+    static constexpr int kGroupMember = 1;
+    static constexpr int kNewMember = 2;
 
     editMemberCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
     static std::shared_ptr<editMemberCell> cellWithTableView(ui::TableView& tableView,
@@ -33,6 +36,7 @@ public:
     void setDelegate(std::weak_ptr<deleteCellDelegate> delegate) { delegate_ = std::move(delegate); }
 
     const std::shared_ptr<PlayerListModel>& member() const { return member_; }
+    int memberType() const { return memberType_; }
     ui::ImageView& avatarImageView() const { return *avatar_; }
     ui::Label& nameLabel() const { return *name_; }
     ui::Button& deleteButton() const { return *delete_; }
@@ -43,7 +47,7 @@ private:
     void show(const std::shared_ptr<PlayerListModel>& member, bool isNew);
     void deleteClicked();
 
-    bool isNew_ = false;
+    int memberType_ = 0;
     std::shared_ptr<PlayerListModel> member_;
     std::weak_ptr<deleteCellDelegate> delegate_;
     std::shared_ptr<ui::ImageView> avatar_;

@@ -260,6 +260,10 @@ const std::vector<Route>& routes() {
         });
         add("POST", "apis/team/group/delete", [](Call& c) { return c.store.deleteGroup(c.viewer, c.number("groupId")); });
         add("GET", "apis/team/getLivenessByTeamId", [](Call& c) { return c.store.liveness(c.number("teamId")); });
+        // The group text-message notice.
+        add("POST", "apis/team/sendMessage", [](Call& c) {
+            return c.store.sendGroupMessage(c.viewer, c.number("teamId"), c.number("groupId"), c.param("userIds"));
+        });
         // Finding teams: the contacts tab's teams.
         add("POST", "apis/search/team", [](Call& c) { return c.store.teamsOfPhones(c.param("phoneList")); });
         return r;

@@ -1103,6 +1103,29 @@ TEST_F(DemoServerTest, GroupsAreListedChangedAndDeletedByTheTeamsManagers) {
     EXPECT_EQ(list["datas"][1]["groupItems"][0]["usersId"], 1004);
 }
 
+TEST_F(DemoServerTest, AGroupMessageUsesTheTeamsQuotaKeptInMemory) {
+    const auto quota = [&] {
+        return call("GET", "apis/team/group/list", captain + "&teamId=1&matchId=501").body["messageCount"];
+    };
+    EXPECT_EQ(quota(), 100);
+    const struct {
+        std::string form;
+        int status, left;
+    } sends[] = {
+        {member + "&teamId=1&matchId=501&groupId=11&userIds=1002", -1, 100},   // not a manager
+        {captain + "&teamId=1&matchId=501&groupId=99&userIds=1002", -1, 100},  // no such group
+        {captain + "&teamId=1&matchId=501&groupId=11&userIds=1005", -1, 100},  // not in the group
+        {captain + "&teamId=1&matchId=501&groupId=11&userIds=1002,1003,1002", 1, 98},
+        {captain + "&teamId=1&matchId=501&groupId=-1&userIds=1001", 1, 97},
+    };
+    for (const auto& c : sends) {
+        const auto reply = call("POST", "apis/team/sendMessage", "", c.form).body;
+        EXPECT_EQ(reply["status"], c.status) << c.form;
+        if (c.status == 1) EXPECT_EQ(reply["data"], c.left);
+        EXPECT_EQ(quota(), c.left) << c.form;
+    }
+}
+
 TEST_F(DemoServerTest, TheRosterStatisticsAndJerseyNumbersComeFromTheFixtures) {
     const Reply attends = call("GET", "apis/team/getUserAttendsByTeamId", captain + "&teamId=1&year=0");
     EXPECT_EQ(attends.body["status"], 0);

@@ -139,6 +139,12 @@ public:
     json deleteGroup(std::int64_t viewer, std::int64_t groupId);
     json liveness(std::int64_t teamId) const;
 
+    // The group text-message notice: a team's monthly quota (the team record's "messageCount",
+    // else 100), kept in memory; a send by the team's captain or a manager costs one message per
+    // listed member of the group and answers the quota left in "data".
+    int messageQuota(std::int64_t teamId) const;
+    json sendGroupMessage(std::int64_t viewer, std::int64_t teamId, std::int64_t groupId, const std::string& userIds);
+
     // Every image path the fixtures name.
     std::set<std::string> imagePaths() const;
 
@@ -220,5 +226,6 @@ private:
     std::set<std::int64_t> clockedIn_;                          // users who clocked in this session
     int uploads_ = 0;
     std::map<std::int64_t, json> events_;  // match → the events recorded this session
+    std::map<std::int64_t, int> messageQuotas_;  // team → messages left, once a send has used some
     std::vector<std::string> problems_;  // what the last load left out
 };

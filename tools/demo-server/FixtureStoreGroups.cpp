@@ -79,7 +79,7 @@ FixtureStore::json FixtureStore::groupList(std::int64_t teamId) const {
                          {"createTime", g.value("createTime", "")},
                          {"groupItems", std::move(items)}});
     }
-    return ok({{"messageCount", 100}, {"datas", std::move(datas)}});
+    return ok({{"messageCount", messageQuota(teamId)}, {"datas", std::move(datas)}});
 }
 
 FixtureStore::json FixtureStore::addGroup(std::int64_t viewer, std::int64_t teamId, const std::string& name,
@@ -151,4 +151,32 @@ FixtureStore::json FixtureStore::liveness(std::int64_t teamId) const {
     }
     const auto n = static_cast<std::int64_t>(datas.size());
     return ok({{"datas", std::move(datas)}, {"count", n}, {"start", 0}, {"total", n}, {"matchCount", 8}});
+}
+
+// --- The group text-message notice ----------------------------------------------------------
+
+int FixtureStore::messageQuota(std::int64_t teamId) const {
+    if (const auto it = messageQuotas_.find(teamId); it != messageQuotas_.end()) return it->second;
+    const json* team = find(teams_, "teamId", teamId);
+    if (team && team->contains("messageCount") && (*team)["messageCount"].is_number_integer())
+        return (*team)["messageCount"].get<int>();
+    return 100;
+}
+
+FixtureStore::json FixtureStore::sendGroupMessage(std::int64_t viewer, std::int64_t teamId, std::int64_t groupId,
+                                                  const std::string& userIds) {
+    std::lock_guard lock(mutex_);
+    const json* group = nullptr;
+    for (const auto& g : groups_)
+        if (idOf(g, "groupId") == groupId && idOf(g, "teamId") == teamId) group = &g;
+    if (!group) return refused("分组不存在");
+    if (!managesTeam(viewer, teamId)) return refused("只有队长和管理员可以群发短信");
+    std::vector<std::int64_t> to;
+    for (auto id : idList(userIds))
+        if (holds((*group)["members"], id) && !listed(to, id)) to.push_back(id);
+    if (to.empty()) return refused("没有选择队员哦");
+    const int left = messageQuota(teamId);
+    if (static_cast<int>(to.size()) > left) return refused("短信不足");
+    messageQuotas_[teamId] = left - static_cast<int>(to.size());
+    return ok({{"msg", "发送成功"}, {"data", messageQuotas_[teamId]}});
 }

@@ -366,6 +366,9 @@ const std::vector<Row>& ScreenTable::rows() {
              m->title = textOr(v, "title", "");
              m->teamTeamAInstance = std::make_shared<ModelTeam>();
              m->teamTeamAInstance->teamName = textOr(v, "teamAName", "");
+             // Team A's id, for the group notice's rights and groups.
+             m->teamA = idOr(v, "teamA", 0);
+             m->teamTeamAInstance->teamId = m->teamA;
              m->teamTeamBInstance = std::make_shared<ModelTeam>();
              m->teamTeamBInstance->teamName = textOr(v, "teamBName", "待定");
              m->pitchMatchPitchInstance = std::make_shared<ModelPitch>();
@@ -379,7 +382,8 @@ const std::vector<Row>& ScreenTable::rows() {
          {argument("matchId", Kind::Id), argument("matchType", Kind::Id), argument("title", Kind::Text),
           argument("teamAName", Kind::Text), argument("teamBName", Kind::Text), argument("pitchName", Kind::Text),
           argument("teamAColor", Kind::Text), argument("matchDescription", Kind::Text),
-          argument("upperLimitOfMember", Kind::Id), argument("matchTime", Kind::Text)}},
+          argument("upperLimitOfMember", Kind::Id), argument("matchTime", Kind::Text),
+          argument("teamA", Kind::Id)}},
         // Opened by the game form until then: the time as one word, "2016-03-05T19:00" in the
         // device zone; none, or one that does not read, opens on now.
         {"KivoraDateChooseViewController",
