@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchHome.h"
 #include "Ratio.h"
 #include "base/Sandbox.h"
 #include "kivora/common/LocationUtil.h"
@@ -47,20 +48,6 @@ Areas sampleAreas() {
 }
 
 // A sandbox of its own per benchmark, so none touches a real one or another's table.
-class Sandbox {
-public:
-    Sandbox() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        home_ = pattern;
-        base::Sandbox::setHome(home_);
-    }
-    ~Sandbox() { std::filesystem::remove_all(home_); }
-
-private:
-    std::filesystem::path home_;
-};
-
 // The table's rows in storage order, to check that both sides leave the same table.
 std::string tableText(sqlite3* db) {
     std::string text;
@@ -124,7 +111,7 @@ private:
 
 // Both sides once on a fresh table: they must leave the same rows.
 bool sidesAgree(const Areas& areas) {
-    Sandbox sandbox;
+    BenchHome sandbox;
     std::string project, bare;
     {
         auto util = LocationUtil::make();
@@ -145,7 +132,7 @@ bool sidesAgree(const Areas& areas) {
 void projectBatch(benchmark::State& state, bool fresh) {
     const Areas areas = sampleAreas();
     if (!sidesAgree(areas)) state.SkipWithError("the two sides leave different tables");
-    Sandbox sandbox;
+    BenchHome sandbox;
     auto util = LocationUtil::make();
     if (!util) std::abort();
     sqlite3* db = openTable();
@@ -162,7 +149,7 @@ void projectBatch(benchmark::State& state, bool fresh) {
 }
 
 void bareBatch(benchmark::State& state, bool fresh) {
-    Sandbox sandbox;
+    BenchHome sandbox;
     // The table and index exactly as the area database makes them.
     if (!LocationUtil::make()) std::abort();
     const Areas areas = sampleAreas();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchHome.h"
 #include "Ratio.h"
 #include "base/RunLoop.h"
 #include "base/Sandbox.h"
@@ -26,20 +27,6 @@
 #include "ui/TableView.h"
 
 namespace {
-
-class Sandbox {
-public:
-    Sandbox() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        home_ = pattern;
-        base::Sandbox::setHome(home_);
-    }
-    ~Sandbox() { std::filesystem::remove_all(home_); }
-
-private:
-    std::filesystem::path home_;
-};
 
 // Half the numbers are mobiles written with blanks, hyphens or parentheses; the rest landlines.
 const std::vector<kit::Person>& addressBook() {
@@ -111,7 +98,7 @@ struct Results : ui::TableViewDataSource, ui::TableViewDelegate {
 void ScrollResults(benchmark::State& state) {
     auto& loop = base::RunLoop::main();
     loop.bindToCurrentThread();
-    Sandbox sandbox;
+    BenchHome sandbox;
     constexpr double kHeight = 500, kStep = 40;
     const double w = widget::screenWidth();
     auto root = ui::make<ui::View>(ui::Rect{0, 0, w, kHeight});

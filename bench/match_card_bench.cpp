@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchHome.h"
 #include "Ratio.h"
 #include "base/RunLoop.h"
 #include "base/Sandbox.h"
@@ -27,20 +28,6 @@ namespace {
 constexpr int kCards = 1000;
 using Layout = MyGameCell::Layout;
 using Init = std::shared_ptr<MyGameCell> (*)(ui::TableViewCellStyle, const std::string&, std::shared_ptr<ModelMatch>);
-
-class Sandbox {
-public:
-    Sandbox() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        home_ = pattern;
-        base::Sandbox::setHome(home_);
-    }
-    ~Sandbox() { std::filesystem::remove_all(home_); }
-
-private:
-    std::filesystem::path home_;
-};
 
 struct Sample {
     Init init;
@@ -129,7 +116,7 @@ struct Setup {
         base::RunLoop::main().bindToCurrentThread();
         KivoraMatchManager::setClassNowSource(benchNow);
     }
-    Sandbox sandbox;
+    BenchHome sandbox;
 };
 
 Setup& setup() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchHome.h"
 #include "Ratio.h"
 #include "base/Calendar.h"
 #include "base/RunLoop.h"
@@ -26,20 +27,6 @@
 #include "ui/TableView.h"
 
 namespace {
-
-class Sandbox {
-public:
-    Sandbox() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        home_ = pattern;
-        base::Sandbox::setHome(home_);
-    }
-    ~Sandbox() { std::filesystem::remove_all(home_); }
-
-private:
-    std::filesystem::path home_;
-};
 
 std::vector<std::shared_ptr<ModelTeamPlayer>> people(int count) {
     const base::Calendar calendar("GMT+0800");
@@ -110,7 +97,7 @@ struct Source : ui::TableViewDataSource, ui::TableViewDelegate {
 void scrollThrough(benchmark::State& state, bool cards) {
     auto& loop = base::RunLoop::main();
     loop.bindToCurrentThread();
-    Sandbox sandbox;
+    BenchHome sandbox;
     constexpr double kHeight = 667, kStep = 40;
     const double w = widget::screenWidth();
     auto root = ui::make<ui::View>(ui::Rect{0, 0, w, kHeight});

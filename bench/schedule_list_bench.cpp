@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchHome.h"
 #include "Ratio.h"
 #include "base/DateFormatter.h"
 #include "base/RunLoop.h"
@@ -31,20 +32,6 @@
 namespace {
 
 constexpr double kScreenHeight = 667, kStep = 20;
-
-class Sandbox {
-public:
-    Sandbox() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        home_ = pattern;
-        base::Sandbox::setHome(home_);
-    }
-    ~Sandbox() { std::filesystem::remove_all(home_); }
-
-private:
-    std::filesystem::path home_;
-};
 
 base::Date benchNow() { return std::chrono::sys_days{std::chrono::year{2016} / 3 / 5} + std::chrono::hours(10); }
 
@@ -100,7 +87,7 @@ struct Setup {
         user->setTeamUserBelongToMainTeamInstance(team(4, "星河FC"));
         CurrentUser::set(user);
     }
-    Sandbox sandbox;
+    BenchHome sandbox;
 };
 
 Setup& setup() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchHome.h"
 #include "Ratio.h"
 #include "base/DateFormatter.h"
 #include "base/PropertyList.h"
@@ -23,20 +24,6 @@
 namespace {
 
 constexpr int kRecords = 5'000;
-
-class Sandbox {
-public:
-    Sandbox() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        home_ = pattern;
-        base::Sandbox::setHome(home_);
-    }
-    ~Sandbox() { std::filesystem::remove_all(home_); }
-
-private:
-    std::filesystem::path home_;
-};
 
 // Shuffled times over two years, a few typed opponents without a readable time.
 const std::vector<KRTeam>& records() {
@@ -58,7 +45,7 @@ const std::vector<KRTeam>& records() {
 }
 
 void SaveWithTeamManager(benchmark::State& state) {
-    Sandbox sandbox;
+    BenchHome sandbox;
     for (auto _ : state) {
         state.PauseTiming();
         KivoraTeamManager manager;
@@ -69,7 +56,7 @@ void SaveWithTeamManager(benchmark::State& state) {
 }
 
 void SaveBare(benchmark::State& state) {
-    Sandbox sandbox;
+    BenchHome sandbox;
     const std::filesystem::path path = base::Sandbox::documents() / "historyTeamFile";
     for (auto _ : state) {
         state.PauseTiming();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchHome.h"
 #include "Ratio.h"
 #include "base/RunLoop.h"
 #include "base/Sandbox.h"
@@ -26,20 +27,6 @@
 namespace {
 
 using Roster = KivoraNewPlayerListViewController;
-
-class Sandbox {
-public:
-    Sandbox() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        home_ = pattern;
-        base::Sandbox::setHome(home_);
-    }
-    ~Sandbox() { std::filesystem::remove_all(home_); }
-
-private:
-    std::filesystem::path home_;
-};
 
 // Goals from 0 to 30, so most keys are shared and the order of ties matters.
 const Roster::Entries& statistics() {
@@ -95,7 +82,7 @@ struct Source : ui::TableViewDataSource, ui::TableViewDelegate {
 void ScrollRoster(benchmark::State& state) {
     auto& loop = base::RunLoop::main();
     loop.bindToCurrentThread();
-    Sandbox sandbox;
+    BenchHome sandbox;
     constexpr double kHeight = 667, kStep = 40;
     const double w = widget::screenWidth();
     auto root = ui::make<ui::View>(ui::Rect{0, 0, w, kHeight});
