@@ -299,52 +299,41 @@ std::shared_ptr<Wrapper> searchAnswer(const std::string& text) {
 
 }  // namespace
 
-void FootBallTeamViewController::searchTeamData() {
+// One page of either search: the answer is kept, its rows are added, and an empty later page
+// says everything has been loaded.
+template <class Wrapper, class Result>
+void FootBallTeamViewController::loadSearchPage(const char* path, std::shared_ptr<Wrapper> FootBallTeamViewController::*kept,
+                                                std::vector<std::shared_ptr<Result>> FootBallTeamViewController::*results) {
     const std::weak_ptr<FootBallTeamViewController> weak = self();
     const int generation = searchGeneration_;
     // The keyword as typed: the request layer escapes it once.
-    API::getPath(kTeamSearchPath,
+    API::getPath(path,
                  {{"keyword", searchText_},
                   {"userId", currentUserId()},
                   {"start", std::to_string(searchPage_ * kSearchPageSize)},
                   {"count", std::to_string(kSearchPageSize)}},
-                 [weak, generation](const APIRequestOperation& op) {
+                 [weak, generation, kept, results](const APIRequestOperation& op) {
                      auto s = weak.lock();
                      if (!s || generation != s->searchGeneration_) return;
-                     auto answer = searchAnswer<WrappersSearchTeamInfo>(op.responseString());
+                     auto answer = searchAnswer<Wrapper>(op.responseString());
                      if (!answer) return;
-                     s->wrapperSteam_ = answer;
+                     (*s).*kept = answer;
+                     auto& rows = (*s).*results;
                      if (!answer->datas.empty())
-                         s->teamResults_.insert(s->teamResults_.end(), answer->datas.begin(), answer->datas.end());
-                     else if (!s->teamResults_.empty())
+                         rows.insert(rows.end(), answer->datas.begin(), answer->datas.end());
+                     else if (!rows.empty())
                          KivoraProgressHud::showProgressPaneWithString(kSearchAllLoaded, *s->view());
                      s->reload();
                  },
                  [](const APIRequestOperation&, int) {});
 }
 
+void FootBallTeamViewController::searchTeamData() {
+    loadSearchPage(kTeamSearchPath, &FootBallTeamViewController::wrapperSteam_, &FootBallTeamViewController::teamResults_);
+}
+
 void FootBallTeamViewController::searchPlayerData() {
-    const std::weak_ptr<FootBallTeamViewController> weak = self();
-    const int generation = searchGeneration_;
-    API::getPath(kPlayerSearchPath,
-                 {{"keyword", searchText_},
-                  {"userId", currentUserId()},
-                  {"start", std::to_string(searchPage_ * kSearchPageSize)},
-                  {"count", std::to_string(kSearchPageSize)}},
-                 [weak, generation](const APIRequestOperation& op) {
-                     auto s = weak.lock();
-                     if (!s || generation != s->searchGeneration_) return;
-                     auto answer = searchAnswer<WrappersUser>(op.responseString());
-                     if (!answer) return;
-                     s->wrappersuser_ = answer;
-                     if (!answer->datas.empty())
-                         s->playerResults_.insert(s->playerResults_.end(), answer->datas.begin(),
-                                                  answer->datas.end());
-                     else if (!s->playerResults_.empty())
-                         KivoraProgressHud::showProgressPaneWithString(kSearchAllLoaded, *s->view());
-                     s->reload();
-                 },
-                 [](const APIRequestOperation&, int) {});
+    loadSearchPage(kPlayerSearchPath, &FootBallTeamViewController::wrappersuser_, &FootBallTeamViewController::playerResults_);
 }
 
 void FootBallTeamViewController::cancleSearch() {

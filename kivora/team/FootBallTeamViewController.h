@@ -149,6 +149,9 @@ private:
     int followsRunning_ = 0;
     std::shared_ptr<FindTeamListModel> teamListDataModel_ = std::make_shared<FindTeamListModel>();
     std::vector<FindTeamListModel::Row> dataMarr_;
+    template <class Wrapper, class Result>
+    void loadSearchPage(const char* path, std::shared_ptr<Wrapper> FootBallTeamViewController::*kept,
+                        std::vector<std::shared_ptr<Result>> FootBallTeamViewController::*results);
     std::vector<std::shared_ptr<ModelSearchTeamInfo>> teamResults_;
     std::vector<std::shared_ptr<ModelUser>> playerResults_;
     std::shared_ptr<WrappersSearchTeamInfo> wrapperSteam_;
