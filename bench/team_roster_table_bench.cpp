@@ -2,19 +2,19 @@
 // new roster row per index path, as the screen makes them), beside a bare table of reused plain
 // cells with the same names and heights: the roster rows alive at any moment should stay at the
 // visible rows + 2, the time should grow with the rows, and the screen should cost at most half
-// again as much as the bare table.
+// again as much as the bare table. A third table makes a new plain cell per row, which shows what
+// making rows per index path costs on its own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchHome.h"
 #include "Ratio.h"
 #include "base/RunLoop.h"
-#include "base/Sandbox.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/model/ModelTeamPlayer.h"
 #include "kivora/team/KivoraNewPlayerListViewController.h"
@@ -29,20 +29,13 @@ namespace {
 using Roster = KivoraNewPlayerListViewController;
 constexpr double kHeight = 667, kStep = 40;
 
+// A fresh home where nothing answers: the screen's statistics loads fail at once.
 class Sandbox {
 public:
-    Sandbox() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        home_ = pattern;
-        base::Sandbox::setHome(home_);
-        // Nothing answers: the screen's statistics loads fail at once.
-        setenv("KIVORA_API_BASE_URL", "http://127.0.0.1:1/vantor_api/", 1);
-    }
-    ~Sandbox() { std::filesystem::remove_all(home_); }
+    Sandbox() { setenv("KIVORA_API_BASE_URL", "http://127.0.0.1:1/vantor_api/", 1); }
 
 private:
-    std::filesystem::path home_;
+    BenchHome home_;
 };
 
 Roster::Members members(std::int64_t count) {
@@ -129,17 +122,18 @@ void RosterScreenTable(benchmark::State& state) {
 
 struct Plain : ui::TableViewDataSource, ui::TableViewDelegate {
     Roster::Members members;
+    bool reuse = true;
     int numberOfRows(ui::TableView&, int) override { return static_cast<int>(members.size()); }
     std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override { return rowHeight(); }
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& t, const ui::IndexPath& ip) override {
-        auto cell = t.dequeueReusableCell("plain");
+        auto cell = reuse ? t.dequeueReusableCell("plain") : nullptr;
         if (!cell) cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "plain");
         cell->textLabel()->setText(members[ip.row]->userName);
         return cell;
     }
 };
 
-void BarePlainTable(benchmark::State& state) {
+void plainTable(benchmark::State& state, bool reuse) {
     auto& loop = base::RunLoop::main();
     loop.bindToCurrentThread();
     Sandbox sandbox;
@@ -149,6 +143,7 @@ void BarePlainTable(benchmark::State& state) {
     root->addSubview(table);
     auto plain = std::make_shared<Plain>();
     plain->members = members(state.range(0));
+    plain->reuse = reuse;
     table->setDataSource(plain);
     table->setDelegate(plain);
     for (auto _ : state) {
@@ -158,13 +153,22 @@ void BarePlainTable(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+void BarePlainTable(benchmark::State& state) { plainTable(state, true); }
+
+// The same plain cells made anew for every row, as the roster makes its rows: what making rows
+// per index path costs before a row holds anything of its own.
+void NewPlainCellsTable(benchmark::State& state) { plainTable(state, false); }
+
 }  // namespace
 
 BENCHMARK(RosterScreenTable)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BarePlainTable)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(NewPlainCellsTable)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
                                 {{"roster screen table / bare plain table, 10,000 rows", "RosterScreenTable",
+                                  "BarePlainTable"},
+                                 {"new plain cells per row / bare plain table, 10,000 rows", "NewPlainCellsTable",
                                   "BarePlainTable"}});
 }

@@ -403,17 +403,18 @@ std::shared_ptr<ui::TableViewCell> KivoraNewPlayerListViewController::cellForRow
     const Page page = pageOf(tableView);
     const auto row = static_cast<std::size_t>(indexPath.row);
     const auto style = ui::TableViewCellStyle::Default;
+    const std::string id = PlayerListCell::kReuseIdentifier;
     if (page == Page::Roster && row < playerList.size()) {
-        auto cell = PlayerListCell::initPlayerListTableCellWithStyle1(style, "", playerList[row], 1, teamID);
+        auto cell = PlayerListCell::initPlayerListTableCellWithStyle1(style, id, playerList[row], 1, teamID);
         cell->setDelegate(std::weak_ptr<PlayerListCellDelegate>(self()));
         return cell;
     }
     const Entries* list = page == kPages ? nullptr : &dataArray(page);
     if (!list || row >= list->size()) return ui::make<ui::TableViewCell>(style, "");
     if (page == Page::Activity)
-        return PlayerListCell::initPlayerListTableCellWithStyle2(style, "", (*list)[row], 5, teamID, matchCount_);
+        return PlayerListCell::initPlayerListTableCellWithStyle2(style, id, (*list)[row], 5, teamID, matchCount_);
     const std::int32_t type = page == Page::Attendance ? 2 : page == Page::Record ? 3 : 4;
-    return PlayerListCell::initPlayerListTableCellWithStyle(style, "", (*list)[row], type, teamID);
+    return PlayerListCell::initPlayerListTableCellWithStyle(style, id, (*list)[row], type, teamID);
 }
 
 std::optional<double> KivoraNewPlayerListViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {

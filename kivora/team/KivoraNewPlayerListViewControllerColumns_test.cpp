@@ -105,6 +105,7 @@ TEST_F(RosterColumnsTest, EachColumnHasItsOwnToggleAndArrow) {
     auto first = std::dynamic_pointer_cast<PlayerListCell>(
         roster->cellForRow(*roster->tableView(Page::Record), {0, 2}));
     EXPECT_EQ(first->nameLabel()->text(), "B");
+    EXPECT_EQ(first->reuseIdentifier(), "PlayerListCell");
 
     // Both activity columns sort ascending on their first tap.
     roster->sortColumn(9);

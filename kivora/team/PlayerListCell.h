@@ -29,6 +29,7 @@ public:
     static constexpr double kDesignWidth = 375;
     static constexpr double kRowHeight = 70;  // design points
     static constexpr int kNumberLength = 2;
+    static constexpr const char* kReuseIdentifier = "PlayerListCell";  // the roster's; never dequeued
 
     static constexpr const char* kPlaceholder = "icon_empty_team";
     static constexpr const char* kShirtImage = "editClothes";

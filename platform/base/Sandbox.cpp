@@ -1,5 +1,6 @@
 #include "base/Sandbox.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -20,6 +21,8 @@ fs::path& homeSlot() {
     static fs::path h;
     return h;
 }
+
+std::atomic<unsigned> homeMoves{0};
 
 void createFolders(const fs::path& home) {
     std::error_code ec;
@@ -54,7 +57,10 @@ void Sandbox::setHome(const fs::path& home) {
     std::lock_guard lock(homeMutex());
     homeSlot() = home;
     createFolders(home);
+    homeMoves.fetch_add(1, std::memory_order_release);
 }
+
+unsigned Sandbox::generation() { return homeMoves.load(std::memory_order_acquire); }
 
 fs::path Bundle::resourceDirectory() {
     if (const char* d = std::getenv("KIVORA_ASSETS_DIR"); d && *d) return d;

@@ -15,6 +15,8 @@ public:
     static std::filesystem::path tmp();
     // Moves the sandbox (tests give each case a fresh one); creates the folders.
     static void setHome(const std::filesystem::path& home);
+    // Counts the moves, so a reader can keep a path built under the home until the next one.
+    static unsigned generation();
 };
 
 // The application bundle: resources from the assets folder and the bundle's info.

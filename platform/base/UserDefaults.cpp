@@ -26,7 +26,11 @@ void UserDefaults::resetStandardForTesting() {
 fs::path UserDefaults::filePath() { return Sandbox::preferences() / kFileName; }
 
 void UserDefaults::loadIfNeeded() const {
+    // Rebuilding the path on every read was most of a read's cost.
+    const unsigned generation = Sandbox::generation();
+    if (loaded_ && generation == homeGeneration_) return;
     fs::path path = filePath();
+    homeGeneration_ = generation;
     if (loaded_ && path == path_) return;
     loaded_ = true;
     dirty_ = false;

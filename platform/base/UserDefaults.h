@@ -58,6 +58,7 @@ private:
     mutable bool loaded_ = false;
     mutable bool dirty_ = false;
     mutable std::filesystem::path path_;
+    mutable unsigned homeGeneration_ = 0;  // of the sandbox home path_ was built under
     mutable Dictionary values_;
 };
 
