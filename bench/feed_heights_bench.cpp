@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Ratio.h"
+#include "ScrollTable.h"
 #include "base/RunLoop.h"
 #include "kivora/feed/NewsCell.h"
 #include "kivora/feed/NewsFrame.h"
@@ -168,16 +169,9 @@ void BM_FeedTableScroll(benchmark::State& state) {
 
     std::size_t mostVisible = 0, mostHeld = 0;
     for (auto _ : state) {
-        table->setContentOffset({0, 0});
-        table->reloadData();
-        root->layoutIfNeeded();
-        const double end = table->maximumContentOffset().y;
-        for (double y = 0; y <= end + kStep; y += kStep) {
-            table->setContentOffset({0, std::min(y, end)});
-            root->layoutIfNeeded();
-            mostVisible = std::max(mostVisible, table->indexPathsForVisibleRows().size());
-            mostHeld = std::max(mostHeld, rowsHeld(*table));
-        }
+        mostVisible = std::max(mostVisible, bench::scrollTable(*root, *table, kStep, [&] {
+                                   mostHeld = std::max(mostHeld, rowsHeld(*table));
+                               }));
         loop.runPending();
     }
     state.counters["rowsMade"] = static_cast<double>(source->made);

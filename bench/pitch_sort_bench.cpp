@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Ratio.h"
+#include "ScrollTable.h"
 #include "base/RunLoop.h"
 #include "kit/Coordinate.h"
 #include "kivora/model/ModelPitch.h"
@@ -128,16 +129,9 @@ void ScrollResults10k(benchmark::State& state) {
     KivoraFeildManager::sortNearestFirst(chooser.source->rows, kOrigin);
     std::size_t mostAlive = 0, mostVisible = 0;
     for (auto _ : state) {
-        chooser.table->setContentOffset({0, 0});
-        chooser.table->reloadData();
-        chooser.root->layoutIfNeeded();
-        const double end = chooser.table->maximumContentOffset().y;
-        for (double y = 0; y <= end; y += 40) {
-            chooser.table->setContentOffset({0, y});
-            chooser.root->layoutIfNeeded();
-            mostVisible = std::max(mostVisible, chooser.table->indexPathsForVisibleRows().size());
-            mostAlive = std::max(mostAlive, chooser.source->alive());
-        }
+        mostVisible = std::max(mostVisible, bench::scrollTable(*chooser.root, *chooser.table, 40, [&] {
+                                   mostAlive = std::max(mostAlive, chooser.source->alive());
+                               }));
         base::RunLoop::main().runPending();
     }
     state.counters["mostRowsAlive"] = static_cast<double>(mostAlive);

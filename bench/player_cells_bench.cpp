@@ -14,6 +14,7 @@
 
 #include "BenchHome.h"
 #include "Ratio.h"
+#include "ScrollTable.h"
 #include "base/Calendar.h"
 #include "base/RunLoop.h"
 #include "base/Sandbox.h"
@@ -111,15 +112,7 @@ void scrollThrough(benchmark::State& state, bool cards) {
 
     std::size_t mostVisible = 0;
     for (auto _ : state) {
-        table->setContentOffset({0, 0});
-        table->reloadData();
-        root->layoutIfNeeded();
-        const double end = table->maximumContentOffset().y;
-        for (double y = 0; y <= end + kStep; y += kStep) {
-            table->setContentOffset({0, std::min(y, end)});
-            root->layoutIfNeeded();
-            mostVisible = std::max(mostVisible, table->indexPathsForVisibleRows().size());
-        }
+        mostVisible = std::max(mostVisible, bench::scrollTable(*root, *table, kStep));
         loop.runPending();
     }
     state.counters["mostAliveRows"] = static_cast<double>(source->mostAlive);

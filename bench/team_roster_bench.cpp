@@ -15,6 +15,7 @@
 
 #include "BenchHome.h"
 #include "Ratio.h"
+#include "ScrollTable.h"
 #include "base/RunLoop.h"
 #include "base/Sandbox.h"
 #include "kivora/common/WidgetSupport.h"
@@ -102,15 +103,7 @@ void ScrollRoster(benchmark::State& state) {
 
     std::size_t mostVisible = 0;
     for (auto _ : state) {
-        table->setContentOffset({0, 0});
-        table->reloadData();
-        root->layoutIfNeeded();
-        const double end = table->maximumContentOffset().y;
-        for (double y = 0; y <= end + kStep; y += kStep) {
-            table->setContentOffset({0, std::min(y, end)});
-            root->layoutIfNeeded();
-            mostVisible = std::max(mostVisible, table->indexPathsForVisibleRows().size());
-        }
+        mostVisible = std::max(mostVisible, bench::scrollTable(*root, *table, kStep));
         loop.runPending();
     }
     state.counters["mostAliveRows"] = static_cast<double>(source->mostAlive);

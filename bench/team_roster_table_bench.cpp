@@ -14,6 +14,7 @@
 
 #include "BenchHome.h"
 #include "Ratio.h"
+#include "ScrollTable.h"
 #include "base/RunLoop.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/model/ModelTeamPlayer.h"
@@ -52,21 +53,6 @@ Roster::Members members(std::int64_t count) {
 }
 
 double rowHeight() { return PlayerListCell::kRowHeight * widget::screenWidth() / PlayerListCell::kDesignWidth; }
-
-// Scrolls `table` top to bottom once; the most rows visible at one time.
-std::size_t scrollThrough(ui::View& root, ui::TableView& table) {
-    std::size_t mostVisible = 0;
-    table.setContentOffset({0, 0});
-    table.reloadData();
-    root.layoutIfNeeded();
-    const double end = table.maximumContentOffset().y;
-    for (double y = 0; y <= end + kStep; y += kStep) {
-        table.setContentOffset({0, std::min(y, end)});
-        root.layoutIfNeeded();
-        mostVisible = std::max(mostVisible, table.indexPathsForVisibleRows().size());
-    }
-    return mostVisible;
-}
 
 // Watches the screen's rows on their way out of its data source, to count those alive.
 struct Counting : ui::TableViewDataSource, ui::TableViewDelegate {
@@ -108,7 +94,7 @@ void RosterScreenTable(benchmark::State& state) {
     table->setDelegate(counting);
     std::size_t mostVisible = 0;
     for (auto _ : state) {
-        mostVisible = std::max(mostVisible, scrollThrough(*root, *table));
+        mostVisible = std::max(mostVisible, bench::scrollTable(*root, *table, kStep));
         loop.runPending();
     }
     state.counters["mostAliveRows"] = static_cast<double>(counting->mostAlive);
@@ -147,7 +133,7 @@ void plainTable(benchmark::State& state, bool reuse) {
     table->setDataSource(plain);
     table->setDelegate(plain);
     for (auto _ : state) {
-        scrollThrough(*root, *table);
+        bench::scrollTable(*root, *table, kStep);
         loop.runPending();
     }
     state.SetComplexityN(state.range(0));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ScrollTable.h"
 #include "base/RunLoop.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
@@ -47,15 +48,7 @@ void ReloadAndScrollTable(benchmark::State& state) {
 
     std::size_t mostVisible = 0;
     for (auto _ : state) {
-        table->setContentOffset({0, 0});
-        table->reloadData();
-        root->layoutIfNeeded();
-        const double end = table->maximumContentOffset().y;
-        for (double y = 0; y <= end + kStep; y += kStep) {
-            table->setContentOffset({0, std::min(y, end)});
-            root->layoutIfNeeded();
-            mostVisible = std::max(mostVisible, table->indexPathsForVisibleRows().size());
-        }
+        mostVisible = std::max(mostVisible, bench::scrollTable(*root, *table, kStep));
         loop.runPending();
     }
     state.counters["cellsCreated"] = static_cast<double>(source->created);
