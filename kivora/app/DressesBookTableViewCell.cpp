@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "kivora/common/Clipping.h"
+#include "kivora/common/InterfaceFileLoad.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
-#include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/TableView.h"
@@ -32,12 +32,8 @@ DressesBookTableViewCell::DressesBookTableViewCell()
 std::shared_ptr<DressesBookTableViewCell> DressesBookTableViewCell::cellWithTableView(ui::TableView& tableView) {
     if (auto cell = std::dynamic_pointer_cast<DressesBookTableViewCell>(tableView.dequeueReusableCell(kReuseIdentifier)))
         return cell;
-    if (!ui::InterfaceFiles::has(kInterfaceFile))
-        ui::InterfaceFiles::registerFile(kInterfaceFile, [](ui::Responder*) {
-            return ui::InterfaceFiles::Objects{ui::make<DressesBookTableViewCell>()};
-        });
-    auto cell = ui::InterfaceFiles::loadFirst<DressesBookTableViewCell>(kInterfaceFile);
-    if (!cell) cell = ui::make<DressesBookTableViewCell>();
+    auto cell = objectOfInterfaceFile<DressesBookTableViewCell>(kInterfaceFile, InterfaceFileEnd::First,
+                                             [] { return ui::make<DressesBookTableViewCell>(); });
     cell->setBackgroundColor(kRowColor);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     return cell;

@@ -3,6 +3,7 @@
 #include "base/DateFormatter.h"
 #include "kivora/app/PushMessageCategories.h"
 #include "kivora/common/Clipping.h"
+#include "kivora/common/InterfaceFileLoad.h"
 #include "kivora/common/ServerImage.h"
 #include "kivora/model/ModelMessage.h"
 #include "kivora/model/ModelMessageContent.h"
@@ -10,7 +11,6 @@
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
-#include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/Screen.h"
@@ -68,15 +68,7 @@ std::shared_ptr<PushMessageTableViewCell> PushMessageTableViewCell::create() {
 
 std::shared_ptr<PushMessageTableViewCell> PushMessageTableViewCell::cellWithTableView(ui::TableView& tableView) {
     auto cell = std::dynamic_pointer_cast<PushMessageTableViewCell>(tableView.dequeueReusableCell(kReuseIdentifier));
-    if (!cell) {
-        if (!ui::InterfaceFiles::has(kInterfaceFile))
-            ui::InterfaceFiles::registerFile(kInterfaceFile, [](ui::Responder*) {
-                return ui::InterfaceFiles::Objects{create()};
-            });
-        cell = ui::InterfaceFiles::loadFirst<PushMessageTableViewCell>(kInterfaceFile);
-        // A file holding no such row must not leave the table without one.
-        if (!cell) cell = create();
-    }
+    if (!cell) cell = objectOfInterfaceFile<PushMessageTableViewCell>(kInterfaceFile, InterfaceFileEnd::First, &create);
     cell->setBackgroundColor(kRowColor);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     return cell;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "kivora/common/InterfaceFileLoad.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
-#include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/TableView.h"
@@ -25,12 +25,8 @@ UserSetTableViewCell::UserSetTableViewCell()
 std::shared_ptr<UserSetTableViewCell> UserSetTableViewCell::cellWithTableView(ui::TableView& tableView) {
     if (auto cell = std::dynamic_pointer_cast<UserSetTableViewCell>(tableView.dequeueReusableCell(kReuseIdentifier)))
         return cell;
-    if (!ui::InterfaceFiles::has(kInterfaceFile))
-        ui::InterfaceFiles::registerFile(kInterfaceFile, [](ui::Responder*) {
-            return ui::InterfaceFiles::Objects{ui::make<UserSetTableViewCell>()};
-        });
-    auto cell = ui::InterfaceFiles::loadFirst<UserSetTableViewCell>(kInterfaceFile);
-    if (!cell) cell = ui::make<UserSetTableViewCell>();
+    auto cell = objectOfInterfaceFile<UserSetTableViewCell>(kInterfaceFile, InterfaceFileEnd::First,
+                                             [] { return ui::make<UserSetTableViewCell>(); });
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     return cell;
 }

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "kivora/common/Clipping.h"
+#include "kivora/common/InterfaceFileLoad.h"
 #include "kivora/common/ServerImage.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
-#include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/Screen.h"
@@ -37,12 +37,8 @@ UserSetTableViewHeadView::UserSetTableViewHeadView()
 }
 
 std::shared_ptr<UserSetTableViewHeadView> UserSetTableViewHeadView::load(ui::Responder* owner) {
-    if (!ui::InterfaceFiles::has(kInterfaceFile))
-        ui::InterfaceFiles::registerFile(kInterfaceFile, [](ui::Responder*) {
-            return ui::InterfaceFiles::Objects{ui::make<UserSetTableViewHeadView>()};
-        });
-    auto view = ui::InterfaceFiles::loadFirst<UserSetTableViewHeadView>(kInterfaceFile, owner);
-    return view ? view : ui::make<UserSetTableViewHeadView>();
+    return objectOfInterfaceFile<UserSetTableViewHeadView>(
+        kInterfaceFile, InterfaceFileEnd::First, [] { return ui::make<UserSetTableViewHeadView>(); }, owner);
 }
 
 void UserSetTableViewHeadView::setUserModel(std::shared_ptr<WrapperAdvanceUser> model) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "kivora/common/InterfaceFileLoad.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/model/AppConfig.h"
 #include "ui/Button.h"
-#include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/Pasteboard.h"
@@ -50,13 +50,7 @@ std::shared_ptr<NodataTableViewCell> NodataTableViewCell::create() {
 std::shared_ptr<NodataTableViewCell> NodataTableViewCell::cellWithTabelView(ui::TableView& tableView) {
     if (auto cell = std::dynamic_pointer_cast<NodataTableViewCell>(tableView.dequeueReusableCell(kReuseIdentifier)))
         return cell;
-    if (!ui::InterfaceFiles::has(kInterfaceFile))
-        ui::InterfaceFiles::registerFile(kInterfaceFile, [](ui::Responder*) {
-            return ui::InterfaceFiles::Objects{create()};
-        });
-    auto cell = ui::InterfaceFiles::loadFirst<NodataTableViewCell>(kInterfaceFile);
-    // A file that holds no such row must not leave the list without one.
-    if (!cell) cell = create();
+    auto cell = objectOfInterfaceFile<NodataTableViewCell>(kInterfaceFile, InterfaceFileEnd::First, &create);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     return cell;
 }

@@ -1,8 +1,8 @@
 #include "kivora/match/MatchDetailTableViewCell.h"
 
 #include "kivora/common/ColorFun.h"
+#include "kivora/common/InterfaceFileLoad.h"
 #include "kivora/common/WidgetSupport.h"
-#include "kivora/match/InterfaceFileLoad.h"
 #include "kivora/match/PlayerBoxScoreManager.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"

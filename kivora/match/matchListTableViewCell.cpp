@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "kivora/common/InterfaceFileLoad.h"
 #include "kivora/common/WidgetSupport.h"
 #include "ui/AttributedString.h"
-#include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/TableView.h"
@@ -42,11 +42,9 @@ std::shared_ptr<matchListTableViewCell> matchListTableViewCell::cellWithTableVie
     std::shared_ptr<matchListTableViewCell> cell =
         std::dynamic_pointer_cast<matchListTableViewCell>(tableView.dequeueReusableCell(kReuseIdentifier));
     if (!cell) {
-        if (!ui::InterfaceFiles::has(kInterfaceFile))
-            ui::InterfaceFiles::registerFile(kInterfaceFile,
-                                             [](ui::Responder*) { return ui::InterfaceFiles::Objects{create()}; });
-        cell = ui::InterfaceFiles::loadFirst<matchListTableViewCell>(kInterfaceFile);
-        if (!cell || !cell->teamNameLabel()) cell = create();
+        cell = objectOfInterfaceFile<matchListTableViewCell>(kInterfaceFile, InterfaceFileEnd::First, &create);
+        // A registered layout without the team name is no row this list can fill.
+        if (!cell->teamNameLabel()) cell = create();
     }
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     return cell;

@@ -1,6 +1,7 @@
 #include "kivora/team/FindPlayerTableViewCell.h"
 
 #include "kivora/common/Clipping.h"
+#include "kivora/common/InterfaceFileLoad.h"
 #include "kivora/common/KRString.h"
 #include "kivora/common/LocationUtil.h"
 #include "kivora/common/ServerImage.h"
@@ -11,7 +12,6 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
-#include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/TableView.h"
@@ -37,17 +37,11 @@ FindPlayerTableViewCell::~FindPlayerTableViewCell() = default;
 std::shared_ptr<FindPlayerTableViewCell> FindPlayerTableViewCell::cellWithTabelView(ui::TableView& tableView) {
     if (auto cell = std::dynamic_pointer_cast<FindPlayerTableViewCell>(tableView.dequeueReusableCell(kReuseIdentifier)))
         return cell;
-    if (!ui::InterfaceFiles::has(kInterfaceFile))
-        ui::InterfaceFiles::registerFile(kInterfaceFile, [](ui::Responder*) {
-            auto cell = ui::make<FindPlayerTableViewCell>();
-            cell->buildInterfaceFileViews();
-            return ui::InterfaceFiles::Objects{cell};
-        });
-    auto cell = ui::InterfaceFiles::loadLast<FindPlayerTableViewCell>(kInterfaceFile);
-    if (!cell) {
-        cell = ui::make<FindPlayerTableViewCell>();
-        cell->buildInterfaceFileViews();
-    }
+    auto cell = objectOfInterfaceFile<FindPlayerTableViewCell>(kInterfaceFile, InterfaceFileEnd::Last, [] {
+        auto built = ui::make<FindPlayerTableViewCell>();
+        built->buildInterfaceFileViews();
+        return built;
+    });
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell->setUserInteractionEnabled(true);
     return cell;

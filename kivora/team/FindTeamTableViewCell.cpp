@@ -1,6 +1,7 @@
 #include "kivora/team/FindTeamTableViewCell.h"
 
 #include "kivora/common/Clipping.h"
+#include "kivora/common/InterfaceFileLoad.h"
 #include "kivora/common/LocationUtil.h"
 #include "kivora/common/ServerImage.h"
 #include "kivora/common/WidgetSupport.h"
@@ -9,7 +10,6 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
-#include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/TableView.h"
@@ -34,17 +34,11 @@ FindTeamTableViewCell::~FindTeamTableViewCell() = default;
 std::shared_ptr<FindTeamTableViewCell> FindTeamTableViewCell::cellWithTabelView(ui::TableView& tableView) {
     if (auto cell = std::dynamic_pointer_cast<FindTeamTableViewCell>(tableView.dequeueReusableCell(kReuseIdentifier)))
         return cell;
-    if (!ui::InterfaceFiles::has(kInterfaceFile))
-        ui::InterfaceFiles::registerFile(kInterfaceFile, [](ui::Responder*) {
-            auto cell = ui::make<FindTeamTableViewCell>();
-            cell->buildInterfaceFileViews();
-            return ui::InterfaceFiles::Objects{cell};
-        });
-    auto cell = ui::InterfaceFiles::loadLast<FindTeamTableViewCell>(kInterfaceFile);
-    if (!cell) {
-        cell = ui::make<FindTeamTableViewCell>();
-        cell->buildInterfaceFileViews();
-    }
+    auto cell = objectOfInterfaceFile<FindTeamTableViewCell>(kInterfaceFile, InterfaceFileEnd::Last, [] {
+        auto built = ui::make<FindTeamTableViewCell>();
+        built->buildInterfaceFileViews();
+        return built;
+    });
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell->setUserInteractionEnabled(true);
     return cell;

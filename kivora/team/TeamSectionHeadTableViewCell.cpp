@@ -1,8 +1,8 @@
 #include "kivora/team/TeamSectionHeadTableViewCell.h"
 
 #include "kivora/common/Clipping.h"
+#include "kivora/common/InterfaceFileLoad.h"
 #include "kivora/common/WidgetSupport.h"
-#include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/Screen.h"
@@ -27,18 +27,11 @@ TeamSectionHeadTableViewCell::TeamSectionHeadTableViewCell()
 TeamSectionHeadTableViewCell::~TeamSectionHeadTableViewCell() = default;
 
 std::shared_ptr<TeamSectionHeadTableViewCell> TeamSectionHeadTableViewCell::loadFromInterfaceFile() {
-    if (!ui::InterfaceFiles::has(kInterfaceFile))
-        ui::InterfaceFiles::registerFile(kInterfaceFile, [](ui::Responder*) {
-            auto cell = ui::make<TeamSectionHeadTableViewCell>();
-            cell->build();
-            return ui::InterfaceFiles::Objects{cell};
-        });
-    auto cell = ui::InterfaceFiles::loadFirst<TeamSectionHeadTableViewCell>(kInterfaceFile);
-    if (!cell) {
-        cell = ui::make<TeamSectionHeadTableViewCell>();
+    return objectOfInterfaceFile<TeamSectionHeadTableViewCell>(kInterfaceFile, InterfaceFileEnd::First, [] {
+        auto cell = ui::make<TeamSectionHeadTableViewCell>();
         cell->build();
-    }
-    return cell;
+        return cell;
+    });
 }
 
 void TeamSectionHeadTableViewCell::build() {

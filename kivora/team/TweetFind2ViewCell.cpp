@@ -1,6 +1,7 @@
 #include "kivora/team/TweetFind2ViewCell.h"
 
 #include "kivora/common/Clipping.h"
+#include "kivora/common/InterfaceFileLoad.h"
 #include "kivora/common/KRLabel.h"
 #include "kivora/common/ServerImage.h"
 #include "kivora/common/WidgetSupport.h"
@@ -12,7 +13,6 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
-#include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
@@ -42,20 +42,12 @@ TweetFind2ViewCell::TweetFind2ViewCell() : BaseTableViewCell(ui::TableViewCellSt
 TweetFind2ViewCell::~TweetFind2ViewCell() = default;
 
 std::shared_ptr<TweetFind2ViewCell> TweetFind2ViewCell::loadFromInterfaceFile() {
-    if (!ui::InterfaceFiles::has(kInterfaceFile))
-        ui::InterfaceFiles::registerFile(kInterfaceFile, [](ui::Responder*) {
-            auto cell = ui::make<TweetFind2ViewCell>();
-            cell->buildInterfaceFileViews();
-            cell->awakeFromNib();
-            return ui::InterfaceFiles::Objects{cell};
-        });
-    auto cell = ui::InterfaceFiles::loadFirst<TweetFind2ViewCell>(kInterfaceFile);
-    if (!cell) {
-        cell = ui::make<TweetFind2ViewCell>();
+    return objectOfInterfaceFile<TweetFind2ViewCell>(kInterfaceFile, InterfaceFileEnd::First, [] {
+        auto cell = ui::make<TweetFind2ViewCell>();
         cell->buildInterfaceFileViews();
         cell->awakeFromNib();
-    }
-    return cell;
+        return cell;
+    });
 }
 
 void TweetFind2ViewCell::registerOn(ui::TableView& table) {
