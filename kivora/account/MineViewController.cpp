@@ -9,6 +9,7 @@
 #include "kit/Analytics.h"
 #include "kit/ProgressOverlay.h"
 #include "kit/Services.h"
+#include "kivora/account/ProfileFormRow.h"
 #include "kivora/account/reloadPhoneNumViewController.h"
 #include "kivora/base/KivoraNotifications.h"
 #include "kivora/common/Clipping.h"
@@ -40,7 +41,6 @@
 namespace {
 
 constexpr ui::Color kFormColor = ui::Color::rgb(20, 20, 20);
-constexpr ui::Color kCaptionGrey = ui::Color::rgb(152, 152, 152);
 constexpr ui::Rect kAvatarFrame{117.5, 15, 85, 85};
 constexpr double kAvatarRadius = 42.5;
 constexpr double kNameTop = 110;
@@ -48,7 +48,6 @@ constexpr double kRowsTop = 165;
 constexpr double kRowStep = 50;
 constexpr double kRowHeight = 45;
 constexpr double kInset = 10;
-constexpr double kRowFontSize = 15;
 constexpr int kRows = 6;  // gender, birth month, height, weight, area, position
 constexpr double kFormHeight = kRowsTop + (kRows + 2) * kRowStep + kInset;
 
@@ -184,19 +183,7 @@ std::shared_ptr<ui::TextField> MineViewController::addField(const char* placehol
 std::shared_ptr<ui::Control> MineViewController::addRow(const char* caption, double y,
                                                         std::shared_ptr<ui::Label>& value,
                                                         void (MineViewController::*action)()) {
-    const double fontSize = kRowFontSize * widget::screenWidth() / kDesignWidth;
-    auto r = ui::make<ui::Control>(ui::Rect{kInset, y, kDesignWidth - 2 * kInset, kRowHeight});
-    r->setBackgroundColor(widget::colors::kPanel);
-    auto title = ui::make<ui::Label>();
-    title->setText(caption);
-    title->setTextColor(kCaptionGrey);
-    title->setFont(widget::helveticaNeue(fontSize));
-    value = ui::make<ui::Label>();
-    value->setTextColor(ui::Color::white());
-    value->setTextAlignment(ui::TextAlignment::Right);
-    value->setFont(widget::helveticaNeue(fontSize));
-    r->addSubview(title);
-    r->addSubview(value);
+    auto r = ProfileFormRow::make(caption, y, kDesignWidth, value);
     r->addTarget(std::weak_ptr<MineViewController>(self()), action, ui::ControlEvents::TouchUpInside);
     bg_->addSubview(r);
     autoLyout_.push_back(r);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base/DateFormatter.h"
+#include "kivora/account/ProfileFormRow.h"
 #include "kivora/account/RegisterBirthdayViewController.h"
 #include "kivora/account/RegisterStepForm.h"
 #include "kivora/common/Clipping.h"
@@ -29,14 +30,11 @@
 namespace {
 
 constexpr ui::Color kPlaceholderGrey = ui::Color::rgb(170, 170, 170);
-constexpr ui::Color kCaptionGrey = ui::Color::rgb(152, 152, 152);
 constexpr ui::Rect kAvatarFrame{120, 20, 80, 80};
 constexpr ui::Rect kNameFrame{10, 115, 300, 45};
 constexpr double kRowsTop = 170;
 constexpr double kRowStep = 50;
-constexpr double kRowHeight = 45;
 constexpr double kInset = 10;
-constexpr double kRowFontSize = 15;
 
 }  // namespace
 
@@ -126,19 +124,7 @@ void RegisterInfoViewController::buildForm() {
 std::shared_ptr<ui::Control> RegisterInfoViewController::addRow(const char* caption, double y,
                                                                 std::shared_ptr<ui::Label>& value,
                                                                 void (RegisterInfoViewController::*action)()) {
-    const double fontSize = kRowFontSize * widget::screenWidth() / kDesignWidth;
-    auto row = ui::make<ui::Control>(ui::Rect{kInset, y, kDesignWidth - 2 * kInset, kRowHeight});
-    row->setBackgroundColor(widget::colors::kPanel);
-    auto title = ui::make<ui::Label>();
-    title->setText(caption);
-    title->setTextColor(kCaptionGrey);
-    title->setFont(widget::helveticaNeue(fontSize));
-    value = ui::make<ui::Label>();
-    value->setTextColor(ui::Color::white());
-    value->setTextAlignment(ui::TextAlignment::Right);
-    value->setFont(widget::helveticaNeue(fontSize));
-    row->addSubview(title);
-    row->addSubview(value);
+    auto row = ProfileFormRow::make(caption, y, kDesignWidth, value);
     row->addTarget(std::weak_ptr<RegisterInfoViewController>(self()), action, ui::ControlEvents::TouchUpInside);
     view()->addSubview(row);
     autoLyout_.push_back(row);
