@@ -1,16 +1,18 @@
 #pragma once
 // What the photo circle's pages have in common: counts as "%ld", the post's author, colours and
-// how pictures and avatars are drawn.
+// how pictures and avatars are drawn, and how a post card shows its post.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "ui/Color.h"
 
+class ModelAdvanceTweet;
 class ModelTweet;
 class ModelUser;
 namespace ui {
 class ImageView;
+class Label;
 class View;
 }
 
@@ -20,6 +22,8 @@ inline constexpr ui::Color kCellColor = ui::Color::rgb(40, 40, 40);
 inline constexpr ui::Color kListColor = ui::Color::rgb(30, 30, 30);
 inline constexpr ui::Color kBarColor = ui::Color::rgb(20, 20, 20);
 inline constexpr double kAvatarRadius = 5;
+inline constexpr const char* kAvatarPlaceholder = "icon－football－moren.png";
+inline constexpr const char* kPicturePlaceholder = "zhanweituxiao.png";
 
 inline std::string count(std::int64_t n) { return std::to_string(n); }
 // The author, or nullptr for a post that names none.
@@ -28,5 +32,18 @@ const ModelUser* author(const ModelTweet& tweet);
 void stylePicture(ui::ImageView& picture);
 // Corner radius 5, clipped.
 void styleAvatar(ui::View& avatar);
+
+// The views a post card shows a post in.
+struct PostViews {
+    ui::Label& name;
+    ui::Label& text;
+    ui::Label& likes;
+    ui::Label& comments;
+    ui::ImageView& avatar;
+    ui::ImageView& picture;
+};
+// The author's name and avatar, the text, the like and comment counts and the picture, each
+// image over its placeholder.
+void showPost(const ModelAdvanceTweet& tweet, const PostViews& views);
 
 }  // namespace photocircle

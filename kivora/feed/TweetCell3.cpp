@@ -2,13 +2,10 @@
 
 #include <mutex>
 
-#include "kivora/common/ServerImage.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/feed/PhotoCircleStyle.h"
 #include "kivora/model/ModelAdvanceTweet.h"
-#include "kivora/model/ModelUser.h"
 #include "ui/Button.h"
-#include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
@@ -80,14 +77,7 @@ void TweetCell3::prepareForReuse() {
 void TweetCell3::GiveMessage(const std::shared_ptr<ModelAdvanceTweet>& tweet) {
     model = tweet;
     if (!tweet || !picture) return;
-    const ModelUser* user = photocircle::author(*tweet);
-    name->setText(user ? user->userName : "");
-    textwen->setText(tweet->tweetsContent);
-    zan->setText(photocircle::count(tweet->likeCount));
-    comments->setText(photocircle::count(tweet->commentCount));
-    setImageWithURLString(*iconview, user ? std::optional(user->userImage) : std::nullopt,
-                          ui::Image::named(kAvatarPlaceholder));
-    setImageWithURLString(*picture, tweet->tweetsImgUrl, ui::Image::named(kPicturePlaceholder));
+    photocircle::showPost(*tweet, {*name, *textwen, *zan, *comments, *iconview, *picture});
 }
 
 void TweetCell3::btnClick() {

@@ -3,6 +3,7 @@
 // picture; the picture and the avatar tell the owner. Built by the interface file "TweetCell3".
 #include <memory>
 
+#include "kivora/feed/PhotoCircleStyle.h"
 #include "ui/CollectionViewCell.h"
 
 class ModelAdvanceTweet;
@@ -24,8 +25,8 @@ public:
 class TweetCell3 : public ui::CollectionViewCell {
 public:
     static constexpr const char* kInterfaceFile = "TweetCell3";
-    static constexpr const char* kAvatarPlaceholder = "icon－football－moren.png";
-    static constexpr const char* kPicturePlaceholder = "zhanweituxiao.png";
+    static constexpr const char* kAvatarPlaceholder = photocircle::kAvatarPlaceholder;
+    static constexpr const char* kPicturePlaceholder = photocircle::kPicturePlaceholder;
 
     // Registers the layout once; the grid's cells come from here.
     static std::shared_ptr<TweetCell3> fromInterfaceFile();

@@ -2,14 +2,10 @@
 
 #include <mutex>
 
-#include "kivora/common/ServerImage.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/feed/PhotoCircleStyle.h"
-#include "kivora/feed/TweetCell3.h"
 #include "kivora/model/ModelAdvanceTweet.h"
-#include "kivora/model/ModelUser.h"
 #include "ui/Button.h"
-#include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/InterfaceFiles.h"
 #include "ui/Label.h"
@@ -97,14 +93,7 @@ void TweetCell4::prepareForReuse() {
 void TweetCell4::getmessagefromtableview(const std::shared_ptr<ModelAdvanceTweet>& tweet) {
     model = tweet;
     if (!tweet || !iconimage) return;
-    const ModelUser* user = photocircle::author(*tweet);
-    name->setText(user ? user->userName : "");
-    miaoshuwenzi->setText(tweet->tweetsContent);
-    zandegeshu->setText(photocircle::count(tweet->likeCount));
-    pinglungeshu->setText(photocircle::count(tweet->commentCount));
-    setImageWithURLString(*iconimage, user ? std::optional(user->userImage) : std::nullopt,
-                          ui::Image::named(TweetCell3::kAvatarPlaceholder));
-    setImageWithURLString(*pictureimage, tweet->tweetsImgUrl, ui::Image::named(TweetCell3::kPicturePlaceholder));
+    photocircle::showPost(*tweet, {*name, *miaoshuwenzi, *zandegeshu, *pinglungeshu, *iconimage, *pictureimage});
 }
 
 void TweetCell4::iconclick() {
