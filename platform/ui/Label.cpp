@@ -132,6 +132,11 @@ std::shared_ptr<const TextLayout> Label::layoutIn(const Rect& bounds) const {
     return TextLayout::make(text_, styleFor(displayFont()), bounds.size);
 }
 
+std::shared_ptr<const TextLayout> Label::textLayout() const {
+    if (text_.empty()) return nullptr;
+    return layoutIn(bounds());
+}
+
 Size Label::sizeThatFits(Size size) const {
     if (text_.empty()) return {0, 0};
     const Size s = TextLayout::measure(text_, style_, {size.width > 0 ? size.width : 0, 0});

@@ -53,6 +53,8 @@ public:
     Size sizeThatFits(Size size) const override;
     // Where the text is drawn inside `bounds`: its measured box, centred vertically.
     Rect textRectForBounds(const Rect& bounds) const;
+    // The layout the text is drawn with in the current bounds (nullptr without text).
+    std::shared_ptr<const TextLayout> textLayout() const;
 
 private:
     void init();

@@ -248,9 +248,12 @@ struct TextLayout::Build {
             pango_layout_set_height(layout, -1);
             lines = lineBoxes(layout);
         }
-        if (pango_layout_is_ellipsized(layout)) result->truncated_ = true;
-        double widest = 0;
-        for (int i = 0; i < shown; ++i) widest = std::max(widest, lines[i].width);
+        if (pango_layout_is_ellipsized(layout)) result->truncated_ = result->ellipsized_ = true;
+        double widest = 0, left = lines[0].x;
+        for (int i = 0; i < shown; ++i) {
+            widest = std::max(widest, lines[i].width);
+            left = std::min(left, lines[i].x);
+        }
         if (clipOneLine && w > 0) {
             if (widest > w) result->truncated_ = true;
             widest = std::min(widest, w);
@@ -259,6 +262,7 @@ struct TextLayout::Build {
         result->size_ = {widest, lines[shown - 1].bottom};
         result->layoutWidth_ = w > 0 ? w : widest;
         result->firstBaseline_ = lines[0].baseline;
+        result->left_ = clipOneLine ? 0 : std::max(0.0, left);
         return result;
     }
 };

@@ -35,8 +35,12 @@ public:
     int naturalLineCount() const { return naturalLineCount_; }
     // Some text is not shown (cut lines or an ellipsis).
     bool isTruncated() const { return truncated_; }
+    // The cut is marked with an ellipsis.
+    bool isEllipsized() const { return ellipsized_; }
     // The width lines are aligned in (the limit, or the widest line without one).
     double layoutWidth() const { return layoutWidth_; }
+    // Where the leftmost shown line starts within layoutWidth() (alignment moves it).
+    double left() const { return left_; }
     // Distance from the top to the first line's baseline.
     double firstBaseline() const { return firstBaseline_; }
 
@@ -56,6 +60,8 @@ private:
     int lineCount_ = 0;
     int naturalLineCount_ = 0;
     bool truncated_ = false;
+    bool ellipsized_ = false;
+    double left_ = 0;
     double layoutWidth_ = 0;
     double firstBaseline_ = 0;
 };

@@ -39,7 +39,8 @@ std::string simUsage() {
            "  --zone ZONE          the device's time zone (default: Asia/Shanghai)\n"
            "  --locale LOCALE      the device's locale (default: zh_CN)\n"
            "  --location LAT,LON   the device's position fix (default: none)\n"
-           "  --time-limit SECONDS the longest the whole run may take (default: 300)\n";
+           "  --time-limit SECONDS the longest the whole run may take (default: 300)\n"
+           "  --layout-allowed FILE the reviewed layout findings (default: tools/sim/layout-allowed.txt)\n";
 }
 
 bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
@@ -51,6 +52,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         {"--server", &SimOptions::server}, {"--fixtures", &SimOptions::fixtures}, {"--home", &SimOptions::home},
         {"--shots", &SimOptions::shots},   {"--script", &SimOptions::script},     {"--screen", &SimOptions::screen},
         {"--zone", &SimOptions::zone},     {"--locale", &SimOptions::locale},
+        {"--layout-allowed", &SimOptions::layoutAllowed},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

@@ -13,6 +13,7 @@ struct SimOptions {
     std::string screen;     // "WxH@S"; empty: the default screen
     std::string zone;       // time zone; empty: the device default
     std::string locale;
+    std::string layoutAllowed;  // the reviewed layout findings; empty: tools/sim/layout-allowed.txt
     std::optional<std::pair<double, double>> location;  // latitude, longitude
     double timeLimit = 300;  // seconds of real time the whole run may take
     bool help = false;

@@ -69,6 +69,17 @@ int Simulator::run() {
             std::cerr << "kivora-sim: " << options_.script << ": " << error << "\n";
             return kBadInput;
         }
+        scriptName_ = fs::path(options_.script).stem().string();
+    }
+    {
+        const std::string allowed = options_.layoutAllowed.empty()
+                                        ? std::string(KIVORA_SOURCE_DIR "/tools/sim/layout-allowed.txt")
+                                        : options_.layoutAllowed;
+        std::string error;
+        if (!layoutAllowed_.load(allowed, error)) {
+            std::cerr << "kivora-sim: " << error << "\n";
+            return kBadInput;
+        }
     }
     // Steps stop waiting at the deadline; should the run still not end, the watchdog ends it.
     deadline_ = std::chrono::steady_clock::now() +
@@ -114,6 +125,7 @@ int Simulator::run() {
     }
     if (!booted && result == kPassed) boot();
     shutDown();
+    reportLayout();
     if (!written_.empty()) {
         out_ << "screenshots:\n";
         for (const auto& file : written_) out_ << "  " << file << "\n";
@@ -319,7 +331,35 @@ std::string Simulator::shot(const std::string& name) {
     if (!out || png.empty()) return "cannot write " + file.string();
     out_ << "    wrote " << file.string() << "\n";
     written_.push_back(file.string());
+    layout_.emplace_back(name, uitest::LayoutCheck::checkScreen());
     return {};
+}
+
+void Simulator::reportLayout() {
+    if (layout_.empty()) return;
+    std::ostringstream list;
+    std::size_t all = 0, fresh = 0;
+    for (const auto& [name, findings] : layout_) {
+        const std::string shot = scriptName_.empty() ? name : scriptName_ + "/" + name;
+        for (const auto& finding : findings) {
+            ++all;
+            list << "  " << shot << ": " << finding.describe();
+            if (const auto* entry = layoutAllowed_.allow(shot, finding)) {
+                list << "\n      allowed (line " << entry->line << "): " << entry->reason << "\n";
+            } else {
+                ++fresh;
+                list << "\n      not in the reviewed list\n";
+            }
+        }
+    }
+    std::ostringstream report;
+    report << "layout: " << all << " findings\n" << list.str();
+    if (fresh > 0) report << "layout: " << fresh << " not in the reviewed list (tools/sim/layout-allowed.txt)\n";
+    for (const auto& entry : layoutAllowed_.unused(scriptName_))
+        report << "layout: unused allowed entry (line " << entry.line << "): " << entry.shot << " | " << entry.viewClass
+               << " | " << entry.kind << " | \"" << entry.text << "\"\n";
+    out_ << report.str();
+    std::ofstream(fs::path(options_.shots) / "layout.txt", std::ios::binary | std::ios::trunc) << report.str();
 }
 
 void Simulator::printNewRequests() {

@@ -10,6 +10,8 @@
 
 #include "Script.h"
 #include "SimOptions.h"
+#include "testing/LayoutAllowList.h"
+#include "testing/LayoutCheck.h"
 
 class DemoServer;
 class OSAppDelegate;
@@ -48,6 +50,9 @@ private:
     std::string openMessageCentre();
     std::string openScreen(const std::vector<std::string>& words);
     void printNewRequests();
+    // Lists the layout findings of every shot, against the reviewed list, on the console and in
+    // the shots' folder.
+    void reportLayout();
     // Why a step's wait gave up, naming what it waited for.
     std::string unsettled() const;
     bool pastDeadline() const;
@@ -62,5 +67,8 @@ private:
     bool ownHome_ = false;
     std::size_t printed_ = 0;
     std::vector<std::string> written_;  // screenshots of this run
+    std::string scriptName_;            // the script's file name without extension: the shots' prefix
+    uitest::LayoutAllowList layoutAllowed_;
+    std::vector<std::pair<std::string, std::vector<uitest::LayoutFinding>>> layout_;  // per shot
     std::chrono::steady_clock::time_point deadline_;
 };

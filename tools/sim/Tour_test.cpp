@@ -70,6 +70,17 @@ protected:
     fs::path dir;
 };
 
+// The findings the simulator listed as not in the reviewed list, one a line.
+std::string newLayoutFindings(const std::string& output) {
+    std::istringstream lines(output);
+    std::string line, previous, found;
+    while (std::getline(lines, line)) {
+        if (line == "      not in the reviewed list") found += previous + "\n";
+        previous = line;
+    }
+    return found;
+}
+
 std::vector<Step> stepsOf(const std::string& script) {
     std::ifstream in(script);
     EXPECT_TRUE(in) << script;
@@ -111,6 +122,11 @@ TEST_P(EveryScript, EveryStepPassesAndEveryScreenshotDecodes) {
     // Every picture the tour's screens ask for is bundled; the line names the one that is not.
     if (const auto at = run.output.find("missing bundled image"); at != std::string::npos)
         ADD_FAILURE() << run.output.substr(at, run.output.find("\nall ", at) - at);
+    // Each layout finding on the script's pictures is one tools/sim/layout-allowed.txt keeps, with
+    // its reason; a new one names its picture, view, text and frame.
+    const bool shoots = std::any_of(steps.begin(), steps.end(), [](const Step& s) { return s.kind == Step::Kind::Shot; });
+    if (shoots) EXPECT_NE(run.output.find("\nlayout: "), std::string::npos) << run.output;
+    EXPECT_EQ(newLayoutFindings(run.output), "");
 
     for (const Step& step : steps) {
         if (step.kind != Step::Kind::Shot) continue;
@@ -155,9 +171,24 @@ TEST_F(Tour, TheSameScriptOnTheSameDataGivesTheSamePicturesOnTheDeviceAsked) {
         "scroll right\nscroll right\nscroll right\nscroll right\nscroll right\n"
         "tap 开始凯沃\nwait 2\nshot home\n"
         "tab 动态\nwait 1\nshot feed\n");
+    // A reviewed list of its own, whose one entry matches nothing on these pictures.
+    const fs::path allowed = dir / "allowed.txt";
+    std::ofstream(allowed) << "script/home | ui::Label | cut | \"不在这里\" | a test entry\n";
     for (const char* shots : {"first", "second"}) {
-        const SimRun run = simulate(script, shots, "--screen 320x568@1 --zone Europe/Berlin --location 39.93,116.47");
+        const SimRun run = simulate(script, shots,
+                                    "--screen 320x568@1 --zone Europe/Berlin --location 39.93,116.47 --layout-allowed '" +
+                                        allowed.string() + "'");
         ASSERT_EQ(run.code, 0) << run.output;
+        // The layout findings are listed after the run and beside the shots; an entry that
+        // allowed nothing is named, and fails nothing.
+        const auto at = run.output.find("\nlayout: ");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("layout: unused allowed entry (line 1): script/home | ui::Label | cut | \"不在这里\""),
+                  std::string::npos)
+            << run.output;
+        const std::string written = readFile(dir / shots / "layout.txt");
+        EXPECT_EQ(written.rfind("layout: ", 0), 0u);
+        EXPECT_NE(run.output.find(written), std::string::npos);
     }
     for (const char* name : {"home.png", "feed.png"}) {
         const std::string first = readFile(dir / "first" / name), second = readFile(dir / "second" / name);
@@ -202,6 +233,11 @@ TEST_F(Tour, AFailedStepEndsTheRunWithAnError) {
     const SimRun noData = simulate(writeScript("shot never\n"), "shots", "--fixtures /nonexistent/fixtures");
     EXPECT_EQ(noData.code, 3) << noData.output;
     EXPECT_NE(noData.output.find("cannot read /nonexistent/fixtures/users.json"), std::string::npos) << noData.output;
+    EXPECT_FALSE(fs::exists(dir / "shots" / "never.png"));
+    // No reviewed list of layout findings: nothing starts either.
+    const SimRun noList = simulate(writeScript("shot never\n"), "shots", "--layout-allowed /nonexistent/allowed.txt");
+    EXPECT_EQ(noList.code, 2) << noList.output;
+    EXPECT_NE(noList.output.find("cannot read /nonexistent/allowed.txt"), std::string::npos) << noList.output;
     EXPECT_FALSE(fs::exists(dir / "shots" / "never.png"));
 }
 
