@@ -115,10 +115,17 @@ std::string rectText(const ui::Rect& r) {
 }
 
 // Whether `inner` pokes out of `outer` by more than the slack on any side.
-bool overhangs(const ui::Rect& inner, const ui::Rect& outer, double slack) {
+bool overhangs(const ui::Rect& inner, const ui::Rect& outer, double slack, double verticalSlack) {
     return inner.minX() < outer.minX() - slack || inner.maxX() > outer.maxX() + slack ||
-           inner.minY() < outer.minY() - slack || inner.maxY() > outer.maxY() + slack;
+           inner.minY() < outer.minY() - verticalSlack || inner.maxY() > outer.maxY() + verticalSlack;
 }
+
+bool overhangs(const ui::Rect& inner, const ui::Rect& outer, double slack) {
+    return overhangs(inner, outer, slack, slack);
+}
+
+// A line's box holds its leading: a box this much taller than its room still shows its glyphs.
+double lineSlack(const ui::Rect& text) { return std::max(LayoutCheck::kSlack, 0.2 * text.height()); }
 
 }  // namespace
 
@@ -155,10 +162,12 @@ void LayoutCheck::add(ui::View& root, ui::Point origin) {
     root.layoutIfNeeded();
     // Only clipping views clip: what a tree puts past the screen's edge is still found.
     constexpr double far = 1e7;
-    visit(root, root, origin, ui::Rect{-far, -far, 2 * far, 2 * far}, 1);
+    const ui::Rect everywhere{-far, -far, 2 * far, 2 * far};
+    visit(root, root, origin, {everywhere, everywhere}, 1);
 }
 
-void LayoutCheck::visit(ui::View& view, ui::View& root, ui::Point origin, ui::Rect clip, double alpha) {
+void LayoutCheck::visit(ui::View& view, ui::View& root, ui::Point origin, Clip clips, double alpha) {
+    const ui::Rect clip = clips.all;
     alpha *= view.alpha();
     if (view.isHidden() || alpha < kInvisible) return;
     const ui::Rect rect = view.convertRectTo(view.bounds(), &root).offsetBy(origin.x, origin.y);
@@ -172,12 +181,12 @@ void LayoutCheck::visit(ui::View& view, ui::View& root, ui::Point origin, ui::Re
         draws = true;
     }
     if (layer.contents()) {
-        addImage(view, root, origin, clip, alpha, order);
+        addImage(view, root, origin, clips.all, alpha, order);
         draws = true;
     }
     if (layer.borderWidth() > 0 && layer.borderColor().a > 0) draws = true;
     if (auto* label = dynamic_cast<ui::Label*>(&view); label && !label->text().empty()) {
-        addText(*label, root, origin, clip, alpha, order);
+        addText(*label, root, origin, clips, alpha, order);
         draws = true;
     }
     if (draws && !shown.isEmpty() && overhangs(shown, screen_, kSlack))
@@ -185,7 +194,12 @@ void LayoutCheck::visit(ui::View& view, ui::View& root, ui::Point origin, ui::Re
                              "past the screen " + rectText(screen_)},
                             shown, order});
 
-    const ui::Rect inner = view.clipsToBounds() ? clip.intersection(rect) : clip;
+    Clip inner = clips;
+    if (view.clipsToBounds()) {
+        inner.all = clips.all.intersection(rect);
+        // A scroll view's edge cuts its content as it scrolls; any other edge cuts what it holds.
+        if (!dynamic_cast<ui::ScrollView*>(&view)) inner.frames = clips.frames.intersection(rect);
+    }
     for (const auto& child : std::vector(view.subviews())) visit(*child, root, origin, inner, alpha);
 }
 
@@ -228,8 +242,9 @@ void LayoutCheck::addImage(ui::View& view, ui::View& root, ui::Point origin, ui:
     }
 }
 
-void LayoutCheck::addText(ui::Label& label, ui::View& root, ui::Point origin, ui::Rect clip, double alpha,
+void LayoutCheck::addText(ui::Label& label, ui::View& root, ui::Point origin, Clip clips, double alpha,
                           std::size_t order) {
+    const ui::Rect& clip = clips.all;
     const auto layout = label.textLayout();
     if (!layout) return;
     const ui::Rect b = label.bounds();
@@ -252,13 +267,16 @@ void LayoutCheck::addText(ui::Label& label, ui::View& root, ui::Point origin, ui
                                        std::to_string(layout->naturalLineCount()) + " lines"
                                  : "clipped at " + number(b.width()) + " points"},
                             shown, order});
+    else if (overhangs(rect, clips.frames, kSlack, lineSlack(rect)))
+        pending_.push_back({{Kind::Cut, viewClass, text, rect, "cut by a clipping view at " + rectText(clips.frames)},
+                            shown, order});
     if (holder) {
         // A scroll view holds its content, not just what it shows.
         auto* scroll = dynamic_cast<ui::ScrollView*>(holder);
         const ui::Rect room = scroll ? ui::Rect{{0, 0}, scroll->contentSize()}.unionWith(scroll->bounds())
                                      : holder->bounds();
         const ui::Rect inHolder = label.convertRectTo(box, holder);
-        if (overhangs(inHolder, room, kSlack))
+        if (overhangs(inHolder, room, kSlack, lineSlack(inHolder)))
             pending_.push_back({{Kind::OutsideSuperview, viewClass, text, rect,
                                  "runs past its " + className(*holder) + " " + rectText(room)},
                                 shown, order});
@@ -314,7 +332,8 @@ std::vector<LayoutFinding> LayoutCheck::findings() const {
             const Text& a = *seen[i];
             const Text& b = *seen[j];
             const ui::Rect both = a.area.intersection(b.area);
-            if (both.width() <= kSlack || both.height() <= kSlack) continue;
+            // Line boxes of stacked lines may touch by their leading without the glyphs meeting.
+            if (both.width() <= kSlack || both.height() <= std::min(lineSlack(a.area), lineSlack(b.area))) continue;
             if (a.view->isDescendantOf(b.view) || b.view->isDescendantOf(a.view)) continue;
             // What is drawn over the first one there hides it.
             if (covered(both, a.order)) continue;

@@ -61,9 +61,14 @@ private:
         ui::Rect shown;
         std::size_t order;
     };
-    void visit(ui::View& view, ui::View& root, ui::Point origin, ui::Rect clip, double alpha);
+    // What the clipping views above a view leave of the screen: all of them, and those that are not
+    // scroll views.
+    struct Clip {
+        ui::Rect all, frames;
+    };
+    void visit(ui::View& view, ui::View& root, ui::Point origin, Clip clips, double alpha);
     void addImage(ui::View& view, ui::View& root, ui::Point origin, ui::Rect clip, double alpha, std::size_t order);
-    void addText(ui::Label& label, ui::View& root, ui::Point origin, ui::Rect clip, double alpha, std::size_t order);
+    void addText(ui::Label& label, ui::View& root, ui::Point origin, Clip clips, double alpha, std::size_t order);
     static std::string shownText(ui::View& view);
     // Whether something drawn after `after` hides all of `area`.
     bool covered(const ui::Rect& area, std::size_t after) const;

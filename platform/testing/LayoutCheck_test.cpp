@@ -82,6 +82,25 @@ const Case cases[] = {
          s.addSubview(l);
      },
      {Kind::Cut}},
+    {"a title running under the edge of a clipping card",
+     [](ui::View& s) {
+         auto card = make<ui::View>(Rect{10, 10, 100, 40});
+         card->setClipsToBounds(true);
+         auto content = make<ui::View>(Rect{0, 0, 300, 40});
+         content->addSubview(label({10, 10, 200, 20}, "体能和传接球训练，请准时到场"));
+         card->addSubview(content);
+         s.addSubview(card);
+     },
+     {Kind::Cut}},
+    {"a count whose line box is a little taller than its holder",
+     [](ui::View& s) {
+         auto holder = make<ui::View>(Rect{10, 10, 22, 16});
+         auto count = label({0, 0, 22, 16}, "2");
+         count->setFont(ui::Font::systemFont(17));
+         holder->addSubview(count);
+         s.addSubview(holder);
+     },
+     {}},
     {"the same text ending in an ellipsis",
      [](ui::View& s) { s.addSubview(label({10, 10, 60, 20}, "体能和传接球训练，请准时到场")); },
      {}},
@@ -122,6 +141,14 @@ const Case cases[] = {
          s.addSubview(label({30, 12, 100, 20}, "队长"));
      },
      {Kind::Overlap}},
+    {"a count over its caption, their line boxes touching by the leading",
+     [](ui::View& s) {
+         auto count = label({10, 10, 40, 20}, "14");
+         count->setFont(ui::Font::systemFont(24));
+         s.addSubview(count);
+         s.addSubview(label({10, 32, 40, 18}, "58%"));
+     },
+     {}},
     {"a label inside another label's view",
      [](ui::View& s) {
          auto outer = label({10, 10, 100, 20}, "管理员");
