@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <sstream>
 #include <typeinfo>
@@ -17,6 +19,7 @@
 #include "ui/Layer.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
+#include "ui/ShapeLayer.h"
 #include "ui/TextLayout.h"
 #include "ui/Window.h"
 
@@ -143,8 +146,21 @@ std::string LayoutFinding::describe() const {
 // A ground something else may be drawn on: a background colour or a picture.
 struct LayoutCheck::Drawn {
     ui::Rect area;
-    ui::Color color;
+    ui::Color color;  // a picture's average
     std::size_t order;
+    // A picture's own pixels give the ground at a point, where they map plainly.
+    std::shared_ptr<ui::Image> image = nullptr;
+    ui::Rect drawnAt{};
+    double alpha = 1;
+
+    ui::Color colorAt(ui::Point p) const {
+        if (!image || image->isResizable() || drawnAt.isEmpty()) return color;
+        const int x = static_cast<int>((p.x - drawnAt.x()) / drawnAt.width() * image->pixelWidth());
+        const int y = static_cast<int>((p.y - drawnAt.y()) / drawnAt.height() * image->pixelHeight());
+        const ui::Color c = image->pixelColor(std::clamp(x, 0, image->pixelWidth() - 1),
+                                              std::clamp(y, 0, image->pixelHeight() - 1));
+        return c.withAlpha(c.a * alpha);
+    }
 };
 
 struct LayoutCheck::Text {
@@ -152,6 +168,7 @@ struct LayoutCheck::Text {
     std::string viewClass;
     std::string text;
     ui::Rect area;  // the shown part of the text's box
+    double height;  // of the whole box
     std::vector<ui::Color> colors;
     std::size_t order;
 };
@@ -185,14 +202,17 @@ void LayoutCheck::visit(ui::View& view, ui::View& root, ui::Point origin, Clip c
         draws = true;
     }
     if (layer.borderWidth() > 0 && layer.borderColor().a > 0) draws = true;
+    addLayerGrounds(view, root, origin, clip, alpha, order);
     if (auto* label = dynamic_cast<ui::Label*>(&view); label && !label->text().empty()) {
         addText(*label, root, origin, clips, alpha, order);
         draws = true;
     }
+    // What the screen shows of it may still be hidden by what is drawn later; what lies wholly
+    // past the edge never is.
     if (draws && !shown.isEmpty() && overhangs(shown, screen_, kSlack))
         pending_.push_back({{Kind::OffScreen, className(view), shownText(view), rect,
                              "past the screen " + rectText(screen_)},
-                            shown, order});
+                            shown.intersection(screen_), order});
 
     Clip inner = clips;
     if (view.clipsToBounds()) {
@@ -201,6 +221,34 @@ void LayoutCheck::visit(ui::View& view, ui::View& root, ui::Point origin, Clip c
         if (!dynamic_cast<ui::ScrollView*>(&view)) inner.frames = clips.frames.intersection(rect);
     }
     for (const auto& child : std::vector(view.subviews())) visit(*child, root, origin, inner, alpha);
+}
+
+void LayoutCheck::addLayerGrounds(ui::View& view, ui::View& root, ui::Point origin, ui::Rect clip, double alpha,
+                                  std::size_t order) {
+    // Layers a view adds of its own (shapes, fills) hide what lies under them as views do.
+    std::vector<const ui::Layer*> ofSubviews;
+    for (const auto& child : view.subviews()) ofSubviews.push_back(&child->layer());
+    std::function<void(const ui::Layer&, ui::Point, double)> walk = [&](const ui::Layer& layer, ui::Point offset,
+                                                                      double opacity) {
+        for (const auto& sub : layer.sublayers()) {
+            if (!sub || sub->isHidden() || std::find(ofSubviews.begin(), ofSubviews.end(), sub.get()) != ofSubviews.end())
+                continue;
+            const double a = opacity * sub->opacity();
+            const ui::Rect frame = sub->frame().offsetBy(offset.x, offset.y);
+            std::optional<ui::Color> fill = sub->backgroundColor();
+            ui::Rect area = frame;
+            if (auto* shape = dynamic_cast<const ui::ShapeLayer*>(sub.get()); shape && shape->path() && shape->fillColor()) {
+                fill = shape->fillColor();
+                area = shape->path()->bounds().offsetBy(frame.x() - sub->bounds().x(), frame.y() - sub->bounds().y());
+            }
+            if (fill && fill->a > 0) {
+                const ui::Rect onScreen = view.convertRectTo(area, &root).offsetBy(origin.x, origin.y);
+                drawn_.push_back({onScreen.intersection(clip), fill->withAlpha(fill->a * a), order});
+            }
+            walk(*sub, {frame.x() - sub->bounds().x(), frame.y() - sub->bounds().y()}, a);
+        }
+    };
+    walk(view.layer(), {0, 0}, alpha);
 }
 
 std::string LayoutCheck::shownText(ui::View& view) {
@@ -217,9 +265,11 @@ void LayoutCheck::addImage(ui::View& view, ui::View& root, ui::Point origin, ui:
     const std::shared_ptr<ui::Image>& image = view.layer().contents();
     const ui::Rect local = ui::contentsRect(view.layer().contentsGravity(), image->size(), view.bounds());
     const ui::Rect rect = view.convertRectTo(local, &root).offsetBy(origin.x, origin.y);
-    const ui::Rect shown = rect.intersection(clip).intersection(screen_);
+    // A layer's picture is cut to its bounds.
+    const ui::Rect bounds = view.convertRectTo(view.bounds(), &root).offsetBy(origin.x, origin.y);
+    const ui::Rect shown = rect.intersection(bounds).intersection(clip).intersection(screen_);
     const ImageLook look = lookOf(image);
-    if (look.mean.a > 0) drawn_.push_back({shown, look.mean.withAlpha(look.mean.a * alpha), order});
+    if (look.mean.a > 0) drawn_.push_back({shown, look.mean.withAlpha(look.mean.a * alpha), order, image, rect, alpha});
     // Stretchable pictures are made to be drawn at any size.
     if (shown.isEmpty() || image->isResizable() || image->pixelWidth() <= 0 || image->pixelHeight() <= 0) return;
 
@@ -288,7 +338,7 @@ void LayoutCheck::addText(ui::Label& label, ui::View& root, ui::Point origin, Cl
         const ui::Color c = run.attributes.color.value_or(label.textColor());
         if (std::find(colors.begin(), colors.end(), c) == colors.end()) colors.push_back(c.withAlpha(c.a * alpha));
     }
-    texts_.push_back({&label, viewClass, text, shown, std::move(colors), order});
+    texts_.push_back({&label, viewClass, text, shown, rect.height(), std::move(colors), order});
 }
 
 bool LayoutCheck::covered(const ui::Rect& area, std::size_t after) const {
@@ -302,7 +352,7 @@ ui::Color LayoutCheck::groundAt(ui::Point p, std::size_t upTo) const {
     ui::Color ground = ui::Color::black();  // what a screen shows where nothing is drawn
     for (const Drawn& d : drawn_) {
         if (d.order > upTo) break;
-        if (d.area.contains(p)) ground = over(d.color, ground);
+        if (d.area.contains(p)) ground = over(d.colorAt(p), ground);
     }
     return ground;
 }
@@ -310,7 +360,7 @@ ui::Color LayoutCheck::groundAt(ui::Point p, std::size_t upTo) const {
 std::vector<LayoutFinding> LayoutCheck::findings() const {
     std::vector<LayoutFinding> out;
     for (const Pending& p : pending_)
-        if (!covered(p.shown, p.order)) out.push_back(p.finding);
+        if (p.shown.isEmpty() || !covered(p.shown, p.order)) out.push_back(p.finding);
 
     std::vector<const Text*> seen;
     for (const Text& t : texts_)
@@ -333,7 +383,7 @@ std::vector<LayoutFinding> LayoutCheck::findings() const {
             const Text& b = *seen[j];
             const ui::Rect both = a.area.intersection(b.area);
             // Line boxes of stacked lines may touch by their leading without the glyphs meeting.
-            if (both.width() <= kSlack || both.height() <= std::min(lineSlack(a.area), lineSlack(b.area))) continue;
+            if (both.width() <= kSlack || both.height() <= std::max(kSlack, 0.2 * std::max(a.height, b.height))) continue;
             if (a.view->isDescendantOf(b.view) || b.view->isDescendantOf(a.view)) continue;
             // What is drawn over the first one there hides it.
             if (covered(both, a.order)) continue;

@@ -69,6 +69,8 @@ private:
     void visit(ui::View& view, ui::View& root, ui::Point origin, Clip clips, double alpha);
     void addImage(ui::View& view, ui::View& root, ui::Point origin, ui::Rect clip, double alpha, std::size_t order);
     void addText(ui::Label& label, ui::View& root, ui::Point origin, Clip clips, double alpha, std::size_t order);
+    void addLayerGrounds(ui::View& view, ui::View& root, ui::Point origin, ui::Rect clip, double alpha,
+                         std::size_t order);
     static std::string shownText(ui::View& view);
     // Whether something drawn after `after` hides all of `area`.
     bool covered(const ui::Rect& area, std::size_t after) const;

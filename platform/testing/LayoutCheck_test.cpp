@@ -10,6 +10,8 @@
 #include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/ScrollView.h"
+#include "ui/ShapeLayer.h"
+#include "ui/Path.h"
 
 namespace uitest {
 namespace {
@@ -165,6 +167,19 @@ const Case cases[] = {
          s.addSubview(panel);
      },
      {}},
+    {"a title under a badge drawn by a filled shape layer",
+     [](ui::View& s) {
+         s.addSubview(label({10, 10, 100, 20}, "星河FC"));
+         auto badge = make<ui::View>(Rect{0, 0, 200, 40});
+         auto shape = std::make_shared<ui::ShapeLayer>();
+         shape->setFrame({0, 0, 200, 40});
+         shape->setPath(ui::Path::rect({0, 0, 200, 40}));
+         shape->setFillColor(ui::Color::rgb(45, 45, 45));
+         badge->layer().addSublayer(shape);
+         badge->addSubview(label({10, 10, 100, 20}, "4-2-3-1", ui::Color::white()));
+         s.addSubview(badge);
+     },
+     {}},
     {"the same panel without a ground",
      [](ui::View& s) {
          s.addSubview(label({10, 10, 100, 20}, "13800138001"));
@@ -188,6 +203,16 @@ const Case cases[] = {
          s.addSubview(image({0, 0, 100, 40}, ui::Image::filled({100, 40}, ui::Color::rgb(20, 20, 20), 2),
                             ui::ContentMode::ScaleToFill));
          s.addSubview(label({10, 10, 80, 20}, "星河FC", ui::Color::white()));
+     },
+     {}},
+    {"a caption below an aspect-fill photo, whose overflow is cut at the photo's edge",
+     [](ui::View& s) {
+         auto ground = make<ui::View>(Rect{0, 0, 375, 300});
+         ground->setBackgroundColor(ui::Color::rgb(43, 43, 43));
+         ground->addSubview(image({0, 0, 375, 100}, ui::Image::filled({100, 400}, ui::Color::rgb(230, 200, 230), 2),
+                                  ui::ContentMode::ScaleAspectFill));
+         ground->addSubview(label({10, 110, 100, 20}, "清晨的球场", ui::Color::rgb(170, 170, 170)));
+         s.addSubview(ground);
      },
      {}},
     // Pictures
@@ -231,6 +256,16 @@ const Case cases[] = {
          bar->setHidden(true);
          s.addSubview(bar);
          s.addSubview(make<ui::View>(Rect{-10, -10, 500, 900}));
+     },
+     {}},
+    {"a page lifted above the screen's top, its part on the screen under an opaque bar",
+     [](ui::View& s) {
+         auto page = make<ui::View>(Rect{0, -100, 375, 150});
+         page->setBackgroundColor(ui::Color::gray());
+         s.addSubview(page);
+         auto bar = make<ui::View>(Rect{0, 0, 375, 64});
+         bar->setBackgroundColor(ui::Color::black());
+         s.addSubview(bar);
      },
      {}},
     {"a bar past the edge of a clipping parent",
