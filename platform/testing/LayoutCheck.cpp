@@ -198,7 +198,7 @@ void LayoutCheck::visit(ui::View& view, ui::View& root, ui::Point origin, Clip c
         draws = true;
     }
     if (layer.contents()) {
-        addImage(view, root, origin, clips.all, alpha, order);
+        addImage(view, root, origin, clip, alpha, order);
         draws = true;
     }
     if (layer.borderWidth() > 0 && layer.borderColor().a > 0) draws = true;
