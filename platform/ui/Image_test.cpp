@@ -131,6 +131,12 @@ TEST_F(ImageTest, NamedImagesByExactNameAndScale) {
         {"placeholder-photo.jpg", 2, {12, 6}, 1},
         {"placeholder-photo", 2, {12, 6}, 1},
         {"bg－icon－nil", 2, {60, 60}, 1},           // full-width hyphens kept as they are
+        // A scale in the name loads that file at that scale, whatever the screen's.
+        {"placeholder-square@2x", 1, {10, 10}, 2},
+        {"placeholder-square@2x", 3, {10, 10}, 2},
+        {"placeholder-square@2x.png", 1, {10, 10}, 2},
+        {"news_kivora_bg@2x", 1, {50, 50}, 2},
+        {"news_kivora_bg", 1, {50, 50}, 2},
     };
     for (const Case& c : found) {
         Image::setPreferredScale(c.scale);
@@ -143,8 +149,10 @@ TEST_F(ImageTest, NamedImagesByExactNameAndScale) {
     Image::setPreferredScale(2);
     EXPECT_EQ(Image::named("placeholder-square"), Image::named("placeholder-square"));
     EXPECT_EQ(Image::named("placeholder-square")->pixelColor(0, 0), Color::blue());
+    EXPECT_EQ(Image::named("placeholder-square@2x")->pixelColor(0, 0), Color::blue());
     for (const char* missing : {"", "NULL", "placeholder-Square", "placeholder-square.gif", "bg-icon-nil",
-                                "placeholder-square@2x@2x", "../fonts.conf", "images/placeholder-square", ".."})
+                                "placeholder-square@2x@2x", "placeholder-square@3x",
+                                "placeholder-only1x@2x", "../fonts.conf", "images/placeholder-square", ".."})
         EXPECT_FALSE(Image::named(missing)) << missing;
 }
 
