@@ -1,7 +1,6 @@
 #include "kivora/pitch/KivoraFeildManager.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <utility>
 

@@ -2,12 +2,11 @@
 
 #include "kit/Analytics.h"
 #include "kit/Services.h"
-#include "kivora/web/WebPageFrame.h"
-#include "kivora/common/KRString.h"
-#include "kivora/common/KivoraProgressHud.h"
 #include "kivora/base/LinkBuilder.h"
+#include "kivora/common/KivoraProgressHud.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelUser.h"
+#include "kivora/web/WebPageFrame.h"
 #include "ui/Make.h"
 
 KivoraMatchReportWebViewController::KivoraMatchReportWebViewController(std::int64_t matchId_) : matchId(matchId_) {}
