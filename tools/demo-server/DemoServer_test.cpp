@@ -620,7 +620,7 @@ TEST_F(DemoServerTest, ServesThePicturesTheFixturesName) {
     for (const std::string& picture : {"/" + path, std::string("/images/teams/1.png")}) {
         const auto image = ui::Image::decode(client->Get(picture.c_str())->body);
         ASSERT_TRUE(image) << picture;
-        EXPECT_GE(image->pixelWidth(), 240) << picture;
+        EXPECT_GE(image->pixelWidth(), 256) << picture;
         EXPECT_EQ(image->pixelWidth(), image->pixelHeight()) << picture;
     }
 

@@ -61,8 +61,8 @@ int shapeAt(Kind kind, double x, double y) {
 }  // namespace
 
 std::string placeholderPng(const std::string& seed) {
-    // Large enough that no screen draws it scaled up (a badge or a photo across the screen).
-    constexpr int size = 240;
+    // Large enough that no screen draws it scaled up more than 1.5 times (a photo across the screen).
+    constexpr int size = 256;
     const std::size_t h = std::hash<std::string>{}(seed);
     // Mid-range channels keep white text and dark placeholders readable on top.
     const unsigned char rgb[3] = {static_cast<unsigned char>(60 + (h & 0x7f)),
