@@ -127,6 +127,7 @@ TEST_F(ImageTest, NamedImagesByExactNameAndScale) {
         {"placeholder-square", 2, {10, 10}, 2},      // @2x preferred on a scale-2 screen
         {"placeholder-square.png", 2, {10, 10}, 2},  // with the extension too
         {"placeholder-square", 1, {10, 10}, 1},      // the 1x file on a scale-1 screen
+        {"placeholder-square", 3, {10, 10}, 2},      // no @3x file: the sharpest there is
         {"placeholder-only1x", 2, {8, 4}, 1},        // no @2x file: the 1x one
         {"placeholder-photo.jpg", 2, {12, 6}, 1},
         {"placeholder-photo", 2, {12, 6}, 1},
