@@ -64,7 +64,7 @@ public:
     // Checks the form and sends the login.
     void startLogin();
     // Leaves the login flow without logging in.
-    void backClick();
+    void backClick() override;
     // Registration by phone.
     void newClick();
     // The forgotten-password page.

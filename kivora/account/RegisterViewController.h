@@ -70,7 +70,7 @@ public:
     // Back to the screen below.
     void oldClick();
     // Drops the registration for a rebuilt main interface.
-    void backClick();
+    void backClick() override;
     // Ends editing of the number field.
     void backgroundTapped();
 

@@ -39,9 +39,10 @@ public:
     const std::shared_ptr<kit::ProgressOverlay>& progressHud();
     void setProgressHud(std::shared_ptr<kit::ProgressOverlay> hud);
 
-    // Replaces the platform's back button by an image button that pops the stack.
+    // Replaces the platform's back button by an image button that calls backClick.
     void dIYbackBarButtonItem();
-    void backClick();
+    // Pops the screen; a screen that leaves otherwise overrides it.
+    virtual void backClick();
     // The edge swipe's action; on a stack's root it does nothing.
     void screen();
 

@@ -11,6 +11,7 @@
 #include "kit/Services.h"
 #include "kit/Share.h"
 #include "kit/WeChat.h"
+#include "kivora/base/LinkBuilder.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/model/AppConfig.h"
 #include "ui/Make.h"
@@ -29,15 +30,8 @@ constexpr int kReportPolicy = 7;
 constexpr const char* kChannel = "Release";
 constexpr double kDirectShareHudDelay = 0.5;
 
-std::string withoutFinalSlash(std::string address) {
-    while (!address.empty() && address.back() == '/') address.pop_back();
-    return address;
-}
-
-std::string shareHost() { return withoutFinalSlash(AppConfig::shareHost()); }
-
 std::string gameLink(const std::string& gameId) {
-    return shareHost() + "/vantor_api/pages/warmup?matchId=" + gameId + "&side=0";
+    return LinkBuilder::join(AppConfig::shareHost(), "vantor_api/pages/warmup?matchId=" + gameId + "&side=0");
 }
 
 // Replaces the first "%@" of a fixed text by `value`.
@@ -234,10 +228,10 @@ void VexorUtil::shareTweetsWithShareUrl(const std::string& shareUrl, ui::ViewCon
 
 void VexorUtil::shareToInviteFriends(const std::string& teamId, ui::ViewController& controller, Delegate delegate,
                                      const std::string& teamName, const std::string& teamImgUrl) {
-    const std::string link = shareHost() + "/vantor_api/pages/invitation?teamId=" + teamId;
+    const std::string link = LinkBuilder::join(AppConfig::shareHost(), "vantor_api/pages/invitation?teamId=" + teamId);
     const std::string title = fill("来自 “%@” 的加盟邀请", teamName);
     const std::string text = fill("时值转会旺季，%@ 正以巨额转会费招募顶级球员，合同已经拟好，只差你来签约", teamName);
-    const std::string logo = withoutFinalSlash(AppConfig::apiBaseUrl()) + teamImgUrl;
+    const std::string logo = LinkBuilder::join(AppConfig::apiBaseUrl(), teamImgUrl);
     setUpLinkShare(link, title);
     underOverlay(controller, [logo] { return downloadImage(logo); }, [link, delegate, title, text](Bytes image) {
         presentSheet(content(title, text, std::move(image), link), kFour, delegate);

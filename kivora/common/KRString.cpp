@@ -9,6 +9,9 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 #include "base/Calendar.h"
 #include "base/DateFormatter.h"
 #include "base/DeviceSettings.h"
@@ -109,27 +112,48 @@ std::string getTweetDateFromString(std::string_view text, base::Date now) {
     return std::string(text);
 }
 
+namespace {
+
+// The signs the check has always refused, one code unit alone: letterlike symbols, arrows,
+// dingbats and the like.
+bool isRefusedSign(char16_t c) {
+    if ((c >= 0x2100 && c <= 0x27FF) || (c >= 0x2B05 && c <= 0x2B07) || (c >= 0x2934 && c <= 0x2935) ||
+        (c >= 0x3297 && c <= 0x3299))
+        return true;
+    for (char16_t sign : {0x00A9, 0x00AE, 0x303D, 0x3030, 0x2B55, 0x2B1C, 0x2B1B, 0x2B50})
+        if (c == sign) return true;
+    return false;
+}
+
+// One grapheme cluster as Unicode's emoji data sees it: a pictograph, anything asked to be drawn
+// as emoji (U+FE0F), a keycap or a flag. Digits, "#" and "*" alone stay text.
+bool isEmojiCluster(std::u16string_view units) {
+    int regionalIndicators = 0;
+    for (std::size_t i = 0; i < units.size();) {
+        char32_t c = units[i++];
+        if (U16_IS_LEAD(c) && i < units.size() && U16_IS_TRAIL(units[i])) c = U16_GET_SUPPLEMENTARY(c, units[i++]);
+        if (c == 0xFE0F || c == 0x20E3 || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_EXTENDED_PICTOGRAPHIC))
+            return true;
+        if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_REGIONAL_INDICATOR) && ++regionalIndicators == 2)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool stringContainsEmoji(std::string_view text) {
     const std::u16string units = base::toUtf16(text);
     for (const base::Utf16Range& range : base::composedCharacterRanges(text)) {
         if (range.length == 0 || range.location >= units.size()) continue;
-        const char16_t high = units[range.location];
-        const bool pair = range.length > 1 && range.location + 1 < units.size();
-        if (high >= 0xD800 && high <= 0xDBFF) {
-            if (!pair) continue;
-            const char16_t low = units[range.location + 1];
-            const char32_t codePoint = ((high - 0xD800) << 10) + (low - 0xDC00) + 0x10000;
+        const std::u16string_view cluster = std::u16string_view(units).substr(range.location, range.length);
+        if (cluster.size() == 1 && isRefusedSign(cluster[0])) return true;
+        if (U16_IS_LEAD(cluster[0]) && cluster.size() > 1) {
+            // Symbols and pictographs the check has always refused, whatever emoji data says.
+            const char32_t codePoint = U16_GET_SUPPLEMENTARY(cluster[0], cluster[1]);
             if (codePoint >= 0x1D000 && codePoint <= 0x1F77F) return true;
-        } else if (pair) {
-            if (units[range.location + 1] == 0x20E3) return true;  // keycap
-        } else {
-            const char16_t c = high;
-            if ((c >= 0x2100 && c <= 0x27FF) || (c >= 0x2B05 && c <= 0x2B07) || (c >= 0x2934 && c <= 0x2935) ||
-                (c >= 0x3297 && c <= 0x3299))
-                return true;
-            for (char16_t sign : {0x00A9, 0x00AE, 0x303D, 0x3030, 0x2B55, 0x2B1C, 0x2B1B, 0x2B50})
-                if (c == sign) return true;
         }
+        if (isEmojiCluster(cluster)) return true;
     }
     return false;
 }

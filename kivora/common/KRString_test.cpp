@@ -188,21 +188,41 @@ TEST_F(KRStringTest, RelativePostTimesInAnotherZone) {
 
 TEST_F(KRStringTest, EmojiTest) {
     const std::pair<const char*, bool> cases[] = {
-        {"\u00A9", true},                  // copyright sign alone
-        {"1\u20E3", true},                 // keycap one
+        // Emoji as phones type them.
+        {"\u26BD\uFE0F", true},  // football with the emoji presentation selector
+        {"星河FC\u26BD\uFE0F", true},  // after a team name
+        {"1\uFE0F\u20E3", true},  // keycap one as typed
+        {"1\u20E3", true},  // keycap one, bare
         {"#\u20E3", true},
-        {"\U0001F600", true},              // grinning face
-        {"\U0001F1E8\U0001F1F3", true},    // a flag
-        {"\u2122", true},                  // letterlike symbols block
+        {"\U0001F923", true},  // past the old upper end of the pictographs
+        {"\U0001F945", true},
+        {"\U0001F947", true},
+        {"\U0001F9E4", true},
+        {"\U0001F600", true},
+        {"\U0001F1E8\U0001F1F3", true},  // a flag
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", true},  // a family joined with ZWJ
+        {"\U0001F44D\U0001F3FD", true},  // a skin tone
+        {"队长\U0001F44D\U0001F3FB", true},  // after Chinese text
+        // Signs refused all along.
+        {"\u00A9", true},
+        {"\u00AE", true},
+        {"\u2122", true},
+        {"\u2190", true},  // an arrow
         {"\u2B50", true},
         {"\u303D", true},
         {"\u3298", true},
-        {"队长\U0001F44D\U0001F3FB", true}, // thumbs up with a skin tone, after Chinese text
+        // Text.
         {"", false},
+        {"星河FC", false},
+        {"A-1队", false},
+        {"１２３", false},  // full-width digits
+        {"#7", false},
+        {"#", false},
+        {"*", false},
         {"张三 Alice 123", false},
-        {"\U00020000", false},             // an ideograph outside the basic plane
+        {"，。！？【】", false},  // full-width punctuation
+        {"\U00020000", false},  // an ideograph outside the basic plane
         {"\u00AA\u20AC", false},
-        {"\U0001F780", false},             // just past the range
     };
     for (const auto& [text, emoji] : cases) EXPECT_EQ(stringContainsEmoji(text), emoji) << text;
 }

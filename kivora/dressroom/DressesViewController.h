@@ -19,4 +19,5 @@ public:
     std::int32_t KivoraDressRoomJumpFromType = 0;
 
     void viewDidLoad() override;
+    void backClick() override;
 };

@@ -8,6 +8,7 @@
 
 #include "kit/Analytics.h"
 #include "kit/Services.h"
+#include "kivora/base/LinkBuilder.h"
 #include "kivora/base/VexorUtil.h"
 #include "kivora/common/KRString.h"
 #include "kivora/common/KivoraProgressHud.h"
@@ -98,12 +99,13 @@ std::optional<std::int64_t> DetailNewsViewController::linkedPlayer(const std::st
 }
 
 std::string DetailNewsViewController::shareLink(std::int64_t tweetsId, std::int64_t usersId) {
-    return AppConfig::shareHost() + kSharePath + "?tweetId=" + decimal(tweetsId) + "&loginUserId=" + decimal(usersId);
+    return LinkBuilder::join(AppConfig::shareHost(), kSharePath) + "?tweetId=" + decimal(tweetsId) +
+           "&loginUserId=" + decimal(usersId);
 }
 
 std::string DetailNewsViewController::sharePicture(const std::string& imageUrl) {
     if (imageUrl.empty()) return kNoPhotoPicture;
-    return AppConfig::imageHost() + imageUrl + "_200";
+    return LinkBuilder::join(AppConfig::imageHost(), imageUrl + "_200");
 }
 
 void DetailNewsViewController::viewDidLoad() {

@@ -36,7 +36,7 @@ class DetailNewsTest : public NetTestFixture {
 protected:
     void SetUp() override {
         NetTestFixture::SetUp();
-        setenv("KIVORA_SHARE_HOST", "https://share.example", 1);
+        setenv("KIVORA_SHARE_HOST", "https://share.example/", 1);
         setenv("KIVORA_IMAGE_HOST", server().baseUrl().c_str(), 1);
         base::DeviceSettings::setInstalledSchemes({"weixin", "mqq"});
         server().setDefaultReply(uitest::Reply::json("{}"));

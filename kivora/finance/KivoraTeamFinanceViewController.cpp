@@ -6,5 +6,6 @@ KivoraTeamFinanceViewController::KivoraTeamFinanceViewController(bool isCaptainO
 
 void KivoraTeamFinanceViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    dIYbackBarButtonItem();
     setNavigationBarWithTitle(kTitle);
 }

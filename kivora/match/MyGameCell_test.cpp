@@ -580,6 +580,11 @@ TEST_F(MyGameCellTest, AnUnscoredPastGameOffersTheRecordMarkOnlyToTeamAsCaptains
         ASSERT_NE(shown, nullptr) << name;
         EXPECT_TRUE(sameFrame(shown->frame(), ui::Rect{kW / 2 - 40, c.y, 80, 30})) << name;
         EXPECT_EQ(cell->recordeScoreImageView() != nullptr, c.mark) << name;
+        // The mark fills its frame: its picture is drawn at its own size, neither stretched nor scaled.
+        if (auto* mark = dynamic_cast<ui::ImageView*>(cell->recordeScoreImageView())) {
+            ASSERT_TRUE(mark->image()) << name;
+            EXPECT_EQ(mark->image()->size(), mark->frame().size) << name;
+        }
         // An unscored list row shows neither time nor pitch.
         if (c.layout == Layout::History) {
             EXPECT_EQ(cell->time(), nullptr) << name;

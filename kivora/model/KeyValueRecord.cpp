@@ -1,5 +1,7 @@
 #include "kivora/model/KeyValueRecord.h"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "base/Json.h"
@@ -12,8 +14,32 @@ void assign(std::string& out, const base::Value& v) {
     out = v.asString();
 }
 
-void assign(std::int32_t& out, const base::Value& v) { out = static_cast<std::int32_t>(v.asInteger()); }
-void assign(std::int64_t& out, const base::Value& v) { out = v.asInteger(); }
+namespace {
+
+// The integer `v` reads as, or nothing when it is no number or text, or a number past the range
+// of `Int`: such a value would read as another number (2^32 + 1 as 1), so the field keeps what it has.
+template <class Int>
+std::optional<Int> integerIn(const base::Value& v) {
+    if (!v.isNumber() && v.type() != base::Value::Type::Text) return std::nullopt;
+    constexpr Int low = std::numeric_limits<Int>::min(), high = std::numeric_limits<Int>::max();
+    if (v.type() == base::Value::Type::Double) {
+        // Past 64 bits (or NaN) the reading would saturate; the narrower range is checked below.
+        const double d = v.asDouble();
+        if (!(d >= -0x1p63 && d < 0x1p63)) return std::nullopt;
+    }
+    const std::int64_t wide = v.asInteger();
+    if (wide < low || wide > high) return std::nullopt;
+    return static_cast<Int>(wide);
+}
+
+}  // namespace
+
+void assign(std::int32_t& out, const base::Value& v) {
+    if (const auto n = integerIn<std::int32_t>(v)) out = *n;
+}
+void assign(std::int64_t& out, const base::Value& v) {
+    if (const auto n = integerIn<std::int64_t>(v)) out = *n;
+}
 void assign(double& out, const base::Value& v) { out = v.asDouble(); }
 
 void assign(std::optional<double>& out, const base::Value& v) {

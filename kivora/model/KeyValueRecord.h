@@ -1,8 +1,9 @@
 #pragma once
 // Records filled by key-value assignment from one dictionary: each key that names a property sets
 // it with the platform's reading conversions (a text read as a number is its leading integer, a
-// number read as text its decimal text); keys that name no property, and null entries, change
-// nothing. A record class lists its properties once:
+// number read as text its decimal text); keys that name no property, null entries, and a value an
+// integer field cannot hold (past its range, or no number or text) change nothing. A record class
+// lists its properties once:
 //
 //   const KeyValueTable<memberModel>& memberModel::keyValueTable() {
 //       static const KeyValueTable<memberModel> table{KV_PROPERTY(memberModel, usersId), ...};

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -47,16 +48,28 @@ std::weak_ordering ModelPitch::compareDistance(const ModelPitch& other) const {
 }
 
 std::weak_ordering ModelPitch::compareDistance(const ModelPitch& other, const kit::Coordinate& origin) const {
-    // Both distances are never NaN, so this is a total order the sort can rely on.
-    return std::weak_order(distanceFrom(origin), other.distanceFrom(origin));
+    // Both keys are never NaN, so this is a total order a sort can rely on.
+    return std::weak_order(nearestFirstKey(this, origin), nearestFirstKey(&other, origin));
+}
+
+double ModelPitch::nearestFirstKey(const ModelPitch* pitch, const kit::Coordinate& origin) {
+    // Pitches without a position after every real distance, empty entries (and positions that
+    // have no distance) after those.
+    if (!pitch) return std::numeric_limits<double>::infinity();
+    if (!pitch->latitude || !pitch->longtitude) return std::numeric_limits<double>::max();
+    return pitch->distanceFrom(origin);
 }
 
 void ModelPitch::sortByDistance(std::vector<std::shared_ptr<ModelPitch>>& pitches) {
-    const kit::Coordinate origin = currentOrigin();
-    std::stable_sort(pitches.begin(), pitches.end(), [&](const auto& a, const auto& b) {
-        if (!a || !b) return a && !b;  // an empty entry sorts last
-        return a->compareDistance(*b, origin) < 0;
-    });
+    sortByDistance(pitches, currentOrigin());
+}
+
+void ModelPitch::sortByDistance(std::vector<std::shared_ptr<ModelPitch>>& pitches, const kit::Coordinate& origin) {
+    std::vector<std::pair<double, std::shared_ptr<ModelPitch>>> keyed;
+    keyed.reserve(pitches.size());
+    for (auto& p : pitches) keyed.emplace_back(nearestFirstKey(p.get(), origin), std::move(p));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) pitches[i] = std::move(keyed[i].second);
 }
 
 const ModelPropertyTable& ModelPitch::properties() {

@@ -45,11 +45,20 @@ public:
     // Metres from `origin`; a pitch without coordinates lies at (0, 0). Infinite for a position
     // that has no distance (out of range), so such a pitch sorts last.
     double distanceFrom(const kit::Coordinate& origin) const;
-    // Nearest first, measured from the map screens' position (read on each call).
+    // Nearest first, measured from the map screens' position (read on each call); a pitch
+    // without a position after every pitch with one.
     std::weak_ordering compareDistance(const ModelPitch& other) const;
     std::weak_ordering compareDistance(const ModelPitch& other, const kit::Coordinate& origin) const;
-    // Nearest first, from one reading of the position for the whole sort.
+    // Nearest first from the map screens' position, read once for the whole sort.
     static void sortByDistance(std::vector<std::shared_ptr<ModelPitch>>& pitches);
+    // Nearest first from `origin`, each distance worked out once, ties in their order; a pitch
+    // without a position goes after every pitch with one, an empty entry last.
+    static void sortByDistance(std::vector<std::shared_ptr<ModelPitch>>& pitches, const kit::Coordinate& origin);
 
     static const ModelPropertyTable& properties();
+
+private:
+    // What nearest-first orders by: the distance, then pitches without a position, then empty
+    // entries and positions that have no distance.
+    static double nearestFirstKey(const ModelPitch* pitch, const kit::Coordinate& origin);
 };

@@ -84,8 +84,8 @@ std::shared_ptr<KivoraFeildChooseViewController> KivoraFeildChooseViewController
     return std::static_pointer_cast<KivoraFeildChooseViewController>(shared_from_this());
 }
 
-std::string KivoraFeildChooseViewController::now() {
-    return base::DateFormatter("yyyy-MM-dd HH:mm:ss").format(std::chrono::system_clock::now());
+std::string KivoraFeildChooseViewController::pickTime() const {
+    return base::DateFormatter("yyyy-MM-dd HH:mm:ss").format(now ? now() : std::chrono::system_clock::now());
 }
 
 void KivoraFeildChooseViewController::viewDidLoad() {
@@ -379,7 +379,7 @@ void KivoraFeildChooseViewController::buttonClick() {
 void KivoraFeildChooseViewController::uploaded(const std::string& name) {
     if (searchBar_) searchBar_->setHidden(false);
     alphaView_.reset();
-    KRFeild record{std::string(), name, now()};
+    KRFeild record{std::string(), name, pickTime()};
     if (stringContainsEmoji(name)) return toast(kNoEmoji);
     feildManager_->addNewFeildToList(record);
     answer(record);
@@ -410,16 +410,16 @@ std::shared_ptr<ui::TableViewCell> KivoraFeildChooseViewController::cellForRow(u
 void KivoraFeildChooseViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
     if (answered_) return;
     if (tableType_ == kHistory) {
-        const KRFeild* listed = feildManager_->getHistoryFeildAtIndex(indexPath.row);
+        KRFeild* listed = feildManager_->getHistoryFeildAtIndex(indexPath.row);
         if (!listed) return;
-        KRFeild record = *listed;
-        record.lastGameTime = now();
-        answerIfClean(record);
+        // The listed record itself takes the time, so the saved history puts it first.
+        listed->lastGameTime = pickTime();
+        answerIfClean(*listed);
         return;
     }
     if (indexPath.row < 0 || indexPath.row >= static_cast<int>(rows_.size()) || !rows_[indexPath.row]) return;
     const ModelPitch& pitch = *rows_[indexPath.row];
-    KRFeild record{std::to_string(pitch.pitchId), pitch.pitchName, now()};
+    KRFeild record{std::to_string(pitch.pitchId), pitch.pitchName, pickTime()};
     // Into the history before the name is judged.
     feildManager_->addNewFeildToList(record);
     answerIfClean(record);
@@ -432,7 +432,7 @@ void KivoraFeildChooseViewController::createNewTeam() {
     if (stringContainsEmoji(rowText)) return toast(kNoEmoji);
     const std::string name = withoutEvery(rowText, kAddPrefix);
     if (name.empty()) return toast(kEmptyName);
-    KRFeild record{std::string(), name, now()};
+    KRFeild record{std::string(), name, pickTime()};
     feildManager_->addNewFeildToList(record);
     answer(record);
 }

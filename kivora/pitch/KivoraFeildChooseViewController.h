@@ -8,11 +8,13 @@
 // The manager runs one operation at a time, off the main thread: a search asked for while one
 // runs waits (a newer one replaces it), a finished search changes the list only while its keyword
 // is still the search text, and the table shows a copy of the rows taken on the main thread.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "base/NotificationCenter.h"
+#include "base/Value.h"
 #include "kivora/base/BaseViewController.h"
 #include "kivora/pitch/KRFeild.h"
 #include "ui/SearchBar.h"
@@ -54,6 +56,9 @@ public:
 
     KivoraFeildChooseViewController();
     ~KivoraFeildChooseViewController() override;
+
+    // The pick time; the wall clock unless a test pins it.
+    std::function<base::Date()> now;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -122,7 +127,7 @@ private:
     void answer(const KRFeild& record);
     void uploaded(const std::string& name);
     void toast(const std::string& text);
-    static std::string now();
+    std::string pickTime() const;
 
     int tableType_ = kHistory;
     std::string searchText_;

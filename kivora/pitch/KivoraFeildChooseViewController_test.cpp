@@ -7,6 +7,7 @@
 #include "base/PropertyList.h"
 #include "kit/RefreshControl.h"
 #include "kivora/base/KivoraNotifications.h"
+#include "kivora/common/KRString.h"
 #include "kivora/common/KivoraSearchBar.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelPitch.h"
@@ -135,6 +136,29 @@ TEST_F(GameChooserTest, ASeededHistoryListsNewestFirstAndARowAnswersWithNow) {
     EXPECT_EQ(answers[0].feildName, "新场");
     EXPECT_NE(answers[0].lastGameTime, "2016-05-01 10:00:00");
     EXPECT_TRUE(popped());
+}
+
+TEST_F(GameChooserTest, AChosenHistoryRowIsListedFirstWithItsNewTimeNextTime) {
+    seed({{"3", "新场", "2016-05-01 10:00:00"}, {"1", "旧场", "2015-01-01 10:00:00"}});
+    const base::Date picked = std::chrono::system_clock::from_time_t(1464768000);  // 2016-06-01 08:00 UTC
+    const std::string pickedText = getCurrentTimeTillSecond(picked);
+    open();
+    chooser->now = [picked] { return picked; };
+    ASSERT_EQ(rows(), 2);
+    ASSERT_EQ(chooser->feildManager().getHistoryFeildAtIndex(1)->feildName, "旧场");
+    ASSERT_TRUE(uitest::ListDriver::selectRow(*chooser->tableView(), {0, 1}));
+    advance(1);
+    ASSERT_TRUE(popped());
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].feildID, "1");
+    EXPECT_EQ(answers[0].lastGameTime, pickedText);
+
+    open();
+    ASSERT_EQ(chooser->feildManager().getHistoryFeildListCount(), 2);
+    const KRFeild* first = chooser->feildManager().getHistoryFeildAtIndex(0);
+    EXPECT_EQ(first->feildName, "旧场");
+    EXPECT_EQ(first->lastGameTime, pickedText);
+    EXPECT_EQ(chooser->feildManager().getHistoryFeildAtIndex(1)->lastGameTime, "2016-05-01 10:00:00");
 }
 
 TEST_F(GameChooserTest, EachChangedTextSearchesOnceNearestFirst) {

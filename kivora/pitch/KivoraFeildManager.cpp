@@ -1,7 +1,6 @@
 #include "kivora/pitch/KivoraFeildManager.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -11,28 +10,12 @@
 #include "kivora/model/ModelPitch.h"
 #include "kivora/net/KivoraRequestController.h"
 
-namespace {
-
-// Pitches without a position after every real distance, empty entries (and positions that have
-// no distance) after those.
-double sortKey(const std::shared_ptr<ModelPitch>& pitch, const kit::Coordinate& origin) {
-    if (!pitch) return std::numeric_limits<double>::infinity();
-    if (!pitch->latitude || !pitch->longtitude) return std::numeric_limits<double>::max();
-    return pitch->distanceFrom(origin);
-}
-
-}  // namespace
-
 KivoraFeildManager::KivoraFeildManager() : requestController_(std::make_unique<KivoraRequestController>()) {}
 
 KivoraFeildManager::~KivoraFeildManager() = default;
 
 void KivoraFeildManager::sortNearestFirst(Pitches& pitches, const kit::Coordinate& origin) {
-    std::vector<std::pair<double, std::shared_ptr<ModelPitch>>> keyed;
-    keyed.reserve(pitches.size());
-    for (auto& p : pitches) keyed.emplace_back(sortKey(p, origin), std::move(p));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) pitches[i] = std::move(keyed[i].second);
+    ModelPitch::sortByDistance(pitches, origin);
 }
 
 void KivoraFeildManager::sortSearchResults() {
@@ -129,4 +112,8 @@ void KivoraFeildManager::addFeildToList(const KRFeild& feild) { fieldsList_.push
 const KRFeild* KivoraFeildManager::getHistoryFeildAtIndex(std::int32_t index) const {
     if (index < 0 || index >= getHistoryFeildListCount()) return nullptr;
     return &fieldsList_[static_cast<std::size_t>(index)];
+}
+
+KRFeild* KivoraFeildManager::getHistoryFeildAtIndex(std::int32_t index) {
+    return const_cast<KRFeild*>(std::as_const(*this).getHistoryFeildAtIndex(index));
 }

@@ -54,8 +54,9 @@ public:
     // Skips a record whose non-empty id is listed already.
     void addNewFeildToList(const KRFeild& feild);
     void addFeildToList(const KRFeild& feild);
-    // nullptr for an index out of range.
+    // nullptr for an index out of range. The record itself: a change lands in the history.
     const KRFeild* getHistoryFeildAtIndex(std::int32_t index) const;
+    KRFeild* getHistoryFeildAtIndex(std::int32_t index);
     std::int32_t getHistoryFeildListCount() const { return static_cast<std::int32_t>(fieldsList_.size()); }
     static std::filesystem::path historyPath();
 

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "base/PropertyList.h"
 #include "kivora/location/CLocationUtil.h"
@@ -126,27 +128,55 @@ TEST_F(FeildManagerTest, FavouritesKeepTheServerOrderAndReplaceOnPageZero) {
     EXPECT_FALSE(manager.getCollectionFeildAtIndex(-1));
 }
 
-TEST_F(FeildManagerTest, PitchesWithoutPositionSortLastAndTiesKeepTheirOrder) {
-    KivoraFeildManager::Pitches list;
-    auto add = [&](const char* name, std::optional<double> lat) {
-        auto p = std::make_shared<ModelPitch>();
-        p->pitchName = name;
-        if (lat) {
-            p->latitude = *lat;
-            p->longtitude = 116.4;
-        }
-        list.push_back(p);
+// Both nearest-first sorts give one order: pitches without a position after every pitch with
+// one (however far), empty entries and positions with no distance last, ties in their order.
+TEST_F(FeildManagerTest, BothNearestFirstSortsGiveTheSameOrder) {
+    struct At {
+        const char* name;
+        std::optional<double> lat, lon;
     };
-    add("none", std::nullopt);
-    add("tieA", 39.95);
-    add("near", 39.91);
-    add("tieB", 39.95);
-    list.push_back(nullptr);
-    add("origin", 39.9);
-    KivoraFeildManager::sortNearestFirst(list, {39.9, 116.4});
-    std::string order;
-    for (const auto& p : list) order += (p ? p->pitchName : "-") + " ";
-    EXPECT_EQ(order, "origin near tieA tieB none - ");
+    const std::optional<double> none;
+    const struct {
+        std::vector<At> pitches;  // a nullptr name is an empty entry
+        const char* order;
+    } cases[] = {
+        {{{"none", none, none}, {"tieA", 39.95, 116.4}, {"near", 39.91, 116.4}, {"tieB", 39.95, 116.4},
+          {nullptr, none, none}, {"origin", 39.9, 116.4}},
+         "origin near tieA tieB none - "},
+        // Farther away than (0, 0) is, still before the pitch without a position.
+        {{{"none", none, none}, {"far", -39.9, -63.6}}, "far none "},
+        {{{"latOnly", 39.91, none}, {"5km", 39.945, 116.4}}, "5km latOnly "},
+        {{{"bad", 95, 116.4}, {"none", none, none}, {"5km", 39.945, 116.4}}, "5km none bad "},
+        {{}, ""},
+    };
+    const auto list = [](const std::vector<At>& at) {
+        KivoraFeildManager::Pitches pitches;
+        for (const At& a : at) {
+            if (!a.name) {
+                pitches.push_back(nullptr);
+                continue;
+            }
+            auto p = std::make_shared<ModelPitch>();
+            p->pitchName = a.name;
+            p->latitude = a.lat;
+            p->longtitude = a.lon;
+            pitches.push_back(p);
+        }
+        return pitches;
+    };
+    const auto order = [](const KivoraFeildManager::Pitches& pitches) {
+        std::string out;
+        for (const auto& p : pitches) out += (p ? p->pitchName : "-") + " ";
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        auto managers = list(c.pitches), models = list(c.pitches);
+        KivoraFeildManager::sortNearestFirst(managers, {39.9, 116.4});
+        ModelPitch::sortByDistance(models);  // from the holder's position, the same point
+        EXPECT_EQ(order(managers), c.order);
+        EXPECT_EQ(order(models), c.order);
+    }
 }
 
 class FeildHistoryTest : public NetTestFixture {

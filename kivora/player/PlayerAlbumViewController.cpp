@@ -2,5 +2,6 @@
 
 void PlayerAlbumViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    dIYbackBarButtonItem();
     setNavigationBarWithTitle(kTitle);
 }

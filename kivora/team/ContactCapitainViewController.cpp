@@ -3,9 +3,8 @@
 #include "kit/Analytics.h"
 #include "kit/ProgressOverlay.h"
 #include "kit/Services.h"
-#include "kivora/common/KRString.h"
+#include "kivora/base/LinkBuilder.h"
 #include "kivora/common/KivoraProgressHud.h"
-#include "kivora/model/AppConfig.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/web/WebPageFrame.h"
@@ -15,9 +14,7 @@
 std::string ContactCapitainViewController::chatUrl() const {
     const auto user = ModelUser::shareUser();
     // The page lives on the API server itself, the only host that gets the token.
-    return AppConfig::apiBaseUrl() + kPagePath + "?fromUserId=" + std::to_string(capitainID) +
-           "&login_user_id=" + std::to_string(user ? user->usersId : 0) +
-           "&login_token=" + encodeString(user ? user->userToken : std::string()) + "&deviceId=ios";
+    return LinkBuilder::signedPage(kPagePath, "fromUserId=" + std::to_string(capitainID), user.get());
 }
 
 void ContactCapitainViewController::viewDidLoad() {

@@ -50,7 +50,8 @@ constexpr FormRow kForms[] = {
 enum class Reading {
     // Done unless the reply does not parse or has a negative status; refused with the reply's msg.
     ParsedNotNegative,
-    // Status 2 refused with msg; anything else done.
+    // Status 2 refused with msg; a reply that does not parse refused with kFailedText; anything
+    // else done.
     NotTwo,
     // Status `threshold` or more done; else refused with msg (or `fallback`).
     AtLeast,
@@ -150,6 +151,8 @@ TeamMembership::Result TeamMembership::read(int code, Sender sender, const std::
         if (!reply || status < 0) return refused(msg, status);
         return {Outcome::Done, "", status};
     case Reading::NotTwo:
+        // An error page is no answer: the change cannot be taken as made.
+        if (!reply) return refused(kFailedText, status);
         if (status == 2) return refused(msg, status);
         return {Outcome::Done, "", status};
     case Reading::AtLeast:

@@ -133,6 +133,8 @@ TEST_F(TeamMembershipTest, RepliesReadBySender) {
         {4, Sender::FindTeamPage, R"({"status":1})", Outcome::Done, ""},
         {1, Sender::PlayerPage, R"({"status":2,"msg":"已邀请"})", Outcome::Refused, "已邀请"},
         {3, Sender::PlayerPage, R"({"status":-5})", Outcome::Done, ""},
+        {1, Sender::PlayerPage, "not json", Outcome::Refused, TeamMembership::kFailedText},
+        {7, Sender::PlayerPage, "<html>502</html>", Outcome::Refused, TeamMembership::kFailedText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("code ") + std::to_string(c.code) + " " + c.reply);

@@ -170,7 +170,10 @@ TEST_F(TeamPageTest, EveryAppearanceReloadsExceptAfterTheLogoViewer) {
     uitest::push(*nav, ui::make<BaseViewController>());
     drain();
     uitest::pop(*nav);
-    ASSERT_TRUE(runUntil([&] { return requestsTo(TeamViewController::kTeamPath) == 2; }));
+    // The reply handled, not only the request sent: until then the loading overlay takes the taps.
+    ASSERT_TRUE(runUntil([&] {
+        return requestsTo(TeamViewController::kTeamPath) == 2 && !page->progressHud()->isShowing();
+    }));
     // The logo viewer, opened by a tap on the card's logo and closed by a tap on the picture.
     ASSERT_TRUE(page->cell_1()->header()->teamLogo());
     uitest::tap(*page->cell_1()->header()->teamLogo());

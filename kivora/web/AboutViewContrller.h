@@ -25,7 +25,7 @@ public:
     // Also shows the text as the navigation title.
     void setTitleStr(const std::string& title);
     const std::shared_ptr<ui::WebView>& web();
-    void backClick();
+    void backClick() override;
 
 private:
     std::shared_ptr<ui::WebView> web_;

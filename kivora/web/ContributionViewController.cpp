@@ -2,19 +2,16 @@
 
 #include "kit/Analytics.h"
 #include "kit/Services.h"
-#include "kivora/web/WebPageFrame.h"
-#include "kivora/common/KRString.h"
+#include "kivora/base/LinkBuilder.h"
 #include "kivora/common/KivoraProgressHud.h"
-#include "kivora/model/AppConfig.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelUser.h"
+#include "kivora/web/WebPageFrame.h"
 #include "ui/Make.h"
 
 std::string ContributionViewController::pageUrl() const {
     const auto user = CurrentUser::get();
-    return AppConfig::apiBaseUrl() + "activity/contribution?teamId=" + std::to_string(teamID) +
-           "&login_user_id=" + std::to_string(user ? user->usersId : 0) +
-           "&login_token=" + encodeString(user ? user->userToken : std::string()) + "&deviceId=ios";
+    return LinkBuilder::signedPage("activity/contribution", "teamId=" + std::to_string(teamID), user.get());
 }
 
 void ContributionViewController::viewDidLoad() {

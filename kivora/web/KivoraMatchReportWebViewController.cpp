@@ -2,12 +2,11 @@
 
 #include "kit/Analytics.h"
 #include "kit/Services.h"
-#include "kivora/web/WebPageFrame.h"
-#include "kivora/common/KRString.h"
+#include "kivora/base/LinkBuilder.h"
 #include "kivora/common/KivoraProgressHud.h"
-#include "kivora/model/AppConfig.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelUser.h"
+#include "kivora/web/WebPageFrame.h"
 #include "ui/Make.h"
 
 KivoraMatchReportWebViewController::KivoraMatchReportWebViewController(std::int64_t matchId_) : matchId(matchId_) {}
@@ -19,9 +18,7 @@ KivoraMatchReportWebViewController::initWriteMatchReportViewControllerWithMatchI
 
 std::string KivoraMatchReportWebViewController::pageUrl() const {
     const auto user = CurrentUser::get();
-    return AppConfig::apiBaseUrl() + "web/match/comments?matchId=" + std::to_string(matchId) +
-           "&login_user_id=" + std::to_string(user ? user->usersId : 0) +
-           "&login_token=" + encodeString(user ? user->userToken : std::string()) + "&deviceId=ios";
+    return LinkBuilder::signedPage("web/match/comments", "matchId=" + std::to_string(matchId), user.get());
 }
 
 void KivoraMatchReportWebViewController::viewDidLoad() {

@@ -70,6 +70,13 @@ bool hasSuffix(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// 2 or 3 for a name ending in "@2x" or "@3x", else 0.
+int scaleSuffix(const std::string& name) {
+    for (int scale : {2, 3})
+        if (hasSuffix(name, "@" + std::to_string(scale) + "x")) return scale;
+    return 0;
+}
+
 }  // namespace
 
 Image::Image(int w, int h, std::vector<std::uint32_t> pixels, double scale)
@@ -144,11 +151,17 @@ std::shared_ptr<Image> Image::named(const std::string& name) {
             extensions = {ext};
         }
     if (extensions.empty()) extensions.assign(std::begin(kExtensions), std::end(kExtensions));
-    // Best scale first: the screen's own, then the others from the largest down.
-    const double preferred = preferredScale();
-    std::vector<int> scales = {static_cast<int>(std::lround(preferred))};
-    for (int s : {3, 2, 1})
-        if (s != scales[0]) scales.push_back(s);
+    std::vector<int> scales;
+    if (const int named = scaleSuffix(base)) {
+        // The name asks for that file itself, at its scale.
+        base.resize(base.size() - 3);
+        scales = {named};
+    } else {
+        // Best scale first: the screen's own, then the others from the largest down.
+        scales = {static_cast<int>(std::lround(preferredScale()))};
+        for (int s : {3, 2, 1})
+            if (s != scales[0]) scales.push_back(s);
+    }
     const std::filesystem::path dir = base::Bundle::resourceDirectory() / "images";
     std::shared_ptr<Image> found;
     for (int s : scales) {

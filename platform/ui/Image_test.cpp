@@ -127,10 +127,17 @@ TEST_F(ImageTest, NamedImagesByExactNameAndScale) {
         {"placeholder-square", 2, {10, 10}, 2},      // @2x preferred on a scale-2 screen
         {"placeholder-square.png", 2, {10, 10}, 2},  // with the extension too
         {"placeholder-square", 1, {10, 10}, 1},      // the 1x file on a scale-1 screen
+        {"placeholder-square", 3, {10, 10}, 2},      // no @3x file: the sharpest there is
         {"placeholder-only1x", 2, {8, 4}, 1},        // no @2x file: the 1x one
         {"placeholder-photo.jpg", 2, {12, 6}, 1},
         {"placeholder-photo", 2, {12, 6}, 1},
         {"bg－icon－nil", 2, {60, 60}, 1},           // full-width hyphens kept as they are
+        // A scale in the name loads that file at that scale, whatever the screen's.
+        {"placeholder-square@2x", 1, {10, 10}, 2},
+        {"placeholder-square@2x", 3, {10, 10}, 2},
+        {"placeholder-square@2x.png", 1, {10, 10}, 2},
+        {"news_kivora_bg@2x", 1, {50, 50}, 2},
+        {"news_kivora_bg", 1, {50, 50}, 2},
     };
     for (const Case& c : found) {
         Image::setPreferredScale(c.scale);
@@ -143,8 +150,10 @@ TEST_F(ImageTest, NamedImagesByExactNameAndScale) {
     Image::setPreferredScale(2);
     EXPECT_EQ(Image::named("placeholder-square"), Image::named("placeholder-square"));
     EXPECT_EQ(Image::named("placeholder-square")->pixelColor(0, 0), Color::blue());
+    EXPECT_EQ(Image::named("placeholder-square@2x")->pixelColor(0, 0), Color::blue());
     for (const char* missing : {"", "NULL", "placeholder-Square", "placeholder-square.gif", "bg-icon-nil",
-                                "placeholder-square@2x@2x", "../fonts.conf", "images/placeholder-square", ".."})
+                                "placeholder-square@2x@2x", "placeholder-square@3x",
+                                "placeholder-only1x@2x", "../fonts.conf", "images/placeholder-square", ".."})
         EXPECT_FALSE(Image::named(missing)) << missing;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/LayerAnimation.h"
+#include "ui/RunningAnimations.h"
 #include "ui/Transition.h"
 
 namespace ui {
@@ -378,7 +379,7 @@ void Layer::addAnimation(const Animation& animation, const std::string& requeste
         }
         if (auto d = anim->delegate.lock()) d->animationDidStart(*anim);
     });
-    running->stopTimer = base::RunLoop::main().schedule(end, [weak, key, serial] {
+    running->stopTimer = base::RunLoop::main().schedule(end, [weak, key, serial, token = RunningAnimations::begin()] {
         if (auto layer = weak.lock()) layer->finishAnimation(key, serial, true);
     });
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/DeviceSettings.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -11,14 +10,13 @@
 #include "ui/Make.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
+#include "ui/SystemTexts.h"
 
 namespace ui {
 
 namespace {
 
 constexpr Color kDefaultBarColor = Color::grey(0.97, 0.85);
-
-std::string backTitle() { return base::DeviceSettings::locale().rfind("zh", 0) == 0 ? "返回" : "Back"; }
 
 }  // namespace
 
@@ -175,7 +173,7 @@ void NavigationBar::rebuild() {
 
     if (NavigationItem* below = backItem(); below && !top->hidesBackButton() && top->leftBarButtonItems().empty()) {
         std::string title = below->backBarButtonItem() ? below->backBarButtonItem()->title() : below->title();
-        if (title.empty()) title = backTitle();
+        if (title.empty()) title = SystemTexts::text(SystemTexts::Key::Back);
         backButton_ = make<Button>(ButtonType::System);
         backButton_->setTitle("‹ " + title, ControlState::Normal);
         backButton_->titleLabel()->setFont(Font::systemFont(17));

@@ -8,9 +8,33 @@
 
 namespace ui {
 
-PickerView::PickerView() { setFrame({0, 0, 320, kDefaultHeight}); }
+namespace {
 
-PickerView::PickerView(const Rect& frame) : View(frame) {}
+const Color kBandColor = Color::rgb(128, 128, 128, 0.12);
+const Color kBandLineColor = Color::rgb(128, 128, 128, 0.6);
+constexpr double kBandLineWidth = 0.5;
+
+}  // namespace
+
+PickerView::PickerView() {
+    setFrame({0, 0, 320, kDefaultHeight});
+    init();
+}
+
+PickerView::PickerView(const Rect& frame) : View(frame) { init(); }
+
+void PickerView::init() {
+    setClipsToBounds(true);
+    band_ = make<View>();
+    band_->setUserInteractionEnabled(false);
+    band_->setBackgroundColor(kBandColor);
+    for (auto& line : bandLines_) {
+        line = make<View>();
+        line->setBackgroundColor(kBandLineColor);
+        band_->addSubview(line);
+    }
+    addSubview(band_);
+}
 
 PickerView::~PickerView() = default;
 
@@ -38,7 +62,7 @@ void PickerView::ensureLoaded() {
         Component c;
         c.wheel = make<View>();
         c.wheel->setClipsToBounds(true);
-        addSubview(c.wheel);
+        insertSubviewBelow(c.wheel, band_.get());
         components_.push_back(std::move(c));
     }
     for (auto& c : components_) c.loaded = false;
@@ -154,8 +178,9 @@ void PickerView::layoutComponent(int component, double x, double width) {
     const Rect b = bounds();
     c.wheel->setFrame({x, 0, width, b.height()});
     const double rowHeight = rowHeightForComponent(component);
-    // The selected row sits in the middle; the rows that fit above and below it are shown.
-    const int half = static_cast<int>(std::ceil((b.height() / rowHeight - 1) / 2));
+    // The selected row sits in the middle; up to two rows above and below it are shown, fewer
+    // when they would lie wholly outside the picker.
+    const int half = std::min(kVisibleRows / 2, static_cast<int>(std::ceil((b.height() / rowHeight - 1) / 2)));
     const int first = std::max(0, c.selected - half);
     const int last = std::min(c.rows - 1, c.selected + half);
     for (auto it = c.shown.begin(); it != c.shown.end();) {
@@ -191,6 +216,17 @@ void PickerView::layoutSubviews() {
         layoutComponent(i, x, widths[static_cast<std::size_t>(i)]);
         x += widths[static_cast<std::size_t>(i)];
     }
+    layoutBand(n);
+}
+
+void PickerView::layoutBand(int n) {
+    // As tall as the tallest middle row, so each wheel's chosen row sits inside it.
+    double rowHeight = n > 0 ? 0 : kDefaultRowHeight;
+    for (int i = 0; i < n; ++i) rowHeight = std::max(rowHeight, rowHeightForComponent(i));
+    const Rect b = bounds();
+    band_->setFrame({0, (b.height() - rowHeight) / 2, b.width(), rowHeight});
+    bandLines_[0]->setFrame({0, 0, b.width(), kBandLineWidth});
+    bandLines_[1]->setFrame({0, rowHeight - kBandLineWidth, b.width(), kBandLineWidth});
 }
 
 }  // namespace ui

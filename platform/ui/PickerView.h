@@ -1,8 +1,10 @@
 #pragma once
 // Spinning wheels of rows, one per component. Rows come from the data source; each row's view
 // comes from the delegate (which is offered a view that scrolled away, to reuse) or is a label
-// with the delegate's title. Only the rows around the selected one exist as views. Code selects
-// rows silently; a spin that settles (pickRow) tells the delegate. Create with ui::make.
+// with the delegate's title. The picker clips to its bounds and shows five rows at most: the
+// selected one in the middle, under a band between two lines, and two on either side; only those
+// exist as views. Code selects rows silently; a spin that settles (pickRow) tells the delegate.
+// Create with ui::make.
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +42,7 @@ class PickerView : public View {
 public:
     static constexpr double kDefaultRowHeight = 32;
     static constexpr double kDefaultHeight = 216;
+    static constexpr int kVisibleRows = 5;
 
     PickerView();
     explicit PickerView(const Rect& frame);
@@ -50,8 +53,11 @@ public:
     std::weak_ptr<PickerViewDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<PickerViewDelegate> delegate);
 
+    // Kept for callers; the band is drawn either way, as the phone's flat picker does.
     bool showsSelectionIndicator() const { return showsIndicator_; }
     void setShowsSelectionIndicator(bool shows) { showsIndicator_ = shows; }
+    // The band over the middle row, across the picker; it takes no touches.
+    const View& selectionBand() const { return *band_; }
 
     int numberOfComponents();
     int numberOfRowsInComponent(int component);
@@ -83,14 +89,18 @@ private:
         std::map<int, std::shared_ptr<View>> shown;
         std::vector<std::shared_ptr<View>> reusable;
     };
+    void init();
     void ensureLoaded();
     void loadComponent(int component);
     void layoutComponent(int component, double x, double width);
+    void layoutBand(int components);
     std::shared_ptr<View> makeRowView(int row, int component);
 
     std::weak_ptr<PickerViewDataSource> dataSource_;
     std::weak_ptr<PickerViewDelegate> delegate_;
     std::vector<Component> components_;
+    std::shared_ptr<View> band_;
+    std::shared_ptr<View> bandLines_[2];
     bool loaded_ = false;
     bool showsIndicator_ = false;
 };

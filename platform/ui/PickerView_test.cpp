@@ -70,6 +70,54 @@ TEST_F(PickerViewTest, OnlyRowsOnTheWheelExistAndScrolledOffOnesAreReused) {
     EXPECT_EQ(picker->viewForRow(0, 0), nullptr);
 }
 
+TEST_F(PickerViewTest, FiveRowsAtMostWithTheSelectedOneCentredUnderTheBand) {
+    const struct {
+        double height, rowHeight;
+        int selected;
+        std::vector<int> shown;
+    } cases[] = {
+        {216, 32, 50, {48, 49, 50, 51, 52}},
+        {417, 60, 50, {48, 49, 50, 51, 52}},  // room for seven: still five
+        {333, 50, 0, {0, 1, 2}},              // the first row in the middle, nothing above it
+        {100, 60, 99, {98, 99}},              // the next rows would lie wholly outside
+    };
+    for (const auto& c : cases) {
+        struct Rows : PickerViewDataSource, PickerViewDelegate {
+            double rowHeight = 0;
+            int numberOfComponents(PickerView&) override { return 1; }
+            int numberOfRowsInComponent(PickerView&, int) override { return 100; }
+            std::optional<double> rowHeightForComponent(PickerView&, int) override { return rowHeight; }
+            std::optional<std::string> titleForRow(PickerView&, int row, int) override { return std::to_string(row); }
+        };
+        auto rows = std::make_shared<Rows>();
+        rows->rowHeight = c.rowHeight;
+        auto p = make<PickerView>(Rect{0, 0, 200, c.height});
+        p->setDataSource(rows);
+        p->setDelegate(rows);
+        p->selectRow(c.selected, 0, false);
+        p->layoutIfNeeded();
+        std::vector<int> shown;
+        for (int row = 0; row < 100; ++row)
+            if (p->viewForRow(row, 0)) shown.push_back(row);
+        EXPECT_EQ(shown, c.shown) << c.height << " / " << c.rowHeight;
+        EXPECT_TRUE(p->clipsToBounds());
+
+        const Rect band = p->selectionBand().frame();
+        const Rect middle = p->viewForRow(c.selected, 0)->frame();
+        EXPECT_EQ(band, (Rect{0, (c.height - c.rowHeight) / 2, 200, c.rowHeight})) << c.height;
+        EXPECT_EQ(middle.minY(), band.minY());
+        EXPECT_EQ(middle.height(), band.height());
+        // Two lines on the band's edges.
+        const auto& lines = p->selectionBand().subviews();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0]->frame().minY(), 0);
+        EXPECT_EQ(lines[1]->frame().maxY(), c.rowHeight);
+        // The band lies over the rows, yet a finger on it reaches the wheel below.
+        EXPECT_EQ(p->subviews().back().get(), &p->selectionBand());
+        EXPECT_NE(p->hitTest(band.center()), &p->selectionBand());
+    }
+}
+
 TEST_F(PickerViewTest, ReloadOffersTheOldViewsAgain) {
     const int before = model->created;
     model->offered = 0;

@@ -5,6 +5,7 @@
 
 #include "base/RunLoop.h"
 #include "ui/Make.h"
+#include "ui/RunningAnimations.h"
 #include "ui/ScrollPanGestureRecognizer.h"
 
 namespace ui {
@@ -132,7 +133,7 @@ void ScrollView::stopMotion() {
 void ScrollView::scheduleEnd(double delay, void (ScrollView::*then)()) {
     if (endTimer_) base::RunLoop::main().cancel(endTimer_);
     std::weak_ptr<Responder> weak = weak_from_this();
-    endTimer_ = base::RunLoop::main().schedule(delay, [weak, then] {
+    endTimer_ = base::RunLoop::main().schedule(delay, [weak, then, running = RunningAnimations::begin()] {
         if (auto self = std::static_pointer_cast<ScrollView>(weak.lock())) {
             self->endTimer_ = 0;
             ((*self).*then)();

@@ -3,6 +3,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Make.h"
+#include "ui/SystemTexts.h"
 #include "ui/TextField.h"
 
 namespace ui {
@@ -63,7 +64,7 @@ void SearchBar::build() {
         ControlEvents::EditingChanged);
     addSubview(field_);
     cancel_ = make<Button>(ButtonType::System);
-    cancel_->setTitle(std::string("Cancel"), ControlState::Normal);
+    cancel_->setTitle(SystemTexts::text(SystemTexts::Key::Cancel), ControlState::Normal);
     cancel_->addTarget(
         [this](Control&) {
             if (auto d = delegate_.lock()) d->cancelButtonClicked(*this);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/DeviceSettings.h"
 #include "testing/InputDriver.h"
 #include "testing/core/Fixture.h"
 #include "ui/Button.h"
@@ -54,6 +55,14 @@ TEST_F(SearchBarTest, CancelButtonMakesRoom) {
     EXPECT_FALSE(bar->cancelButton().isHidden());
     EXPECT_LT(bar->searchField().frame().width(), wide);
     EXPECT_LE(bar->searchField().frame().maxX(), bar->cancelButton().frame().x());
+}
+
+TEST_F(SearchBarTest, CancelIsTitledInTheDevicesLanguage) {
+    for (auto [locale, title] : {std::pair{"zh_CN", "取消"}, std::pair{"en_US", "Cancel"}}) {
+        base::DeviceSettings::setLocale(locale);
+        auto other = make<SearchBar>(Rect{0, 0, 320, 44});
+        EXPECT_EQ(other->cancelButton().titleForState(ControlState::Normal), title) << locale;
+    }
 }
 
 }  // namespace

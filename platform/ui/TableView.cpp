@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/DeviceSettings.h"
 #include "base/Log.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/SwipeGestureRecognizer.h"
+#include "ui/SystemTexts.h"
 #include "ui/TableViewIndex.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Touch.h"
@@ -25,17 +25,6 @@ constexpr int kMaximumReloadsPerPass = 3;
 
 double sane(double h) { return std::isfinite(h) && h > 0 ? h : 0; }
 
-std::string defaultDeleteTitle() {
-    // The delete button's own text, in the device's language.
-    static const struct {
-        const char* languagePrefix;
-        const char* title;
-    } titles[] = {{"zh", "删除"}};
-    const std::string locale = base::DeviceSettings::locale();
-    for (const auto& t : titles)
-        if (locale.rfind(t.languagePrefix, 0) == 0) return t.title;
-    return "Delete";
-}
 
 }  // namespace
 
@@ -935,7 +924,7 @@ void TableView::showDeleteConfirmation(const IndexPath& ip) {
     confirming_ = ip;
     std::weak_ptr<Responder> weakTable = weak_from_this();
     std::weak_ptr<Responder> weakCell = cell->weak_from_this();
-    cell->showDeleteConfirmation(title.value_or(defaultDeleteTitle()), [weakTable, weakCell] {
+    cell->showDeleteConfirmation(title.value_or(SystemTexts::text(SystemTexts::Key::Delete)), [weakTable, weakCell] {
         auto table = std::static_pointer_cast<TableView>(weakTable.lock());
         auto c = std::static_pointer_cast<TableViewCell>(weakCell.lock());
         if (table && c) table->commitDelete(*c);

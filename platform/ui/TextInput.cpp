@@ -2,6 +2,7 @@
 
 #include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
+#include "ui/RunningAnimations.h"
 
 namespace ui {
 
@@ -31,7 +32,7 @@ void postSlide(const char* will, const char* did) {
     const base::Dictionary info{{"frame", frameInfo(TextInput::keyboardFrame())},
                                 {"duration", TextInput::kKeyboardAnimationDuration}};
     base::NotificationCenter::defaultCenter().post(will, {}, info);
-    base::dispatch::after(TextInput::kKeyboardAnimationDuration, [generation, did, info] {
+    base::dispatch::after(TextInput::kKeyboardAnimationDuration, [generation, did, info, running = RunningAnimations::begin()] {
         if (state().generation == generation) base::NotificationCenter::defaultCenter().post(did, {}, info);
     });
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Dispatch.h"
+#include "ui/RunningAnimations.h"
 #include "ui/Transaction.h"
 #include "ui/View.h"
 
@@ -20,7 +21,7 @@ void runAnimated(double duration, double delay, const View::Animations& animatio
     --gAnimationDepth;
     if (!completion) return;
     const double total = std::max(0.0, delay) + std::max(0.0, duration);
-    auto finish = [completion = std::move(completion)] { completion(true); };
+    auto finish = [completion = std::move(completion), running = RunningAnimations::begin()] { completion(true); };
     // Even an instant animation completes later, never inside the caller.
     if (total > 0)
         base::dispatch::after(total, std::move(finish));

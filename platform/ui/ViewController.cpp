@@ -10,6 +10,7 @@
 #include "ui/Make.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/RunningAnimations.h"
 #include "ui/Screen.h"
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
@@ -167,7 +168,9 @@ void ViewController::runTransition(bool animated, double duration, std::function
         if (finish) finish();
         return;
     }
-    pendingFinish_ = std::move(finish);
+    pendingFinish_ = [finish = std::move(finish), running = RunningAnimations::begin()] {
+        if (finish) finish();
+    };
     const unsigned serial = ++transitionSerial_;
     std::weak_ptr<Responder> weak = weak_from_this();
     base::dispatch::after(duration, [weak, serial] {

@@ -33,6 +33,7 @@
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/ModelPlayerData.h"
 #include "base/DateFormatter.h"
+#include "ui/Image.h"
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/model/WrapperLaunchData.h"
 #include "kivora/model/WrapperTeamAllInfo.h"
@@ -614,6 +615,14 @@ TEST_F(DemoServerTest, ServesThePicturesTheFixturesName) {
     EXPECT_EQ(png->status, 200);
     EXPECT_EQ(png->get_header_value("Content-Type"), "image/png");
     EXPECT_EQ(png->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    // Big enough for the largest place a screen gives a server picture (a badge, a photo across
+    // the screen) without drawing it scaled up.
+    for (const std::string& picture : {"/" + path, std::string("/images/teams/1.png")}) {
+        const auto image = ui::Image::decode(client->Get(picture.c_str())->body);
+        ASSERT_TRUE(image) << picture;
+        EXPECT_GE(image->pixelWidth(), 256) << picture;
+        EXPECT_EQ(image->pixelWidth(), image->pixelHeight()) << picture;
+    }
 
     const auto missing = client->Get("/images/not-in-fixtures.png");
     ASSERT_TRUE(missing);

@@ -61,7 +61,8 @@ int shapeAt(Kind kind, double x, double y) {
 }  // namespace
 
 std::string placeholderPng(const std::string& seed) {
-    constexpr int size = 48;
+    // Large enough that no screen draws it scaled up more than 1.5 times (a photo across the screen).
+    constexpr int size = 256;
     const std::size_t h = std::hash<std::string>{}(seed);
     // Mid-range channels keep white text and dark placeholders readable on top.
     const unsigned char rgb[3] = {static_cast<unsigned char>(60 + (h & 0x7f)),
@@ -89,7 +90,7 @@ std::string placeholderPng(const std::string& seed) {
             const int shape = shapeAt(kind, (x + 0.5) / size, (y + 0.5) / size);
             unsigned char* px = &row[x * 4];
             for (int c = 0; c < 3; ++c) {
-                const int base = kind == Kind::Pitch && (x / 6) % 2 ? ground[c] + 12 : ground[c];
+                const int base = kind == Kind::Pitch && (x * 8 / size) % 2 ? ground[c] + 12 : ground[c];
                 px[c] = static_cast<unsigned char>(kind == Kind::Person && shape ? 235 : std::min(255, base + (shape == 2 ? 50 : 0)));
             }
             px[3] = kind == Kind::Badge && !shape ? 0 : 255;

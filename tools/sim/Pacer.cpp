@@ -9,6 +9,7 @@
 #include "base/RunLoop.h"
 #include "http/Session.h"
 #include "kit/ImageManager.h"
+#include "ui/RunningAnimations.h"
 
 namespace {
 
@@ -73,6 +74,12 @@ bool Pacer::settle(double limitSeconds) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+bool Pacer::restAnimations(double limitSeconds) {
+    for (double waited = 0; ui::RunningAnimations::count() > 0 && waited < limitSeconds - 1e-9; waited += kStep)
+        if (!pass(kStep)) return false;
+    return true;
 }
 
 bool Pacer::pass(double seconds) {

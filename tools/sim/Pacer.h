@@ -23,6 +23,10 @@ public:
     // False as soon as a settle timed out.
     bool pass(double seconds);
 
+    // Lets time pass while animations or transitions run (ui::RunningAnimations), for
+    // `limitSeconds` at most. False as soon as a settle timed out.
+    bool restAnimations(double limitSeconds);
+
     // No settle waits beyond this point in real time.
     void setDeadline(std::chrono::steady_clock::time_point deadline) { deadline_ = deadline; }
     // What the last settle that gave up was still waiting for.

@@ -27,6 +27,7 @@
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
+#include "ui/RunningAnimations.h"
 #include "ui/Screen.h"
 #include "ui/TabBarController.h"
 #include "ui/Window.h"
@@ -248,6 +249,7 @@ std::string Simulator::perform(const Step& step) {
         case Step::Kind::Wait:
             return pacer_->pass(step.number) ? "" : unsettled();
         case Step::Kind::Shot:
+            if (!letAnimationsEnd()) return unsettled();
             return shot(a[0]);
         case Step::Kind::Tap: why = Finger::tapText(a[0]); break;
         case Step::Kind::TapImage: why = Finger::tapImage(a[0]); break;
@@ -317,6 +319,13 @@ std::string Simulator::openScreen(const std::vector<std::string>& words) {
     uitest::push(*nav, screen);
     if (uitest::visibleController() != screen.get()) return words[0] + " did not come on the screen";
     return {};
+}
+
+bool Simulator::letAnimationsEnd() {
+    if (!pacer_->restAnimations(kLongestAnimation)) return false;
+    if (ui::RunningAnimations::count() > 0)
+        out_ << "    still animating after " << kLongestAnimation << " s; the picture shows it as it is\n";
+    return true;
 }
 
 std::string Simulator::shot(const std::string& name) {

@@ -37,6 +37,8 @@ public:
     static constexpr double kAfterStep = 0.6;
     // How long shutting down may take after the time limit before the watchdog ends the process.
     static constexpr double kShutDownGrace = 30;
+    // The longest a shot waits for animations to end, on the app's clock.
+    static constexpr double kLongestAnimation = 5;
 
 private:
     bool prepareDevice();
@@ -46,6 +48,10 @@ private:
 
     // Empty when the step passed, else why not.
     std::string perform(const Step& step);
+    // Before a picture: lets the transitions and animations under way end (a screen sliding in
+    // after a reply, a panel coming up), for kLongestAnimation at most. False when the app did
+    // not settle meanwhile.
+    bool letAnimationsEnd();
     std::string shot(const std::string& name);
     std::string openMessageCentre();
     std::string openScreen(const std::vector<std::string>& words);

@@ -1,0 +1,56 @@
+#include "kivora/model/KeyValueRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Numbers {
+    std::int32_t small = 42;
+    std::int64_t wide = 42;
+
+    static const KeyValueTable<Numbers>& keyValueTable() {
+        static const KeyValueTable<Numbers> table{KV_PROPERTY(Numbers, small), KV_PROPERTY(Numbers, wide)};
+        return table;
+    }
+};
+
+}  // namespace
+
+// A value a field cannot hold leaves the field as it was; 42 marks "left alone".
+TEST(KeyValueRecord, NumbersPastAFieldsRangeLeaveItAlone) {
+    const struct {
+        const char* json;
+        std::int32_t small;
+        std::int64_t wide;
+    } cases[] = {
+        {"2147483647", 2147483647, 2147483647},
+        {"-2147483648", -2147483647 - 1, -2147483648LL},
+        {"2147483648", 42, 2147483648LL},
+        {"-2147483649", 42, -2147483649LL},
+        {"4294967297", 42, 4294967297LL},
+        {"9007199254740992", 42, 9007199254740992LL},  // 2^53
+        {"9223372036854775807", 42, 9223372036854775807LL},
+        {"18446744073709551615", 42, 42},  // past 64 bits
+        {"1e19", 42, 42},
+        {"-1e19", 42, 42},
+        {"1.9", 1, 1},  // fractions are cut off
+        {"-1.9", -1, -1},
+        {"2147483647.5", 2147483647, 2147483647},
+        {"\"4294967297\"", 42, 4294967297LL},  // a numeric text reads as its number
+        {"\"12abc\"", 12, 12},
+        {"true", 1, 1},
+        {"[1]", 42, 42},
+        {"{\"a\":1}", 42, 42},
+        {"null", 42, 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto value = nlohmann::json::parse(c.json);
+        Numbers record;
+        kv::fill(record, Numbers::keyValueTable(), nlohmann::json{{"small", value}, {"wide", value}});
+        EXPECT_EQ(record.small, c.small);
+        EXPECT_EQ(record.wide, c.wide);
+    }
+}
