@@ -29,7 +29,7 @@ public:
     void mapViewRegionDidChange(MapView&, bool) override { ++regionChanges; }
     std::shared_ptr<AnnotationView> viewForAnnotation(MapView& map, const std::shared_ptr<Annotation>& a) override {
         ++viewRequests;
-        auto view = std::dynamic_pointer_cast<AnnotationView>(map.dequeueReusableAnnotationView("spot"));
+        auto view = std::dynamic_pointer_cast<AnnotationView>(map.dequeueReusableAnnotationViewWithIdentifier("spot"));
         if (!view) view = ui::make<AnnotationView>(a, "spot");
         view->setFrame({0, 0, 20, 30});
         view->setCenterOffset({0, -15});
