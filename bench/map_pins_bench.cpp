@@ -88,10 +88,11 @@ void PanAcrossPins(benchmark::State& state) {
     }
     if (mostBeyond > mostVisible) state.SkipWithError("more views alive than the pins in sight and a screen's worth");
 
+    // Back and forth from the far end.
     std::size_t at = strip.centres.size() - 1;
     int direction = -1;
     for (auto _ : state) {
-        if (at == 0 || at + 1 == strip.centres.size()) direction = -direction;
+        if ((direction < 0 && at == 0) || (direction > 0 && at + 1 == strip.centres.size())) direction = -direction;
         at = static_cast<std::size_t>(static_cast<long>(at) + direction);
         strip.lookAt(strip.centres[at]);
     }
