@@ -204,7 +204,9 @@ TEST(Client, AChangeGoesOutAtMostOnceWhenItsConnectionDrops) {
         server.route("GET", "/warm", Reply::json("{}"));
         server.route(methodName(c.method), "/change", Reply::json(R"({"status":0})"));
         server.routeOnce(methodName(c.method), "/change", Reply::dropped());
-        if (c.reused) ASSERT_EQ(perform(Request(Method::Get, server.baseUrl() + "warm", 5)).status, 200);
+        if (c.reused) {
+            ASSERT_EQ(perform(Request(Method::Get, server.baseUrl() + "warm", 5)).status, 200);
+        }
 
         Request request(c.method, server.baseUrl() + "change", 5);
         if (c.method == Method::Post || c.method == Method::Put) request.setFormFields({{"fee", "30"}});
@@ -216,8 +218,12 @@ TEST(Client, AChangeGoesOutAtMostOnceWhenItsConnectionDrops) {
         for (const auto& r : server.requests())
             if (r.path == "/change") changes.push_back(r);
         ASSERT_EQ(changes.size(), c.sent);
-        if (c.reused) EXPECT_EQ(changes[0].peerPort, server.requests()[0].peerPort) << "sent on the warm connection";
-        if (c.method == Method::Post) EXPECT_EQ(changes[0].formValue("fee"), "30");
+        if (c.reused) {
+            EXPECT_EQ(changes[0].peerPort, server.requests()[0].peerPort) << "sent on the warm connection";
+        }
+        if (c.method == Method::Post) {
+            EXPECT_EQ(changes[0].formValue("fee"), "30");
+        }
     }
 }
 
