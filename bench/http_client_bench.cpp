@@ -1,5 +1,6 @@
-// Blocking GETs of a 1 KB reply on loopback: the client's perform() beside a bare libcurl loop that
-// reuses one easy handle, against the same stub server in the same run.
+// Blocking requests on loopback, each loop on one kept-alive connection: GETs of a 1 KB reply by
+// the client's perform() beside a bare libcurl loop that reuses one easy handle, and POSTs of a
+// small form (the shape of every change the app sends), against the same stub server in one run.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -16,6 +17,7 @@ uitest::StubServer& server() {
         uitest::Reply reply = uitest::Reply::json(std::string(1024, 'k'));
         reply.contentType = "application/octet-stream";
         s->route("GET", "/1k", reply);
+        s->route("POST", "/save", uitest::Reply::json(R"({"status":0})"));
         return s;
     }();
     return *stub;
@@ -34,6 +36,19 @@ void BM_ClientPerform(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+
+void BM_ClientPost(benchmark::State& state) {
+    http::Request request(http::Method::Post, server().baseUrl() + "save", 10);
+    request.setFormFields({{"teamId", "5"}, {"usersId", "42"}, {"fee", "30"}, {"note", "场地费"}});
+    for (auto _ : state) {
+        http::Response response = http::perform(request);
+        if (response.status != 200 || response.body != R"({"status":0})") {
+            state.SkipWithError("bad reply");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
 }
 
 size_t keep(char* data, size_t size, size_t count, void* out) {
@@ -69,6 +84,7 @@ void BM_BareCurlLoop(benchmark::State& state) {
 
 BENCHMARK(BM_BareCurlLoop)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ClientPerform)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ClientPost)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

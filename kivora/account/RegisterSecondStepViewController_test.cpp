@@ -132,6 +132,7 @@ TEST_F(Step2Test, ABindingToAKnownNumberBindsAndSignsIn) {
         settleReplies();
         EXPECT_EQ(uitest::visibleAlertMessage(), c.alert);
         dismissAlert();
+        ASSERT_EQ(requestsTo("account/bind").size(), before + 1);
         const auto sent = requestsTo("account/bind").back();
         EXPECT_EQ(sent.formValue("telphone"), kPhone);
         EXPECT_EQ(sent.formValue("Token"), "tok");

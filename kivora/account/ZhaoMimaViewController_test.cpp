@@ -249,7 +249,7 @@ TEST_F(ZhaoMimaTest, ResetOutcomes) {
         EXPECT_TRUE(page->progressHud()->isShowing());
         ASSERT_TRUE(runUntil([&] { return page->progressHud()->labelText() != "正在上传..."; }));
         EXPECT_EQ(page->progressHud()->labelText(), c.overlay);
-        EXPECT_GT(requestsTo(Z::kResetPath).size(), before);
+        EXPECT_EQ(requestsTo(Z::kResetPath).size(), before + 1);
         advance(0.6);
         EXPECT_FALSE(page->progressHud()->isShowing());
         EXPECT_EQ(nav().topViewController(), page.get());

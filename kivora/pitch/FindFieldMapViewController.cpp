@@ -19,23 +19,29 @@ void FindFieldMapViewController::viewDidLoad() {
     mapView_->setDelegate(std::weak_ptr<kit::MapViewDelegate>(self));
     view()->addSubview(mapView_);
 
-    callout_ = AnnotationView::initWithFrame({0, 0, screen.width() * 0.7, kCalloutHeight});
-    callout_->delegate = std::weak_ptr<AnnotationViewDelegate>(self);
     if (modelPitch) {
-        callout_->nameLabel().setText(modelPitch->pitchName);
-        callout_->placeLabel().setText(modelPitch->location);
         const kit::Coordinate at{modelPitch->latitude.value_or(0), modelPitch->longtitude.value_or(0)};
-        mapView_->addAnnotation(std::make_shared<kit::PointAnnotation>(at, modelPitch->pitchName));
+        mapView_->addAnnotation(std::make_shared<kit::PointAnnotation>(at, modelPitch->pitchName, modelPitch->location));
         mapView_->setCenterCoordinate(at);
     }
     dIYbackBarButtonItem();
     setNavigationBarWithTitle(kTitle);
 }
 
+// Each pin carries its own callout, which goes and comes back with the pin through the queue.
 std::shared_ptr<kit::AnnotationView> FindFieldMapViewController::viewForAnnotation(
-    kit::MapView&, const std::shared_ptr<kit::Annotation>& annotation) {
-    auto pin = std::make_shared<kit::PinAnnotationView>(annotation, "pitchPin");
-    pin->setCanShowCallout(true);
-    pin->setCalloutView(callout_);
+    kit::MapView& map, const std::shared_ptr<kit::Annotation>& annotation) {
+    auto pin = map.dequeueReusableAnnotationViewWithIdentifier(kPinIdentifier);
+    auto callout = pin ? std::dynamic_pointer_cast<AnnotationView>(pin->calloutView()) : nullptr;
+    if (!pin || !callout) {
+        pin = std::make_shared<kit::PinAnnotationView>(annotation, kPinIdentifier);
+        pin->setCanShowCallout(true);
+        callout = AnnotationView::initWithFrame({0, 0, ui::Screen::main().bounds().width() * 0.7, kCalloutHeight});
+        auto self = std::static_pointer_cast<FindFieldMapViewController>(shared_from_this());
+        callout->delegate = std::weak_ptr<AnnotationViewDelegate>(self);
+        pin->setCalloutView(callout);
+    }
+    callout->nameLabel().setText(annotation->title());
+    callout->placeLabel().setText(annotation->subtitle());
     return pin;
 }

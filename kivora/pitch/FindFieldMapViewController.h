@@ -1,6 +1,7 @@
 #pragma once
-// The map of one pitch: the pitch's pin with the app's callout (its name and address). Routes and
-// the hand-off to map applications come with the map screen's own work.
+// The map of one pitch: the pitch's pin with the app's callout (its name and address), each pin
+// with a callout of its own. Routes and the hand-off to map applications come with the map
+// screen's own work.
 #include <memory>
 
 #include "kit/MapView.h"
@@ -16,6 +17,7 @@ public:
     static constexpr const char* kInterfaceFile = "FindFieldMapViewController";
     static constexpr const char* kTitle = "场地位置";
     static constexpr double kCalloutHeight = 60;
+    static constexpr const char* kPinIdentifier = "pitchPin";
 
     FindFieldMapViewController();
 
@@ -28,9 +30,7 @@ public:
                                                            const std::shared_ptr<kit::Annotation>& a) override;
 
     const std::shared_ptr<kit::MapView>& mapView() const { return mapView_; }
-    const std::shared_ptr<AnnotationView>& callout() const { return callout_; }
 
 private:
     std::shared_ptr<kit::MapView> mapView_;
-    std::shared_ptr<AnnotationView> callout_;
 };

@@ -287,11 +287,8 @@ TEST_F(AllTeamTest, ARefusedOrLostChangeIsToldAndChangesNothing) {
         } else {
             EXPECT_EQ(shown[0], c.toast);
         }
-        // The transport may send a dropped request once more on a fresh connection.
-        if (c.toast.empty())
-            EXPECT_GE(requestsTo("PUT", "api/v1/user/home_team/3"), 1u);
-        else
-            EXPECT_EQ(requestsTo("PUT", "api/v1/user/home_team/3"), 1u);
+        // Sent once, however the connection ends.
+        EXPECT_EQ(requestsTo("PUT", "api/v1/user/home_team/3"), 1u);
         EXPECT_EQ(requestsTo("GET", AllTeamViewController::kListPath), 0u);
         EXPECT_EQ(app->user()->userBelongToMainTeam, 1);
         EXPECT_EQ(base::UserDefaults::standard().stringForKey("teamChanged"), "");

@@ -476,8 +476,7 @@ TEST_F(FindTeamViewControllerTest, TheInvitationIsAnsweredAndOnlyADoneReplyReads
         ASSERT_TRUE(advanceUntil(
             [&] { return page->progressHud()->isShowing() && page->progressHud()->labelText() == c.shown; }));
         const auto sent = requestsTo("apis/team/manageTeamMember");
-        // A dropped connection may be tried again by the HTTP client.
-        ASSERT_GE(sent.size(), before + 1);
+        ASSERT_EQ(sent.size(), before + 1) << "sent once, however the connection ends";
         uitest::Pairs form{{"teamId", "5"}, {"userId", "42"}, {"memberId", "42"}, {"type", "0"}};
         if (!c.agree) form.emplace_back("state", "0");
         form.emplace_back("operationType", c.agree ? "2" : "4");

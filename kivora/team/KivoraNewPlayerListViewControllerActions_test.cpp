@@ -224,8 +224,7 @@ TEST_F(RosterActionsTest, JerseyNumbersAreSavedFromTheRow) {
         uitest::type(field, c.typed);
         const auto before = requestsTo(kJerseyPath).size();
         ASSERT_TRUE(uitest::endEditing(field));
-        // A dropped connection may be tried again by the transport.
-        ASSERT_GT(requestsTo(kJerseyPath).size(), before);
+        ASSERT_EQ(requestsTo(kJerseyPath).size(), before + 1) << "sent once, however the connection ends";
         const auto sent = requestsTo(kJerseyPath).back();
         EXPECT_EQ(sent.formValue("jerseyNumber"), c.sent);
         EXPECT_EQ(sent.formValue("usersId"), "13");

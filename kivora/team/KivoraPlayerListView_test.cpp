@@ -142,6 +142,7 @@ TEST_F(MemberListTest, TypeOneHandsOverTheArmband) {
         }
         advance(0.6);
         drain();
+        EXPECT_EQ(requestsTo(kMembership), 1u);
         if (c.backOnTeamPage) {
             EXPECT_EQ(nav->viewControllers().back(), page);
             EXPECT_TRUE(runUntil([&] { return requestsTo(TeamViewController::kTeamPath) > loads; })) << "the page reloads";

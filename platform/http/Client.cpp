@@ -42,6 +42,10 @@ struct Transfer {
     bool headDelivered = false;
     bool reserved = false;
     bool outOfMemory = false;
+    // libcurl sends a request again on a fresh connection when a reused one closes before any
+    // reply; the server may have acted on the first, so a change goes out at most once.
+    bool awaitingReply = false;
+    bool resendRefused = false;
 
     void deliverHead() {
         if (headDelivered) return;
@@ -72,6 +76,7 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* context) {
         // A new reply begins (after a redirect or an interim status): keep only the last one's.
         t->response.headers.clear();
         t->reserved = false;
+        t->awaitingReply = false;
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
         t->response.headers.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
     }
@@ -99,6 +104,17 @@ size_t onBody(char* data, size_t size, size_t count, void* context) {
         return 0;  // stops the transfer
     }
     return length;
+}
+
+// Called before each request goes out: a second one with no reply in between is a resend.
+int onRequest(void* context, char*, char*, int, int) {
+    auto* t = static_cast<Transfer*>(context);
+    if (t->awaitingReply) {
+        t->resendRefused = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    t->awaitingReply = true;
+    return CURL_PREREQFUNC_OK;
 }
 
 int onProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -147,6 +163,10 @@ void configure(CURL* easy, const Request& request, Transfer& transfer, HeaderLis
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    if (request.method != Method::Get) {
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onRequest);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
+    }
     if (transfer.hooks.cancelled) {
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
@@ -204,10 +224,15 @@ Response run(CURL* easy, const Request& request, const detail::TransferHooks& ho
         response.error = Cancelled;
     } else if (transfer.outOfMemory) {
         response.error = DataTooLong;
+    } else if (transfer.resendRefused) {
+        // The same failure as a drop on a fresh connection.
+        response.error = errorFromTransport(CURLE_GOT_NOTHING, 0, 0);
     } else {
         response.error = errorFromTransport(code, osErrno, certificate);
     }
-    response.errorDetail = detail[0] ? detail : curl_easy_strerror(code);
+    response.errorDetail = transfer.resendRefused ? "connection closed after the request was sent; not sent again"
+                           : detail[0]            ? detail
+                                                  : curl_easy_strerror(code);
     // A failed transfer carries no half reply.
     response.status = 0;
     response.headers.clear();

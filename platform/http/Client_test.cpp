@@ -183,6 +183,50 @@ TEST_F(ClientTest, DroppedConnectionsAreLost) {
     }
 }
 
+// The server reads the whole request, then closes the connection without a word; the next
+// request on that route is answered. A change is never sent again: the server may have acted on
+// it. A GET on a kept-alive connection is tried once more, on a fresh one.
+TEST(Client, AChangeGoesOutAtMostOnceWhenItsConnectionDrops) {
+    struct Case {
+        Method method;
+        bool reused;
+        std::size_t sent;
+        int error;
+    } cases[] = {
+        {Method::Post, false, 1, ConnectionLost}, {Method::Post, true, 1, ConnectionLost},
+        {Method::Put, false, 1, ConnectionLost},  {Method::Put, true, 1, ConnectionLost},
+        {Method::Delete, false, 1, ConnectionLost}, {Method::Delete, true, 1, ConnectionLost},
+        {Method::Get, false, 1, ConnectionLost},  {Method::Get, true, 2, NoError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(methodName(c.method)) + (c.reused ? " on a kept-alive connection" : " on a fresh one"));
+        StubServer server;  // no connection of an earlier case to reuse
+        server.route("GET", "/warm", Reply::json("{}"));
+        server.route(methodName(c.method), "/change", Reply::json(R"({"status":0})"));
+        server.routeOnce(methodName(c.method), "/change", Reply::dropped());
+        if (c.reused) {
+            ASSERT_EQ(perform(Request(Method::Get, server.baseUrl() + "warm", 5)).status, 200);
+        }
+
+        Request request(c.method, server.baseUrl() + "change", 5);
+        if (c.method == Method::Post || c.method == Method::Put) request.setFormFields({{"fee", "30"}});
+        Response response = perform(request);
+
+        EXPECT_EQ(response.error, c.error);
+        EXPECT_EQ(response.status, c.error == NoError ? 200 : 0);
+        std::vector<uitest::RecordedRequest> changes;
+        for (const auto& r : server.requests())
+            if (r.path == "/change") changes.push_back(r);
+        ASSERT_EQ(changes.size(), c.sent);
+        if (c.reused) {
+            EXPECT_EQ(changes[0].peerPort, server.requests()[0].peerPort) << "sent on the warm connection";
+        }
+        if (c.method == Method::Post) {
+            EXPECT_EQ(changes[0].formValue("fee"), "30");
+        }
+    }
+}
+
 TEST(Client, ARefusedPortCannotConnect) {
     std::string address;
     {
@@ -227,6 +271,19 @@ TEST_F(ClientTest, RedirectsAreFollowedWithinABound) {
     loop.headers = {{"Location", "/loop"}};
     server.route("GET", "/loop", loop);
     EXPECT_EQ(perform(Request(Method::Get, url("loop"), 5)).error, TooManyRedirects);
+
+    // A request after a reply is no resend: a change follows a redirect that keeps its method.
+    Reply kept;
+    kept.status = 307;
+    kept.headers = {{"Location", "/saved"}};
+    server.route("POST", "/save", kept);
+    server.route("POST", "/saved", Reply::json("saved"));
+    Request save(Method::Post, url("save"), 5);
+    save.setFormFields({{"fee", "30"}});
+    Response saved = perform(save);
+    EXPECT_EQ(saved.error, NoError);
+    EXPECT_EQ(saved.body, "saved");
+    EXPECT_EQ(server.lastRequest()->formValue("fee"), "30");
 }
 
 TEST_F(ClientTest, AHugeBodyIsReadWhole) {

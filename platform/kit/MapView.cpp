@@ -142,7 +142,7 @@ Coordinate MapView::convertPoint(ui::Point point, const ui::View* fromView) cons
 // --- Annotations --------------------------------------------------------------------------------
 
 void MapView::addAnnotation(std::shared_ptr<Annotation> annotation) {
-    if (!annotation || std::find(annotations_.begin(), annotations_.end(), annotation) != annotations_.end()) return;
+    if (!grid_.insert(annotation)) return;
     annotations_.push_back(std::move(annotation));
     setNeedsLayout();
 }
@@ -152,10 +152,12 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& ann
 }
 
 void MapView::removeAnnotation(const std::shared_ptr<Annotation>& annotation) {
+    if (!annotation || !grid_.contains(annotation.get())) return;
     auto it = std::find(annotations_.begin(), annotations_.end(), annotation);
     if (it == annotations_.end()) return;
     auto keep = *it;
     annotations_.erase(it);
+    grid_.erase(keep.get());
     if (auto v = views_.find(keep.get()); v != views_.end()) {
         auto view = v->second;
         views_.erase(v);
@@ -178,24 +180,23 @@ void MapView::recycle(std::shared_ptr<AnnotationView> view) {
     view->prepareForReuse();
     view->setMap(nullptr);
     view->setAnnotation(nullptr);
-    reusable_[view->reuseIdentifier()].push_back(std::move(view));
+    const std::string identifier = view->reuseIdentifier();
+    if (dequeuedIdentifiers_.count(identifier)) reusable_.push(identifier, std::move(view));
 }
 
-std::shared_ptr<AnnotationView> MapView::dequeueReusableAnnotationView(const std::string& identifier) {
-    auto it = reusable_.find(identifier);
-    if (it == reusable_.end() || it->second.empty()) return nullptr;
-    auto view = std::move(it->second.back());
-    it->second.pop_back();
-    return view;
+std::shared_ptr<AnnotationView> MapView::dequeueReusableAnnotationViewWithIdentifier(const std::string& identifier) {
+    dequeuedIdentifiers_.insert(identifier);
+    return reusable_.take(identifier);
 }
 
 std::shared_ptr<AnnotationView> MapView::ensureView(const std::shared_ptr<Annotation>& annotation) {
     if (auto it = views_.find(annotation.get()); it != views_.end()) return it->second;
+    if (!grid_.contains(annotation.get())) return nullptr;
     std::shared_ptr<AnnotationView> view;
     if (auto d = delegate_.lock()) view = d->viewForAnnotation(*this, annotation);
     // The delegate may have removed the annotation while it was asked.
-    if (std::find(annotations_.begin(), annotations_.end(), annotation) == annotations_.end()) return nullptr;
-    if (!view) view = dequeueReusableAnnotationView(kPinIdentifier);
+    if (!grid_.contains(annotation.get())) return nullptr;
+    if (!view) view = dequeueReusableAnnotationViewWithIdentifier(kPinIdentifier);
     if (!view) view = ui::make<PinAnnotationView>(annotation, kPinIdentifier);
     view->setAnnotation(annotation);
     view->setMap(this);
@@ -204,17 +205,31 @@ std::shared_ptr<AnnotationView> MapView::ensureView(const std::shared_ptr<Annota
     return view;
 }
 
-void MapView::placeAnnotations() {
+MapRect MapView::sightRect() const {
     const double s = pointsPerScreenPoint();
-    MapRect sight = visibleMapRect();
-    sight = {{sight.origin.x - kSightMargin * s, sight.origin.y - kSightMargin * s},
-             {sight.size.width + 2 * kSightMargin * s, sight.size.height + 2 * kSightMargin * s}};
-    for (const auto& annotation : std::vector(annotations_)) {
-        if (!views_.count(annotation.get()) && !sight.contains(mapPointForCoordinate(annotation->coordinate())))
+    const MapRect r = visibleMapRect();
+    return {{r.origin.x - kSightMargin * s, r.origin.y - kSightMargin * s},
+            {r.size.width + 2 * kSightMargin * s, r.size.height + 2 * kSightMargin * s}};
+}
+
+void MapView::placeAnnotations() {
+    const MapRect sight = sightRect();
+    // Views whose annotation left the sight go back; a selected one stays with its callout.
+    std::vector<std::shared_ptr<AnnotationView>> gone;
+    for (auto it = views_.begin(); it != views_.end();) {
+        const auto point = grid_.pointOf(it->first);
+        if (it->second->isSelected() || (point && sight.contains(*point))) {
+            ++it;
             continue;
-        auto view = ensureView(annotation);
-        if (!view) continue;
-        view->setCenter(convertCoordinate(annotation->coordinate(), this) + view->centerOffset());
+        }
+        gone.push_back(std::move(it->second));
+        it = views_.erase(it);
+    }
+    for (auto& view : gone) recycle(std::move(view));
+    for (const auto& annotation : grid_.annotationsIn(sight)) ensureView(annotation);
+    for (const auto& [annotation, view] : views_) {
+        if (view->annotation())
+            view->setCenter(convertCoordinate(view->annotation()->coordinate(), this) + view->centerOffset());
     }
     if (userLocation_ && showsUserLocation_) {
         userDot_->setHidden(false);
@@ -225,7 +240,7 @@ void MapView::placeAnnotations() {
 }
 
 void MapView::selectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated) {
-    if (!annotation || std::find(annotations_.begin(), annotations_.end(), annotation) == annotations_.end()) return;
+    if (!annotation || !grid_.contains(annotation.get())) return;
     for (const auto& other : selectedAnnotations())
         if (other != annotation) deselectAnnotation(other, animated);
     auto view = ensureView(annotation);
@@ -246,8 +261,8 @@ void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& annotation, 
 
 std::vector<std::shared_ptr<Annotation>> MapView::selectedAnnotations() const {
     std::vector<std::shared_ptr<Annotation>> out;
-    for (const auto& a : annotations_)
-        if (auto* v = viewForAnnotation(a.get()); v && v->isSelected()) out.push_back(a);
+    for (const auto& [annotation, view] : views_)
+        if (view->isSelected() && view->annotation()) out.push_back(view->annotation());
     return out;
 }
 

@@ -3,16 +3,22 @@
 // a centre coordinate, with annotations marked by views (from the delegate, reused by identifier),
 // polylines drawn in the delegate's styles, and the user's position from the map kit. Nothing of
 // the earth itself is drawn; positions, conversions and callbacks are exact.
+// Only annotations in sight (or selected) have a view: a view whose annotation leaves the visible
+// rectangle goes back to the reuse queue of its identifier, once the delegate has dequeued that
+// identifier. Whether an annotation is in sight is judged by its coordinate when it was added.
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "kit/AnnotationGrid.h"
 #include "kit/Coordinate.h"
 #include "kit/MapGeometry.h"
 #include "kit/MapPolyline.h"
 #include "kit/UserLocationService.h"
+#include "ui/ReuseQueue.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -82,10 +88,13 @@ public:
     void removeAnnotation(const std::shared_ptr<Annotation>& annotation);
     void removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations);
     const std::vector<std::shared_ptr<Annotation>>& annotations() const { return annotations_; }
-    // The view marking `annotation` (made when it first came into sight or was selected).
+    // The view marking `annotation` while it is in sight or selected, else nullptr.
     AnnotationView* viewForAnnotation(const Annotation* annotation) const;
-    // A view given back when its annotation went, ready for another, or nullptr.
-    std::shared_ptr<AnnotationView> dequeueReusableAnnotationView(const std::string& identifier);
+    // A view given back when its annotation went or left the sight, ready for another, or nullptr.
+    std::shared_ptr<AnnotationView> dequeueReusableAnnotationViewWithIdentifier(const std::string& identifier);
+    // Views on the map and views waiting for reuse.
+    std::size_t annotationViewCount() const { return views_.size(); }
+    std::size_t reusableAnnotationViewCount() const { return reusable_.size(); }
     void selectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated = false);
     void deselectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated = false);
     std::vector<std::shared_ptr<Annotation>> selectedAnnotations() const;
@@ -124,6 +133,7 @@ private:
     class LocationListener;
     void regionChanged(bool animated);
     double pointsPerScreenPoint() const;
+    MapRect sightRect() const;
     void placeAnnotations();
     void placeOverlays();
     std::shared_ptr<AnnotationView> ensureView(const std::shared_ptr<Annotation>& annotation);
@@ -140,7 +150,10 @@ private:
     double zoom_ = 12;
     std::vector<std::shared_ptr<Annotation>> annotations_;
     std::map<const Annotation*, std::shared_ptr<AnnotationView>> views_;
-    std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>> reusable_;
+    AnnotationGrid grid_;
+    ui::ReuseQueue<AnnotationView> reusable_;
+    // Identifiers the delegate has dequeued: views of others are let go when they leave.
+    std::unordered_set<std::string> dequeuedIdentifiers_;
     std::vector<std::shared_ptr<Overlay>> overlays_;
     std::map<const Overlay*, std::shared_ptr<ui::ShapeLayer>> overlayLayers_;
     std::shared_ptr<ui::View> overlayPlane_;

@@ -22,6 +22,8 @@ class Recorder : public MapViewDelegate {
 public:
     int regionChanges = 0;
     int viewRequests = 0;
+    bool fresh = false;  // a new view every time, under an identifier never dequeued
+    std::vector<std::weak_ptr<AnnotationView>> made;
     std::vector<std::string> selected, deselected;
     std::vector<Location> fixes;
     std::shared_ptr<ui::View> callout;
@@ -29,8 +31,11 @@ public:
     void mapViewRegionDidChange(MapView&, bool) override { ++regionChanges; }
     std::shared_ptr<AnnotationView> viewForAnnotation(MapView& map, const std::shared_ptr<Annotation>& a) override {
         ++viewRequests;
-        auto view = std::dynamic_pointer_cast<AnnotationView>(map.dequeueReusableAnnotationView("spot"));
-        if (!view) view = ui::make<AnnotationView>(a, "spot");
+        auto view = fresh ? nullptr : map.dequeueReusableAnnotationViewWithIdentifier("spot");
+        if (!view) {
+            view = ui::make<AnnotationView>(a, fresh ? "fresh" : "spot");
+            made.push_back(view);
+        }
         view->setFrame({0, 0, 20, 30});
         view->setCenterOffset({0, -15});
         view->setCanShowCallout(true);
@@ -150,6 +155,59 @@ TEST_F(MapViewTest, AnnotationViewsComeFromTheDelegateSitAtTheirPointAndAreReuse
     map->addAnnotation(again);
     map->layoutIfNeeded();
     EXPECT_EQ(map->viewForAnnotation(again.get()), view) << "the removed view was handed out again";
+}
+
+// Pins a quarter of a screen apart along a line of latitude, panned across a quarter screen a
+// step: only pins in sight have views, and the views of pins left behind mark the ones ahead
+// (or, from a delegate that never dequeues, are let go). A selected pin keeps its view.
+TEST_F(MapViewTest, PinsOutOfSightGiveTheirViewsBack) {
+    const double screenDegrees = map->region().span.longitudeDelta;
+    std::vector<std::shared_ptr<Annotation>> pins;
+    for (int i = 0; i < 60; ++i)
+        pins.push_back(std::make_shared<PointAnnotation>(
+            Coordinate{kShanghai.latitude, kShanghai.longitude + i * screenDegrees / 4}, "p" + std::to_string(i)));
+    for (const bool fresh : {false, true}) {
+        SCOPED_TRACE(fresh ? "a new view each time" : "views dequeued");
+        recorder->fresh = fresh;
+        recorder->made.clear();
+        map->removeAnnotations(map->annotations());
+        const std::size_t queued = map->reusableAnnotationViewCount();
+        map->setCenterCoordinate(kShanghai);
+        map->addAnnotations(pins);
+        map->selectAnnotation(pins[0]);
+        std::size_t mostInSight = 0;
+        for (int step = 1; step < 60; ++step) {
+            map->setCenterCoordinate({kShanghai.latitude, kShanghai.longitude + step * screenDegrees / 4});
+            map->layoutIfNeeded();
+            std::size_t inSight = 0;
+            for (const auto& pin : pins) {
+                const ui::Point at = map->convertCoordinate(pin->coordinate());
+                const bool visible = map->bounds().contains(at);
+                inSight += visible;
+                if (visible) {
+                    EXPECT_NE(map->viewForAnnotation(pin.get()), nullptr) << step;
+                }
+                if (at.x < -80 && pin != pins[0]) {
+                    EXPECT_EQ(map->viewForAnnotation(pin.get()), nullptr) << step;
+                }
+            }
+            mostInSight = std::max(mostInSight, inSight);
+            EXPECT_LE(map->annotationViewCount(), inSight + 3) << "the selected pin and the margin's";
+        }
+        ASSERT_NE(map->viewForAnnotation(pins[0].get()), nullptr) << "selected, so kept";
+        EXPECT_TRUE(map->viewForAnnotation(pins[0].get())->isSelected());
+        std::size_t alive = 0;
+        for (const auto& view : recorder->made) alive += !view.expired();
+        if (fresh) {
+            EXPECT_GT(recorder->made.size(), 50u);
+            EXPECT_EQ(map->reusableAnnotationViewCount(), queued);
+            EXPECT_LE(alive, map->annotationViewCount());
+        } else {
+            EXPECT_LE(recorder->made.size(), mostInSight + 4) << "views of pins behind mark the pins ahead";
+            EXPECT_EQ(alive, recorder->made.size());
+        }
+        map->deselectAnnotation(pins[0]);
+    }
 }
 
 TEST_F(MapViewTest, SelectingShowsTheCalloutWhoseButtonsTakeTaps) {

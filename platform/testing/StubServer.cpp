@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -152,6 +153,7 @@ struct StubServer::Impl {
     mutable std::condition_variable changed;  // a request arrived, or the server is stopping
     std::vector<RecordedRequest> recorded;
     std::map<std::pair<std::string, std::string>, Reply> routes;
+    std::map<std::pair<std::string, std::string>, std::deque<Reply>> onceRoutes;
     Reply fallback;
     bool stopping = false;
 
@@ -164,6 +166,7 @@ struct StubServer::Impl {
         RecordedRequest r;
         r.method = req.method;
         r.target = req.target;
+        r.peerPort = req.remote_port;
         std::size_t mark = req.target.find('?');
         r.path = percentDecode(req.target.substr(0, mark), false);
         if (mark != std::string::npos) r.query = parseUrlEncoded(req.target.substr(mark + 1));
@@ -204,8 +207,14 @@ struct StubServer::Impl {
         Reply reply;
         {
             std::unique_lock lock(mutex);
+            auto once = onceRoutes.find({r.method, r.path});
             auto found = routes.find({r.method, r.path});
-            reply = found != routes.end() ? found->second : fallback;
+            if (once != onceRoutes.end() && !once->second.empty()) {
+                reply = std::move(once->second.front());
+                once->second.pop_front();
+            } else {
+                reply = found != routes.end() ? found->second : fallback;
+            }
             recorded.push_back(std::move(r));
             changed.notify_all();
             if (reply.delay.count() > 0) changed.wait_for(lock, reply.delay, [this] { return stopping; });
@@ -273,6 +282,11 @@ std::string StubServer::baseUrl() const { return "http://127.0.0.1:" + std::to_s
 void StubServer::route(const std::string& method, const std::string& path, Reply reply) {
     std::lock_guard lock(impl_->mutex);
     impl_->routes[{method, path}] = std::move(reply);
+}
+
+void StubServer::routeOnce(const std::string& method, const std::string& path, Reply reply) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->onceRoutes[{method, path}].push_back(std::move(reply));
 }
 
 void StubServer::setDefaultReply(Reply reply) {

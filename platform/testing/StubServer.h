@@ -29,6 +29,7 @@ struct RecordedRequest {
     Pairs headers;
     std::string body;    // the raw body; empty for multipart bodies, which come as `parts`
     std::vector<RecordedPart> parts;
+    int peerPort = 0;    // the client's port: the same for requests on one kept-alive connection
 
     // The first value of a header (case-insensitive name), query or form key; empty when absent.
     std::string header(const std::string& name) const;
@@ -66,6 +67,8 @@ public:
 
     // Answers `method` requests for exactly `path` with `reply` (replacing an earlier route).
     void route(const std::string& method, const std::string& path, Reply reply);
+    // Answers the next `method` request for `path` with `reply`, before the route's own reply.
+    void routeOnce(const std::string& method, const std::string& path, Reply reply);
     // The answer to unrouted requests; 404 with an empty body until set.
     void setDefaultReply(Reply reply);
 

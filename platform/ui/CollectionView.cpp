@@ -57,6 +57,7 @@ void CollectionView::registerCellFactory(const std::string& identifier, CellFact
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier,
                                                                         const IndexPath& indexPath) {
+    dequeuedIdentifiers_.insert(identifier);
     if (auto cell = reuseQueue_.take(identifier)) {
         cell->prepareForReuse();
         return cell;
@@ -75,7 +76,8 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const st
 void CollectionView::enqueue(const std::shared_ptr<CollectionViewCell>& cell) {
     if (!cell) return;
     cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty()) reuseQueue_.push(cell->reuseIdentifier(), cell);
+    if (!cell->reuseIdentifier().empty() && dequeuedIdentifiers_.count(cell->reuseIdentifier()))
+        reuseQueue_.push(cell->reuseIdentifier(), cell);
 }
 
 void CollectionView::reloadData() {

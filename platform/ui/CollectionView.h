@@ -1,13 +1,16 @@
 #pragma once
 // A scrolling grid of items placed by a flow layout, drawn from a data source and shaped by a
 // delegate, both held weakly. Cells come by reuse identifier from registered classes or
-// factories, and only items that meet the visible bounds have one.
+// factories, and only items that meet the visible bounds have one. A cell whose item scrolls away
+// goes to the reuse queue of its identifier once the owner has dequeued that identifier; cells a
+// data source makes itself are let go.
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ui/CollectionViewCell.h"
@@ -119,6 +122,7 @@ private:
     std::weak_ptr<CollectionViewDelegate> delegate_;
     std::unordered_map<std::string, CellFactory> factories_;
     ReuseQueue<CollectionViewCell> reuseQueue_;
+    std::unordered_set<std::string> dequeuedIdentifiers_;
     std::vector<int> counts_;
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visibleCells_;
     std::optional<IndexPath> selected_;

@@ -128,6 +128,51 @@ TEST_F(CollectionViewTest, AHorizontalPagedGridShowsAndReusesTheCellsOfThePageOn
     EXPECT_TRUE(ListDriver::findCell(*view, "item 9"));
 }
 
+TEST_F(CollectionViewTest, ItemsThatNeverReuseTheirCellsDoNotMakeTheViewHoardThem) {
+    // A data source that makes a new cell per item, under one identifier it never dequeues or a
+    // new identifier each time: the cells that scroll away are let go, not queued.
+    struct Fresh : ui::CollectionViewDataSource {
+        bool oneIdentifier = false;
+        std::vector<std::weak_ptr<ui::CollectionViewCell>> made;
+        int numberOfItems(ui::CollectionView&, int) override { return 2000; }
+        std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView&, const IndexPath& ip) override {
+            auto cell = ui::make<ui::CollectionViewCell>();
+            cell->setReuseIdentifier(oneIdentifier ? std::string("card") : "item" + std::to_string(ip.item()));
+            made.push_back(cell);
+            return cell;
+        }
+    };
+    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+    layout->setItemSize({80, 40});
+    auto view = makeView({0, 0, 320, 480}, layout);
+    for (const bool oneIdentifier : {false, true}) {
+        auto fresh = std::make_shared<Fresh>();
+        fresh->oneIdentifier = oneIdentifier;
+        view->setDataSource(fresh);
+        view->reloadData();
+        view->layoutIfNeeded();
+        for (double y = 0; y < view->contentSize().height - 480; y += 200) {
+            view->setContentOffset({0, y});
+            view->layoutIfNeeded();
+        }
+        std::size_t alive = 0;
+        for (auto& w : fresh->made) alive += !w.expired();
+        EXPECT_GT(fresh->made.size(), 1000u) << oneIdentifier;
+        EXPECT_LE(alive, view->visibleCells().size()) << oneIdentifier;
+    }
+    // An owner that dequeues still gets its cells back.
+    view->setDataSource(items);
+    items->items = {200};
+    view->reloadData();
+    view->setContentOffset({0, 0});
+    view->layoutIfNeeded();
+    std::set<ui::CollectionViewCell*> first;
+    for (auto& c : view->visibleCells()) first.insert(c.get());
+    view->setContentOffset({0, 2000});
+    view->layoutIfNeeded();
+    for (auto& c : view->visibleCells()) EXPECT_TRUE(first.count(c.get())) << "reused";
+}
+
 TEST_F(CollectionViewTest, ATapSelectsAnItemAndTellsTheDelegate) {
     auto view = makeView({0, 0, 320, 480}, nullptr);
     ASSERT_TRUE(ListDriver::selectItem(*view, {0, 3}));
