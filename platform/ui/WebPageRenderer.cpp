@@ -319,7 +319,8 @@ public:
             cairo_pattern_set_matrix(pattern, &m);
             cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
             const bool repeats = bg.repeat != litehtml::background_repeat_no_repeat;
-            cairo_pattern_set_extend(pattern, repeats ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_NONE);
+            // Unrepeated, the edge pixels pad: the rectangle filled below is the picture's own.
+            cairo_pattern_set_extend(pattern, repeats ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
             cairo_set_source(cr, pattern);
             const bool alongX = bg.repeat == litehtml::background_repeat_repeat ||
                                 bg.repeat == litehtml::background_repeat_repeat_x;
