@@ -121,6 +121,13 @@ TEST_F(WebPageRendererTest, FindsLinksAndResolvesThem) {
     EXPECT_EQ(page.linkAt({300, 30}), "http://pages.test/teams/3");
     EXPECT_EQ(page.linkAt({10, 60}), std::nullopt);
     EXPECT_EQ(page.linkAt({10, 5000}), std::nullopt);
+
+    // An inline link inside a list item, as news pages have them: only its words are the link.
+    WebPageRenderer inline_("<body style=\"margin:0;font-size:16px;line-height:20px\"><ul style=\"margin:0\">"
+                            "<li><a href=\"/item/2\">Second item</a> (old)</li></ul></body>",
+                            "http://pages.test/news/", kWidth);
+    EXPECT_EQ(inline_.linkAt({50, 10}), "http://pages.test/item/2");
+    EXPECT_EQ(inline_.linkAt({300, 10}), std::nullopt);
 }
 
 TEST_F(WebPageRendererTest, AsksForHttpResourcesOnlyAndUsesThoseGiven) {
