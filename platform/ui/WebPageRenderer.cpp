@@ -619,6 +619,31 @@ std::size_t countOf(const std::string& html, const char* needle) {
     return n;
 }
 
+// litehtml walks every element on every draw. Block boxes far outside the area are marked skipped
+// for one draw (and unmarked after), so a scroll step costs what the screen shows, not the page.
+constexpr int kCullSlack = 64;
+
+void cull(const litehtml::element::ptr& el, const litehtml::position& area, std::vector<litehtml::element::ptr>& culled,
+          int depth) {
+    const int n = static_cast<int>(el->get_children_count());
+    if (depth > 16) return;
+    for (int i = 0; i < n; ++i) {
+        litehtml::element::ptr child = el->get_child(i);
+        if (!child || !child->is_visible() || child->is_positioned() || child->is_inline_box() ||
+            child->get_float() != litehtml::float_none || child->get_display() == litehtml::display_inline ||
+            child->get_display() == litehtml::display_inline_text)
+            continue;
+        const litehtml::position p = child->get_placement();
+        const int extra = child->height() - child->get_position().height + kCullSlack;
+        if (p.bottom() + extra < area.top() || p.top() - extra > area.bottom()) {
+            child->skip(true);
+            culled.push_back(std::move(child));
+        } else {
+            cull(child, area, culled, depth + 1);
+        }
+    }
+}
+
 }  // namespace
 
 struct WebPageRenderer::Impl {
@@ -674,7 +699,10 @@ void WebPageRenderer::draw(GraphicsContext& context, const Rect& clip) const {
     cairo_save(cr);
     cairo_rectangle(cr, area.x, area.y, area.width, area.height);
     cairo_clip(cr);
+    std::vector<litehtml::element::ptr> culled;
+    if (impl_->document->root()) cull(impl_->document->root(), area, culled, 0);
     impl_->document->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &area);
+    for (const auto& el : culled) el->skip(false);
     cairo_restore(cr);
 }
 

@@ -30,7 +30,7 @@ public:
         std::map<std::string, std::string> styleSheets;
     };
 
-    static constexpr std::size_t kMaxSourceBytes = std::size_t(4) << 20;
+    static constexpr std::size_t kMaxSourceBytes = std::size_t(2) << 20;
     static constexpr int kMaxDepth = 256;
     static constexpr int kMaxTableDepth = 4;
 
