@@ -12,6 +12,9 @@ find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
 find_package(benchmark QUIET)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo pangoft2 cairo fontconfig)
+# litehtml lays out web pages; Debian's package parses with gumbo and ships a static and a shared
+# build, the shared one without include directories of its own.
+find_package(litehtml REQUIRED)
 
 add_library(deps::icu INTERFACE IMPORTED)
 target_link_libraries(deps::icu INTERFACE ICU::uc ICU::i18n ICU::data)
@@ -25,6 +28,8 @@ add_library(deps::sqlite INTERFACE IMPORTED)
 target_link_libraries(deps::sqlite INTERFACE SQLite::SQLite3)
 add_library(deps::pango INTERFACE IMPORTED)
 target_link_libraries(deps::pango INTERFACE PkgConfig::PANGO)
+add_library(deps::litehtml INTERFACE IMPORTED)
+target_link_libraries(deps::litehtml INTERFACE litehtml gumbo)
 add_library(deps::image INTERFACE IMPORTED)
 target_link_libraries(deps::image INTERFACE PNG::PNG JPEG::JPEG GIF::GIF)
 # Debian builds cpp-httplib as a shared library; its header's layout depends on the defines the

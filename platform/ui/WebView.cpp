@@ -1,6 +1,8 @@
 #include "ui/WebView.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 
 #include "base/Dispatch.h"
@@ -8,6 +10,10 @@
 #include "http/ErrorCodes.h"
 #include "http/Response.h"
 #include "http/Session.h"
+#include "ui/Image.h"
+#include "ui/Layer.h"
+#include "ui/Make.h"
+#include "ui/TapGestureRecognizer.h"
 
 namespace ui {
 
@@ -147,9 +153,21 @@ bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\
 
 }  // namespace
 
-WebView::WebView() = default;
+WebView::WebView() { init(); }
 
-WebView::WebView(const Rect& frame) : View(frame) {}
+WebView::WebView(const Rect& frame) : ScrollView(frame) { init(); }
+
+void WebView::init() {
+    shown_ = std::make_shared<std::shared_ptr<const WebPageRenderer>>();
+    layer().setDrawFunction([shown = shown_](GraphicsContext& context, const Rect& bounds) {
+        if (const auto& page = *shown) page->draw(context, bounds);
+    });
+    setBackgroundColor(Color::white());
+    setAlwaysBounceVertical(true);
+    addGestureRecognizer(make<TapGestureRecognizer>([](GestureRecognizer& g) {
+        if (auto* view = dynamic_cast<WebView*>(g.view())) view->tapped(g.locationInView(view));
+    }));
+}
 
 WebView::~WebView() {
     if (loading_) http::Session::shared().cancel(task_);
@@ -208,22 +226,123 @@ void WebView::start(const http::Request& request, WebNavigationType type) {
 
 void WebView::finished(const http::Response& response) {
     auto self = shared_from_this();
-    loading_ = false;
     if (!response.hasReply()) {
+        loading_ = false;
         fail(response.error);
         return;
     }
-    if (pendingType_ == WebNavigationType::BackForward) {
-        if (!back_.empty()) back_.pop_back();
-    } else if (pendingType_ != WebNavigationType::Reload && hasPage_) {
-        back_.push_back(request_.url);
+    http::Request request = pending_;
+    if (!response.url.empty()) request.url = response.url;
+    // Still loading until the page is laid out: the delegate hears of a page it can show.
+    layOut(response.body, request.url, request, true);
+}
+
+double WebView::layoutWidth() const {
+    // Before the view has a width, the width of the phone's screen.
+    return bounds().size.width > 0 ? bounds().size.width : 375;
+}
+
+void WebView::layOut(std::string html, std::string url, const http::Request& request, bool loaded) {
+    const std::uint64_t serial = ++layoutSerial_;
+    const std::uint64_t generation = generation_;
+    layingOut_ = true;
+    std::weak_ptr<Responder> weak = weak_from_this();
+    auto resources = loaded ? WebPageRenderer::Resources{} : resources_;
+    base::dispatch::global([weak, html = std::move(html), url = std::move(url), request, loaded, serial, generation,
+                            width = layoutWidth(), resources = std::move(resources)] {
+        std::shared_ptr<const WebPageRenderer> page = std::make_shared<WebPageRenderer>(html, url, width, resources);
+        base::dispatch::main([weak, page, html, request, loaded, serial, generation] {
+            auto view = std::static_pointer_cast<WebView>(weak.lock());
+            if (!view || view->layoutSerial_ != serial) return;
+            view->layingOut_ = false;
+            if (!loaded) {
+                view->show(page);
+                return;
+            }
+            if (view->generation_ != generation || !view->loading_) return;
+            view->loading_ = false;
+            if (view->pendingType_ == WebNavigationType::BackForward) {
+                if (!view->back_.empty()) view->back_.pop_back();
+            } else if (view->pendingType_ != WebNavigationType::Reload && view->hasPage_) {
+                view->back_.push_back(view->request_.url);
+            }
+            view->request_ = request;
+            view->source_ = html;
+            view->title_ = titleOfPage(html);
+            view->hasPage_ = true;
+            view->resources_ = {};
+            view->requested_.clear();
+            view->resourcesInFlight_ = 0;
+            ++view->pageSerial_;
+            view->setContentOffset({0, 0});
+            view->show(page);
+            if (auto d = view->delegate_.lock()) d->didFinishLoad(*view);
+        });
+    });
+}
+
+void WebView::show(std::shared_ptr<const WebPageRenderer> page) {
+    *shown_ = std::move(page);
+    setContentSize({bounds().size.width, (*shown_)->size().height});
+    setNeedsDisplay();
+    if (std::abs((*shown_)->width() - layoutWidth()) > 0.5) layOut(source_, request_.url, request_, false);
+    else fetchResources();
+}
+
+void WebView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    const auto& page = *shown_;
+    if (page && !loading_ && !layingOut_ && std::abs(page->width() - layoutWidth()) > 0.5)
+        layOut(source_, request_.url, request_, false);
+}
+
+void WebView::contentOffsetDidChange() { setNeedsDisplay(); }
+
+void WebView::fetchResources() {
+    const auto& page = *shown_;
+    if (!page || loading_) return;
+    std::weak_ptr<Responder> weak = weak_from_this();
+    const std::uint64_t serial = pageSerial_;
+    for (bool image : {true, false}) {
+        for (const std::string& url : image ? page->imageUrls() : page->styleSheetUrls()) {
+            if (requested_.size() >= kMaxResources) return;
+            if (std::find(requested_.begin(), requested_.end(), url) != requested_.end()) continue;
+            requested_.push_back(url);
+            ++resourcesInFlight_;
+            http::Session::shared().start(http::Request(http::Method::Get, url),
+                                          [weak, url, image, serial](const http::Response& response) {
+                auto view = std::static_pointer_cast<WebView>(weak.lock());
+                if (!view || view->pageSerial_ != serial) return;
+                view->resourceArrived(url, image, response.isSuccess() ? response.body : std::string(), serial);
+            });
+        }
     }
-    request_ = pending_;
-    if (!response.url.empty()) request_.url = response.url;
-    source_ = response.body;
-    title_ = titleOfPage(source_);
-    hasPage_ = true;
-    if (auto d = delegate_.lock()) d->didFinishLoad(*this);
+}
+
+void WebView::resourceArrived(const std::string& url, bool image, const std::string& body, std::uint64_t serial) {
+    std::weak_ptr<Responder> weak = weak_from_this();
+    auto store = [weak, url, serial](std::shared_ptr<const Image> decoded, std::string css, bool isImage) {
+        auto view = std::static_pointer_cast<WebView>(weak.lock());
+        if (!view || view->pageSerial_ != serial) return;
+        if (isImage) view->resources_.images[url] = std::move(decoded);
+        else view->resources_.styleSheets[url] = std::move(css);
+        if (view->resourcesInFlight_ > 0) --view->resourcesInFlight_;
+        // What did not come, or is no picture, changes nothing on the page.
+        if ((isImage && view->resources_.images[url]) || (!isImage && !view->resources_.styleSheets[url].empty()))
+            view->layOut(view->source_, view->request_.url, view->request_, false);
+    };
+    if (!image) return store(nullptr, body, false);
+    // Decoding is off the main queue, as the layout is.
+    base::dispatch::global([store, body] {
+        std::shared_ptr<const Image> decoded = body.empty() ? nullptr : Image::decode(body);
+        base::dispatch::main([store, decoded] { store(decoded, {}, true); });
+    });
+}
+
+void WebView::tapped(Point p) {
+    const auto& page = *shown_;
+    if (!page) return;
+    if (auto link = page->linkAt(p)) start(http::Request(http::Method::Get, *link), WebNavigationType::LinkClicked);
 }
 
 void WebView::fail(int code) {

@@ -1,17 +1,20 @@
 #pragma once
-// A web view stand-in that renders nothing: it fetches pages over HTTP (http and https only,
-// redirects followed), keeps the current request with the final address, a back history, and
-// answers "document.title" from the page's title element. Links are followed through
-// followLink(href), as a tap inside the page would. The delegate hears every load start, finish
-// and failure on the main queue; a page with an HTTP error status still finishes, as a browser
-// shows it. Create with ui::make.
+// A web view: it fetches pages over HTTP (http and https only, redirects followed), lays out their
+// HTML and CSS at its width (WebPageRenderer, off the main queue) and draws them, scrolling
+// vertically as a scroll view. Images and stylesheets load after the page and are drawn when they
+// arrive. A tap on a link, or followLink(href), asks the delegate and loads it. Page scripts do not
+// run: "document.title" is the one script answered, from the page's title element. It keeps the
+// current request with the final address and a back history. The delegate hears every load
+// start, finish (once the page is laid out) and failure on the main queue; a page with an HTTP
+// error status still finishes, as a browser shows it. Create with ui::make.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "http/Request.h"
-#include "ui/View.h"
+#include "ui/ScrollView.h"
+#include "ui/WebPageRenderer.h"
 
 namespace http {
 struct Response;
@@ -34,7 +37,7 @@ public:
     virtual void didFailLoadWithError(WebView&, int /*code*/) {}
 };
 
-class WebView : public View {
+class WebView : public ScrollView {
 public:
     static constexpr int kUnsupportedUrl = -1002;
     static constexpr int kCancelled = -999;
@@ -67,15 +70,35 @@ public:
     // of the delegate as a link click, then loaded.
     void followLink(const std::string& href);
 
+    // The page as laid out and drawn now; nullptr before the first one.
+    std::shared_ptr<const WebPageRenderer> page() const { return *shown_; }
+    // Nothing is being laid out or fetched for the page shown (its images and stylesheets are in).
+    bool isPageComplete() const { return !loading_ && !layingOut_ && resourcesInFlight_ == 0; }
+    // Images and stylesheets one page may load at most.
+    static constexpr std::size_t kMaxResources = 256;
+
+    void layoutSubviews() override;
+
     // `reference` resolved against `base` (absolute and relative forms, dot segments removed).
     static std::string resolveUrl(const std::string& base, const std::string& reference);
     // The decoded, trimmed text of the first <title> element; empty without one.
     static std::string titleOfPage(const std::string& html);
 
+protected:
+    void contentOffsetDidChange() override;
+
 private:
+    void init();
     void start(const http::Request& request, WebNavigationType type);
     void finished(const http::Response& response);
     void fail(int code);
+    double layoutWidth() const;
+    // Lays the page out again off the main queue; `loaded` finishes the load under way with it.
+    void layOut(std::string html, std::string url, const http::Request& request, bool loaded);
+    void show(std::shared_ptr<const WebPageRenderer> page);
+    void fetchResources();
+    void resourceArrived(const std::string& url, bool image, const std::string& body, std::uint64_t page);
+    void tapped(Point p);
 
     std::weak_ptr<WebViewDelegate> delegate_;
     http::Request request_;
@@ -90,6 +113,15 @@ private:
     std::uint64_t task_ = 0;
     // Bumped by every load, so the reply of a superseded one is dropped.
     std::uint64_t generation_ = 0;
+    // Shared with the layer's drawing, which may outlive the view.
+    std::shared_ptr<std::shared_ptr<const WebPageRenderer>> shown_;
+    WebPageRenderer::Resources resources_;
+    std::vector<std::string> requested_;
+    std::size_t resourcesInFlight_ = 0;
+    // Bumped by every layout, so only the newest one is shown; and by every page, for its resources.
+    std::uint64_t layoutSerial_ = 0;
+    std::uint64_t pageSerial_ = 0;
+    bool layingOut_ = false;
 };
 
 }  // namespace ui

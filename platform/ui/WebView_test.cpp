@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/RunLoop.h"
 #include "testing/InputDriver.h"
 #include "testing/StubServer.h"
+#include "testing/UIDriver.h"
 #include "testing/core/Fixture.h"
+#include "ui/Image.h"
 #include "ui/Make.h"
+#include "ui/Renderer.h"
 
 namespace ui {
 namespace {
@@ -20,7 +24,11 @@ struct LoadLog : WebViewDelegate {
         return r.url != refuse;
     }
     void didStartLoad(WebView&) override { calls.push_back("start"); }
-    void didFinishLoad(WebView& w) override { calls.push_back("finish " + w.request().url); }
+    void didFinishLoad(WebView& w) override {
+        calls.push_back("finish " + w.request().url);
+        drawnAtFinish = w.page() != nullptr;
+    }
+    bool drawnAtFinish = false;
     void didFailLoadWithError(WebView&, int code) override { calls.push_back("fail " + std::to_string(code)); }
 };
 
@@ -51,6 +59,11 @@ protected:
         server.route("GET", "/news/teams.html", page("<title>Teams</title>"));
     }
     void load(const std::string& path) { web->loadRequest(http::Request(http::Method::Get, server.baseUrl() + path)); }
+    // The view as drawn once its page has everything it asked for.
+    std::shared_ptr<Image> settled() {
+        base::RunLoop::main().runUntil([&] { return web->isPageComplete(); }, 30);
+        return Renderer::render(*web, 1);
+    }
     uitest::StubServer server;
     std::shared_ptr<LoadLog> log = std::make_shared<LoadLog>();
     std::shared_ptr<WebView> web = make<WebView>(Rect{0, 0, 375, 603});
@@ -122,6 +135,102 @@ TEST_F(WebViewTest, ANewLoadCancelsTheOneUnderWay) {
     EXPECT_EQ(std::count(log->calls.begin(), log->calls.end(), "fail -999"), 1);
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "Teams");
     server.waitForRequests(2, std::chrono::seconds(2));
+}
+
+// A page of three bands: a link, a picture that loads later and plain text.
+const char* const kBands =
+    "<html><head><title>Bands</title><style>body{margin:0} a{display:block;height:100px;background:#0a0}"
+    "img{display:block;width:375px;height:100px}</style></head><body>"
+    "<a href=\"../teams.html\">teams</a><img src=\"/img/late.png\"><p>below</p></body></html>";
+
+TEST_F(WebViewTest, DrawsThePageItFinishedWithAndImagesAsTheyArrive) {
+    uitest::Reply picture;
+    picture.body.assign(reinterpret_cast<const char*>(Image::filled({8, 8}, Color::rgb(0, 0, 255))->pngData().data()),
+                        Image::filled({8, 8}, Color::rgb(0, 0, 255))->pngData().size());
+    picture.contentType = "image/png";
+    picture.delay = std::chrono::milliseconds(200);
+    server.route("GET", "/img/late.png", picture);
+    server.route("GET", "/news/bands.html", page(kBands));
+    load("news/bands.html");
+    ASSERT_TRUE(uitest::waitForLoad(*web));
+    EXPECT_TRUE(log->drawnAtFinish);
+    auto first = Renderer::render(*web, 1);
+    EXPECT_EQ(first->pixelColor(10, 50), Color::rgb(0, 170, 0));
+    EXPECT_EQ(first->pixelColor(10, 150), Color::white());  // the picture is not in yet
+    EXPECT_FALSE(web->isPageComplete());
+    EXPECT_EQ(settled()->pixelColor(10, 150), Color::rgb(0, 0, 255));
+    EXPECT_GE(web->contentSize().height, 200);
+    // Scrolled down, the picture is at the top.
+    web->setContentOffset({0, 100});
+    EXPECT_EQ(Renderer::render(*web, 1)->pixelColor(10, 50), Color::rgb(0, 0, 255));
+}
+
+TEST_F(WebViewTest, ATappedLinkIsAskedForAndLoaded) {
+    server.route("GET", "/news/bands.html", page(kBands));
+    for (bool refused : {false, true}) {
+        load("news/bands.html");
+        ASSERT_TRUE(uitest::waitForLoad(*web));
+        const std::string link = server.baseUrl() + "teams.html";
+        server.route("GET", "/teams.html", page("<title>All teams</title>"));
+        log->refuse = refused ? link : "";
+        log->calls.clear();
+        uitest::tapAt(*web, {100, 50});
+        uitest::waitForLoad(*web);
+        ASSERT_FALSE(log->calls.empty());
+        EXPECT_EQ(log->calls.front(), "should " + link);
+        EXPECT_EQ(log->types.back(), WebNavigationType::LinkClicked);
+        if (refused) {
+            EXPECT_EQ(log->calls.size(), 1u);
+            EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "Bands");
+        } else {
+            EXPECT_EQ(log->calls.back(), "finish " + link);
+            EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "All teams");
+        }
+    }
+    // A tap beside the links loads nothing.
+    log->calls.clear();
+    load("news/bands.html");
+    ASSERT_TRUE(uitest::waitForLoad(*web));
+    log->calls.clear();
+    uitest::tapAt(*web, {100, 250});
+    uitest::waitForLoad(*web);
+    EXPECT_TRUE(log->calls.empty());
+}
+
+TEST_F(WebViewTest, BadPagesFinishOrFailWithoutHarm) {
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += "<div>";
+    std::string huge = "<p>";
+    while (huge.size() < (std::size_t(10) << 20)) huge += "Page after page of the same words. ";
+    server.route("GET", "/img/text.png", page("not a picture"));
+    server.route("GET", "/css/broken.css", page("p { color: ; } }}} @import url(( \x01"));
+    struct Case {
+        const char* name;
+        uitest::Reply reply;
+        const char* last;
+    };
+    uitest::Reply error = page("<h1>Server trouble</h1>");
+    error.status = 500;
+    const Case cases[] = {
+        {"empty", page(""), "finish"},
+        {"error status", error, "finish"},
+        {"ten megabytes", page(huge), "finish"},
+        {"deep nesting", page(deep + "bottom"), "finish"},
+        {"broken tags", page("<p><b>a<i>b</b>c</p></i><div <span>>x</table>"), "finish"},
+        {"missing image", page("<img src=\"/img/none.png\" width=\"20\" height=\"20\">text"), "finish"},
+        {"not an image", page("<img src=\"/img/text.png\">text<div style=\"background:url(/img/text.png)\">x</div>"), "finish"},
+        {"unreadable css", page("<link rel=\"stylesheet\" href=\"/css/broken.css\"><p>text</p>"), "finish"},
+        {"cut off", uitest::Reply::dropped(uitest::Reply::Drop::MidBody), "fail"},
+    };
+    for (const Case& c : cases) {
+        server.route("GET", "/bad", c.reply);
+        log->calls.clear();
+        load("bad");
+        ASSERT_TRUE(uitest::waitForLoad(*web, 120)) << c.name;
+        ASSERT_FALSE(log->calls.empty()) << c.name;
+        EXPECT_EQ(log->calls.back().rfind(c.last, 0), 0u) << c.name << ": " << log->calls.back();
+        EXPECT_TRUE(settled()) << c.name;
+    }
 }
 
 TEST_F(WebViewTest, ResolvesRelativeAddresses) {

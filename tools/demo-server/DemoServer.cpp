@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "PlaceholderPng.h"
+#include "WebPages.h"
 
 namespace {
 
@@ -278,17 +279,6 @@ const std::set<std::string> secretKeys = {"login_token", "password", "token", "T
 const std::regex webPagePath("(web|activity|pages)/.+");
 const std::regex sitePagePath("(guide|about|kivoranews)/.*");
 
-std::string webPage(const std::string& path) {
-    std::string title = "凯沃";
-    if (path.rfind("activity/contribution", 0) == 0) title = "贡献榜";
-    else if (path.rfind("web/match/comments", 0) == 0) title = "球评";
-    else if (path.rfind("guide/", 0) == 0) title = "使用指南";
-    else if (path.rfind("about/", 0) == 0) title = "关于我们";
-    else if (path.rfind("kivoranews/", 0) == 0) title = "资讯";
-    else if (path.rfind("pages/tweet/", 0) == 0) title = "动态";
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>" +
-           title + "</h1><p>演示页面</p></body></html>";
-}
 
 }  // namespace
 
@@ -329,7 +319,7 @@ bool DemoServer::start(int port) {
         if (req.method == "GET" && std::regex_match(below, api ? webPagePath : sitePagePath)) {
             rec.path = below;
             status = 200;
-            res.set_content(webPage(below), "text/html; charset=utf-8");
+            res.set_content(webPage(below, rec.params, store_, origin()), "text/html; charset=utf-8");
         } else if (api) {
             rec.path = below;
             reply = {{"status", -1}, {"msg", "未知接口"}};

@@ -1,0 +1,80 @@
+// A web page laid out with litehtml and drawn at 375 points, scale 2: layout and first paint of a
+// 200 KB page of text with 20 decoded images, and one scroll step (a screen drawn at the next
+// offset) on pages of 20 KB to 2 MB, which should cost the same whatever the page's length.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
+#include "ui/WebPageRenderer.h"
+
+namespace {
+
+constexpr double kWidth = 375, kHeight = 667, kScale = 2;
+const std::string kBase = "http://bench.test/news/";
+
+// Paragraphs of mixed Chinese and Latin text, one image every `bytes / 20`, until `bytes`.
+std::string page(std::size_t bytes, int images) {
+    std::string html = "<html><head><style>body{margin:10px;font-size:15px;line-height:1.5}"
+                       "img{width:160px;height:90px;float:right;margin:4px}h2{color:#1f8f4e}</style></head><body>";
+    const std::size_t every = images > 0 ? bytes / std::size_t(images) : bytes + 1;
+    std::size_t nextImage = 0;
+    int image = 0, paragraph = 0;
+    while (html.size() < bytes) {
+        if (image < images && html.size() >= nextImage) {
+            html += "<img src=\"img/" + std::to_string(image++) + ".png\">";
+            nextImage += every;
+        }
+        if (paragraph % 8 == 0) html += "<h2>第" + std::to_string(paragraph / 8 + 1) + "轮 Round report</h2>";
+        html += "<p>Paragraph " + std::to_string(paragraph++) +
+                ": the home side pressed high from the start and the visitors answered on the break. "
+                "周六下午三点在体育中心五号场，星河FC对青松联队，上半场两队互有攻守，下半场体能成了关键。"
+                "A late corner, a header at the near post, and the match was decided.</p>";
+    }
+    return html + "</body></html>";
+}
+
+ui::WebPageRenderer::Resources pictures(int count) {
+    ui::WebPageRenderer::Resources r;
+    for (int i = 0; i < count; ++i)
+        r.images[kBase + "img/" + std::to_string(i) + ".png"] =
+            ui::Image::filled({160, 90}, ui::Color::rgb(40 + 9 * i, 120, 200 - 7 * i));
+    return r;
+}
+
+void paint(const ui::WebPageRenderer& renderer, double top) {
+    ui::GraphicsContext context({kWidth, kHeight}, kScale);
+    context.translate(0, -top);
+    renderer.draw(context, {{0, top}, {kWidth, kHeight}});
+    benchmark::DoNotOptimize(context.takeImage());
+}
+
+void BM_LayoutAndFirstPaint(benchmark::State& state) {
+    const std::string html = page(200 * 1024, 20);
+    const auto resources = pictures(20);
+    for (auto _ : state) {
+        ui::WebPageRenderer renderer(html, kBase, kWidth, resources);
+        paint(renderer, 0);
+    }
+    state.counters["page_kb"] = double(html.size()) / 1024;
+}
+BENCHMARK(BM_LayoutAndFirstPaint)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollStep(benchmark::State& state) {
+    const std::string html = page(std::size_t(state.range(0)) * 1024, 20);
+    const ui::WebPageRenderer renderer(html, kBase, kWidth, pictures(20));
+    const double last = std::max(0.0, renderer.size().height - kHeight);
+    double top = 0;
+    for (auto _ : state) {
+        paint(renderer, top);
+        top = top + 50 > last ? 0 : top + 50;
+    }
+    state.counters["page_height"] = renderer.size().height;
+}
+BENCHMARK(BM_ScrollStep)->Arg(20)->Arg(200)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
