@@ -42,6 +42,9 @@ public:
     // Replaces the platform's back button by an image button that pops the stack.
     void dIYbackBarButtonItem();
     void backClick();
+    // Pushes `screen` animated onto this screen's stack, the bottom bar hidden while it shows;
+    // nothing when this screen is on no stack.
+    void pushHidingBottomBar(std::shared_ptr<ui::ViewController> screen);
     // The edge swipe's action; on a stack's root it does nothing.
     void screen();
 
