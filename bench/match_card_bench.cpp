@@ -13,6 +13,7 @@
 #include "Ratio.h"
 #include "base/RunLoop.h"
 #include "base/Sandbox.h"
+#include "base/WallClock.h"
 #include "kivora/match/KivoraMatchManager.h"
 #include "kivora/match/MyGameCell.h"
 #include "kivora/model/ModelMatch.h"
@@ -114,7 +115,7 @@ std::vector<std::vector<BareLabel>> bareCards(const std::vector<Sample>& all) {
 struct Setup {
     Setup() {
         base::RunLoop::main().bindToCurrentThread();
-        KivoraMatchManager::setClassNowSource(benchNow);
+        base::setNow(benchNow());
     }
     BenchHome sandbox;
 };

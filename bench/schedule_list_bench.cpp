@@ -13,9 +13,11 @@
 
 #include "BenchHome.h"
 #include "Ratio.h"
+#include "ScrollTable.h"
 #include "base/DateFormatter.h"
 #include "base/RunLoop.h"
 #include "base/Sandbox.h"
+#include "base/WallClock.h"
 #include "kivora/match/KivoraMatchManager.h"
 #include "kivora/match/KivoraMyGameView.h"
 #include "kivora/match/MyGameCell.h"
@@ -80,7 +82,7 @@ std::vector<MatchScheduleList::DayGroup> pastGroups(int matches) {
 struct Setup {
     Setup() {
         base::RunLoop::main().bindToCurrentThread();
-        KivoraMatchManager::setClassNowSource(benchNow);
+        base::setNow(benchNow());
         auto user = std::make_shared<ModelUser>();
         user->usersId = 7;
         user->userBelongToMainTeam = 4;
@@ -93,20 +95,6 @@ struct Setup {
 Setup& setup() {
     static Setup s;
     return s;
-}
-
-// Scrolls `table` from its top to its end in steps, as a finger would, laying out each step.
-template <class OnStep>
-void scrollThrough(ui::View& root, ui::TableView& table, OnStep onStep) {
-    table.setContentOffset({0, 0});
-    table.reloadData();
-    root.layoutIfNeeded();
-    const double end = table.maximumContentOffset().y;
-    for (double y = 0; y <= end + kStep; y += kStep) {
-        table.setContentOffset({0, std::min(y, end)});
-        root.layoutIfNeeded();
-        onStep();
-    }
 }
 
 // A fresh screen, its past tab loaded as a first page would be.
@@ -129,10 +117,9 @@ void ScheduleList(benchmark::State& state, int matches) {
         auto screen = loadedScreen(*root, groups);
         ui::TableView& table = *screen->tableView();
         std::vector<std::weak_ptr<ui::TableViewCell>> cards;
-        scrollThrough(*root, table, [&] {
+        mostInView = bench::scrollTable(*root, table, kStep, [&] {
             const auto onTable = table.visibleCells();
             mostOnTable = std::max(mostOnTable, onTable.size());
-            mostInView = std::max(mostInView, table.indexPathsForVisibleRows().size());
             for (const auto& c : onTable)
                 if (std::none_of(cards.begin(), cards.end(), [&](const auto& w) { return w.lock() == c; }))
                     cards.push_back(c);
@@ -145,7 +132,7 @@ void ScheduleList(benchmark::State& state, int matches) {
 
     for (auto _ : state) {
         auto screen = loadedScreen(*root, groups);
-        scrollThrough(*root, *screen->tableView(), [] {});
+        bench::scrollTable(*root, *screen->tableView(), kStep);
         screen->view()->removeFromSuperview();
         screen.reset();
         base::RunLoop::main().runPending();
@@ -201,7 +188,7 @@ void BareTable(benchmark::State& state, int matches) {
         table->setDelegate(source);
         source->groups.clear();
         for (const auto& g : groups) source->groups.push_back(g);
-        scrollThrough(*root, *table, [] {});
+        bench::scrollTable(*root, *table, kStep);
         table->removeFromSuperview();
         table.reset();
         base::RunLoop::main().runPending();

@@ -6,6 +6,7 @@
 #include "base/DateFormatter.h"
 #include "base/Text.h"
 #include "base/Timer.h"
+#include "base/WallClock.h"
 #include "kit/Analytics.h"
 #include "kit/ProgressOverlay.h"
 #include "kit/Services.h"
@@ -204,7 +205,7 @@ void MineViewController::setUI() {
     lweizhi_->setText(db ? db->getPositionByid(u.position) : std::string());
     sagin_->setText(u.userSignature);
 
-    if (!u.userBirthday) u.userBirthday = std::chrono::system_clock::now();
+    if (!u.userBirthday) u.userBirthday = base::now();
     lbris_->setText(base::DateFormatter(kBirthFormat).format(*u.userBirthday));
     if (u.userHeight == 0) u.userHeight = kDefaultHeight;
     height_->setText(formatted(kHeightFormat, u.userHeight));

@@ -6,6 +6,7 @@
 
 #include "base/DateFormatter.h"
 #include "base/NotificationCenter.h"
+#include "base/WallClock.h"
 #include "kit/StandInAnalytics.h"
 #include "kit/Services.h"
 #include "kivora/account/MineTestFixture.h"
@@ -22,8 +23,8 @@ namespace {
 
 class MineTest : public MineTestFixture {};
 
-std::string today() { return base::DateFormatter("yyyy-MM-dd ").format(std::chrono::system_clock::now()); }
-std::string thisMonth() { return base::DateFormatter("yyyy年MM月").format(std::chrono::system_clock::now()); }
+std::string today() { return base::DateFormatter("yyyy-MM-dd ").format(base::now()); }
+std::string thisMonth() { return base::DateFormatter("yyyy年MM月").format(base::now()); }
 
 TEST_F(MineTest, ShowsTheRecordAndSavesAllItsFields) {
     writeAreas();

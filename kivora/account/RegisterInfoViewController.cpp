@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base/DateFormatter.h"
+#include "base/WallClock.h"
 #include "kivora/account/ProfileFormRow.h"
 #include "kivora/account/RegisterBirthdayViewController.h"
 #include "kivora/account/RegisterStepForm.h"
@@ -75,7 +76,7 @@ void RegisterInfoViewController::viewDidLoad() {
     fillFromRecord();
     showArea();
     if (auto chosen = areas_.chosen()) mUser->userAreaId = chosen->areaId;
-    const base::Date now = std::chrono::system_clock::now();
+    const base::Date now = base::now();
     lbris_->setText(base::DateFormatter(kBirthFormat).format(now));
     mUser->userBirthday = now;
 }

@@ -238,11 +238,6 @@ std::vector<std::shared_ptr<ModelTeamPlayer>> KivoraView::memberList() const {
 
 void KivoraView::toast(const std::string& text) { KivoraProgressHud::showProgressPaneWithString(text, *view()); }
 
-void KivoraView::pushHidingBottomBar(std::shared_ptr<ui::ViewController> controller) {
-    controller->setHidesBottomBarWhenPushed(true);
-    if (auto* nav = navigationController()) nav->pushViewController(std::move(controller), true);
-}
-
 // --- Section headers -----------------------------------------------------------------------
 
 std::optional<double> KivoraView::heightForHeader(ui::TableView&, int section) {

@@ -245,7 +245,6 @@ private:
     void refreshStoredUser();
     bool storedUserLoggedIn() const;
     void toast(const std::string& text);
-    void pushHidingBottomBar(std::shared_ptr<ui::ViewController> controller);
     // The match's comments page and the team's contribution ranking.
     void pushMatchReport(std::int64_t matchId);
     void pushContribution(std::int64_t teamId);

@@ -7,6 +7,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Sandbox.h"
 #include "base/UserDefaults.h"
+#include "base/WallClock.h"
 #include "kit/Analytics.h"
 #include "kit/Chat.h"
 #include "kit/MapManager.h"
@@ -136,7 +137,7 @@ void OSAppDelegate::storeLaunchAreas(std::shared_ptr<WrapperLaunchData> reply) {
         // A batch that did not commit left the table as it was; the launch time stays, so the
         // next launch asks for the same areas again.
         if (store && store->insertWithLocations(reply->locations).committed)
-            LocationUtil::saveLaunchTime(std::chrono::system_clock::now());
+            LocationUtil::saveLaunchTime(base::now());
     });
 }
 

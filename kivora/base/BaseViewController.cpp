@@ -81,6 +81,13 @@ void BaseViewController::backClick() {
     if (auto* nav = navigationController()) nav->popViewController(true);
 }
 
+void BaseViewController::pushHidingBottomBar(std::shared_ptr<ui::ViewController> screen) {
+    auto* nav = navigationController();
+    if (!nav || !screen) return;
+    screen->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(std::move(screen), true);
+}
+
 void BaseViewController::screen() {
     auto* nav = navigationController();
     if (!nav || nav->viewControllers().empty() || nav->viewControllers().front().get() == this) return;

@@ -43,6 +43,9 @@ public:
     void dIYbackBarButtonItem();
     // Pops the screen; a screen that leaves otherwise overrides it.
     virtual void backClick();
+    // Pushes `screen` animated onto this screen's stack, the bottom bar hidden while it shows;
+    // nothing when this screen is on no stack.
+    void pushHidingBottomBar(std::shared_ptr<ui::ViewController> screen);
     // The edge swipe's action; on a stack's root it does nothing.
     void screen();
 

@@ -15,6 +15,8 @@
 #include "ui/Layer.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
 #include "ui/View.h"
 
 class BaseViewControllerTest : public uitest::UIFixture {};
@@ -61,6 +63,27 @@ TEST_F(BaseViewControllerTest, EdgeSwipeOnTheRootDoesNothingAndPopsAPushedScreen
     drain();
     advance(1);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(BaseViewControllerTest, APushHidingTheBottomBarHidesItUntilThePop) {
+    auto root = std::make_shared<BaseViewController>();
+    auto tabs = std::make_shared<ui::TabBarController>();
+    tabs->setViewControllers({std::make_shared<ui::NavigationController>(root)});
+    tabs->view();
+    ASSERT_FALSE(tabs->tabBar().isHidden());
+
+    auto pushed = std::make_shared<BaseViewController>();
+    root->pushHidingBottomBar(pushed);
+    ASSERT_EQ(root->navigationController()->viewControllers().back(), pushed);
+    EXPECT_TRUE(tabs->tabBar().isHidden());
+    pushed->backClick();
+    advance(1);
+    EXPECT_EQ(root->navigationController()->viewControllers().size(), 1u);
+    EXPECT_FALSE(tabs->tabBar().isHidden());
+
+    auto offStack = std::make_shared<BaseViewController>();
+    offStack->pushHidingBottomBar(std::make_shared<BaseViewController>());  // no stack: nothing happens
+    EXPECT_EQ(offStack->navigationController(), nullptr);
 }
 
 TEST_F(BaseViewControllerTest, ScalingReplacesOnlyAPlainLabelsFont) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Value.h"
+#include "base/WallClock.h"
 #include "ui/InterfaceFiles.h"
 #include "ui/View.h"
 
@@ -27,5 +28,5 @@ public:
     static void setcornerRadius(const std::vector<std::shared_ptr<ui::View>>& views);
     // Whole years from `dateOfBirth` to `now` in the device calendar, as text; "未知" without a date.
     static std::string ageWithDateOfBirth(std::optional<base::Date> dateOfBirth,
-                                          base::Date now = std::chrono::system_clock::now());
+                                          base::Date now = base::now());
 };

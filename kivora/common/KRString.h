@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "base/Value.h"
+#include "base/WallClock.h"
 
 // Request parameters in the order they are to be sent.
 using ParamList = std::vector<std::pair<std::string, std::string>>;
 
 // "%d月%d日 今天", "%d月%d日 明天" or "%d月%d日 周X" in the device zone; a tomorrow in the next
 // month shows its weekday.
-std::string determinToDayAndTomorrow(base::Date date, base::Date now = std::chrono::system_clock::now());
+std::string determinToDayAndTomorrow(base::Date date, base::Date now = base::now());
 // The weekday character of a time kept as a "GMT+0:00" wall clock, as seen in GMT+8.
 std::string getDateWeekDayString(base::Date date);
 // 1 "日" (Sunday) ... 7 "六"; anything else the empty text.
@@ -26,14 +27,14 @@ std::string translateWeekDay(int weekday);
 // 1 "一" (Monday) ... 7 "日"; anything else the empty text.
 std::string translateWeekDayToChineseStyle(int weekday);
 // Now as "yyyy-MM-dd HH:mm:ss" in the device zone.
-std::string getCurrentTimeTillSecond(base::Date now = std::chrono::system_clock::now());
+std::string getCurrentTimeTillSecond(base::Date now = base::now());
 
 // "yyyy-MM-dd HH:mm" read in "GMT+0:00" (one or more blanks between date and time).
 std::optional<base::Date> getDateFromString(std::string_view text);
 // "yyyy-MM-dd HH:mm:ss" read in the device zone (one or more blanks between date and time).
 std::optional<base::Date> getNormalDateFromString(std::string_view text);
 // "前天", "昨天", "N 分钟前", "N 小时前" or the text itself (future, a day or more, unreadable).
-std::string getTweetDateFromString(std::string_view text, base::Date now = std::chrono::system_clock::now());
+std::string getTweetDateFromString(std::string_view text, base::Date now = base::now());
 
 bool stringContainsEmoji(std::string_view text);
 

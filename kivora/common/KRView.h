@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/Value.h"
+#include "base/WallClock.h"
 #include "ui/Color.h"
 #include "ui/Geometry.h"
 
@@ -18,9 +19,9 @@ class View;
 // (today, tomorrow or the weekday). On the current schedule a section dated today turns red and,
 // from the start time to 120 minutes after it, says the match is under way.
 std::shared_ptr<ui::View> getCurrentScheduleHeaderViewWith(base::Date date, float viewHeight,
-                                                           base::Date now = std::chrono::system_clock::now());
+                                                           base::Date now = base::now());
 std::shared_ptr<ui::View> getHistoryScheduleHeaderViewWith(base::Date date, float viewHeight,
-                                                           base::Date now = std::chrono::system_clock::now());
+                                                           base::Date now = base::now());
 
 // A row (0, 0, screen width − 30, 40): the icon at x 12 centred vertically, a white caption from
 // x 39 and, in the first form, a 0.5-point rule along the bottom.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Value.h"
+#include "base/WallClock.h"
 #include "ui/PickerView.h"
 #include "ui/View.h"
 
@@ -25,7 +26,7 @@ public:
     // Preselects the start date's year and month (now's when there is none). A start year outside
     // the listed ones shows the nearest listed year, and that year is what a change reports.
     static std::shared_ptr<MyDatePicker> initWithFrame(const ui::Rect& frame, std::optional<base::Date> with,
-                                                       base::Date now = std::chrono::system_clock::now());
+                                                       base::Date now = base::now());
 
     std::shared_ptr<MyDatePickerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<MyDatePickerDelegate> delegate) { delegate_ = std::move(delegate); }

@@ -195,8 +195,7 @@ void DetailNewsViewController::pushPlayer(std::int64_t userId) {
     player->userID = decimal(userId);
     // The post's author, whoever the linked player is.
     player->chartName = userName;
-    player->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(player, true);
+    pushHidingBottomBar(player);
 }
 
 void DetailNewsViewController::share() {

@@ -324,13 +324,6 @@ void KivoraNewsViewController::allOrLocalClick(int tag) {
     headRefreshing2();
 }
 
-void KivoraNewsViewController::pushHidingBottomBar(std::shared_ptr<ui::ViewController> screen) {
-    auto* nav = navigationController();
-    if (!nav) return;
-    screen->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(std::move(screen), true);
-}
-
 void KivoraNewsViewController::toast(const std::string& text) {
     KivoraProgressHud::showProgressPaneWithString(text, *view());
 }

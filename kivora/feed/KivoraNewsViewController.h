@@ -158,7 +158,6 @@ private:
                    const char* cursorKey);
     void exchangeModel(int which, int more);
     void endRefreshing(ui::TableView& table);
-    void pushHidingBottomBar(std::shared_ptr<ui::ViewController> screen);
     void toast(const std::string& text);
 
     int page_ = 1;

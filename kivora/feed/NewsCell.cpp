@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/WallClock.h"
 #include "kivora/common/KRString.h"
 #include "kivora/common/ServerImage.h"
 #include "kivora/common/WidgetSupport.h"
@@ -29,11 +30,6 @@ const ui::Color kCaption = ui::Color::rgb(153, 153, 153);
 const ui::Color kTeamColor = ui::Color::rgb(108, 204, 230);
 const ui::Color kScoreColor = ui::Color::rgb(253, 188, 7);
 const ui::Color kButtonBorder = ui::Color::rgb(143, 143, 143);
-
-std::function<base::Date()>& nowSource() {
-    static std::function<base::Date()> now;
-    return now;
-}
 
 std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, const ui::Color& color,
                                  ui::TextAlignment align = ui::TextAlignment::Left) {
@@ -117,8 +113,6 @@ std::string NewsCell::ageText(const std::string& createTime, base::Date now) {
     std::string text = getTweetDateFromString(createTime, now);
     return text == kZeroMinutes ? std::string(kJustNow) : text;
 }
-
-void NewsCell::setNowForTesting(std::function<base::Date()> now) { nowSource() = std::move(now); }
 
 void NewsCell::onTap(ui::View& view, void (NewsCell::*action)()) {
     std::weak_ptr<NewsCell> self = std::static_pointer_cast<NewsCell>(shared_from_this());
@@ -280,8 +274,7 @@ void NewsCell::buildFooter(double s, double cardWidth, double cardHeight) {
     const auto& post = *frame_->newmodel;
     const double y = cardHeight - 33 * s;
     timeLabel_ = label({cardWidth - 165 * s, y, 150 * s, 20 * s}, 10, kCaption, ui::TextAlignment::Right);
-    const auto& now = nowSource();
-    timeLabel_->setText(ageText(post.createTime, now ? now() : std::chrono::system_clock::now()));
+    timeLabel_->setText(ageText(post.createTime, base::now()));
     bgView_->addSubview(timeLabel_);
 
     commentButton_ = countButton({15 * s, y, 42 * s, 20 * s}, s, 3, commentLabel_);

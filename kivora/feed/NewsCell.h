@@ -45,8 +45,6 @@ public:
     static int gridColumn(int k);
     // The age shown for a server time: the tweet date text, "刚刚" in place of "0 分钟前".
     static std::string ageText(const std::string& createTime, base::Date now);
-    // The clock the age is read against; the system clock unless a test pins it.
-    static void setNowForTesting(std::function<base::Date()> now);
 
     static constexpr const char* kAuthorPlaceholder = "icon_empty_team";
     static constexpr const char* kBadgePlaceholder = "icon_team_nil";

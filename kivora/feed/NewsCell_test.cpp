@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/WallClock.h"
 #include "kivora/common/WidgetSupport.h"
 
 #include "kivora/feed/NewsFrame.h"
@@ -76,10 +77,6 @@ protected:
         return p;
     }
 
-    void TearDown() override {
-        NewsCell::setNowForTesting({});
-        uitest::UIFixture::TearDown();
-    }
     static double scale() { return ui::Screen::main().bounds().width() / 375; }
 
     std::shared_ptr<ui::View> root = ui::make<ui::View>(ui::Screen::main().bounds());
@@ -343,8 +340,9 @@ TEST_F(NewsCellTest, TheMatchStripShowsScoresPlaceholdersAndDissolvedTeams) {
 }
 
 TEST_F(NewsCellTest, TheAgeReadsJustNowForAFreshPostOnAPinnedClock) {
-    const base::Date now = std::chrono::system_clock::now();
-    NewsCell::setNowForTesting([now] { return now; });
+    // Between whole seconds, as a running clock reads; the posted times carry whole seconds.
+    const base::Date now = base::now() + std::chrono::milliseconds(400);
+    base::setNow(now);
     struct Case {
         int secondsAgo;
         const char* shown;

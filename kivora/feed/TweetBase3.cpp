@@ -232,8 +232,7 @@ void TweetBase3::phontoClick(const std::shared_ptr<ModelAdvanceTweet>& tweet) {
     auto page = ui::make<TweetDetailController>();
     page->delegte = weakSelf();
     page->setTweet(tweet);
-    page->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(page, true);
+    pushHidingBottomBar(page);
 }
 
 void TweetBase3::iconClick(const std::shared_ptr<ModelAdvanceTweet>& tweet) {
@@ -241,10 +240,9 @@ void TweetBase3::iconClick(const std::shared_ptr<ModelAdvanceTweet>& tweet) {
     if (!nav || !tweet) return;
     auto page = ui::make<PlayerViewController>();
     page->isSub = true;
-    page->setHidesBottomBarWhenPushed(true);
     const ModelUser* user = photocircle::author(*tweet);
     page->userID = std::to_string(user ? user->usersId : 0);
-    nav->pushViewController(page, true);
+    pushHidingBottomBar(page);
 }
 
 void TweetBase3::share(const std::shared_ptr<ModelAdvanceTweet>& tweet) {
@@ -301,8 +299,7 @@ void TweetBase3::openForm(std::shared_ptr<ui::Image> image) {
     auto form = ui::make<TweetPhotoController>();
     form->delegete = weakSelf();
     form->image = std::move(image);
-    form->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(form, true);
+    pushHidingBottomBar(form);
 }
 
 // --- Grid and list ---------------------------------------------------------------------------

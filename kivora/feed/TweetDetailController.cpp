@@ -313,9 +313,8 @@ void TweetDetailController::pushPlayer(std::int64_t usersId) {
     if (!nav) return;
     auto page = ui::make<PlayerViewController>();
     page->isSub = true;
-    page->setHidesBottomBarWhenPushed(true);
     page->userID = std::to_string(usersId);
-    nav->pushViewController(page, true);
+    pushHidingBottomBar(page);
 }
 
 void TweetDetailController::ShareOther() {

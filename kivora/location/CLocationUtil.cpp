@@ -6,26 +6,12 @@
 
 #include "base/Dispatch.h"
 #include "base/Log.h"
+#include "base/WallClock.h"
 #include "kit/Services.h"
 #include "ui/AlertView.h"
 #include "ui/Make.h"
 
 namespace {
-
-std::mutex& nowMutex() {
-    static std::mutex m;
-    return m;
-}
-
-std::function<base::Date()>& nowFunction() {
-    static std::function<base::Date()> now;
-    return now;
-}
-
-base::Date now() {
-    std::lock_guard lock(nowMutex());
-    return nowFunction() ? nowFunction()() : std::chrono::system_clock::now();
-}
 
 constexpr double kMaxFixAgeSeconds = 3600;
 
@@ -76,7 +62,7 @@ void CLocationUtil::stop() { locationManager_->stopUpdatingLocation(); }
 void CLocationUtil::locationManagerDidUpdate(kit::LocationManager&, const kit::Location& fix,
                                              const std::optional<kit::Location>&) {
     if (fix.horizontalAccuracy < 0) return;
-    double age = std::chrono::duration<double>(now() - fix.timestamp).count();
+    double age = std::chrono::duration<double>(base::now() - fix.timestamp).count();
     if (std::fabs(age) > kMaxFixAgeSeconds) return;
     setMyCurrentLoc(fix);
     if (auto d = delegate()) d->locationUpdate(fix);
@@ -120,7 +106,3 @@ void CLocationUtil::setDelegate(std::weak_ptr<CLocationUtilDelegate> delegate) {
     delegate_ = std::move(delegate);
 }
 
-void CLocationUtil::setNowForTesting(std::function<base::Date()> now) {
-    std::lock_guard lock(nowMutex());
-    nowFunction() = std::move(now);
-}

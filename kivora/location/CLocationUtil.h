@@ -52,9 +52,6 @@ public:
 
     kit::LocationManager& locationManager() { return *locationManager_; }
 
-    // The time fixes are compared with (the wall clock; tests pin it).
-    static void setNowForTesting(std::function<base::Date()> now);
-
     static constexpr const char* kServicesOffTitle = "警告";
     static constexpr const char* kServicesOffMessage = "没有GPS服务";
     static constexpr const char* kServicesOffButton = "取消";

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/WallClock.h"
 #include "kit/DeviceData.h"
 #include "kit/KitTestFixture.h"
 #include "testing/InputDriver.h"
@@ -34,11 +35,10 @@ class CLocationUtilTest : public kit::KitTestFixture {
 protected:
     void SetUp() override {
         KitTestFixture::SetUp();
-        CLocationUtil::setNowForTesting([this] { return now_; });
+        base::setNow(now_);
         ui::AlertPresenter::shared().reset();
     }
     void TearDown() override {
-        CLocationUtil::setNowForTesting(nullptr);
         ui::AlertPresenter::shared().reset();
         KitTestFixture::TearDown();
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Value.h"
+#include "base/WallClock.h"
 #include "kivora/base/BaseViewController.h"
 #include "kivora/match/KivoraCalendarProtocal.h"
 #include "ui/TableView.h"
@@ -33,12 +34,12 @@ public:
 
     // Preset to `now`: its day and the slot its time of day falls in.
     static std::shared_ptr<KivoraDateChooseViewController> initWithNotificationName(
-        const std::string& notificationName, base::Date now = std::chrono::system_clock::now());
+        const std::string& notificationName, base::Date now = base::now());
     // Preset to an earlier choice; none (a text that did not read as a date), or a day too near
     // the ends of the dates the platform holds to be read back, is `now`.
     static std::shared_ptr<KivoraDateChooseViewController> initWithSelectedTime(
         std::optional<base::Date> selectedTime, const std::string& notificationName,
-        base::Date now = std::chrono::system_clock::now());
+        base::Date now = base::now());
 
     // "5:00", "5:30", ... "22:00".
     static const std::vector<std::string>& timeDataArry();

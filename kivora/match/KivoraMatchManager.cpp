@@ -1,6 +1,5 @@
 #include "kivora/match/KivoraMatchManager.h"
 
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -9,6 +8,7 @@
 
 #include "base/Calendar.h"
 #include "base/DeviceSettings.h"
+#include "base/WallClock.h"
 #include "kivora/model/ModelMatch.h"
 #include "kivora/model/NewsModel.h"
 #include "kivora/net/KivoraRequestController.h"
@@ -56,39 +56,10 @@ bool holdsMatchList(const json* envelope) {
 
 }  // namespace
 
-KivoraMatchManager::KivoraMatchManager()
-    : request_(std::make_unique<KivoraRequestController>()), now_([] { return KivoraMatchManager::now(); }) {}
+KivoraMatchManager::KivoraMatchManager() : request_(std::make_unique<KivoraRequestController>()) {}
 KivoraMatchManager::~KivoraMatchManager() = default;
 
-void KivoraMatchManager::setNowSource(std::function<base::Date()> now) {
-    now_ = now ? std::move(now) : [] { return KivoraMatchManager::now(); };
-}
-
-// The class-wide time source.
-namespace {
-std::mutex& classNowMutex() {
-    static std::mutex m;
-    return m;
-}
-std::function<base::Date()>& classNowSource() {
-    static std::function<base::Date()> source;
-    return source;
-}
-}  // namespace
-
-base::Date KivoraMatchManager::now() {
-    std::function<base::Date()> source;
-    {
-        std::lock_guard lock(classNowMutex());
-        source = classNowSource();
-    }
-    return source ? source() : std::chrono::system_clock::now();
-}
-
-void KivoraMatchManager::setClassNowSource(std::function<base::Date()> now) {
-    std::lock_guard lock(classNowMutex());
-    classNowSource() = std::move(now);
-}
+base::Date KivoraMatchManager::now() { return base::now(); }
 
 // Schedule pages.
 
@@ -188,7 +159,7 @@ void KivoraMatchManager::clearSchedule() {
 }
 
 void KivoraMatchManager::classify() {
-    const base::Date now = now_();
+    const base::Date now = KivoraMatchManager::now();
     const base::Calendar calendar;
     DayGroup open;
     auto close = [&] {

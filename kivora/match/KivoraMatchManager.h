@@ -15,6 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "base/Value.h"
+#include "base/WallClock.h"
 #include "kivora/match/MatchScheduleList.h"
 
 class KivoraRequestController;
@@ -102,27 +103,22 @@ public:
     // Time windows of a start date. Elapsed minutes or hours are narrowed to float before the
     // comparison, so every screen agrees at the boundaries.
     // From 45 minutes before the start on.
-    static bool isFortyFiveMinutesTillMatch(base::Date start, base::Date now = std::chrono::system_clock::now());
+    static bool isFortyFiveMinutesTillMatch(base::Date start, base::Date now = base::now());
     // From 45 minutes before the start to 120 minutes after it, both ends included.
-    static bool isMatchInGame(base::Date start, base::Date now = std::chrono::system_clock::now());
+    static bool isMatchInGame(base::Date start, base::Date now = base::now());
     // More than 120 minutes after the start.
-    static bool isTwoHoursFromMatchBegin(base::Date start, base::Date now = std::chrono::system_clock::now());
+    static bool isTwoHoursFromMatchBegin(base::Date start, base::Date now = base::now());
     // After the start, up to 120 minutes.
-    static bool hasGameBegan(base::Date start, base::Date now = std::chrono::system_clock::now());
+    static bool hasGameBegan(base::Date start, base::Date now = base::now());
     // After the start, up to 74 hours.
-    static bool isThreeDaysAfterMatchBegin(base::Date start, base::Date now = std::chrono::system_clock::now());
+    static bool isThreeDaysAfterMatchBegin(base::Date start, base::Date now = base::now());
     // The start falls on the current calendar date of the device's zone.
-    static bool isToday(base::Date start, base::Date now = std::chrono::system_clock::now());
+    static bool isToday(base::Date start, base::Date now = base::now());
     // After the start, up to 50 hours.
-    bool isTwoDaysAfterMatchBegin(base::Date start, base::Date now = std::chrono::system_clock::now()) const;
+    bool isTwoDaysAfterMatchBegin(base::Date start, base::Date now = base::now()) const;
 
-    // The time pages are classified against (the system clock unless a test fixes it).
-    void setNowSource(std::function<base::Date()> now);
-
-    // The time the match cards compare against, and the default of every manager's own source:
-    // the system clock unless a test fixes it (nullptr restores the clock). Any thread.
+    // The time pages are classified and match cards compared against: base::now(). Any thread.
     static base::Date now();
-    static void setClassNowSource(std::function<base::Date()> now);
 
     KivoraRequestController& requestController() { return *request_; }
 
@@ -155,5 +151,4 @@ private:
     std::int32_t unRecordedMatchCount_ = 0;
     std::int32_t lastUnRecordedMatchPostion_ = 0;
     int pageNum_ = 0;
-    std::function<base::Date()> now_;
 };

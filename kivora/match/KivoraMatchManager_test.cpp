@@ -9,6 +9,7 @@
 
 #include "base/Calendar.h"
 #include "base/DeviceSettings.h"
+#include "base/WallClock.h"
 
 #include "kivora/model/ModelMatch.h"
 #include "kivora/model/NewsModel.h"
@@ -239,7 +240,7 @@ class KivoraMatchManagerScheduleTest : public KivoraMatchManagerTest {
 protected:
     void SetUp() override {
         KivoraMatchManagerTest::SetUp();
-        manager.setNowSource([] { return at(2016, 3, 5, 12, 0); });
+        base::setNow(at(2016, 3, 5, 12, 0));
     }
     // The lists after one page of `records` classified at noon.
     std::string classified(const json& records, const std::string& type = "0") {
@@ -309,7 +310,7 @@ TEST_F(KivoraMatchManagerScheduleTest, PagesRequestsAndResults) {
     };
     for (const auto& c : cases) {
         KivoraMatchManager m;
-        m.setNowSource([] { return at(2016, 3, 5, 12, 0); });
+        base::setNow(at(2016, 3, 5, 12, 0));
         int i = 0;
         for (const auto& step : c.steps) {
             SCOPED_TRACE(std::string(c.name) + ", step " + std::to_string(++i));

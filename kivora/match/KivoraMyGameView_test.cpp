@@ -7,6 +7,7 @@
 #include "base/Calendar.h"
 #include "base/DateFormatter.h"
 #include "base/UserDefaults.h"
+#include "base/WallClock.h"
 #include "kit/ProgressOverlay.h"
 #include "kit/RefreshControl.h"
 #include "kit/Services.h"
@@ -50,7 +51,7 @@ constexpr std::int64_t kTeam = 42;
 
 // A time in the device zone as the schedule sends it.
 std::string timeText(base::Date date) { return base::DateFormatter("yyyy-MM-dd HH:mm:ss").format(date); }
-base::Date now() { return std::chrono::system_clock::now(); }
+base::Date now() { return base::now(); }
 // `hour`:`minute` of the day `days` from today, far from any midnight.
 base::Date dayAt(int days, int hour, int minute = 0) {
     const base::Calendar calendar;

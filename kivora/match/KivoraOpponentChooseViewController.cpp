@@ -5,6 +5,7 @@
 
 #include "base/Dispatch.h"
 #include "base/Text.h"
+#include "base/WallClock.h"
 #include "kit/RefreshControl.h"
 #include "kit/Analytics.h"
 #include "kit/Services.h"
@@ -408,5 +409,5 @@ void KivoraOpponentChooseViewController::scrollViewWillBeginDragging(ui::ScrollV
 ui::View& KivoraOpponentChooseViewController::listView() { return tableView_ ? *tableView_ : *view(); }
 
 std::string KivoraOpponentChooseViewController::pickTime() const {
-    return getCurrentTimeTillSecond(now ? now() : std::chrono::system_clock::now());
+    return getCurrentTimeTillSecond(base::now());
 }

@@ -61,9 +61,6 @@ public:
     KivoraOpponentChooseViewController();
     ~KivoraOpponentChooseViewController() override;
 
-    // The pick time; the wall clock unless a test pins it.
-    std::function<base::Date()> now;
-
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;

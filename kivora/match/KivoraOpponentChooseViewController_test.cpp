@@ -9,6 +9,7 @@
 
 #include "base/DateFormatter.h"
 #include "base/NotificationCenter.h"
+#include "base/WallClock.h"
 #include "kit/RefreshControl.h"
 #include "kit/Services.h"
 #include "kit/StandInAnalytics.h"
@@ -61,6 +62,7 @@ protected:
     void SetUp() override {
         NetTestFixture::SetUp();
         logIn(7, "tk")->save();
+        base::setNow(at("2016-04-01 20:00:00"));
         window = ui::make<ui::Window>();
         nav = ui::make<ui::NavigationController>(ui::make<BaseViewController>());
         nav->navigationBar().setTranslucent(false);
@@ -101,7 +103,6 @@ protected:
 
     void open() {
         chooser = ui::make<Chooser>();
-        chooser->now = [this] { return now; };
         uitest::push(*nav, chooser);
         drain();
     }
@@ -126,7 +127,6 @@ protected:
     std::shared_ptr<Chooser> chooser;
     base::NotificationCenter::Token observation;
     std::vector<KRTeam> posted;
-    base::Date now = at("2016-04-01 20:00:00");
 };
 
 TEST_F(OpponentChooserTest, AnEmptyHistoryOpensWithOnlyTheHintAndTheKeyboard) {
@@ -313,7 +313,7 @@ TEST_F(OpponentChooserTest, PicksAreRememberedAsTheHistoryKeepsThem) {
     EXPECT_EQ(posted[0].teamURL, "team/1.png");
     EXPECT_EQ(posted[0].lastGameTime, "2016-04-01 20:00:00");
     // A new found team is added.
-    now = at("2016-04-02 20:00:00");
+    base::setNow(at("2016-04-02 20:00:00"));
     open();
     typeAndSettle("队");
     selectRow(1);
@@ -321,7 +321,7 @@ TEST_F(OpponentChooserTest, PicksAreRememberedAsTheHistoryKeepsThem) {
     ASSERT_EQ(names(list), (std::vector<std::string>{"队2", "星河FC", "老对手"}));
     EXPECT_EQ(list[1].lastGameTime, "2016-03-01 10:00:00");
     // Picked again: stored once, with its first time.
-    now = at("2016-04-03 20:00:00");
+    base::setNow(at("2016-04-03 20:00:00"));
     open();
     typeAndSettle("队");
     selectRow(1);
@@ -340,7 +340,7 @@ TEST_F(OpponentChooserTest, PicksAreRememberedAsTheHistoryKeepsThem) {
     // A typed name picked twice gives two records.
     answer(Reply::json(kEmptyPage));
     for (int i = 0; i < 2; ++i) {
-        now = at(i == 0 ? "2016-04-04 20:00:00" : "2016-04-05 20:00:00");
+        base::setNow(at(i == 0 ? "2016-04-04 20:00:00" : "2016-04-05 20:00:00"));
         open();
         typeAndSettle("楼下的队");
         ASSERT_TRUE(uitest::tap(*chooser->newTeamLabel()));

@@ -296,6 +296,5 @@ void KivraMatchDetailsViewController::commitBtnClick() {
     hub->match = matchModel;
     hub->dressRoomType = 0;
     hub->KivoraDressRoomJumpFromType = 1;
-    hub->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(hub, true);
+    pushHidingBottomBar(hub);
 }

@@ -5,6 +5,7 @@
 #include "base/DateFormatter.h"
 #include "base/DeviceSettings.h"
 #include "base/UserDefaults.h"
+#include "base/WallClock.h"
 #include "kit/KitTestFixture.h"
 #include "kivora/match/KivoraMatchManager.h"
 #include "kivora/model/ModelMatch.h"
@@ -65,11 +66,7 @@ protected:
     void SetUp() override {
         KitTestFixture::SetUp();
         base::UserDefaults::resetStandardForTesting();
-        KivoraMatchManager::setClassNowSource(fixedNow);
-    }
-    void TearDown() override {
-        KivoraMatchManager::setClassNowSource(nullptr);
-        KitTestFixture::TearDown();
+        base::setNow(fixedNow());
     }
     // Placed as the home slider places its cards: one page of (screen width - 10) × 230.
     static std::shared_ptr<MyGameCell> place(std::shared_ptr<MyGameCell> cell) {
@@ -405,7 +402,7 @@ TEST_F(MyGameCellTest, EachVariantHasItsCardTopAndTimeline) {
 TEST_F(MyGameCellTest, DateTextsAreTheFormattersInEveryZoneAndLocale) {
     using namespace std::chrono;
     // The fixture's now is read in the device's locale; these cards take one that is not.
-    KivoraMatchManager::setClassNowSource([] { return base::Date(sys_days(2016y / 3 / 5) + hours(10)); });
+    base::setNow(base::Date(sys_days(2016y / 3 / 5) + hours(10)));
     const auto utc = [](year_month_day day, int h, int min, int sec) {
         return base::Date(sys_days(day) + hours(h) + minutes(min) + seconds(sec));
     };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Json.h"
+#include "base/WallClock.h"
 #include "kivora/model/ModelChampionship.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/PickUpRecords.h"
@@ -135,7 +136,7 @@ std::optional<Pitches> KivoraRequestController::getUserCollectionFeildList() {
     auto frame = frame_;
     using namespace std::chrono;
     const auto hourAgo =
-        duration_cast<milliseconds>((system_clock::now() - hours(1)).time_since_epoch()).count();
+        duration_cast<milliseconds>((base::now() - hours(1)).time_since_epoch()).count();
     return frame->fetch<std::optional<Pitches>>(
         serverUrl("apis/footballHookUp/getByUserId"),
         params::text({{"userId", params::number(ModelUser::shareUser()->usersId)},

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/WallClock.h"
 #include "kivora/model/ModelChampionship.h"
 #include "kivora/model/ModelLocation.h"
 #include "kivora/model/ModelPitch.h"
@@ -78,9 +79,9 @@ TEST_F(PitchOperationsTest, FavouritesAskForTheStoredUserAndAnHourAgo) {
     server().setDefaultReply(Reply::json(R"({"pitches":[{"pitchName":"南场","isFavorite":0}],"counts":[]})"));
     C c;
     using namespace std::chrono;
-    const auto before = duration_cast<milliseconds>((system_clock::now() - hours(1)).time_since_epoch()).count();
+    const auto before = duration_cast<milliseconds>((base::now() - hours(1)).time_since_epoch()).count();
     EXPECT_EQ(names(c.getUserCollectionFeildList()), "[南场*;]");  // favourites come marked
-    const auto after = duration_cast<milliseconds>((system_clock::now() - hours(1)).time_since_epoch()).count();
+    const auto after = duration_cast<milliseconds>((base::now() - hours(1)).time_since_epoch()).count();
     auto r = server().lastRequest();
     ASSERT_TRUE(r);
     uitest::Pairs own = operationParams(r->query);

@@ -234,8 +234,7 @@ void FootBallFieldViewController::didSelectRow(ui::TableView&, const ui::IndexPa
     if (pitchArr_.empty() || !nav || indexPath.row >= static_cast<int>(pitchArr_.size())) return;
     auto detail = ui::make<KivoraFeildDetailViewController>();
     detail->pitchModel = pitchArr_[static_cast<std::size_t>(indexPath.row)];
-    detail->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(detail, true);
+    pushHidingBottomBar(detail);
 }
 
 void FootBallFieldViewController::jumpToMap(const std::shared_ptr<ModelPitch>& pitch) {
@@ -243,8 +242,7 @@ void FootBallFieldViewController::jumpToMap(const std::shared_ptr<ModelPitch>& p
     if (!nav) return;
     auto map = ui::make<FindFieldMapViewController>();
     map->modelPitch = pitch;
-    map->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(map, true);
+    pushHidingBottomBar(map);
 }
 
 void FootBallFieldViewController::collectionFieldresult(const std::string& text) {
@@ -264,8 +262,7 @@ void FootBallFieldViewController::MyField() {
     if (!nav) return;
     auto mine = ui::make<PersonCollectionsViewController>();
     mine->showtype = PersonCollectionsViewController::kShowPitches;
-    mine->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(mine, true);
+    pushHidingBottomBar(mine);
 }
 
 void FootBallFieldViewController::addField() {

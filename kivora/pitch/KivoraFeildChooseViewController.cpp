@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base/DateFormatter.h"
+#include "base/WallClock.h"
 #include "kit/Analytics.h"
 #include "kit/RefreshControl.h"
 #include "kit/Services.h"
@@ -85,7 +86,7 @@ std::shared_ptr<KivoraFeildChooseViewController> KivoraFeildChooseViewController
 }
 
 std::string KivoraFeildChooseViewController::pickTime() const {
-    return base::DateFormatter("yyyy-MM-dd HH:mm:ss").format(now ? now() : std::chrono::system_clock::now());
+    return base::DateFormatter("yyyy-MM-dd HH:mm:ss").format(base::now());
 }
 
 void KivoraFeildChooseViewController::viewDidLoad() {

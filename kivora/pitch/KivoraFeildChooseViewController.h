@@ -57,9 +57,6 @@ public:
     KivoraFeildChooseViewController();
     ~KivoraFeildChooseViewController() override;
 
-    // The pick time; the wall clock unless a test pins it.
-    std::function<base::Date()> now;
-
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;

@@ -5,6 +5,7 @@
 #include <any>
 
 #include "base/PropertyList.h"
+#include "base/WallClock.h"
 #include "kit/RefreshControl.h"
 #include "kivora/base/KivoraNotifications.h"
 #include "kivora/common/KRString.h"
@@ -143,7 +144,7 @@ TEST_F(GameChooserTest, AChosenHistoryRowIsListedFirstWithItsNewTimeNextTime) {
     const base::Date picked = std::chrono::system_clock::from_time_t(1464768000);  // 2016-06-01 08:00 UTC
     const std::string pickedText = getCurrentTimeTillSecond(picked);
     open();
-    chooser->now = [picked] { return picked; };
+    base::setNow(picked);
     ASSERT_EQ(rows(), 2);
     ASSERT_EQ(chooser->feildManager().getHistoryFeildAtIndex(1)->feildName, "旧场");
     ASSERT_TRUE(uitest::ListDriver::selectRow(*chooser->tableView(), {0, 1}));

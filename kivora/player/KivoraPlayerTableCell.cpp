@@ -10,6 +10,7 @@
 
 #include "base/Calendar.h"
 #include "base/DeviceSettings.h"
+#include "base/WallClock.h"
 #include "kit/Analytics.h"
 #include "kit/Services.h"
 #include "kivora/common/KRLabel.h"
@@ -174,7 +175,7 @@ std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initDressRoomCurre
     Style style, const std::string& reuseIdentifier, MatchMember match) {
     auto cell = ui::make<KivoraPlayerTableCell>(style, reuseIdentifier, Layout::OtherMemberCurrent);
     cell->matchMemberData_ = std::move(match);
-    cell->layOut(std::chrono::system_clock::now());
+    cell->layOut(base::now());
     return cell;
 }
 
@@ -182,7 +183,7 @@ std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initDressRoomHisto
     Style style, const std::string& reuseIdentifier, MatchMember match) {
     auto cell = ui::make<KivoraPlayerTableCell>(style, reuseIdentifier, Layout::OtherMemberHistory);
     cell->matchMemberData_ = std::move(match);
-    cell->layOut(std::chrono::system_clock::now());
+    cell->layOut(base::now());
     return cell;
 }
 
@@ -190,7 +191,7 @@ std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initChangeCaptainL
     Style style, const std::string& reuseIdentifier, std::shared_ptr<ModelUser> userModel) {
     auto cell = ui::make<KivoraPlayerTableCell>(style, reuseIdentifier, Layout::MemberCard);
     cell->memberModel_ = std::move(userModel);
-    cell->layOut(std::chrono::system_clock::now());
+    cell->layOut(base::now());
     return cell;
 }
 
@@ -202,7 +203,7 @@ std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initPlayerListTabl
     cell->rosterMember_ = std::move(userModel);
     cell->memberType_ = memberType;
     cell->teamID_ = teamId;
-    cell->layOut(std::chrono::system_clock::now());
+    cell->layOut(base::now());
     return cell;
 }
 
@@ -211,7 +212,7 @@ std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initPlayerSearchLi
     auto cell = ui::make<KivoraPlayerTableCell>(style, reuseIdentifier, Layout::SearchMember);
     cell->memberModel_ = std::move(userModel);
     cell->isSelected_ = false;
-    cell->layOut(std::chrono::system_clock::now());
+    cell->layOut(base::now());
     return cell;
 }
 
@@ -219,7 +220,7 @@ std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initTeamFinanceTab
     Style style, const std::string& reustIdentifier, FeeMember userModel) {
     auto cell = ui::make<KivoraPlayerTableCell>(style, reustIdentifier, Layout::FinanceMember);
     cell->feeListMember_ = std::move(userModel);
-    cell->layOut(std::chrono::system_clock::now());
+    cell->layOut(base::now());
     return cell;
 }
 
@@ -227,7 +228,7 @@ std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initFinanceAlertLi
     Style style, const std::string& reustIdentifier, FeeMember userModel) {
     auto cell = ui::make<KivoraPlayerTableCell>(style, reustIdentifier, Layout::FinanceAlertMember);
     cell->feeListMember_ = std::move(userModel);
-    cell->layOut(std::chrono::system_clock::now());
+    cell->layOut(base::now());
     return cell;
 }
 
@@ -235,7 +236,7 @@ std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initTeamIncomeDeta
     Style style, const std::string& reustIdentifier, FeeMember userModel) {
     auto cell = ui::make<KivoraPlayerTableCell>(style, reustIdentifier, Layout::FeeEditMember);
     cell->feeListMember_ = std::move(userModel);
-    cell->layOut(std::chrono::system_clock::now());
+    cell->layOut(base::now());
     return cell;
 }
 
@@ -244,7 +245,7 @@ std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initTeamFinanceInc
     auto cell = ui::make<KivoraPlayerTableCell>(style, reustIdentifier, Layout::PaymentMember);
     cell->teamID_ = teamId;
     cell->feeListMember_ = std::move(userModel);
-    cell->layOut(std::chrono::system_clock::now());
+    cell->layOut(base::now());
     return cell;
 }
 

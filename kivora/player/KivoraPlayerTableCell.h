@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/Value.h"
+#include "base/WallClock.h"
 #include "kivora/player/KivoraPlayerListCellDelegate.h"
 #include "ui/Color.h"
 #include "ui/TableViewCell.h"
@@ -97,10 +98,10 @@ public:
     static std::shared_ptr<KivoraPlayerTableCell> initDressRoomMemberCellWithStyle(
         Style style, const std::string& reuseIdentifier, MatchMember match, std::optional<Date> matchTime,
         std::int64_t isUserSignIn, bool isUserCaptainOrAdmin, bool isPending,
-        Date now = std::chrono::system_clock::now());
+        Date now = base::now());
     static std::shared_ptr<KivoraPlayerTableCell> initDressRoomLeaveMemberCellWithStyle(
         Style style, const std::string& reuseIdentifier, MatchMember match, std::optional<Date> signUpEndTime,
-        std::optional<Date> matchTime, bool TimeisUserCaptainOrAdmin, Date now = std::chrono::system_clock::now());
+        std::optional<Date> matchTime, bool TimeisUserCaptainOrAdmin, Date now = base::now());
     static std::shared_ptr<KivoraPlayerTableCell> initDressRoomCurrentMatchOtherListCellWithStyle(
         Style style, const std::string& reuseIdentifier, MatchMember match);
     static std::shared_ptr<KivoraPlayerTableCell> initDressRoomHistoryMatchOtherListCellWithStyle(

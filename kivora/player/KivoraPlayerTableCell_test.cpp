@@ -9,6 +9,7 @@
 #include "base/DateFormatter.h"
 #include "base/DeviceSettings.h"
 #include "base/UserDefaults.h"
+#include "base/WallClock.h"
 #include "kit/Services.h"
 #include "kit/StandInAnalytics.h"
 #include "kivora/common/LocationUtil.h"
@@ -200,11 +201,11 @@ TEST_F(PlayerCellTest, MatchDayRowsShowTheCaptainsControlsByTheTimeWindows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto m = member("老王", c.late, c.checkedIn);
-        const base::Date now = kStart + c.sinceStart;
+        base::setNow(kStart + c.sinceStart);
         auto cell = c.row == A ? Cell::initDressRoomMemberCellWithStyle(Style::Default, "id", m, kStart, 1, c.captain,
-                                                                         c.pending, now)
+                                                                         c.pending)
                                : Cell::initDressRoomLeaveMemberCellWithStyle(Style::Default, "id", m, kStamp + 1s,
-                                                                              kStart, c.captain, now);
+                                                                              kStart, c.captain);
         EXPECT_EQ(imageName(cell->qiandaobutten()), c.checkImage);
         if (*c.checkImage) {
             EXPECT_EQ(cell->qiandaobutten()->frame(), (ui::Rect{w() - 110, 12.5, 70, 25}));
@@ -390,7 +391,7 @@ TEST_F(PlayerCellTest, TheAgeCountsWholeYearsOfWallClockTime) {
     auto p = player(43, "阿明");
     p->userBirthday = at("1995-06-15 00:30:00");
     auto card = Cell::initChangeCaptainListTableCellWithStyle(Style::Default, "id", p);
-    EXPECT_EQ(text(card->userage()), std::to_string(Cell::ageInYears(p->userBirthday, std::chrono::system_clock::now())));
+    EXPECT_EQ(text(card->userage()), std::to_string(Cell::ageInYears(p->userBirthday, base::now())));
 }
 
 TEST_F(PlayerCellTest, MissingRecordsShowEmptyTextsAndThePlaceholder) {

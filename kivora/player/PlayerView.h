@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/Value.h"
+#include "base/WallClock.h"
 #include "kivora/common/BaseViewFromXib.h"
 #include "kivora/player/PlayerViewDelegate.h"
 
@@ -40,7 +41,7 @@ public:
     };
     // The age counts to `now`.
     static Figures figuresFor(const WrapperAdvanceUser* user, bool viewerLoggedIn,
-                              base::Date now = std::chrono::system_clock::now());
+                              base::Date now = base::now());
 
     // `user` may be null; for a guest viewer its blanks are written into the record itself.
     static std::shared_ptr<PlayerView> initPersonalViewWithUserModel(std::shared_ptr<WrapperAdvanceUser> user);

@@ -292,13 +292,6 @@ void PlayerViewController::removeChatBar() {
 
 void PlayerViewController::toast(const std::string& text) { KivoraProgressHud::showProgressPaneWithString(text, *view()); }
 
-void PlayerViewController::push(std::shared_ptr<ui::ViewController> screen) {
-    auto* nav = navigationController();
-    if (!nav) return;
-    screen->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(std::move(screen), true);
-}
-
 // --- Header ------------------------------------------------------------------------------------
 
 void PlayerViewController::iconClick(std::shared_ptr<ui::Image> image) {
@@ -314,7 +307,7 @@ void PlayerViewController::gameClick() {
     games->requetID = userID;
     games->requestType = "userId";
     games->isPersonalSchedulePage = true;
-    push(games);
+    pushHidingBottomBar(games);
 }
 
 void PlayerViewController::allTeamClick() {
@@ -322,7 +315,7 @@ void PlayerViewController::allTeamClick() {
     kit::Services::analytics().event(kTeamsEvent);
     auto teams = ui::make<AllTeamViewController>();
     teams->userID = userID;
-    push(teams);
+    pushHidingBottomBar(teams);
 }
 
 void PlayerViewController::showLogin() { LoginViewController::presentOver(*this); }
@@ -379,7 +372,7 @@ void PlayerViewController::userGuideClicked() {
     auto about = ui::make<AboutViewContrller>();
     about->openUrl = AppConfig::guideSite();
     about->setTitleStr(kGuideTitle);
-    push(about);
+    pushHidingBottomBar(about);
 }
 
 void PlayerViewController::inviteFriendClicked() {
@@ -394,7 +387,7 @@ void PlayerViewController::playerAlbumClcik() {
     auto album = ui::make<PlayerAlbumViewController>();
     album->PlayerOrTeam = 0;
     album->createUserId = toId(userID);
-    push(album);
+    pushHidingBottomBar(album);
 }
 
 void PlayerViewController::sharePersonalInfoWithImage(std::shared_ptr<ui::Image> image) {
@@ -410,7 +403,7 @@ void PlayerViewController::setClick() {
     auto viewer = ModelUser::shareUser();
     if (!viewer || !viewer->isLogined()) return showLogin();
     auto& make = settingsScreen();
-    if (make) push(make(user_));
+    if (make) pushHidingBottomBar(make(user_));
 }
 
 PlayerViewController::SettingsFactory& PlayerViewController::settingsScreen() {
@@ -423,7 +416,7 @@ void PlayerViewController::leaveMessage() {
     auto chat = ui::make<ContactCapitainViewController>();
     chat->capitainID = toId(userID);
     chat->capitainName = chartName;
-    push(chat);
+    pushHidingBottomBar(chat);
 }
 
 // --- Invitations and join requests -------------------------------------------------------------

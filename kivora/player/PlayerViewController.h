@@ -148,7 +148,6 @@ private:
     void showReason();
     void flash(const std::string& text);
     void toast(const std::string& text);
-    void push(std::shared_ptr<ui::ViewController> screen);
     void runFollow(bool follow, const std::string& id);
     bool isOwnId() const;
 

@@ -51,8 +51,7 @@ void ContactCapitainViewController::playerInfoClick() {
     page->isSub = true;
     page->isFromFind = true;
     page->userID = std::to_string(capitainID);
-    page->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(page, true);
+    pushHidingBottomBar(page);
 }
 
 void ContactCapitainViewController::didStartLoad(ui::WebView& web) {

@@ -327,7 +327,6 @@ void CreatTeamController::SendSearchTeam() {
 }
 
 std::vector<kit::Person> CreatTeamController::getAllPhoneNumber() {
-    // The stand-in answers on a worker thread, so waiting here on the main thread cannot deadlock.
     auto answered = std::make_shared<std::binary_semaphore>(0);
     kit::Services::contacts().requestAccess([answered](bool) { answered->release(); });
     answered->acquire();
@@ -401,8 +400,7 @@ void CreatTeamController::didSelectRow(ui::TableView&, const ui::IndexPath& inde
     auto page = ui::make<FindTeamViewController>();
     page->sourceVC = 1;
     page->teamID = std::to_string(teamarray_[row]->teamId);
-    page->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(page, true);
+    pushHidingBottomBar(page);
 }
 
 void CreatTeamController::CreatNewTeam() {

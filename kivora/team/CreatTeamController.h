@@ -73,6 +73,9 @@ public:
     // The phone list sent for the address book: every number in address-book order, without
     // "(", ")", blanks, "-" and no-break spaces, kept when it is a mobile number, joined with "|".
     static std::string PhoneNumber(const std::vector<kit::Person>& people);
+    // Everyone in the address book; blocks until the access answer (the contacts service answers
+    // on a worker thread, so waiting on the main thread cannot deadlock).
+    static std::vector<kit::Person> getAllPhoneNumber();
 
     // Tabs and the create button.
     void SouSUO();
@@ -128,8 +131,6 @@ private:
     void SendSearchTeam();
     void SendPhoneNet();
     void FindPhoneListTeam() { SendPhoneNet(); }
-    // Blocks until the access answer, then reads every person.
-    std::vector<kit::Person> getAllPhoneNumber();
     void send(bool post, const std::string& path, std::vector<std::pair<std::string, std::string>> parameters);
     void received(const Load& load, const std::string* reply);
     void endControl(Pull pull);

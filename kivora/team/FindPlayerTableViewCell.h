@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/Value.h"
+#include "base/WallClock.h"
 #include "kivora/model/DiscoverRecords.h"
 #include "kivora/team/FindPlayerTableViewCellDelegate.h"
 #include "ui/TableViewCell.h"
@@ -42,11 +43,11 @@ public:
     // A discovered player: kept, then shown by setdata (which reads the section type). `now`
     // gives the age.
     void setPlayerModel(std::shared_ptr<FindPlayerModel> player,
-                        base::Date now = std::chrono::system_clock::now());
+                        base::Date now = base::now());
     const std::shared_ptr<FindPlayerModel>& playerModel() const { return playerModel_; }
-    void setdata(base::Date now = std::chrono::system_clock::now());
+    void setdata(base::Date now = base::now());
     // A searched player (a user record), kept as searchModel.
-    void setSearchModel(std::shared_ptr<ModelUser> user, base::Date now = std::chrono::system_clock::now());
+    void setSearchModel(std::shared_ptr<ModelUser> user, base::Date now = base::now());
     const std::shared_ptr<ModelUser>& searchModel() const { return searchModel_; }
 
     int sectionType() const { return sectionType_; }

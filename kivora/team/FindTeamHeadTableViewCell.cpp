@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "base/WallClock.h"
 #include "kivora/common/Clipping.h"
 #include "kivora/common/LocationUtil.h"
 #include "kivora/common/ServerImage.h"
@@ -169,7 +170,7 @@ void FindTeamHeadTableViewCell::creatUI() {
 void FindTeamHeadTableViewCell::buildAverages(ui::View& strip) {
     const double w = screenWidth();
     const TeamAverages figures =
-        teamModel_ ? TeamAverages::of(*teamModel_, std::chrono::system_clock::now()) : TeamAverages{};
+        teamModel_ ? TeamAverages::of(*teamModel_, base::now()) : TeamAverages{};
     int i = 0;
     for (const auto& column : kAverageColumns) {
         const double x = i * 70 + (w - 280) / 5 * (i + 1);

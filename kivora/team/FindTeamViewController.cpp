@@ -278,8 +278,7 @@ void FindTeamViewController::FindJumpToMyGameView() {
     schedule->requestType = "teamId";
     schedule->isPersonalSchedulePage = false;
     schedule->isHistoryGameStyle = false;
-    schedule->setHidesBottomBarWhenPushed(true);
-    push(schedule);
+    pushHidingBottomBar(schedule);
 }
 
 void FindTeamViewController::FindJumpToPlayers() {
@@ -301,8 +300,7 @@ void FindTeamViewController::FindJumpToGalleryClick() {
     auto album = ui::make<PlayerAlbumViewController>();
     album->PlayerOrTeam = 1;
     album->teamId = teamNumber();
-    album->setHidesBottomBarWhenPushed(true);
-    push(album);
+    pushHidingBottomBar(album);
 }
 
 // --- Table ---------------------------------------------------------------------------------------

@@ -1,7 +1,5 @@
 #include "kivora/team/FootBallTeamViewController.h"
 
-#include <semaphore>
-
 #include <nlohmann/json.hpp>
 
 #include "base/Json.h"
@@ -206,11 +204,7 @@ std::string FootBallTeamViewController::changeToNormalPhoneNumber(const std::vec
 }
 
 std::vector<kit::Person> FootBallTeamViewController::getAllPhoneNumber() {
-    // The contacts service answers on a worker thread, so waiting here on the main thread is safe.
-    auto answered = std::make_shared<std::binary_semaphore>(0);
-    kit::Services::contacts().requestAccess([answered](bool) { answered->release(); });
-    answered->acquire();
-    return kit::Services::contacts().allPeople();
+    return CreatTeamController::getAllPhoneNumber();
 }
 
 void FootBallTeamViewController::getTeamData() {
@@ -459,18 +453,16 @@ void FootBallTeamViewController::didSelectRow(ui::TableView&, const ui::IndexPat
     if (isTeams()) {
         auto team = ui::make<FindTeamViewController>();
         team->sourceVC = kTeamPageSource;
-        team->setHidesBottomBarWhenPushed(true);
         team->teamID = std::to_string(id);
-        nav->pushViewController(team, true);
+        pushHidingBottomBar(team);
         return;
     }
     auto player = ui::make<PlayerViewController>();
     player->isSub = true;
     player->sourceVC = kPlayerPageSource;
-    player->setHidesBottomBarWhenPushed(true);
     player->userID = std::to_string(id);
     player->chartName = name;
-    nav->pushViewController(player, true);
+    pushHidingBottomBar(player);
 }
 
 // --- Follows, login and the invitation -----------------------------------------------------

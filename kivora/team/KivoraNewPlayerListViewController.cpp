@@ -9,6 +9,7 @@
 
 #include "base/Calendar.h"
 #include "base/UserDefaults.h"
+#include "base/WallClock.h"
 #include "kit/Analytics.h"
 #include "kit/PopupMenu.h"
 #include "kit/Services.h"
@@ -75,7 +76,7 @@ void KivoraNewPlayerListViewController::viewDidLoad() {
     setNavigationBarWithTitle(natitle.empty() ? kTitle : natitle);
     view()->setBackgroundColor(widget::colors::kBackground);
 
-    thisYear_ = base::Calendar().components(std::chrono::system_clock::now()).year;
+    thisYear_ = base::Calendar().components(base::now()).year;
     lastYear_ = thisYear_ - 1;
     buildYearButton();
     writeOwnRole();

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base/Calendar.h"
+#include "base/WallClock.h"
 #include "kit/Services.h"
 #include "kit/StandInAnalytics.h"
 #include "kivora/common/WidgetShots.h"
@@ -24,7 +25,7 @@ namespace {
 
 using Page = KivoraNewPlayerListViewController::Page;
 
-int currentYear() { return base::Calendar().components(std::chrono::system_clock::now()).year; }
+int currentYear() { return base::Calendar().components(base::now()).year; }
 
 std::string sentYears(const std::vector<uitest::RecordedRequest>& requests) {
     std::string out;

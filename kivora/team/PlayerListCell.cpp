@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/UserDefaults.h"
+#include "base/WallClock.h"
 #include "kivora/base/KivoraDefaultsKeys.h"
 #include "kivora/common/KRLabel.h"
 #include "kivora/common/LocationUtil.h"
@@ -46,13 +47,6 @@ std::optional<double> percent(std::int64_t numerator, std::int64_t denominator) 
     if (denominator == 0) return std::nullopt;
     return std::min(static_cast<double>(numerator) / static_cast<double>(denominator) * 100.0, 100.0);
 }
-
-std::function<base::Date()>& nowSource() {
-    static std::function<base::Date()> source;
-    return source;
-}
-
-base::Date now() { return nowSource() ? nowSource()() : std::chrono::system_clock::now(); }
 
 }  // namespace
 
@@ -120,8 +114,6 @@ ui::Color PlayerListCell::rateColor(std::int64_t numerator, std::int64_t denomin
 std::string PlayerListCell::ageWithDateOfBirth(const std::optional<base::Date>& birthday, base::Date when) {
     return number(KivoraPlayerTableCell::ageInYears(birthday, when));
 }
-
-void PlayerListCell::setNowForTesting(std::function<base::Date()> source) { nowSource() = std::move(source); }
 
 std::int64_t PlayerListCell::integerValue(const std::string& text) {
     std::int64_t value = 0;
@@ -195,7 +187,7 @@ void PlayerListCell::buildPerson(double s) {
     sexImage_->setImage(ui::Image::named(person && person->userGender != 0 ? kMaleImage : kFemaleImage));
     backView_->addSubview(sexImage_);
     ageLabel_ = setLabelWithFrame({83 * s, 42 * s, 18 * s, 15 * s}, widget::helveticaNeue(12 * s),
-                                  ageWithDateOfBirth(person ? person->userBirthday : std::nullopt, now()),
+                                  ageWithDateOfBirth(person ? person->userBirthday : std::nullopt, base::now()),
                                   ui::Color::white(), ui::TextAlignment::Left);
     backView_->addSubview(ageLabel_);
     positionImage_ = ui::make<ui::ImageView>(ui::Rect{105 * s, 42 * s, 33 * s, 15 * s});

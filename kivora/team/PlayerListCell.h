@@ -80,8 +80,6 @@ public:
     static std::int64_t integerValue(const std::string& text);
     // Whole years since the birthday as "%ld"; "0" without one.
     static std::string ageWithDateOfBirth(const std::optional<base::Date>& birthday, base::Date now);
-    // The clock rows read their ages from; the system clock when empty.
-    static void setNowForTesting(std::function<base::Date()> now);
 
     std::shared_ptr<PlayerListCellDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<PlayerListCellDelegate> delegate) { delegate_ = std::move(delegate); }

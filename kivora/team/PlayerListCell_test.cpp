@@ -1,5 +1,6 @@
 #include "kivora/team/PlayerListCell.h"
 
+#include "base/WallClock.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/team/RosterTesting.h"
@@ -156,7 +157,7 @@ TEST_F(PlayerListCellTest, AgesCountWholeYearsOnTheDevicesCalendar) {
         t.tm_isdst = -1;
         return std::chrono::system_clock::from_time_t(std::mktime(&t));
     };
-    PlayerListCell::setNowForTesting([&] { return at(2024, 6, 15); });
+    base::setNow(at(2024, 6, 15));
     struct Case {
         const char* name;
         std::optional<base::Date> birthday;
@@ -179,7 +180,6 @@ TEST_F(PlayerListCellTest, AgesCountWholeYearsOnTheDevicesCalendar) {
                       ->text(),
                   c.age);
     }
-    PlayerListCell::setNowForTesting({});
 }
 
 testing::AssertionResult near(const ui::Rect& actual, const ui::Rect& expected) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "base/UserDefaults.h"
+#include "base/WallClock.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelTeamPlayer.h"
@@ -59,7 +60,7 @@ inline std::shared_ptr<ModelTeamPlayer> person(std::int64_t id, const std::strin
 inline base::Date bornYearsAgo(int years) {
     using namespace std::chrono;
     const auto days = static_cast<long>(years * 365.25 + 182);
-    return time_point_cast<base::Date::duration>(system_clock::now() - hours(24 * days));
+    return time_point_cast<base::Date::duration>(base::now() - hours(24 * days));
 }
 
 inline std::shared_ptr<WrapperTeamAllInfo> team(std::int64_t id, const std::string& name = "星河FC") {

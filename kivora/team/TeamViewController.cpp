@@ -302,8 +302,7 @@ void TeamViewController::babyOrTeamClick(const std::string& userId) {
     auto page = std::make_shared<PlayerViewController>();
     page->userID = userId;
     page->isSub = true;
-    page->setHidesBottomBarWhenPushed(true);
-    push(page);
+    pushHidingBottomBar(page);
 }
 
 void TeamViewController::capTainImageViewClick(const std::string& userId) {

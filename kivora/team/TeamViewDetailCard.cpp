@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "base/WallClock.h"
 #include "kit/Analytics.h"
 #include "kit/Services.h"
 #include "kivora/common/Clipping.h"
@@ -164,7 +165,7 @@ void TeamView::setUpAverageUI(double top) {
     topTeamLogoTopView_->addSubview(averageBackView_);
 
     const TeamAverages figures =
-        model_ ? TeamAverages::of(*model_, std::chrono::system_clock::now()) : TeamAverages{};
+        model_ ? TeamAverages::of(*model_, base::now()) : TeamAverages{};
     const double gap = (w - 280) / 5;
     int i = 0;
     for (const auto& column : kAverageColumns) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Calendar.h"
+#include "base/WallClock.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/model/GroupRecords.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-int currentYear() { return base::Calendar().components(std::chrono::system_clock::now()).year; }
+int currentYear() { return base::Calendar().components(base::now()).year; }
 
 }  // namespace
 

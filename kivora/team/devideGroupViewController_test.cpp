@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Calendar.h"
+#include "base/WallClock.h"
 #include "kivora/model/GroupRecords.h"
 #include "kivora/team/GroupListCell.h"
 #include "kivora/team/GroupScreensTesting.h"
@@ -76,7 +77,7 @@ TEST_F(GroupScreenTest, RowsShowTheServersCountAndTheRequestsNameTeamMatchAndYea
     const auto liveness = requestsTo("apis/team/getLivenessByTeamId");
     ASSERT_EQ(liveness.size(), 1u);
     EXPECT_EQ(liveness[0].queryValue("teamId"), "1");
-    const int year = base::Calendar().components(std::chrono::system_clock::now()).year;
+    const int year = base::Calendar().components(base::now()).year;
     EXPECT_EQ(liveness[0].queryValue("year"), std::to_string(year));
     EXPECT_EQ(idsOf(screen->members()), (std::vector<std::int64_t>{1001, 1002, 1003}));
     EXPECT_TRUE(widget::writeShot(window->rootViewController()->view(), "group_list"));

@@ -4,6 +4,8 @@
 #include <limits>
 #include <numbers>
 
+#include "base/WallClock.h"
+
 namespace kit {
 
 bool Coordinate::isValid() const {
@@ -14,7 +16,7 @@ bool Coordinate::isValid() const {
 Location Location::at(double latitude, double longitude) {
     Location l;
     l.coordinate = {latitude, longitude};
-    l.timestamp = std::chrono::system_clock::now();
+    l.timestamp = base::now();
     return l;
 }
 

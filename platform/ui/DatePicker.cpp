@@ -4,15 +4,17 @@
 #include <cmath>
 #include <memory>
 
+#include "base/WallClock.h"
+
 namespace ui {
 
 namespace {
 constexpr double kMaxCountDown = 24 * 3600 - 60;
 }  // namespace
 
-DatePicker::DatePicker() : date_(std::chrono::system_clock::now()) { setFrame({0, 0, 320, 216}); }
+DatePicker::DatePicker() : date_(base::now()) { setFrame({0, 0, 320, 216}); }
 
-DatePicker::DatePicker(const Rect& frame) : Control(frame), date_(std::chrono::system_clock::now()) {}
+DatePicker::DatePicker(const Rect& frame) : Control(frame), date_(base::now()) {}
 
 void DatePicker::setDatePickerMode(DatePickerMode mode) {
     if (mode == mode_) return;

@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "base/Calendar.h"
+#include "base/WallClock.h"
 #include "kivora/account/MineViewController.h"
 #include "kivora/web/AboutViewContrller.h"
 #include "kivora/dressroom/DressesViewController.h"
@@ -69,7 +70,7 @@ TEST_F(ScreenTableTest, TheDateChooserTakesItsTimeAsOneWord) {
     chooser = open<C>({"KivoraDateChooseViewController", "selectedTime=soon"});
     ASSERT_TRUE(chooser);
     EXPECT_EQ(chooser->notificationName(), "choosedTimeChanged");
-    EXPECT_LT(std::chrono::abs(chooser->presentDate() - std::chrono::system_clock::now()), std::chrono::hours(1));
+    EXPECT_LT(std::chrono::abs(chooser->presentDate() - base::now()), std::chrono::hours(1));
 }
 
 TEST_F(ScreenTableTest, EntryValuesLandOnTheScreenAsItsOwnerSetsThem) {

@@ -6,10 +6,12 @@
 #include <string>
 #include <thread>
 
+#include "base/Calendar.h"
 #include "base/DeviceSettings.h"
 #include "base/Dispatch.h"
 #include "base/RunLoop.h"
 #include "base/Sandbox.h"
+#include "base/WallClock.h"
 
 namespace uitest {
 
@@ -25,11 +27,14 @@ fs::path makeTempHome() {
 
 }  // namespace
 
+base::Date Fixture::pinnedNow() { return base::Calendar("Asia/Shanghai").date(2026, 12, 16, 10).value(); }
+
 void Fixture::SetUp() {
     home_ = makeTempHome();
     setenv("KIVORA_HOME", home_.c_str(), 1);
     base::Sandbox::setHome(home_);
     base::DeviceSettings::resetToDefaults();
+    base::setNow(pinnedNow());
     clock_ = std::make_shared<base::ManualClock>();
     base::RunLoop::main().bindToCurrentThread();
     base::RunLoop::main().reset();
@@ -48,6 +53,7 @@ void Fixture::TearDown() {
     }
     loop.reset();
     loop.setClock(nullptr);
+    base::setNow(std::nullopt);
     std::error_code ec;
     fs::remove_all(home_, ec);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The base of tests that touch the platform: a fresh sandbox, a manual clock on the main run loop,
-// the device zone and locale pinned to Asia/Shanghai and zh_CN. Timers or blocks still queued at
-// the end are reported, then dropped.
+// the device zone and locale pinned to Asia/Shanghai and zh_CN, and the wall clock (base::now())
+// fixed to pinnedNow() until the test sets another date through base::setNow. Timers or blocks
+// still queued at the end are reported, then dropped.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,10 +10,15 @@
 #include <memory>
 
 #include "base/Clock.h"
+#include "base/Value.h"
 
 namespace uitest {
 
 class Fixture : public ::testing::Test {
+public:
+    // 2026-12-16 10:00:00 in the pinned zone (Asia/Shanghai).
+    static base::Date pinnedNow();
+
 protected:
     void SetUp() override;
     void TearDown() override;
