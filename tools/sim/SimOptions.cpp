@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/DateFormatter.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -27,6 +28,11 @@ bool parseLocation(const std::string& text, std::pair<double, double>& out) {
 
 }  // namespace
 
+std::optional<base::Date> simStartDate(const std::string& text, const std::string& zone) {
+    if (text.size() != 16) return std::nullopt;
+    return base::DateFormatter("yyyy-MM-dd HH:mm", zone).parse(text);
+}
+
 std::string simUsage() {
     return "usage: kivora-sim [options]\n"
            "  --script FILE        steps to run (see tools/sim/README.md)\n"
@@ -39,6 +45,8 @@ std::string simUsage() {
            "  --zone ZONE          the device's time zone (default: Asia/Shanghai)\n"
            "  --locale LOCALE      the device's locale (default: zh_CN)\n"
            "  --location LAT,LON   the device's position fix (default: none)\n"
+           "  --now 'DATE TIME'    the app's clock at start, yyyy-MM-dd HH:mm in the device's zone,\n"
+           "                       or system for the machine's clock (default: 2026-12-16 20:00)\n"
            "  --time-limit SECONDS the longest the whole run may take (default: 300)\n"
            "  --layout-allowed FILE the reviewed layout findings (default: tools/sim/layout-allowed.txt)\n";
 }
@@ -52,7 +60,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         {"--server", &SimOptions::server}, {"--fixtures", &SimOptions::fixtures}, {"--home", &SimOptions::home},
         {"--shots", &SimOptions::shots},   {"--script", &SimOptions::script},     {"--screen", &SimOptions::screen},
         {"--zone", &SimOptions::zone},     {"--locale", &SimOptions::locale},
-        {"--layout-allowed", &SimOptions::layoutAllowed},
+        {"--layout-allowed", &SimOptions::layoutAllowed}, {"--now", &SimOptions::now},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -99,6 +107,10 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
             error = "--screen wants WxH or WxH@S, not " + out.screen;
             return false;
         }
+    }
+    if (out.now != "system" && !simStartDate(out.now, "UTC")) {
+        error = "--now wants yyyy-MM-dd HH:mm or system, not " + out.now;
+        return false;
     }
     if (!out.server.empty() && out.server.rfind("http://", 0) != 0 && out.server.rfind("https://", 0) != 0) {
         error = "--server wants an http or https address, not " + out.server;

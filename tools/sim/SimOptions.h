@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Value.h"
+
 struct SimOptions {
     std::string server;     // API base URL; empty: the demo server in-process
     std::string fixtures;   // the demo server's data set
@@ -14,6 +16,10 @@ struct SimOptions {
     std::string zone;       // time zone; empty: the device default
     std::string locale;
     std::string layoutAllowed;  // the reviewed layout findings; empty: tools/sim/layout-allowed.txt
+    // The app's wall clock at start, "yyyy-MM-dd HH:mm" in the device's zone, or "system" for the
+    // machine's clock. Fixed by default, so a script shows the same days and times whenever it runs.
+    std::string now = kDefaultNow;
+    static constexpr const char* kDefaultNow = "2026-12-16 20:00";
     std::optional<std::pair<double, double>> location;  // latitude, longitude
     double timeLimit = 300;  // seconds of real time the whole run may take
     bool help = false;
@@ -23,3 +29,6 @@ struct SimOptions {
 bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error);
 
 std::string simUsage();
+
+// The date `text` ("yyyy-MM-dd HH:mm") names in `zone` (empty: the device's); none when it names none.
+std::optional<base::Date> simStartDate(const std::string& text, const std::string& zone = {});

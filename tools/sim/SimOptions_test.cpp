@@ -27,6 +27,18 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_FALSE(o.help);
 }
 
+TEST(SimOptions, TheStartDateIsReadInTheDevicesZone) {
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(parseSimOptions({"--now", "2027-01-09 14:30"}, o, error)) << error;
+    EXPECT_EQ(o.now, "2027-01-09 14:30");
+    ASSERT_TRUE(parseSimOptions({"--now", "system"}, o, error)) << error;
+    const auto shanghai = simStartDate("2027-01-09 14:30", "Asia/Shanghai");
+    const auto utc = simStartDate("2027-01-09 14:30", "UTC");
+    ASSERT_TRUE(shanghai && utc);
+    EXPECT_EQ(*utc - *shanghai, std::chrono::hours(8));
+}
+
 TEST(SimOptions, ALaterOptionWinsSoRunCanPlayAnotherScript) {
     // ./run names the tour and its shots folder first, then the caller's arguments.
     SimOptions o;
@@ -46,6 +58,7 @@ TEST(SimOptions, DefaultsLeaveTheDeviceAndServerToTheSimulator) {
     EXPECT_TRUE(o.home.empty());
     EXPECT_EQ(o.shots, "shots");
     EXPECT_FALSE(o.location);
+    EXPECT_EQ(o.now, SimOptions::kDefaultNow);  // a script shows the same days whenever it runs
     ASSERT_TRUE(parseSimOptions({"--help"}, o, error));
     EXPECT_TRUE(o.help);
 }
@@ -64,6 +77,9 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
         {{"--time-limit", "soon"}, "--time-limit wants seconds above 0"},
         {{"--server", "ftp://host/"}, "--server wants an http or https address"},
         {{"--server", "127.0.0.1:8080"}, "--server wants an http or https address"},
+        {{"--now", "2026-12-16"}, "--now wants"},
+        {{"--now", "2026-13-40 25:00"}, "--now wants"},
+        {{"--now", "tomorrow"}, "--now wants"},
     };
     for (const auto& [args, expected] : cases) {
         SimOptions o;

@@ -17,6 +17,7 @@
 #include "base/Dispatch.h"
 #include "base/RunLoop.h"
 #include "base/Sandbox.h"
+#include "base/WallClock.h"
 #include "kit/DeviceData.h"
 #include "kivora/app/OSAppDelegate.h"
 #include "kivora/app/PushMessageViewController.h"
@@ -162,6 +163,8 @@ bool Simulator::prepareDevice() {
 
     if (!options_.zone.empty()) base::DeviceSettings::setTimeZone(options_.zone);
     if (!options_.locale.empty()) base::DeviceSettings::setLocale(options_.locale);
+    // After the zone: the start date is read in it.
+    if (options_.now != "system") base::setNow(simStartDate(options_.now));
     if (!options_.screen.empty()) {
         ui::Size size;
         double scale = 2;
