@@ -253,6 +253,10 @@ struct TextLayout::Build {
         for (int i = 0; i < shown; ++i) widest = std::max(widest, lines[i].width);
         if (clipOneLine && w > 0) {
             if (widest > w) result->truncated_ = true;
+            // Unwrapped, Pango aligns within the line itself: a line that fits is placed here.
+            const double room = std::max(0.0, w - widest);
+            if (style.alignment == TextAlignment::Center) result->clipOffset_ = room / 2;
+            if (style.alignment == TextAlignment::Right) result->clipOffset_ = room;
             widest = std::min(widest, w);
         }
         result->lineCount_ = shown;
@@ -313,7 +317,8 @@ void TextLayout::draw(cairo_t* cr, Point origin) const {
     do {
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(it, nullptr, &logical);
-        cairo_move_to(cr, origin.x + logical.x / kUnit, origin.y + pango_layout_iter_get_baseline(it) / kUnit);
+        cairo_move_to(cr, origin.x + clipOffset_ + logical.x / kUnit,
+                      origin.y + pango_layout_iter_get_baseline(it) / kUnit);
         pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(it));
     } while (++index < lineCount_ && pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);

@@ -58,6 +58,7 @@ private:
     bool truncated_ = false;
     double layoutWidth_ = 0;
     double firstBaseline_ = 0;
+    double clipOffset_ = 0;  // where an unwrapped clipped line starts, for its alignment
 };
 
 }  // namespace ui
