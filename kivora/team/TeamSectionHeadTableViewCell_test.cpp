@@ -89,6 +89,19 @@ TEST_F(SectionHeadTest, EachTypeShowsItsTitleAndLinks) {
     }
 }
 
+TEST_F(SectionHeadTest, AStripShowsNothingAndTakesNoTap) {
+    auto owner = std::make_shared<Owner>();
+    auto header = shown(false, 0, owner);  // was a recommended header before: reused
+    header->showAsStrip();
+    EXPECT_TRUE(header->nameLabel()->isHidden());
+    EXPECT_TRUE(header->moreLabel()->isHidden());
+    EXPECT_TRUE(header->middleLabel()->isHidden());
+    EXPECT_TRUE(header->linView()->isHidden());
+    uitest::tap(*header->moreLabel());
+    uitest::tap(*header->middleLabel());
+    EXPECT_TRUE(owner->calls.empty());
+}
+
 TEST_F(SectionHeadTest, ADelegateWithoutTheOperationsGetsNothing) {
     auto silent = std::make_shared<Silent>();
     auto recommended = shown(true, 0, silent);
