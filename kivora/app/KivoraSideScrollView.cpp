@@ -134,14 +134,15 @@ std::shared_ptr<KivoraSideScrollView> KivoraSideScrollView::initMainPageTeamSche
         v->mainScrollView->setContentOffset({page * w, 0});
         v->pageControl->setCurrentPage(page);
         v->pageControl->setCurrentPageIndicatorTintColor(coming == 0 ? ui::Color::white() : kComingDot);
-        // A 16-point slot per dot: white under the past cards, red under the coming ones.
-        const double x = screenW * 0.25 - kDotSlot / 2 * (started + coming);
-        auto white = ui::make<ui::ImageView>(ui::Rect{x, 19, kDotSlot * started, 0.5});
+        // A slot per dot (16 points while they fit): white under the past cards, red under the coming ones.
+        const double slot = v->pageControl->dotPitch();
+        const double x = screenW * 0.25 - slot / 2 * (started + coming);
+        auto white = ui::make<ui::ImageView>(ui::Rect{x, 19, slot * started, 0.5});
         white->setImage(ui::Image::named("icon_line_white"));
         white->setContentMode(ui::ContentMode::Left);
         white->setClipsToBounds(true);
         v->pageControl->addSubview(white);
-        auto red = ui::make<ui::ImageView>(ui::Rect{x + kDotSlot * started, 19, kDotSlot * coming, 0.5});
+        auto red = ui::make<ui::ImageView>(ui::Rect{x + slot * started, 19, slot * coming, 0.5});
         red->setImage(ui::Image::named("icon_line_red"));
         red->setContentMode(ui::ContentMode::Right);
         red->setClipsToBounds(true);

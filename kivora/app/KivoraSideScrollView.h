@@ -29,7 +29,6 @@ public:
     static constexpr const char* kEmptyText = "没有日程，快去创建吧";
     static constexpr const char* kReuseIdentifier = "mainPageSchedule";
     static constexpr double kTitleBarHeight = 42;
-    static constexpr double kDotSlot = 16;
 
     static std::shared_ptr<KivoraSideScrollView> initMainPageTeamScheduleSlidesWithFrame(
         const ui::Rect& frame, const std::vector<std::shared_ptr<ModelMatch>>& matchList,

@@ -57,6 +57,7 @@ TEST_F(KivoraSideScrollViewTest, OpensOnTheFirstComingMatchWithTheDotsUnderlined
     } cases[] = {
         {2, 3, 2, true, true}, {3, 0, 2, false, true}, {0, 4, 0, true, true},
         {1, 0, 0, false, false}, {0, 1, 0, true, false},
+        {14, 9, 14, true, true},  // more dots than the slider is wide: the slots shrink to fit
     };
     const double screenW = ui::Screen::main().bounds().size.width;
     for (const auto& c : cases) {
@@ -74,10 +75,17 @@ TEST_F(KivoraSideScrollViewTest, OpensOnTheFirstComingMatchWithTheDotsUnderlined
             << which;
         ASSERT_EQ(bool(slider->startedLine), c.lines) << which;
         if (c.lines) {
-            const double x = screenW * 0.25 - 8 * (c.started + c.coming);
-            EXPECT_EQ(slider->startedLine->frame(), (ui::Rect{x, 19, 16.0 * c.started, 0.5})) << which;
-            EXPECT_EQ(slider->comingLine->frame(), (ui::Rect{x + 16.0 * c.started, 19, 16.0 * c.coming, 0.5}))
+            const int pages = c.started + c.coming;
+            const double slot = slider->pageControl->dotPitch();
+            if (pages * 16.0 <= w - 10) EXPECT_EQ(slot, 16) << which;
+            const double x = screenW * 0.25 - slot / 2 * pages;
+            EXPECT_EQ(slider->startedLine->frame(), (ui::Rect{x, 19, slot * c.started, 0.5})) << which;
+            EXPECT_EQ(slider->comingLine->frame(), (ui::Rect{x + slot * c.started, 19, slot * c.coming, 0.5}))
                 << which;
+            // Every slot lies on the slider, under its dot.
+            const double left = slider->pageControl->frame().x() + x;
+            EXPECT_GE(left, 0) << which;
+            EXPECT_LE(left + slot * pages, w + 1e-9) << which;
         }
     }
 }

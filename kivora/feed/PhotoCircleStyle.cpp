@@ -8,6 +8,9 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
+#include "ui/Make.h"
+
+#include <algorithm>
 
 namespace photocircle {
 
@@ -22,6 +25,21 @@ void stylePicture(ui::ImageView& picture) {
 void styleAvatar(ui::View& avatar) {
     avatar.layer().setCornerRadius(kAvatarRadius);
     avatar.setClipsToBounds(true);
+}
+
+std::shared_ptr<ui::ImageView> addCountIcon(ui::View& into, const char* image) {
+    auto icon = ui::make<ui::ImageView>(ui::Rect{});
+    icon->setImage(ui::Image::named(image));
+    icon->setContentMode(ui::ContentMode::ScaleAspectFit);
+    into.addSubview(icon);
+    return icon;
+}
+
+void placeCount(ui::ImageView& icon, ui::Label& count, const ui::Rect& frame) {
+    const double side = std::min(frame.height(), count.font().lineHeight());
+    icon.setFrame({frame.x(), frame.y() + (frame.height() - side) / 2, side, side});
+    const double textX = frame.x() + side + kCountIconGap;
+    count.setFrame({textX, frame.y(), std::max(0.0, frame.maxX() - textX), frame.height()});
 }
 
 void showPost(const ModelAdvanceTweet& tweet, const PostViews& views) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/Color.h"
+#include "ui/Geometry.h"
 
 class ModelAdvanceTweet;
 class ModelTweet;
@@ -24,6 +25,10 @@ inline constexpr ui::Color kBarColor = ui::Color::rgb(20, 20, 20);
 inline constexpr double kAvatarRadius = 5;
 inline constexpr const char* kAvatarPlaceholder = "icon－football－moren.png";
 inline constexpr const char* kPicturePlaceholder = "zhanweituxiao.png";
+// The marks in front of a card's praise and comment counts.
+inline constexpr const char* kPraiseIcon = "icon-like-negative.png";
+inline constexpr const char* kCommentIcon = "icon_dynamic_comment";
+inline constexpr double kCountIconGap = 3;
 
 inline std::string count(std::int64_t n) { return std::to_string(n); }
 // The author, or nullptr for a post that names none.
@@ -32,6 +37,10 @@ const ModelUser* author(const ModelTweet& tweet);
 void stylePicture(ui::ImageView& picture);
 // Corner radius 5, clipped.
 void styleAvatar(ui::View& avatar);
+// A count's mark, added to `into`.
+std::shared_ptr<ui::ImageView> addCountIcon(ui::View& into, const char* image);
+// The mark square at the left of `frame`, as high as the text, and the count right after it.
+void placeCount(ui::ImageView& icon, ui::Label& count, const ui::Rect& frame);
 
 // The views a post card shows a post in.
 struct PostViews {

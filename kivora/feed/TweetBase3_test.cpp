@@ -7,12 +7,17 @@
 #include "kit/Services.h"
 #include "kit/StandInShare.h"
 #include "kivora/common/WidgetShots.h"
+#include "kivora/feed/PhotoCircleStyle.h"
 #include "kivora/feed/PhotoCircleTesting.h"
+#include "kivora/feed/TweetCell3.h"
+#include "kivora/feed/TweetCell4.h"
 #include "kivora/model/ModelAdvanceTweet.h"
 #include "testing/InputDriver.h"
 #include "testing/UIDriver.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/SegmentedControl.h"
 
 namespace {
@@ -77,6 +82,39 @@ TEST_F(TweetBase3Test, GridAndListPageByCursor) {
     EXPECT_EQ(startOf(3), "101");
     EXPECT_EQ(requestsTo(kPath)[3].queryValue("userId"), "7");
     ASSERT_TRUE(settled(*page));
+}
+
+TEST_F(TweetBase3Test, BothCardsMarkTheirCountsWithTheirIcons) {
+    auto tweet = std::make_shared<ModelAdvanceTweet>();
+    tweet->likeCount = 12;
+    tweet->commentCount = 3;
+    auto grid = TweetCell3::fromInterfaceFile();
+    grid->setFrame({0, 0, 150, 210});
+    grid->GiveMessage(tweet);
+    auto row = TweetCell4::fromInterfaceFile();
+    row->setFrame({0, 0, 375, TweetCell4::kHeight});
+    row->getmessagefromtableview(tweet);
+    grid->layoutIfNeeded();
+    row->layoutIfNeeded();
+    const struct {
+        ui::ImageView* icon;
+        ui::Label* count;
+        const char* image;
+        const char* text;
+    } marks[] = {{grid->zanIcon.get(), grid->zan.get(), photocircle::kPraiseIcon, "12"},
+                 {grid->commentsIcon.get(), grid->comments.get(), photocircle::kCommentIcon, "3"},
+                 {row->zanIcon.get(), row->zandegeshu.get(), photocircle::kPraiseIcon, "12"},
+                 {row->commentsIcon.get(), row->pinglungeshu.get(), photocircle::kCommentIcon, "3"}};
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.image);
+        ASSERT_TRUE(m.icon && m.count);
+        ASSERT_TRUE(m.icon->image());
+        EXPECT_EQ(m.icon->image().get(), ui::Image::named(m.image).get());
+        EXPECT_EQ(m.count->text(), m.text);
+        EXPECT_GT(m.icon->frame().width(), 0);
+        EXPECT_LE(m.icon->frame().maxX(), m.count->frame().x());  // in front of the count, not over it
+        EXPECT_NEAR(m.icon->frame().midY(), m.count->frame().midY(), 0.5);
+    }
 }
 
 TEST_F(TweetBase3Test, LoadMoreOnEmptyListsSendsTheirOwnStart) {

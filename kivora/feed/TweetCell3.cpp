@@ -48,6 +48,8 @@ void TweetCell3::build() {
     textwen = label(12, ui::Color::rgb(200, 200, 200));
     zan = label(11, widget::colors::kCaption);
     comments = label(11, widget::colors::kCaption);
+    zanIcon = photocircle::addCountIcon(content, photocircle::kPraiseIcon);
+    commentsIcon = photocircle::addCountIcon(content, photocircle::kCommentIcon);
 
     std::weak_ptr<TweetCell3> weak = std::static_pointer_cast<TweetCell3>(shared_from_this());
     pictureclic->addTarget(weak, &TweetCell3::btnClick, ui::ControlEvents::TouchUpInside);
@@ -65,8 +67,8 @@ void TweetCell3::layoutSubviews() {
     iconclicButton->setFrame({6, pictureHeight + 6, 30, 30});
     name->setFrame({42, pictureHeight + 6, w - 48, 16});
     textwen->setFrame({42, pictureHeight + 22, w - 48, 16});
-    zan->setFrame({6, h - 22, w / 2 - 6, 16});
-    comments->setFrame({w / 2, h - 22, w / 2 - 6, 16});
+    photocircle::placeCount(*zanIcon, *zan, {6, h - 22, w / 2 - 6, 16});
+    photocircle::placeCount(*commentsIcon, *comments, {w / 2, h - 22, w / 2 - 6, 16});
 }
 
 void TweetCell3::prepareForReuse() {

@@ -34,7 +34,7 @@ public:
     std::shared_ptr<ModelAdvanceTweet> model;
     std::weak_ptr<TweetCell3Delegate> delegate;
 
-    std::shared_ptr<ui::ImageView> iconview, picture;
+    std::shared_ptr<ui::ImageView> iconview, picture, zanIcon, commentsIcon;
     std::shared_ptr<ui::Label> name, textwen, zan, comments;
     std::shared_ptr<ui::Button> pictureclic, iconclicButton;
 

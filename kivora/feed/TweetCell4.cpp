@@ -51,6 +51,8 @@ void TweetCell4::build() {
     miaoshuwenzi = label(14, ui::Color::rgb(200, 200, 200));
     zandegeshu = label(12, widget::colors::kCaption);
     pinglungeshu = label(12, widget::colors::kCaption);
+    zanIcon = photocircle::addCountIcon(content, photocircle::kPraiseIcon);
+    commentsIcon = photocircle::addCountIcon(content, photocircle::kCommentIcon);
     fengexian = ui::make<ui::View>(ui::Rect{});
     fengexian->setBackgroundColor(photocircle::kListColor);
     content.addSubview(fengexian);
@@ -79,8 +81,8 @@ void TweetCell4::layoutSubviews() {
     pictureimage->setFrame({0, 56, w, h - 56 - 80});
     pictureButton->setFrame(pictureimage->frame());
     miaoshuwenzi->setFrame({10, h - 76, w - 20, 20});
-    zandegeshu->setFrame({10, h - 46, 80, 20});
-    pinglungeshu->setFrame({90, h - 46, 80, 20});
+    photocircle::placeCount(*zanIcon, *zandegeshu, {10, h - 46, 80, 20});
+    photocircle::placeCount(*commentsIcon, *pinglungeshu, {90, h - 46, 80, 20});
     shareButton->setFrame({w - 70, h - 50, 60, 28});
     fengexian->setFrame({0, h - 10, w, 10});
 }

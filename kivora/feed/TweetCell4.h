@@ -37,7 +37,7 @@ public:
     std::shared_ptr<ModelAdvanceTweet> model;
     std::weak_ptr<TweetCell4deleget> deleget;
 
-    std::shared_ptr<ui::ImageView> iconimage, pictureimage;
+    std::shared_ptr<ui::ImageView> iconimage, pictureimage, zanIcon, commentsIcon;
     std::shared_ptr<ui::Label> name, miaoshuwenzi, zandegeshu, pinglungeshu;
     std::shared_ptr<ui::View> fengexian;
     std::shared_ptr<ui::Button> iconButton, pictureButton, shareButton;

@@ -39,6 +39,9 @@ public:
     // "%.0fm  " below 1 km, "%.1fkm  " below 100 km, else "%.0fkm  " (two blanks at the end).
     static std::string distanceString(double metres);
 
+    // The holder's stand-in before any real fix: latitude 0, longitude 0. Nothing is measured from it.
+    static bool isPlaceholder(const kit::Coordinate& position) { return position == kit::Coordinate{0, 0}; }
+
     // Never empty once the holder exists.
     std::shared_ptr<const kit::Location> myCurrentLoc() const;
     void setMyCurrentLoc(const kit::Location& location);

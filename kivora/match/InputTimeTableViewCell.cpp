@@ -122,7 +122,8 @@ bool InputTimeTableViewCell::shouldEndEditing(ui::TextField&) { return true; }
 
 void InputTimeTableViewCell::didEndEditing(ui::TextField& field) {
     const int minute = minuteOf(field.text());
-    if (base::integerValue(field.text()) > kLastMinute) field.setText("0");
+    // The field shows the minute kept: "023" typed after the new entry's "0" reads 23.
+    if (!field.text().empty()) field.setText(std::to_string(minute));
     auto& entry = &field == leftTime_.get() ? left_ : right_;
     if (entry) entry->time = std::to_string(minute);
     kit::Services::analytics().event(kEditEvents[category_ >= 0 && category_ < 3 ? category_ : 3]);

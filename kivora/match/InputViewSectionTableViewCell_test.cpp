@@ -126,7 +126,8 @@ TEST_F(InputRowsTest, AMinuteIsTheTypedNumberAndAbove120BecomesZero) {
         const char* typed;
         const char* stored;
         const char* shown;
-    } cases[] = {{"121", "0", "0"}, {"120", "120", "120"}, {"", "0", ""}, {"45", "45", "45"}, {"99999999999999999999", "0", "0"}};
+    } cases[] = {{"121", "0", "0"}, {"120", "120", "120"}, {"", "0", ""}, {"45", "45", "45"}, {"99999999999999999999", "0", "0"},
+                   {"023", "23", "23"}};
     const struct {
         int category;
         const char* event;

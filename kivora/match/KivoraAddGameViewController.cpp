@@ -139,10 +139,13 @@ std::shared_ptr<KivoraListView> KivoraAddGameViewController::fieldRow(const char
     return row;
 }
 
-std::shared_ptr<KivoraListView> KivoraAddGameViewController::tapRow(const char* icon, const std::string& title,
-                                                                    bool bottomRule, Handler onTap) {
-    auto row = bottomRule ? KivoraListView::initWithImageName(icon, title)
-                          : KivoraListView::initNoBottomLineViewWithImageName(icon, title);
+std::shared_ptr<KivoraListView> KivoraAddGameViewController::tapRow(const char* icon, const char* caption,
+                                                                    const std::string& value, bool bottomRule,
+                                                                    Handler onTap) {
+    auto row = bottomRule ? KivoraListView::initWithImageName(icon, caption)
+                          : KivoraListView::initNoBottomLineViewWithImageName(icon, caption);
+    // A value already chosen reads white, as when it was picked; the grey caption is for an empty row.
+    if (!value.empty()) row->updateTitle(value);
     std::weak_ptr<KivoraAddGameViewController> weak = self();
     auto tap = ui::make<ui::TapGestureRecognizer>();
     tap->addTarget([weak, onTap](ui::GestureRecognizer&) {
@@ -168,21 +171,19 @@ void KivoraAddGameViewController::setUPCreateGameView() {
     matchTitleView_ = fieldRow("icon_activity_discription", matchTitle, kTitlePlaceholder);
     stack(matchTitleView_, std::nullopt);
 
-    chooseTimeView_ = tapRow("icon_date", choosedTime.empty() ? kTimeCaption : timeTitle(choosedTime, selectdDate_),
+    chooseTimeView_ = tapRow("icon_date", kTimeCaption, choosedTime.empty() ? "" : timeTitle(choosedTime, selectdDate_),
                              true, &C::chooseTimeClicked);
     stack(chooseTimeView_, 15);
     signUpEndTimeView_ =
-        tapRow("icon_signup_deadline",
-               signUpEndingTime.empty() ? kDeadlineCaption : timeTitle(signUpEndingTime, signUpLimitDate_), false,
+        tapRow("icon_signup_deadline", kDeadlineCaption,
+               signUpEndingTime.empty() ? "" : timeTitle(signUpEndingTime, signUpLimitDate_), false,
                &C::signUpEndTimeClicked);
     stack(signUpEndTimeView_, 0);
 
-    chooseFeildView_ = tapRow("icon_pitches_game", choosedFeildName.empty() ? kFeildCaption : choosedFeildName, true,
-                              &C::chooseFeildClicked);
+    chooseFeildView_ = tapRow("icon_pitches_game", kFeildCaption, choosedFeildName, true, &C::chooseFeildClicked);
     stack(chooseFeildView_, 15);
     chooseOpponentView_ =
-        tapRow("icon_opponent", choosedOpponnentNname.empty() ? kOpponentCaption : choosedOpponnentNname, true,
-               &C::chooseOpponentClicked);
+        tapRow("icon_opponent", kOpponentCaption, choosedOpponnentNname, true, &C::chooseOpponentClicked);
     stack(chooseOpponentView_, 0);
     choosedClothColorView_ = fieldRow("icon_jersey", choosedClothDescription, kClothPlaceholder);
     stack(choosedClothColorView_, 0);
@@ -211,11 +212,10 @@ void KivoraAddGameViewController::setUPCreateActivityView() {
     activityTitleView_ = fieldRow("icon_activity_discription", description, kActivityPlaceholder);
     stack(activityTitleView_, std::nullopt);
     chooseTimeView_ =
-        tapRow("icon_date", choosedTime.empty() ? kActivityTimeCaption : timeTitle(choosedTime, selectdDate_), true,
+        tapRow("icon_date", kActivityTimeCaption, choosedTime.empty() ? "" : timeTitle(choosedTime, selectdDate_), true,
                &C::chooseTimeClicked);
     stack(chooseTimeView_, 20);
-    chooseFeildView_ = tapRow("icon_pitches_game", choosedFeildName.empty() ? kPlaceCaption : choosedFeildName,
-                              false, &C::chooseFeildClicked);
+    chooseFeildView_ = tapRow("icon_pitches_game", kPlaceCaption, choosedFeildName, false, &C::chooseFeildClicked);
     stack(chooseFeildView_, 0);
 }
 

@@ -201,7 +201,9 @@ private:
     // A text-field row writing its property as it is edited.
     std::shared_ptr<KivoraListView> fieldRow(const char* icon, const std::string& text, const char* placeholder);
     // A caption row that opens a chooser on a tap.
-    std::shared_ptr<KivoraListView> tapRow(const char* icon, const std::string& title, bool bottomRule, Handler onTap);
+    // A caption row that shows `value` once one is chosen.
+    std::shared_ptr<KivoraListView> tapRow(const char* icon, const char* caption, const std::string& value,
+                                           bool bottomRule, Handler onTap);
     void stack(const std::shared_ptr<KivoraListView>& row, std::optional<float> gap);
     // Which property a single-line field writes; nullptr for a field of no row of this form.
     std::string* propertyOf(const ui::TextField& field);

@@ -483,4 +483,27 @@ TEST_F(AddGameFormTest, SwitchingTabsKeepsWhatWasTyped) {
     EXPECT_EQ(form->upperMemberLimit, "18");
 }
 
+TEST_F(AddGameFormTest, ARebuiltFormShowsChosenValuesWhiteAndEmptyCaptionsGrey) {
+    leader(true);
+    open([](Form& f) {
+        f.choosedTime = "2026-12-16 20:30";
+        f.choosedOpponnentNname = "青年队";
+    });
+    tab(Form::kActivityTabTag);
+    tab(Form::kGameTabTag);  // the rows are built again from the kept values
+    const ui::Color grey = ui::Color::rgb(151, 151, 151);
+    const struct {
+        std::shared_ptr<KivoraListView> row;
+        bool chosen;
+    } rows[] = {{form->chooseTimeView(), true}, {form->chooseOpponentView(), true},
+                {form->chooseFeildView(), false}, {form->signUpEndTimeView(), false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(title(r.row));
+        ASSERT_TRUE(r.row && r.row->titleLabel());
+        EXPECT_EQ(r.row->titleLabel()->textColor(), r.chosen ? ui::Color::white() : grey);
+    }
+    EXPECT_EQ(title(form->chooseOpponentView()), "青年队");
+    EXPECT_EQ(title(form->chooseFeildView()), Form::kFeildCaption);
+}
+
 }  // namespace

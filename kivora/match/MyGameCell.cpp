@@ -587,6 +587,7 @@ void MyGameCell::buildActivityTop() {
     const double width = w_ / 2 - 20;
     auto title = addLabel(*top_, {x, 15, width, 16}, 15, m.matchDescription);
     title->setTextAlignment(ui::TextAlignment::Left);
+    title_ = title;
     std::string when = list ? formatted("HH:mm", m.matchTime)
                             : (today ? std::string("今天") : formatted("MM月dd日 ccc HH:mm", m.matchTime));
     time_ = addLabel(*top_, {x, 31, width, 22}, 13, when);
@@ -595,9 +596,15 @@ void MyGameCell::buildActivityTop() {
     palce_ = addLabel(*top_, {x, 47, width, 26}, 13, s.pitch);
     palce_->setTextAlignment(ui::TextAlignment::Left);
     if (today) palce_->setTextColor(widget::colors::kAccent);
-    if (list)
+    if (list) {
         buildTypeMark();
-    else
+        // The title's tail, and its "…", would lie under the mark: it ends before the mark instead.
+        if (typeMark_) {
+            ui::Rect f = title->frame();
+            f.size.width = std::min(f.width(), typeMark_->frame().x() - kMarkGap - f.x());
+            title->setFrame(f);
+        }
+    } else
         rule(*top_, {15, 79.5, w_ - 30, 0.5});
 }
 

@@ -27,6 +27,8 @@ public:
     static constexpr const char* kListReuseIdentifier = "MyGameCellDDD";
     // Shown for a missing team or pitch name on home cards.
     static constexpr const char* kUndecided = "待定";
+    // Space kept between a list row's activity title and its type mark.
+    static constexpr double kMarkGap = 4;
 
     // Home page: a coming match, or a started, scored or past one.
     static std::shared_ptr<MyGameCell> initMainPageScheduleCellWithStyle(ui::TableViewCellStyle style,
@@ -84,6 +86,7 @@ public:
     ui::Label* t_2_name() const { return teamBName_; }
     ui::Label* time() const { return time_; }
     ui::Label* palce() const { return palce_; }
+    ui::Label* activityTitle() const { return title_; }
     ui::ImageView* quickSignInView() const { return quickSignIn_; }
     ui::ImageView* typeMarkView() const { return typeMark_; }
     ui::View* backView() const { return card_; }
@@ -169,7 +172,7 @@ private:
     // The card's parts, owned by its view tree under the content view; null where a variant lacks one.
     ui::View *card_ = nullptr, *top_ = nullptr;
     ui::ImageView *teamAIcon_ = nullptr, *teamBIcon_ = nullptr, *quickSignIn_ = nullptr, *typeMark_ = nullptr;
-    ui::Label *teamAName_ = nullptr, *teamBName_ = nullptr, *time_ = nullptr, *palce_ = nullptr;
+    ui::Label *teamAName_ = nullptr, *teamBName_ = nullptr, *time_ = nullptr, *palce_ = nullptr, *title_ = nullptr;
     ui::View *pendingView_ = nullptr, *baomingView_ = nullptr, *leaveView_ = nullptr, *shareView_ = nullptr;
     ui::View *recordScore_ = nullptr, *postTweetView_ = nullptr, *commentView_ = nullptr;
     ui::View *signHolder_ = nullptr, *leaveHolder_ = nullptr;

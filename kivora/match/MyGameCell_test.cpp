@@ -19,6 +19,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
+#include "ui/TextLayout.h"
 
 namespace {
 
@@ -631,6 +632,26 @@ TEST_F(MyGameCellTest, ListRowsMarkTheMatchType) {
         }
         // Home cards carry no type mark.
         EXPECT_EQ(makeCell(Layout::MainPageSchedule, fullMatch(c.type))->typeMarkView(), nullptr);
+    }
+}
+
+TEST_F(MyGameCellTest, AListActivitysLongTitleEndsInAnEllipsisBeforeTheTypeMark) {
+    for (Layout layout : {Layout::Schedule, Layout::History, Layout::MainPageSchedule}) {
+        auto m = fullMatch(128);
+        m->matchDescription = "体能和传接球训练，请自带水。";
+        auto cell = makeCell(layout, m);
+        ui::Label* title = cell->activityTitle();
+        ASSERT_NE(title, nullptr);
+        ui::TextStyle style;
+        style.font = title->font();
+        style.numberOfLines = title->numberOfLines();
+        style.lineBreakMode = title->lineBreakMode();
+        EXPECT_TRUE(ui::TextLayout::make(title->text(), style, title->bounds().size)->isTruncated());
+        if (auto* mark = cell->typeMarkView()) {
+            EXPECT_LE(title->frame().maxX() + MyGameCell::kMarkGap, mark->frame().x()) << static_cast<int>(layout);
+        } else {
+            EXPECT_TRUE(sameFrame(title->frame(), ui::Rect{kW / 2 + 10, 15, kW / 2 - 20, 16}));  // home: no mark
+        }
     }
 }
 

@@ -74,6 +74,11 @@ TEST_F(PitchRowTest, APriceNoneOrEmptyAndAReusedRowRefillsEverything) {
     cell->setModelPitch(unplaced);
     EXPECT_EQ(cell->pitchPlaceLabel().text(), "朝阳公园南路1号");
     EXPECT_FALSE(cell->pitchCollectBtn().isSelected());
+    // No fix yet (the holder's stand-in 0, 0): no distance either.
+    CLocationUtil::sharedInstance().setMyCurrentLoc(kit::Location::at(0, 0));
+    cell->setModelPitch(favourite);
+    EXPECT_EQ(cell->pitchPlaceLabel().text(), "朝阳公园南路1号");
+    CLocationUtil::sharedInstance().setMyCurrentLoc(kit::Location::at(39.9, 116.4));
     cell->setModelPitch(favourite);
     cell->setFrame({0, 0, 375, FindFieldTableViewCell::kRowHeight});
     widget::writeShot(cell, "pitch-row");

@@ -1,5 +1,6 @@
 #include "kivora/pitch/MainPlaceController.h"
 
+#include "base/Timer.h"
 #include "kit/MapManager.h"
 #include "kit/ProgressOverlay.h"
 #include "kit/RefreshControl.h"
@@ -27,6 +28,7 @@ MainPlaceController::MainPlaceController()
 
 MainPlaceController::~MainPlaceController() {
     if (locService_) locService_->setDelegate({});
+    if (locateTimer_) locateTimer_->invalidate();
 }
 
 std::shared_ptr<MainPlaceController> MainPlaceController::self() {
@@ -79,6 +81,10 @@ void MainPlaceController::viewWillAppear(bool animated) {
         isFirstTimeLoaded_ = false;
         if (auto& hud = progressHud()) hud->show(true);
         if (locService_) locService_->start();
+        std::weak_ptr<MainPlaceController> weak = self();
+        locateTimer_ = base::Timer::scheduled(kLocateWait, false, [weak](base::Timer&) {
+            if (auto me = weak.lock(); me && !me->header_) me->locatingFailed();
+        });
         return;
     }
     // Back from a pitch page without a choice.
@@ -103,9 +109,20 @@ void MainPlaceController::userLocationDidUpdate(const kit::Location& fix) {
     located();
 }
 
-void MainPlaceController::userLocationDidFail(kit::LocationError) { located(); }
+void MainPlaceController::userLocationDidFail(kit::LocationError) { locatingFailed(); }
+
+// Without a fix the list still comes, from 0, 0 and without distances; the user is told why.
+void MainPlaceController::locatingFailed() {
+    const bool first = !header_;
+    located();
+    if (first) toast(kNoFix, *view());
+}
 
 void MainPlaceController::located() {
+    if (locateTimer_) {
+        locateTimer_->invalidate();
+        locateTimer_.reset();
+    }
     if (locService_) locService_->stop();
     if (auto& hud = progressHud()) hud->hide(true);
     if (header_) return;  // a second answer of the service

@@ -5,7 +5,8 @@
 // nothing itself. A search without pitches puts the no-pitch prompt in the table's place until the
 // bar's search or cancel brings the table back; the prompt opens the pitch upload form. A failed
 // load-more lowers the page again, so the same page is asked next. The searches and the upload
-// block the main thread.
+// block the main thread. When the location service fails, or gives no fix within kLocateWait,
+// the chooser says so and lists the pitches without distances.
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ class ModelPitch;
 class NoPitchPromptView;
 class PitchUploadForm;
 class pitchnameDelegate;
+namespace base {
+class Timer;
+}  // namespace base
 namespace kit {
 class LoadMoreFooter;
 class RefreshHeader;
@@ -37,6 +41,8 @@ public:
     static constexpr const char* kEmptySearch = "请输入场地名称";
     static constexpr const char* kPlaceholder = "搜索场地名";
     static constexpr const char* kCancel = "取消";
+    static constexpr const char* kNoFix = "未能获取您的位置，场地不显示距离";
+    static constexpr double kLocateWait = 10;  // seconds
     static constexpr double kTopHeight = 44;
     static constexpr double kRowHeight = 95;
     static constexpr float kCellHeight = 94;
@@ -94,6 +100,7 @@ public:
 private:
     std::shared_ptr<MainPlaceController> self();
     void located();
+    void locatingFailed();
     void putTableBack();
     void toast(const std::string& text, ui::View& on);
 
@@ -104,6 +111,7 @@ private:
     std::shared_ptr<kit::LoadMoreFooter> footer_;
     std::shared_ptr<kit::UserLocationService> locService_;
     std::optional<kit::Location> currentLocation_;
+    std::shared_ptr<base::Timer> locateTimer_;
     std::unique_ptr<KivoraFeildManager> feildManager_;
     std::string searchText_;
     std::string serverResult_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "kit/DeviceData.h"
 #include "kivora/common/KivoraSearchBar.h"
 #include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetShots.h"
@@ -87,6 +88,40 @@ TEST_F(ChooserTest, AFixAtZeroIsIgnoredAndAFailureSearchesFromZero) {
         if (key == "lon") lons.push_back(value);
     EXPECT_NE(std::find(lons.begin(), lons.end(), "0.000000"), lons.end());
     EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(toastShown(MainPlaceController::kNoFix), MainPlaceController::kNoFix);
+}
+
+TEST_F(ChooserTest, AServiceThatNeverAnswersIsGivenUpOnAfterABoundedWait) {
+    // Allowed, but no fix ever comes (indoors, say).
+    kit::DeviceData::setLocationAuthorization(kit::Authorization::AuthorizedWhenInUse);
+    serve(pageOf(1, 3));
+    open();
+    advance(MainPlaceController::kLocateWait / 2);  // opening took a moment of the wait already
+    EXPECT_TRUE(chooser->progressHud()->isShowing());
+    EXPECT_TRUE(searches().empty());
+    advance(MainPlaceController::kLocateWait / 2);
+    ASSERT_TRUE(runUntil([&] { return !searches().empty(); }));
+    drain();
+    EXPECT_FALSE(chooser->progressHud()->isShowing());
+    EXPECT_FALSE(chooser->locationService()->isRunning());
+    EXPECT_EQ(toastShown(MainPlaceController::kNoFix), MainPlaceController::kNoFix);
+    EXPECT_EQ(rows(), 3);
+    // A late answer of the service searches no second time.
+    const auto asked = searches().size();
+    chooser->userLocationDidFail(kit::LocationError::LocationUnknown);
+    chooser->userLocationDidUpdate(kit::Location::at(39.9, 116.4));
+    drain();
+    EXPECT_EQ(searches().size(), asked);
+}
+
+TEST_F(ChooserTest, AFixInTimeStopsTheWait) {
+    serve(pageOf(1, 3));
+    open();
+    locate();
+    const auto asked = searches().size();
+    advance(MainPlaceController::kLocateWait * 2);
+    EXPECT_EQ(searches().size(), asked);
+    EXPECT_EQ(toastShown(MainPlaceController::kNoFix), "");
 }
 
 TEST_F(ChooserTest, SearchesPromptAndCancel) {

@@ -6,7 +6,7 @@
 #include "kivora/model/ModelPitch.h"
 
 std::string pitchDistanceText(const ModelPitch& pitch, const kit::Coordinate& origin) {
-    if (!pitch.latitude || !pitch.longtitude) return {};
+    if (!pitch.latitude || !pitch.longtitude || CLocationUtil::isPlaceholder(origin)) return {};
     const double metres = pitch.distanceFrom(origin);
     return std::isfinite(metres) ? CLocationUtil::distanceString(metres) : std::string();
 }

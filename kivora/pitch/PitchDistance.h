@@ -1,6 +1,6 @@
 #pragma once
 // The distance text of a pitch row, "1.2km  " and the like, measured from `origin`; empty for a
-// pitch without a position, which has no distance to show.
+// pitch without a position, and while the device has no fix (`origin` is the holder's stand-in).
 #include <string>
 
 #include "kit/Coordinate.h"

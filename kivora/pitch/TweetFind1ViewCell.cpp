@@ -47,8 +47,10 @@ std::shared_ptr<ui::View> block(ui::View& into, const ui::Rect& frame, const ui:
     return v;
 }
 
-// The distance from `origin` (a pitch without a position lies at 0, 0), then the address.
+// The distance from `origin` (a pitch without a position lies at 0, 0), then the address; no distance
+// while the device has no fix.
 std::string distanceAndAddress(const ModelPitch& p, const kit::Coordinate& origin) {
+    if (CLocationUtil::isPlaceholder(origin)) return p.location;
     const double metres = p.distanceFrom(origin);
     return (std::isfinite(metres) ? CLocationUtil::distanceString(metres) : std::string()) + p.location;
 }

@@ -161,6 +161,22 @@ TEST_F(PitchRow1Test, EachFormMeasuresFromItsOwnPointThenTheAddress) {
     EXPECT_EQ(none->descLabel()->text(), "");
 }
 
+TEST_F(PitchRow1Test, WithoutAFixNoFormShowsADistance) {
+    // The holder's stand-in (0, 0) is no position: "12204km" from it would be a made-up figure.
+    auto& holder = CLocationUtil::sharedInstance();
+    holder.setLatitude(0);
+    holder.setLongtitude(0);
+    holder.setMyCurrentLoc(kit::Location::at(0, 0));
+    auto search = Cell::initFeildSearchCellWithStyle(ui::TableViewCellStyle::Default, "s", pitch(kMapLat, 3), 150);
+    auto display = Cell::initFeildSearchDisplayCellWithStyle(ui::TableViewCellStyle::Default, "d", pitch(kMapLat, 3), 94);
+    auto main = Cell::initMainPageFeildCellStyle(ui::TableViewCellStyle::Default, "m", pitch(kFixLat, 3), 150);
+    auto file = Cell::loadFromInterfaceFile();
+    file->GetPitchModel(pitch(kFixLat, 3));
+    for (const std::string& text : {search->placeLabel()->text(), display->placeLabel()->text(),
+                                    main->placeLabel()->text(), file->pitchlocation()->text()})
+        EXPECT_EQ(text, "朝阳公园南路1号");
+}
+
 TEST_F(PitchRow1Test, LeftLabelsAtZeroMoveToTenAndTheFavouriteFollowsTheHeight) {
     const double w = widget::screenWidth();
     for (auto [h, y] : {std::pair{94.0, -3.0}, std::pair{150.0, 25.0}}) {

@@ -60,6 +60,8 @@ void FindPlayerTableViewCell::buildInterfaceFileViews() {
     playerSexBtn_->titleLabel()->setFont(widget::helveticaNeue(10));
     playerSexBtn_->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
     playerSexBtn_->setUserInteractionEnabled(false);
+    // The badge's gender sign fills the square at its left end; the age is centred on the rest.
+    playerSexBtn_->setContentEdgeInsets({0, playerSexBtn_->frame().height(), 0, 0});
     playerPositionImageView_ = ui::make<ui::ImageView>(ui::Rect{120, 35, 30, 12});
     playerPlaceLabel_ = label({85, 53, w - 170, 16}, 12, kSoftText);
     fromLabel_ = label({w - 95, 12, 85, 16}, 11, kSoftText);

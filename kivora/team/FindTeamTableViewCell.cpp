@@ -66,6 +66,8 @@ void FindTeamTableViewCell::buildInterfaceFileViews() {
     teamHeadCountBtn_->titleLabel()->setFont(widget::helveticaNeue(11));
     teamHeadCountBtn_->setTitleColor(widget::colors::kAccent, ui::ControlState::Normal);
     teamHeadCountBtn_->setUserInteractionEnabled(false);
+    // Lined up with the name and the area above and below it.
+    teamHeadCountBtn_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     teamArePlace_ = label({85, 53, w - 170, 16}, 12, kSoftText);
     fromLabel_ = label({w - 95, 12, 85, 16}, 11, kSoftText);
     fromLabel_->setTextAlignment(ui::TextAlignment::Right);

@@ -81,6 +81,10 @@ TEST_F(FoundRows, TeamRowsShowTheirPartsByPositionAndAreReusedCleanly) {
     EXPECT_EQ(cell->teamNameLabel()->text(), "青松联队");
     EXPECT_EQ(cell->teamHeadCountBtn()->titleForState(ui::ControlState::Normal), "球员数：12人");
     EXPECT_EQ(cell->teamArePlace()->text(), "所在地：上海市 浦东新区");
+    // The count starts where the name and the area start.
+    cell->teamHeadCountBtn()->layoutIfNeeded();
+    const ui::Rect count = cell->teamHeadCountBtn()->titleLabel()->frame();
+    EXPECT_NEAR(cell->teamHeadCountBtn()->frame().x() + count.x(), cell->teamNameLabel()->frame().x(), 0.5);
 
     // The same row reused for a followed recommendation: both shown, the button selected; a tap calls nothing.
     cell->setSectionType(0);

@@ -68,7 +68,7 @@ void markFollowed(FindTeamListModel::Row& row) {
 struct FootBallTeamViewController::Section {
     enum class List { Recommended, Nearby, Results, None };
     List list;
-    int headerType;  // -1: the header as its interface file lays it out
+    int headerType;  // -1: a bare strip
     double headerHeight;
     const char* emptyTeams;
     const char* emptyPlayers;
@@ -421,7 +421,10 @@ std::shared_ptr<ui::View> FootBallTeamViewController::viewForHeader(ui::TableVie
     auto header = TeamSectionHeadTableViewCell::loadFromInterfaceFile();
     header->setIsTEAM(isTeams());
     header->setDelegate(std::weak_ptr<TeamSectionHeadTableViewCellDelegate>(self()));
-    if (const int type = section(index).headerType; type >= 0) header->setSectionType(type);
+    if (const int type = section(index).headerType; type >= 0)
+        header->setSectionType(type);
+    else
+        header->showAsStrip();
     headCell_ = header;
     return header;
 }

@@ -97,6 +97,15 @@ void TeamSectionHeadTableViewCell::setSectionType(int type) {
     setNeedsLayout();
 }
 
+void TeamSectionHeadTableViewCell::showAsStrip() {
+    if (!backView_) return;
+    for (ui::Label* label : {nameLabel_.get(), moreLabel_.get(), middleLabel_.get()}) {
+        label->setHidden(true);
+        label->setUserInteractionEnabled(false);
+    }
+    linView_->setHidden(true);
+}
+
 void TeamSectionHeadTableViewCell::setNoticeStr(const std::string& text) {
     if (middleLabel_) middleLabel_->setText(text);
 }

@@ -39,6 +39,8 @@ public:
     void setIsTEAM(bool isTEAM) { isTEAM_ = isTEAM; }
     // Configures the header; the value is not kept.
     void setSectionType(int type);
+    // A bare strip: no title, no links, no rule (over search results, too low for a title).
+    void showAsStrip();
     // Puts the text into the centred link; not kept.
     void setNoticeStr(const std::string& text);
     std::shared_ptr<TeamSectionHeadTableViewCellDelegate> delegate() const { return delegate_.lock(); }

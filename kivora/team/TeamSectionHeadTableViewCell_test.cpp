@@ -89,6 +89,19 @@ TEST_F(SectionHeadTest, EachTypeShowsItsTitleAndLinks) {
     }
 }
 
+TEST_F(SectionHeadTest, AStripShowsNothingAndTakesNoTap) {
+    auto owner = std::make_shared<Owner>();
+    auto header = shown(false, 0, owner);  // was a recommended header before: reused
+    header->showAsStrip();
+    EXPECT_TRUE(header->nameLabel()->isHidden());
+    EXPECT_TRUE(header->moreLabel()->isHidden());
+    EXPECT_TRUE(header->middleLabel()->isHidden());
+    EXPECT_TRUE(header->linView()->isHidden());
+    uitest::tap(*header->moreLabel());
+    uitest::tap(*header->middleLabel());
+    EXPECT_TRUE(owner->calls.empty());
+}
+
 TEST_F(SectionHeadTest, ADelegateWithoutTheOperationsGetsNothing) {
     auto silent = std::make_shared<Silent>();
     auto recommended = shown(true, 0, silent);
@@ -125,8 +138,9 @@ TEST_F(FindPageTest, HeadersAreTypedByTheListShownAndFewRecommendationsHaveNoMor
         ASSERT_TRUE(uitest::pressReturn(*page->searchTextField()));
         auto searchFirst = std::dynamic_pointer_cast<TeamSectionHeadTableViewCell>(page->viewForHeader(table, 0));
         auto searchSecond = std::dynamic_pointer_cast<TeamSectionHeadTableViewCell>(page->viewForHeader(table, 1));
-        EXPECT_FALSE(searchFirst->middleLabel()->isHidden() && searchFirst->nameLabel()->isHidden())
-            << "no type: as the interface file lays it out";
+        // Too low for a title: a bare strip, with no more link cut in half.
+        EXPECT_TRUE(searchFirst->middleLabel()->isHidden() && searchFirst->nameLabel()->isHidden() &&
+                    searchFirst->moreLabel()->isHidden());
         EXPECT_EQ(searchFirst->margins(), (TeamSectionHeadTableViewCell::Margins{0, 10, 0}));
         EXPECT_FALSE(searchSecond->middleLabel()->isHidden());
         EXPECT_TRUE(searchSecond->nameLabel()->isHidden());

@@ -166,14 +166,18 @@ TEST_F(TeamPageTest, TheRightBarItemFollowsCaptaincyAndStanding) {
 TEST_F(TeamPageTest, EveryAppearanceReloadsExceptAfterTheLogoViewer) {
     open();
     EXPECT_EQ(requestsTo(TeamViewController::kTeamPath), 1u);
-    // Back from a pushed screen.
+    // Back from a pushed screen. The reload's reply rebuilds the card: wait for it to be applied,
+    // so that the logo tapped below is the one on screen.
+    const auto firstLoad = page->teamAllInfo();
     uitest::push(*nav, ui::make<BaseViewController>());
     drain();
     uitest::pop(*nav);
     // The reply handled, not only the request sent: until then the loading overlay takes the taps.
     ASSERT_TRUE(runUntil([&] {
-        return requestsTo(TeamViewController::kTeamPath) == 2 && !page->progressHud()->isShowing();
+        return requestsTo(TeamViewController::kTeamPath) == 2 && page->teamAllInfo() != firstLoad &&
+               !page->progressHud()->isShowing();
     }));
+    drain();
     // The logo viewer, opened by a tap on the card's logo and closed by a tap on the picture.
     ASSERT_TRUE(page->cell_1()->header()->teamLogo());
     uitest::tap(*page->cell_1()->header()->teamLogo());

@@ -186,5 +186,30 @@ TEST_F(ControlTest, PageDotsShowBeyondANarrowControl) {
     EXPECT_EQ(image->pixelColor(static_cast<int>(x0 + 8), 20), Color::black());  // between dots
 }
 
+TEST_F(ControlTest, PageDotsTooManyForTheirRoomShrinkAndStayInView) {
+    // 23 dots at 16 points take 368; the control sits off-centre, so the room is twice the nearer side.
+    auto back = make<View>(Rect{0, 0, 310, 40});
+    back->setBackgroundColor(Color::black());
+    auto pages = make<PageControl>(Rect{80, 10, 160, 20});  // centre 160: 150 to the right edge
+    back->addSubview(pages);
+    pages->setNumberOfPages(23);
+    pages->setCurrentPage(22);
+    pages->setPageIndicatorTintColor(Color::rgb(255, 0, 0));
+    pages->setCurrentPageIndicatorTintColor(Color::rgb(0, 255, 0));
+    back->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(pages->dotPitch(), 300.0 / 23);
+    EXPECT_LE(pages->dotDiameter(), pages->dotPitch() - PageControl::kMinimumGap);
+    auto image = Renderer::render(*back, 1);
+    const double first = 160 - 22 * pages->dotPitch() / 2;  // centre of page 0's dot
+    EXPECT_EQ(image->pixelColor(static_cast<int>(first), 20), Color::rgb(255, 0, 0));
+    EXPECT_EQ(image->pixelColor(static_cast<int>(first + 22 * pages->dotPitch()), 20), Color::rgb(0, 255, 0));
+    EXPECT_GT(first - pages->dotDiameter() / 2, 10);
+    EXPECT_LT(first + 22 * pages->dotPitch() + pages->dotDiameter() / 2, 310);
+
+    pages->setNumberOfPages(3);  // few enough again: the full pitch
+    EXPECT_EQ(pages->dotPitch(), PageControl::kDotPitch);
+    EXPECT_EQ(pages->dotDiameter(), PageControl::kDotDiameter);
+}
+
 }  // namespace
 }  // namespace ui

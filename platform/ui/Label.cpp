@@ -90,6 +90,13 @@ void Label::setLineBreakMode(LineBreakMode mode) {
     changed();
 }
 
+void Label::setFirstLineIndent(double points) {
+    points = std::isfinite(points) ? std::max(0.0, points) : 0;
+    if (style_.firstLineIndent == points) return;
+    style_.firstLineIndent = points;
+    changed();
+}
+
 void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
     if (adjustsFontSize_ == adjusts) return;
     adjustsFontSize_ = adjusts;

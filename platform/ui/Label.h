@@ -40,6 +40,9 @@ public:
     void setNumberOfLines(int lines);
     LineBreakMode lineBreakMode() const { return style_.lineBreakMode; }
     void setLineBreakMode(LineBreakMode mode);
+    // Points the first line starts right of the others.
+    double firstLineIndent() const { return style_.firstLineIndent; }
+    void setFirstLineIndent(double points);
 
     // A one-line text wider than the label shrinks, down to minimumScaleFactor × the font size.
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }

@@ -87,6 +87,36 @@ TEST_F(LabelTest, ATwoLineLabelIsDrawnOnBothLinesWithinItsMeasuredSize) {
     EXPECT_GT(ink.bottom, (f.y() + f.height() * 0.6) * scale);
 }
 
+TEST_F(LabelTest, AClippedLineThatFitsIsPlacedByItsAlignment) {
+    // A text field's inner label clips: its number still sits in the middle of the field.
+    const struct {
+        TextAlignment alignment;
+        double centre;  // of the ink, in points
+    } cases[] = {{TextAlignment::Left, 5}, {TextAlignment::Center, 50}, {TextAlignment::Right, 95}};
+    for (const auto& c : cases) {
+        auto label = make<Label>(Rect{0, 0, 100, 30});
+        label->setFont(*Font::named("HelveticaNeue", 14));
+        label->setLineBreakMode(LineBreakMode::Clip);
+        label->setTextAlignment(c.alignment);
+        label->setText("10");
+        auto image = Renderer::render(label->layer(), 1);
+        ASSERT_TRUE(image);
+        int left = -1, right = -1;
+        for (int x = 0; x < image->pixelWidth(); ++x)
+            for (int y = 0; y < image->pixelHeight(); ++y)
+                if (image->pixelColor(x, y).alpha8() > 0) {
+                    if (left < 0) left = x;
+                    right = x;
+                }
+        ASSERT_GE(left, 0) << "nothing drawn";
+        const double width = right - left + 1;
+        const double expected = c.alignment == TextAlignment::Left    ? width / 2
+                                : c.alignment == TextAlignment::Right ? 100 - width / 2
+                                                                      : c.centre;
+        EXPECT_NEAR((left + right + 1) / 2.0, expected, 2) << static_cast<int>(c.alignment);
+    }
+}
+
 TEST_F(LabelTest, ALineBreakInTheTextMakesTwoLinesWhenAllowed) {
     auto label = make<Label>();
     label->setText("你还未登录\n登录后查看");

@@ -27,15 +27,36 @@ void PageControl::layoutSubviews() {
     refreshDots();
 }
 
+void PageControl::didMoveToSuperview() {
+    Control::didMoveToSuperview();
+    refreshDots();
+}
+
+double PageControl::dotPitch() const {
+    if (pages_ <= 0) return kDotPitch;
+    // Room for the dots: the control's width, or more where the superview shows both sides of its centre.
+    double room = bounds().width();
+    if (const View* parent = superview()) {
+        const Rect area = parent->bounds();
+        const double mid = frame().midX();
+        room = std::max(room, 2 * std::min(mid - area.minX(), area.maxX() - mid));
+    }
+    return room > 0 ? std::min(kDotPitch, room / pages_) : kDotPitch;
+}
+
+double PageControl::dotDiameter() const {
+    return std::clamp(dotPitch() - kMinimumGap, 1.0, kDotDiameter);
+}
+
 void PageControl::refreshDots() {
     Path others, current;
     if (showsDots() && pages_ > 0) {
         const Rect b = bounds();
-        const double width = (pages_ - 1) * kDotPitch + kDotDiameter;
-        const double x0 = b.midX() - width / 2;
-        const double y = b.midY() - kDotDiameter / 2;
+        const double pitch = dotPitch(), diameter = dotDiameter();
+        const double x0 = b.midX() - ((pages_ - 1) * pitch + diameter) / 2;
+        const double y = b.midY() - diameter / 2;
         for (int i = 0; i < pages_; ++i)
-            (i == current_ ? current : others).addPath(Path::oval({x0 + i * kDotPitch, y, kDotDiameter, kDotDiameter}));
+            (i == current_ ? current : others).addPath(Path::oval({x0 + i * pitch, y, diameter, diameter}));
     }
     otherDots_->setFrame(bounds());
     currentDot_->setFrame(bounds());

@@ -1,7 +1,9 @@
 #pragma once
 // A row of dots, one per page, the current one marked. A tap on the right half moves one page on,
 // on the left half one page back, and sends ValueChanged when the page changed. The dots are
-// centred on the control and show beyond its bounds when they don't fit, as on the phone.
+// centred on the control and may show beyond its bounds, as on the phone; when they would not fit
+// the room the superview gives either side of the control's centre, their pitch shrinks (and the
+// dots with it) so that every dot stays in view.
 #include <memory>
 #include <optional>
 
@@ -37,10 +39,17 @@ public:
     Size sizeThatFits(Size) const override { return sizeForNumberOfPages(pages_); }
     bool acceptsTouches() const override;
     void layoutSubviews() override;
+    void didMoveToSuperview() override;
+
+    // Centre-to-centre distance of the dots as drawn now: kDotPitch, or less when they don't fit.
+    double dotPitch() const;
+    double dotDiameter() const;
 
     static constexpr double kDotDiameter = 7;
     static constexpr double kDotPitch = 16;  // centre to centre
     static constexpr double kHeight = 37;
+    // The least space left between two shrunk dots.
+    static constexpr double kMinimumGap = 2;
 
 protected:
     void tapEndedInside(const Touch& touch) override;

@@ -66,6 +66,7 @@ std::string cacheKey(const AttributedString& text, const TextStyle& style, doubl
     key.push_back(char('0' + int(style.lineBreakMode)));
     appendNumber(key, style.numberOfLines);
     appendNumber(key, style.lineSpacing);
+    appendNumber(key, style.firstLineIndent);
     appendNumber(key, w);
     appendNumber(key, h);
     return key;
@@ -85,12 +86,35 @@ void addColor(PangoAttrList* list, const Color& c, guint start, guint end, bool 
     }
 }
 
-PangoAttrList* attributesFor(const AttributedString& text, const TextStyle& style) {
+// A first-line indent is Pango's indent, which it gives every paragraph: the text's line breaks
+// become line separators (U+2028, three bytes for one), so the text is one paragraph and only its
+// first line is indented. `toShown` maps a byte offset of the text to one of the text shown.
+constexpr std::string_view kLineSeparator = "\u2028";
+
+std::string oneParagraph(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\n') out += kLineSeparator;
+        else out.push_back(c);
+    }
+    return out;
+}
+
+std::size_t toShown(const std::string& text, std::size_t offset, bool oneParagraphText) {
+    if (!oneParagraphText) return offset;
+    const std::size_t end = std::min(offset, text.size());
+    return offset + (kLineSeparator.size() - 1) * std::count(text.begin(), text.begin() + end, '\n');
+}
+
+PangoAttrList* attributesFor(const AttributedString& text, const TextStyle& style, bool oneParagraphText) {
     PangoAttrList* list = pango_attr_list_new();
     addColor(list, style.color, 0, G_MAXUINT, false);
     for (const auto& run : text.runs()) {
-        const guint start = static_cast<guint>(text.byteOffset(run.range.location));
-        const guint end = static_cast<guint>(text.byteOffset(run.range.location + run.range.length));
+        const guint start =
+            static_cast<guint>(toShown(text.string(), text.byteOffset(run.range.location), oneParagraphText));
+        const guint end = static_cast<guint>(
+            toShown(text.string(), text.byteOffset(run.range.location + run.range.length), oneParagraphText));
         const TextAttributes& a = run.attributes;
         if (a.font) {
             PangoFontDescription* d = detail::TextEngine::describe(*a.font);
@@ -196,11 +220,14 @@ struct TextLayout::Build {
         std::shared_ptr<TextLayout> result(new TextLayout());
         PangoLayout* layout = pango_layout_new(detail::TextEngine::shared().context());
         result->layout_ = layout;
-        pango_layout_set_text(layout, text.string().data(), static_cast<int>(text.string().size()));
+        const bool indented = std::isfinite(style.firstLineIndent) && style.firstLineIndent > 0;
+        const std::string single = indented ? oneParagraph(text.string()) : std::string();
+        const std::string& laidOut = indented ? single : text.string();
+        pango_layout_set_text(layout, laidOut.data(), static_cast<int>(laidOut.size()));
         PangoFontDescription* d = detail::TextEngine::describe(style.font);
         pango_layout_set_font_description(layout, d);
         pango_font_description_free(d);
-        PangoAttrList* attrs = attributesFor(text, style);
+        PangoAttrList* attrs = attributesFor(text, style, indented);
         pango_layout_set_attributes(layout, attrs);
         pango_attr_list_unref(attrs);
 
@@ -215,6 +242,8 @@ struct TextLayout::Build {
         pango_layout_set_justify(layout, style.alignment == TextAlignment::Justified);
         const double spacing = std::isfinite(style.lineSpacing) ? std::clamp(style.lineSpacing, 0.0, 10000.0) : 0;
         pango_layout_set_spacing(layout, static_cast<int>(std::lround(spacing * kUnit)));
+        if (indented)
+            pango_layout_set_indent(layout, static_cast<int>(std::lround(std::min(style.firstLineIndent, 10000.0) * kUnit)));
         pango_layout_set_wrap(layout, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR
                                                                                       : PANGO_WRAP_WORD_CHAR);
         // One clipped line does not wrap: it runs on and is cut at the edge.
@@ -256,6 +285,10 @@ struct TextLayout::Build {
         }
         if (clipOneLine && w > 0) {
             if (widest > w) result->truncated_ = true;
+            // Unwrapped, Pango aligns within the line itself: a line that fits is placed here.
+            const double room = std::max(0.0, w - widest);
+            if (style.alignment == TextAlignment::Center) result->clipOffset_ = room / 2;
+            if (style.alignment == TextAlignment::Right) result->clipOffset_ = room;
             widest = std::min(widest, w);
         }
         result->lineCount_ = shown;
@@ -317,7 +350,8 @@ void TextLayout::draw(cairo_t* cr, Point origin) const {
     do {
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(it, nullptr, &logical);
-        cairo_move_to(cr, origin.x + logical.x / kUnit, origin.y + pango_layout_iter_get_baseline(it) / kUnit);
+        cairo_move_to(cr, origin.x + clipOffset_ + logical.x / kUnit,
+                      origin.y + pango_layout_iter_get_baseline(it) / kUnit);
         pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(it));
     } while (++index < lineCount_ && pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);

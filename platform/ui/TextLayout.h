@@ -64,6 +64,7 @@ private:
     double left_ = 0;
     double layoutWidth_ = 0;
     double firstBaseline_ = 0;
+    double clipOffset_ = 0;  // where an unwrapped clipped line starts, for its alignment
 };
 
 }  // namespace ui

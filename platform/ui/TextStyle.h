@@ -19,6 +19,8 @@ struct TextStyle {
     int numberOfLines = 0;
     // Extra space between lines, in points.
     double lineSpacing = 0;
+    // Where the first line starts, in points from the left (room for a picture beside it).
+    double firstLineIndent = 0;
 
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };

@@ -86,10 +86,20 @@ Rect TextView::textRect() const {
                            c.right + t.right + kLinePadding});
 }
 
+double TextView::firstLineIndent() const {
+    // Container coordinates start before the line padding, at the container inset.
+    const double lineHeight = font_.lineHeight();
+    double indent = 0;
+    for (const Rect& r : exclusionRects_)
+        if (r.x() <= kLinePadding && r.maxY() > 0 && r.y() < lineHeight) indent = std::max(indent, r.maxX() - kLinePadding);
+    return indent;
+}
+
 void TextView::layoutSubviews() {
     Rect r = textRect();
     if (r.size.width < 0) r.size.width = 0;
     if (r.size.height < 0) r.size.height = 0;
+    textLabel_->setFirstLineIndent(firstLineIndent());
     // The text starts at the top of its area rather than in the middle.
     const Size fit = textLabel_->sizeThatFits({r.width(), 0});
     textLabel_->setFrame({r.x(), r.y(), r.width(), std::min(r.height(), fit.height)});

@@ -1,8 +1,9 @@
 #pragma once
 // A multi-line editable text. As with TextField, code sets text silently and the keyboard's
 // changes go through the delegate, then post the text-did-change notification; the return key
-// types a line break. The exclusion rectangles are kept for whoever lays the text out; the text
-// drawn here fills the area inside the content and container insets. Create with ui::make.
+// types a line break. The text fills the area inside the content and container insets; an
+// exclusion rectangle at the left edge beside the first line moves that line right of it (other
+// lines and other rectangles are not flowed around). Create with ui::make.
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,8 @@ public:
     // In the text container's coordinates.
     const std::vector<Rect>& exclusionRects() const { return exclusionRects_; }
     void setExclusionRects(std::vector<Rect> rects);
+    // How far the exclusion rectangles push the first line right, in points.
+    double firstLineIndent() const;
 
     KeyboardType keyboardType() const { return keyboardType_; }
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }

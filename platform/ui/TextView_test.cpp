@@ -5,7 +5,11 @@
 #include "base/NotificationCenter.h"
 #include "testing/InputDriver.h"
 #include "testing/core/Fixture.h"
+#include "ui/Font.h"
+#include "ui/Image.h"
+#include "ui/Layer.h"
 #include "ui/Make.h"
+#include "ui/Renderer.h"
 
 namespace ui {
 namespace {
@@ -66,6 +70,36 @@ TEST_F(TextViewTest, InsetsPlaceTheTextAndExclusionsAreKept) {
     EXPECT_EQ(inset.width(), plain.width() + 8);
     view->setExclusionRects({Rect{0, -15, 30, 20}});
     EXPECT_EQ(view->exclusionRects(), (std::vector<Rect>{Rect{0, -15, 30, 20}}));
+}
+
+TEST_F(TextViewTest, AnExclusionBesideTheFirstLineMovesOnlyThatLine) {
+    // A notes box with its icon in the top-left corner: the first line starts right of the icon.
+    view->setFont(*Font::named("HelveticaNeue", 15));
+    view->setTextColor(Color::white());
+    view->setBackgroundColor(Color::clear());
+    view->setText("注意事项\n第二行");
+    const auto inkLeft = [&](double top, double bottom) {
+        view->layoutIfNeeded();
+        auto image = Renderer::render(view->layer(), 1);
+        int left = -1;
+        for (int y = static_cast<int>(top); y < static_cast<int>(bottom); ++y)
+            for (int x = 0; x < image->pixelWidth(); ++x)
+                if (image->pixelColor(x, y).alpha8() > 0 && (left < 0 || x < left)) left = x;
+        return left;
+    };
+    const double line = Font::named("HelveticaNeue", 15)->lineHeight();
+    const Rect text = view->textRect();
+    const int firstBefore = inkLeft(text.y(), text.y() + line), secondBefore = inkLeft(text.y() + line, text.y() + 2 * line);
+    const struct {
+        std::vector<Rect> rects;
+        double indent;
+    } cases[] = {{{Rect{0, -15, 30, 20}}, 25}, {{Rect{0, 40, 30, 20}}, 0}, {{Rect{100, -15, 30, 20}}, 0}, {{}, 0}};
+    for (const auto& c : cases) {
+        view->setExclusionRects(c.rects);
+        EXPECT_EQ(view->firstLineIndent(), c.indent);
+        EXPECT_NEAR(inkLeft(text.y(), text.y() + line), firstBefore + c.indent, 1.5);
+        EXPECT_NEAR(inkLeft(text.y() + line, text.y() + 2 * line), secondBefore, 1.5);
+    }
 }
 
 TEST_F(TextViewTest, ReadOnlyViewsTakeNoFocus) {

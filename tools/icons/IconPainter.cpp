@@ -161,7 +161,9 @@ std::shared_ptr<ui::Image> IconPainter::paint(const IconRow& row, std::string& e
         pango_layout_get_extents(layout, &ink, &logical);
         // Icons centre on their em box, which the font designs them in; initials on their ink.
         const PangoRectangle& box = row.glyph.empty() ? ink : logical;
-        const double x = (row.points.width - double(box.width) / PANGO_SCALE) / 2 - double(box.x) / PANGO_SCALE;
+        // A badge's glyph sits in the square at its left end, leaving the rest for a text over it.
+        const double across = row.glyphAtLeft ? std::min(row.points.width, row.points.height) : row.points.width;
+        const double x = (across - double(box.width) / PANGO_SCALE) / 2 - double(box.x) / PANGO_SCALE;
         const double y = (row.points.height - double(box.height) / PANGO_SCALE) / 2 - double(box.y) / PANGO_SCALE;
         cairo_move_to(cr, x, y);
         setSource(cr, row.colour);

@@ -102,6 +102,11 @@ std::optional<IconTable> IconTable::parse(const std::string& text, std::string& 
             row.text = f[3].substr(5);
         else if (f[3] != "-")
             row.glyph = f[3];
+        if (constexpr std::string_view kLeft = "@left";
+            row.glyph.size() > kLeft.size() && row.glyph.ends_with(kLeft)) {
+            row.glyph.resize(row.glyph.size() - kLeft.size());
+            row.glyphAtLeft = true;
+        }
         if (!parseNumber(f[4], row.glyphSize)) return fail("glyph size \"" + f[4] + "\" is not a number");
         if ((!row.glyph.empty() || !row.text.empty()) && row.glyphSize <= 0) return fail("a glyph needs a size");
         if (!parseColour(f[5], row.colour)) return fail("colour \"" + f[5] + "\" is not #rrggbb or #rrggbbaa");

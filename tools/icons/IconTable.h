@@ -15,6 +15,7 @@ struct IconRow {
     ui::Size points;
     int scale = 1;
     std::string glyph;  // an icon font name, empty for none
+    bool glyphAtLeft = false;  // "name@left": in the square at the left end, not the centre
     std::string text;   // initials drawn in the text font, when there is no glyph
     double glyphSize = 0;
     ui::Color colour;

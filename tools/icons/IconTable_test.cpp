@@ -16,10 +16,14 @@ TEST(IconTable, ReadsEveryColumnOfARow) {
                                             "  # an indented comment\n"
                                             "icon_line_red@2x.png 16x0.5 2 -       0   #000000    fill:#e14659\n"
                                             "icon－ZhenRong－CF@2x.png 30x30 2 text:CF 12 #ffffff80 badge:#d84a3a\n"
-                                            "guide_3.jpg        320x568 1 trophy   160 #fdbc07    plain\n",
+                                            "guide_3.jpg        320x568 1 trophy   160 #fdbc07    plain\n"
+                                            "bg_sex_nv@2x.png   30x12  2  gender-female@left 10 #ffffff rounded:#e14659\n",
                                         error);
     ASSERT_TRUE(table) << error;
-    ASSERT_EQ(table->rows().size(), 4u);
+    ASSERT_EQ(table->rows().size(), 5u);
+    EXPECT_EQ(table->rows()[4].glyph, "gender-female");
+    EXPECT_TRUE(table->rows()[4].glyphAtLeft);
+    EXPECT_FALSE(table->rows()[0].glyphAtLeft);
     const IconRow& add = table->rows()[0];
     EXPECT_EQ(add.name, "addTweets@2x.png");
     EXPECT_EQ(add.points, (ui::Size{40, 40}));
