@@ -181,6 +181,45 @@ TEST_F(KivoraViewTest, AFailedUserRequestStopsTheChainAndChangesNothing) {
     }
 }
 
+TEST_F(KivoraViewTest, AUserReplyThatDoesNotMapKeepsTheStoredUserAndItsRoles) {
+    struct Case {
+        const char* what;
+        std::string data;
+        const char* name;  // the stored name afterwards
+    } cases[] = {
+        {"null values", R"({"userName":null,"userBelongToMainTeam":null,"telphone":null})", "王队"},
+        {"an empty record", "{}", "王队"},
+        {"a text for the record", R"("x")", "王队"},
+        {"a list for the record", R"([{"userBelongToMainTeam":0}])", "王队"},
+        {"a value of the wrong kind", R"({"userName":"别人","userBelongToMainTeam":[0]})", "王队"},
+        {"one value and a null", R"({"userName":"新名","userBelongToMainTeam":null})", "新名"},
+    };
+    auto user = storeUser();
+    routeChain();
+    open(user);
+    settle();
+    auto& store = base::UserDefaults::standard();
+    ASSERT_EQ(store.stringForKey("isCaptain"), "1");
+    for (const auto& c : cases) {
+        server().route("GET", api("api/v1/users/7"), uitest::Reply::json(R"({"status":1,"data":)" + c.data + "}"));
+        store.setString("teamChanged", "1");
+        server().clear();
+        leaveAndReturn();
+        settle();
+        auto stored = ModelUser::shareUser();
+        EXPECT_EQ(stored->userName, c.name) << c.what;
+        EXPECT_EQ(stored->userBelongToMainTeam, kTeamId) << c.what;
+        EXPECT_EQ(stored->telphone, "13800000000") << c.what;
+        EXPECT_EQ(stored->usersId, kUserId) << c.what;
+        EXPECT_EQ(home->mUser->userBelongToMainTeam, kTeamId) << c.what;
+        EXPECT_EQ(store.stringForKey("isCaptain"), "1") << c.what;
+        EXPECT_FALSE(store.objectForKey("isAdmin").isNull()) << c.what;
+        for (const auto& r : server().requests())
+            if (r.path == api("apis/team/getTeamInfoById")) EXPECT_EQ(r.queryValue("teamId"), "42") << c.what;
+        store.setString("teamChanged", "");
+    }
+}
+
 TEST_F(KivoraViewTest, AFailedOrUnreadableTeamReplyKeepsTheRolesAndTheHeader) {
     auto user = storeUser();
     routeChain();
