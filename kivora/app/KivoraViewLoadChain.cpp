@@ -128,8 +128,10 @@ void KivoraView::headRequest() {
 
 void KivoraView::handleTeamReply(const std::string& text) {
     auto reply = WrapperTeamAllInfo::objectFromJSON(text);
-    if (!reply) {
-        // Unreadable: a broken reply must not pass for "no team" and clear the roles.
+    // Unreadable, or without the team the user belongs to: a broken reply must not pass for
+    // "no team" and clear the roles. Only a user without a main team gets the empty answer.
+    const bool hasMainTeam = mUser && mUser->userBelongToMainTeam != 0;
+    if (!reply || (hasMainTeam && !(reply->teamInfo && reply->teamInfo->teamId != 0))) {
         loadFailed();
         return;
     }

@@ -226,14 +226,26 @@ TEST_F(KivoraViewTest, AFailedOrUnreadableTeamReplyKeepsTheRolesAndTheHeader) {
     open(user);
     settle();
     const auto before = home->teamDate;
-    for (auto reply : {uitest::Reply::json("{}", 502), uitest::Reply::json("not json")}) {
+    // For a user with a main team, a readable reply without that team is a failed load too, not "no team".
+    for (auto reply : {uitest::Reply::json("{}", 502), uitest::Reply::json("not json"),
+                       uitest::Reply::json(R"({"status":1})"), uitest::Reply::json(R"({"status":-1,"msg":"x"})"),
+                       uitest::Reply::json(R"({"status":1,"teamInfo":null,"leader":null})"),
+                       uitest::Reply::json(R"({"status":1,"teamInfo":{"teamName":"?"}})")}) {
         server().route("GET", api("apis/team/getTeamInfoById"), reply);
         server().clear();
         leaveAndReturn();
-        EXPECT_EQ(home->teamDate, before);
-        EXPECT_EQ(base::UserDefaults::standard().stringForKey("isCaptain"), "1");
-        EXPECT_EQ(count("apis/team/index"), 0u);
-        EXPECT_EQ(home->progressHud()->labelText(), KivoraView::kLoadFailedText);
+        EXPECT_EQ(home->teamDate, before) << reply.body;
+        EXPECT_EQ(base::UserDefaults::standard().stringForKey("isCaptain"), "1") << reply.body;
+        EXPECT_EQ(count("apis/team/index"), 0u) << reply.body;
+        EXPECT_EQ(home->progressHud()->labelText(), KivoraView::kLoadFailedText) << reply.body;
+        // The logo still leads to the team, not to the page for finding one.
+        ui::ImageView logo;
+        home->teamClick(logo);
+        settle(1);
+        auto* team = dynamic_cast<TeamViewController*>(nav->topViewController());
+        EXPECT_TRUE(team && team->teamID == "42") << reply.body;
+        nav->popToRootViewController(false);
+        settle(0.5);
     }
 }
 
