@@ -1,5 +1,8 @@
 #include "kivora/account/LoginViewController.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "base/Text.h"
 #include "kit/Analytics.h"
 #include "kit/ProgressOverlay.h"
@@ -221,9 +224,10 @@ void LoginViewController::sendAuthRequest() { KivoraThirdPartyLoginView::sendAut
 void LoginViewController::sendQQAuthRequest() { KivoraThirdPartyLoginView::sendQQAuthRequest(*this); }
 
 std::string LoginViewController::failureText(const std::string& msg) {
-    // A broken session ("id,token") is no message for the user.
-    if (msg.empty() || msg.find(',') != std::string::npos || base::utf16Length(msg) > kMaxShownMessage)
-        return kFailed;
+    // A broken session ("id,token", a bare id) is no message for the user.
+    const bool sessionLike = msg.find(',') != std::string::npos ||
+                             std::all_of(msg.begin(), msg.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (sessionLike || base::utf16Length(msg) > kMaxShownMessage) return kFailed;
     return msg;
 }
 

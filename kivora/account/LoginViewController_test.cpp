@@ -115,7 +115,7 @@ TEST_F(LoginScreenTest, RepliesSignInOnlyWithARealSession) {
         const char* chatToken;
     } cases[] = {
         {"refused", uitest::Reply::json(R"({"status":-1,"msg":"12,tok,rc"})"), LoginViewController::kRefused, 0},
-        {"one character", uitest::Reply::json(R"({"status":0,"msg":"7"})"), "7", 0},
+        {"one character", uitest::Reply::json(R"({"status":0,"msg":"7"})"), LoginViewController::kFailed, 0},
         {"full session", uitest::Reply::json(R"({"status":0,"msg":"12,tok,rc"})"), "", 12, "tok", "rc"},
         {"no chat token", uitest::Reply::json(R"({"status":0,"msg":"12,tok"})"), "", 12, "tok", ""},
         {"a text", uitest::Reply::json(R"({"status":0,"msg":"abc"})"), "abc", 0},
