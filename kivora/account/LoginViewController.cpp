@@ -1,5 +1,8 @@
 #include "kivora/account/LoginViewController.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "base/Text.h"
 #include "kit/Analytics.h"
 #include "kit/ProgressOverlay.h"
@@ -181,8 +184,10 @@ void LoginViewController::handleReply(const std::string& text) {
     }
     const auto session = reply ? SessionValues::fromMessage(reply->msg) : std::nullopt;
     if (!session) {
+        // A reply that gives no session is a failed sign-in, never a silent one: the server's own
+        // words when it sent a short text, else the plain failure.
         progressHud()->hide(true);
-        return;
+        return showAlert(reply ? failureText(reply->msg) : std::string(kFailed));
     }
     session->applyTo(*mUser);
     mUser->save();
@@ -217,6 +222,14 @@ void LoginViewController::qqLoginClicked() { sendQQAuthRequest(); }
 void LoginViewController::sendAuthRequest() { KivoraThirdPartyLoginView::sendAuthRequest(); }
 
 void LoginViewController::sendQQAuthRequest() { KivoraThirdPartyLoginView::sendQQAuthRequest(*this); }
+
+std::string LoginViewController::failureText(const std::string& msg) {
+    // A broken session ("id,token", a bare id) is no message for the user.
+    const bool sessionLike = msg.find(',') != std::string::npos ||
+                             std::all_of(msg.begin(), msg.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (sessionLike || base::utf16Length(msg) > kMaxShownMessage) return kFailed;
+    return msg;
+}
 
 void LoginViewController::showAlert(const std::string& message) {
     ui::make<CustomAlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>(), std::string(kAlertButton))->show();

@@ -39,6 +39,8 @@ public:
     static constexpr const char* kHighlightedImage = "login_button_highlighted";
     static constexpr const char* kAnalyticsPage = "登录页面";
     static constexpr std::size_t kMinPasswordLength = 6;
+    // The longest server text shown as the reason a sign-in failed.
+    static constexpr std::size_t kMaxShownMessage = 60;
     // The form on its 320-point design, rescaled to the screen's width.
     static constexpr double kDesignWidth = 320;
     static constexpr ui::Rect kAccountFrame{20, 30, 280, 44};
@@ -85,6 +87,7 @@ private:
     void buildForm();
     void handleReply(const std::string& text);
     void showAlert(const std::string& message);
+    static std::string failureText(const std::string& msg);
     std::weak_ptr<LoginViewController> weakSelf();
 
     std::shared_ptr<ui::TextField> account_, password_;

@@ -115,17 +115,24 @@ TEST_F(LoginScreenTest, RepliesSignInOnlyWithARealSession) {
         const char* chatToken;
     } cases[] = {
         {"refused", uitest::Reply::json(R"({"status":-1,"msg":"12,tok,rc"})"), LoginViewController::kRefused, 0},
-        {"one character", uitest::Reply::json(R"({"status":0,"msg":"7"})"), "", 0},
+        {"one character", uitest::Reply::json(R"({"status":0,"msg":"7"})"), LoginViewController::kFailed, 0},
         {"full session", uitest::Reply::json(R"({"status":0,"msg":"12,tok,rc"})"), "", 12, "tok", "rc"},
         {"no chat token", uitest::Reply::json(R"({"status":0,"msg":"12,tok"})"), "", 12, "tok", ""},
-        {"a text", uitest::Reply::json(R"({"status":0,"msg":"abc"})"), "", 0},
-        {"id 0", uitest::Reply::json(R"({"status":0,"msg":"0,t,r"})"), "", 0},
-        {"negative id", uitest::Reply::json(R"({"status":0,"msg":"-5,t,r"})"), "", 0},
-        {"empty token", uitest::Reply::json(R"({"status":0,"msg":"12,"})"), "", 0},
-        {"not JSON", uitest::Reply::json("<html>oops</html>"), "", 0},
-        {"status of the wrong type", uitest::Reply::json(R"({"status":[0],"msg":"12,tok,rc"})"), "", 0},
-        {"empty body", uitest::Reply::json(""), "", 0},
-        {"huge msg", uitest::Reply::json(R"({"status":0,"msg":")" + std::string(1 << 20, 'x') + R"("})"), "", 0},
+        {"a text", uitest::Reply::json(R"({"status":0,"msg":"abc"})"), "abc", 0},
+        {"the server's reason", uitest::Reply::json(R"({"status":0,"msg":"账号已停用"})"), "账号已停用", 0},
+        {"no msg", uitest::Reply::json(R"({"status":0})"), LoginViewController::kFailed, 0},
+        {"id 0", uitest::Reply::json(R"({"status":0,"msg":"0,t,r"})"), LoginViewController::kFailed, 0},
+        {"negative id", uitest::Reply::json(R"({"status":0,"msg":"-5,t,r"})"), LoginViewController::kFailed, 0},
+        {"empty token", uitest::Reply::json(R"({"status":0,"msg":"12,"})"), LoginViewController::kFailed, 0},
+        {"not JSON", uitest::Reply::json("<html>oops</html>"), LoginViewController::kFailed, 0},
+        {"a list", uitest::Reply::json(R"([{"status":0,"msg":"12,tok,rc"}])"), LoginViewController::kFailed, 0},
+        {"a deep list", uitest::Reply::json(std::string(100000, '[') + std::string(100000, ']')),
+         LoginViewController::kFailed, 0},
+        {"status of the wrong type", uitest::Reply::json(R"({"status":[0],"msg":"12,tok,rc"})"),
+         LoginViewController::kFailed, 0},
+        {"empty body", uitest::Reply::json(""), LoginViewController::kFailed, 0},
+        {"huge msg", uitest::Reply::json(R"({"status":0,"msg":")" + std::string(1 << 20, 'x') + R"("})"),
+         LoginViewController::kFailed, 0},
         {"server error page", uitest::Reply::json("<h1>500</h1>", 500), LoginViewController::kFailed, 0},
         {"dropped", uitest::Reply::dropped(), LoginViewController::kFailed, 0},
     };
@@ -149,6 +156,7 @@ TEST_F(LoginScreenTest, RepliesSignInOnlyWithARealSession) {
         auto stored = ModelUser::shareUser();
         EXPECT_EQ(stored->usersId, c.id);
         if (c.id == 0) {
+            EXPECT_EQ(login->account()->text(), "13800138000") << "the typed number stays";
             EXPECT_FALSE(stored->isLogined());
             EXPECT_TRUE(kit::Services::standInPush().aliases().empty());
             EXPECT_EQ(app->launches, 0);

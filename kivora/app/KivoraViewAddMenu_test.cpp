@@ -117,6 +117,8 @@ TEST_F(HomeAddMenuTest, ThePostEntryOpensThePostFormForTheMainTeam) {
 TEST_F(HomeAddMenuTest, WithoutATeamTheActionsSayWhatIsMissing) {
     auto user = storeUser(kUserId, 0);
     routeChain();
+    server().route("GET", api("api/v1/users/7"),
+                   uitest::Reply::json(R"({"status":1,"data":{"userName":"新人","userBelongToMainTeam":0}})"));
     server().route("GET", api("apis/team/getTeamInfoById"), uitest::Reply::json(R"({"status":1})"));
     open(user);
     settle();

@@ -53,13 +53,16 @@ void KivoraView::netRequest() {
 }
 
 void KivoraView::handleUserReply(const std::string& text) {
+    // The whole reply must read (a value of the wrong kind anywhere refuses it); its user record is
+    // then read over the stored one, so a null or missing value keeps what was stored.
     auto reply = WrapperAdvanceUser::objectFromJSON(text);
-    if (!reply || !reply->data) {
+    auto user = reply && reply->data ? WrapperUser::storedUserUpdatedBy(text, mUser ? *mUser : ModelUser())
+                                     : nullptr;
+    if (!user) {
         // Without a user record the later steps would have no user to ask for: stop as a failure.
         progressHud()->hide(true, kOverlayHideDelay);
         return;
     }
-    auto user = reply->data;
     if (mUser) {
         user->usersId = mUser->usersId;
         user->userToken = mUser->userToken;
@@ -125,8 +128,10 @@ void KivoraView::headRequest() {
 
 void KivoraView::handleTeamReply(const std::string& text) {
     auto reply = WrapperTeamAllInfo::objectFromJSON(text);
-    if (!reply) {
-        // Unreadable: a broken reply must not pass for "no team" and clear the roles.
+    // Unreadable, or without the team the user belongs to: a broken reply must not pass for
+    // "no team" and clear the roles. Only a user without a main team gets the empty answer.
+    const bool hasMainTeam = mUser && mUser->userBelongToMainTeam != 0;
+    if (!reply || (hasMainTeam && !(reply->teamInfo && reply->teamInfo->teamId != 0))) {
         loadFailed();
         return;
     }

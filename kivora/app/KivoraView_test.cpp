@@ -181,20 +181,71 @@ TEST_F(KivoraViewTest, AFailedUserRequestStopsTheChainAndChangesNothing) {
     }
 }
 
+TEST_F(KivoraViewTest, AUserReplyThatDoesNotMapKeepsTheStoredUserAndItsRoles) {
+    struct Case {
+        const char* what;
+        std::string data;
+        const char* name;  // the stored name afterwards
+    } cases[] = {
+        {"null values", R"({"userName":null,"userBelongToMainTeam":null,"telphone":null})", "王队"},
+        {"an empty record", "{}", "王队"},
+        {"a text for the record", R"("x")", "王队"},
+        {"a list for the record", R"([{"userBelongToMainTeam":0}])", "王队"},
+        {"a value of the wrong kind", R"({"userName":"别人","userBelongToMainTeam":[0]})", "王队"},
+        {"one value and a null", R"({"userName":"新名","userBelongToMainTeam":null})", "新名"},
+    };
+    auto user = storeUser();
+    routeChain();
+    open(user);
+    settle();
+    auto& store = base::UserDefaults::standard();
+    ASSERT_EQ(store.stringForKey("isCaptain"), "1");
+    for (const auto& c : cases) {
+        server().route("GET", api("api/v1/users/7"), uitest::Reply::json(R"({"status":1,"data":)" + c.data + "}"));
+        store.setString("teamChanged", "1");
+        server().clear();
+        leaveAndReturn();
+        settle();
+        auto stored = ModelUser::shareUser();
+        EXPECT_EQ(stored->userName, c.name) << c.what;
+        EXPECT_EQ(stored->userBelongToMainTeam, kTeamId) << c.what;
+        EXPECT_EQ(stored->telphone, "13800000000") << c.what;
+        EXPECT_EQ(stored->usersId, kUserId) << c.what;
+        EXPECT_EQ(home->mUser->userBelongToMainTeam, kTeamId) << c.what;
+        EXPECT_EQ(store.stringForKey("isCaptain"), "1") << c.what;
+        EXPECT_FALSE(store.objectForKey("isAdmin").isNull()) << c.what;
+        for (const auto& r : server().requests())
+            if (r.path == api("apis/team/getTeamInfoById")) EXPECT_EQ(r.queryValue("teamId"), "42") << c.what;
+        store.setString("teamChanged", "");
+    }
+}
+
 TEST_F(KivoraViewTest, AFailedOrUnreadableTeamReplyKeepsTheRolesAndTheHeader) {
     auto user = storeUser();
     routeChain();
     open(user);
     settle();
     const auto before = home->teamDate;
-    for (auto reply : {uitest::Reply::json("{}", 502), uitest::Reply::json("not json")}) {
+    // For a user with a main team, a readable reply without that team is a failed load too, not "no team".
+    for (auto reply : {uitest::Reply::json("{}", 502), uitest::Reply::json("not json"),
+                       uitest::Reply::json(R"({"status":1})"), uitest::Reply::json(R"({"status":-1,"msg":"x"})"),
+                       uitest::Reply::json(R"({"status":1,"teamInfo":null,"leader":null})"),
+                       uitest::Reply::json(R"({"status":1,"teamInfo":{"teamName":"?"}})")}) {
         server().route("GET", api("apis/team/getTeamInfoById"), reply);
         server().clear();
         leaveAndReturn();
-        EXPECT_EQ(home->teamDate, before);
-        EXPECT_EQ(base::UserDefaults::standard().stringForKey("isCaptain"), "1");
-        EXPECT_EQ(count("apis/team/index"), 0u);
-        EXPECT_EQ(home->progressHud()->labelText(), KivoraView::kLoadFailedText);
+        EXPECT_EQ(home->teamDate, before) << reply.body;
+        EXPECT_EQ(base::UserDefaults::standard().stringForKey("isCaptain"), "1") << reply.body;
+        EXPECT_EQ(count("apis/team/index"), 0u) << reply.body;
+        EXPECT_EQ(home->progressHud()->labelText(), KivoraView::kLoadFailedText) << reply.body;
+        // The logo still leads to the team, not to the page for finding one.
+        ui::ImageView logo;
+        home->teamClick(logo);
+        settle(1);
+        auto* team = dynamic_cast<TeamViewController*>(nav->topViewController());
+        EXPECT_TRUE(team && team->teamID == "42") << reply.body;
+        nav->popToRootViewController(false);
+        settle(0.5);
     }
 }
 

@@ -115,10 +115,12 @@ TEST_F(LoginViewControllerTest, RefusedOrUnusableRepliesKeepEverythingAsItWas) {
         const char* alert;
     } cases[] = {
         {"refused", uitest::Reply::json(R"({"status":-1,"msg":"no"})"), LoginViewController::kRefused},
-        {"one-character message", uitest::Reply::json(R"({"status":0,"msg":"7"})"), ""},
-        {"no id", uitest::Reply::json(R"({"status":0,"msg":"abc,tok"})"), ""},
-        {"no token", uitest::Reply::json(R"({"status":0,"msg":"77"})"), ""},
-        {"not an envelope", uitest::Reply::json("<html>"), ""},
+        // A reply that gives no session is a failure the user is told of.
+        {"one-character message", uitest::Reply::json(R"({"status":0,"msg":"7"})"), LoginViewController::kFailed},
+        {"no id", uitest::Reply::json(R"({"status":0,"msg":"abc,tok"})"), LoginViewController::kFailed},
+        {"no token", uitest::Reply::json(R"({"status":0,"msg":"77"})"), LoginViewController::kFailed},
+        {"not an envelope", uitest::Reply::json("<html>"), LoginViewController::kFailed},
+        {"a list", uitest::Reply::json(R"([0,"77,tok"])"), LoginViewController::kFailed},
         {"server error", uitest::Reply::json("{}", 500), LoginViewController::kFailed},
     };
     auto live = std::make_shared<ModelUser>();

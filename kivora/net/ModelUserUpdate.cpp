@@ -17,7 +17,8 @@ void ModelUser::modelUserUpdate() {
             auto current = CurrentUser::get();
             // A reply for a user who is no longer current (a logout meanwhile) is dropped.
             if (!current || current->usersId != requested) return;
-            auto fresh = reply->data;
+            auto fresh = WrapperUser::storedUserUpdatedBy(operation.responseString(), *current);
+            if (!fresh) return;
             fresh->usersId = current->usersId;
             fresh->userToken = current->userToken;
             fresh->userRCToken = current->userRCToken;

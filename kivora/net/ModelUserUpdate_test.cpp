@@ -35,6 +35,21 @@ TEST_F(ModelUserUpdateTest, ReplacesAndSavesTheLiveUserKeepingItsIdAndTokens) {
     EXPECT_EQ(stored->usersId, 7);
 }
 
+TEST_F(ModelUserUpdateTest, NullOrMissingValuesKeepWhatTheLiveUserHad) {
+    live_->userBelongToMainTeam = 42;
+    live_->userHeight = 178;
+    server().route("GET", api("apis/user/getById"),
+                   Reply::json(R"({"data": {"userName": null, "userBelongToMainTeam": null, "userHeight": 181}})"));
+    ModelUser::modelUserUpdate();
+    ASSERT_TRUE(runUntil([&] { return CurrentUser::get() != live_; }));
+    for (const auto& user : {CurrentUser::get(), ModelUser::shareUser()}) {
+        EXPECT_EQ(user->userName, "old name");
+        EXPECT_EQ(user->userBelongToMainTeam, 42);
+        EXPECT_EQ(user->userHeight, 181);
+        EXPECT_EQ(user->usersId, 7);
+    }
+}
+
 TEST_F(ModelUserUpdateTest, ReplyWithoutUserFailureAndStaleRepliesChangeNothing) {
     struct Case {
         Reply reply;
@@ -42,6 +57,8 @@ TEST_F(ModelUserUpdateTest, ReplyWithoutUserFailureAndStaleRepliesChangeNothing)
     } cases[] = {
         {Reply::json(R"({"status": 1, "msg": "ok"})"), false},
         {Reply::json(R"({"status": 1, "data": null})"), false},
+        {Reply::json(R"({"status": 1, "data": "a text"})"), false},
+        {Reply::json(R"({"status": 1, "data": {"userName": "x", "userHeight": [1]}})"), false},
         {Reply::json("not json"), false},
         {Reply::json(R"({"data": {"userName": "x"}})", 500), false},
         {Reply::json(R"({"data": {"userName": "someone else"}})"), true},

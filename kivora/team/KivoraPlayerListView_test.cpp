@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "kit/ImageManager.h"
 #include "kit/PopupMenu.h"
 #include "kit/ProgressOverlay.h"
 #include "kit/StandInAnalytics.h"
@@ -214,6 +217,32 @@ TEST_F(MemberListTest, TheOptionMenuIsAnchoredToTheRowAndTheFirstMatch) {
     EXPECT_EQ(list->index(), 5) << "a member listed twice is the first entry";
     ASSERT_TRUE(list->optionMenu());
     list->optionMenu()->dismiss();
+}
+
+TEST_F(MemberListTest, ABrokenAvatarIsAskedForOnceHoweverOftenItsRowComesBack) {
+    storedViewer(kTeam, false);
+    std::vector<std::shared_ptr<ModelTeamPlayer>> many;
+    for (int i = 0; i < 60; ++i) {
+        many.push_back(member(100 + i, "球员" + std::to_string(i)));
+        many.back()->userImage = server().baseUrl() + "broken/" + std::to_string(100 + i) + ".png";
+    }
+    openList(0, kTeam, many);
+    auto& table = *list->tableView();
+    const double bottom = table.contentSize().height - table.bounds().height();
+    ASSERT_GT(bottom, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (double y : {bottom / 2, bottom, bottom / 2, 0.0}) {
+            table.setContentOffset({0, y});
+            table.layoutIfNeeded();
+            // Every load on screen has failed before the list moves on.
+            ASSERT_TRUE(runUntil([] { return kit::ImageManager::shared().runningCount() == 0; }));
+        }
+    }
+    std::map<std::string, int> asked;
+    for (const auto& r : server().requests())
+        if (r.path.rfind("/broken/", 0) == 0) ++asked[r.path];
+    EXPECT_GE(asked.size(), 20u) << "the rows all along the list were shown";
+    for (const auto& [path, times] : asked) EXPECT_EQ(times, 1) << path;
 }
 
 TEST_F(MemberListTest, TypeZeroOpensThePlayerPage) {

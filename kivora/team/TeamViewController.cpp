@@ -185,8 +185,8 @@ void TeamViewController::loadFailed() {
 
 void TeamViewController::handleTeamReply(const std::string& text) {
     auto info = WrapperTeamAllInfo::objectFromJSON(text);
-    // A reply that is no team keeps what the page shows.
-    if (!info) return loadFailed();
+    // A reply that is no team, or without the team, keeps what the page shows.
+    if (!info || !info->teamInfo) return loadFailed();
     teamAllInfo_ = std::move(info);
     auto& table = tableView();
     if (!table.superview()) view()->addSubview(showView_);

@@ -368,14 +368,21 @@ TEST_F(TeamPageTest, AGarbledReplyAfterAGoodOneKeepsThePage) {
     auto info = page->teamAllInfo();
     auto card = page->cell_1();
     ASSERT_TRUE(page->navigationItem().rightBarButtonItem());
-    server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json(R"(["not","a","team"])"));
-    page->netRequest();
-    ASSERT_TRUE(runUntil([&] { return page->progressHud()->labelText() == TeamViewController::kLoadFailed; }));
-    EXPECT_EQ(page->teamAllInfo(), info);
-    EXPECT_EQ(page->cell_1(), card);
-    EXPECT_EQ(page->showView()->superview(), page->view().get());
-    ASSERT_TRUE(page->navigationItem().rightBarButtonItem());
-    EXPECT_EQ(page->navigationItem().rightBarButtonItem()->title(), TeamViewController::kEditTitle);
+    // A readable reply without the team is a failed load as well, never an empty team.
+    for (const char* garbled : {R"(["not","a","team"])", R"({"status":1})", R"({"status":-1,"msg":"x"})",
+                                R"({"status":1,"teamInfo":null,"members":[]})"}) {
+        SCOPED_TRACE(garbled);
+        server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json(garbled));
+        page->netRequest();
+        ASSERT_TRUE(runUntil([&] { return page->progressHud()->labelText() == TeamViewController::kLoadFailed; }));
+        EXPECT_EQ(page->teamAllInfo(), info);
+        EXPECT_EQ(page->cell_1(), card);
+        EXPECT_EQ(page->showView()->superview(), page->view().get());
+        ASSERT_TRUE(page->navigationItem().rightBarButtonItem());
+        EXPECT_EQ(page->navigationItem().rightBarButtonItem()->title(), TeamViewController::kEditTitle);
+        advanceUntil([&] { return !page->progressHud()->isShowing(); }, 1.5);
+        page->progressHud()->setLabelText("");
+    }
 }
 
 TEST_F(TeamPageTest, WrongTypesMapAsTheModelsDo) {

@@ -104,6 +104,7 @@ struct ImageOperation::Fetch : http::DownloadDelegate, std::enable_shared_from_t
         if (done || cancelled) return;
         done = true;
         auto keep = shared_from_this();
+        if (!managerAlive.expired() && ImageManager::isLastingFailure(error)) manager->failed_[url] = error;
         if (completion) completion(std::move(image), error, type);
         release();
     }
@@ -147,6 +148,10 @@ std::shared_ptr<ImageOperation> ImageManager::load(const std::string& url, Image
         if (completion) completion(image, {}, ImageCacheType::Memory);
         return operation;
     }
+    if (auto failed = failed_.find(url); failed != failed_.end()) {
+        if (completion) completion(nullptr, failed->second, ImageCacheType::None);
+        return operation;
+    }
     auto fetch = std::make_shared<ImageOperation::Fetch>();
     fetch->url = url;
     fetch->options = options;
@@ -160,6 +165,17 @@ std::shared_ptr<ImageOperation> ImageManager::load(const std::string& url, Image
     running_[fetch->id] = operation;
     fetch->start();
     return operation;
+}
+
+bool ImageManager::isLastingFailure(ImageError error) {
+    switch (error.code) {
+    case http::BadServerResponse:
+        // Asked to wait is not refused.
+        return error.status != 408 && error.status != 429;
+    case http::CannotDecodeContent:
+    case http::DataTooLong: return true;
+    default: return false;
+    }
 }
 
 void ImageManager::cancelAll() {

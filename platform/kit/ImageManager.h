@@ -53,6 +53,12 @@ public:
     void cancelAll();
     std::size_t runningCount() const { return running_.size(); }
 
+    // An address whose answer was no picture (an error status, bytes that are no image, too many
+    // of them) is not asked again for the rest of the run: load() reports its error at once.
+    // A timeout or a lost connection is not remembered. A pull-down forgets them all.
+    void forgetFailures() { failed_.clear(); }
+    static bool isLastingFailure(ImageError error);
+
     // A reply body beyond this ends the transfer with an error.
     static constexpr std::size_t kLargestImage = 20u << 20;
 
@@ -62,6 +68,7 @@ private:
 
     std::shared_ptr<ImageCache> cache_;
     std::map<std::uint64_t, std::shared_ptr<ImageOperation>> running_;
+    std::map<std::string, ImageError> failed_;
     std::uint64_t nextId_ = 1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

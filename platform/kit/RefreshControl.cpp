@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Dispatch.h"
+#include "kit/ImageManager.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/Font.h"
 #include "ui/GestureRecognizer.h"
@@ -144,6 +145,8 @@ void RefreshHeader::place() {
 }
 
 void RefreshHeader::showWhileRefreshing(bool show) {
+    // A pull-down asks again for the pictures that failed.
+    if (show) ImageManager::shared().forgetFailures();
     ui::EdgeInsets inset = scroll_->contentInset();
     if (show && insetAdded_ == 0) {
         insetAdded_ = kHeight;

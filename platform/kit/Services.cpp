@@ -68,6 +68,7 @@ void Services::reset() {
     standInWeChat().reset();
     DeviceData::resetToDefaults();
     ImageManager::shared().cancelAll();
+    ImageManager::shared().forgetFailures();
     ImageCache::shared()->clearMemory();
     PhotoLibrary::reset();
     ImagePicker::reset();

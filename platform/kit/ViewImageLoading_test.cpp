@@ -2,11 +2,13 @@
 
 #include "http/ErrorCodes.h"
 #include "kit/KitTestFixture.h"
+#include "kit/RefreshControl.h"
 #include "testing/StubServer.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Make.h"
+#include "ui/ScrollView.h"
 
 namespace kit {
 namespace {
@@ -115,6 +117,50 @@ TEST_F(ViewImageLoadingTest, AFailedLoadKeepsThePlaceholder) {
         EXPECT_EQ(view->image(), placeholder);
     }
     EXPECT_EQ(ImageManager::shared().cache().diskFileCount(), 0u) << "nothing bad is cached";
+}
+
+TEST_F(ViewImageLoadingTest, AnAddressThatGaveNoPictureIsNotAskedAgainUntilAPullDown) {
+    server.route("GET", "/corrupt.png", imageReply("\x89PNG\r\n\x1a\nnot really"));
+    server.route("GET", "/busy.png", uitest::Reply::json("{}", 429));
+    server.route("GET", "/error.png", uitest::Reply::json("<h1>500</h1>", 500));
+    server.route("GET", "/gone.png", uitest::Reply::dropped());
+    const struct {
+        const char* path;
+        bool remembered;
+    } cases[] = {
+        {"/missing.png", true}, {"/corrupt.png", true}, {"/error.png", true},
+        {"/busy.png", false},   // asked to wait
+        {"/gone.png", false},   // the connection, not the picture
+    };
+    auto asked = [&](const std::string& path) {
+        std::size_t n = 0;
+        for (const auto& r : server.requests()) n += r.path == path;
+        return n;
+    };
+    auto loadOnce = [&](const std::string& path) {
+        auto view = ui::make<ui::ImageView>();
+        std::optional<ImageError> result;
+        setImage(*view, url(path.substr(1)), placeholder, {}, {}, [&](auto, ImageError error, auto) { result = error; });
+        EXPECT_TRUE(runUntil([&] { return result.has_value(); }, 10)) << path;
+        EXPECT_TRUE(result && *result) << path;
+        EXPECT_EQ(view->image(), placeholder) << path;
+    };
+    for (const auto& c : cases) {
+        loadOnce(c.path);
+        const std::size_t first = asked(c.path);
+        ASSERT_GE(first, 1u) << c.path;
+        loadOnce(c.path);
+        EXPECT_EQ(asked(c.path) > first, !c.remembered) << c.path;
+    }
+
+    // A pull-down asks again.
+    auto list = ui::make<ui::ScrollView>(ui::Rect{0, 0, 320, 480});
+    auto header = RefreshHeader::attach(*list, [] {});
+    header->beginRefreshing();
+    drain();
+    const std::size_t before = asked("/missing.png");
+    loadOnce("/missing.png");
+    EXPECT_EQ(asked("/missing.png"), before + 1);
 }
 
 TEST_F(ViewImageLoadingTest, ButtonStatesLoadIndependently) {

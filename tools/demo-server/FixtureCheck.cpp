@@ -1,5 +1,8 @@
 #include "FixtureCheck.h"
 
+#include <unordered_map>
+
+#include "base/Json.h"
 
 namespace {
 
@@ -123,5 +126,49 @@ std::vector<std::string> FixtureCheck::apply(const std::string& name, json& data
         }
         *list = std::move(kept);
     }
+    return problems;
+}
+
+std::optional<json> FixtureCheck::parse(const std::string& name, std::istream& in, std::string& problem) {
+    bool tooDeep = false;
+    const json::parser_callback_t depthCheck = [&tooDeep](int depth, json::parse_event_t, json&) {
+        if (depth > base::kMaxJsonDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    json parsed = json::parse(in, depthCheck, false);
+    if (tooDeep) {
+        problem = name + ": nested deeper than " + std::to_string(base::kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
+    if (parsed.is_discarded()) return std::nullopt;
+    return parsed;
+}
+
+std::vector<std::string> FixtureCheck::boundReplies(json& teams, const json& users) {
+    std::vector<std::string> problems;
+    if (!teams.is_array()) return problems;
+    std::unordered_map<std::int64_t, std::size_t> recordBytes;
+    if (users.is_array())
+        for (const auto& u : users) recordBytes[u["usersId"].get<std::int64_t>()] = u.dump().size();
+    const auto bytesOf = [&](const json& id) {
+        const auto it = recordBytes.find(id.get<std::int64_t>());
+        return it == recordBytes.end() ? std::size_t{0} : it->second;
+    };
+    const Rule& rule = rules()[1];  // the teams
+    json kept = json::array();
+    for (std::size_t i = 0; i < teams.size(); ++i) {
+        const json& team = teams[i];
+        std::size_t bytes = team.dump().size() + bytesOf(team["leader"]);
+        for (const char* key : {"admins", "members"})
+            for (const auto& id : team[key]) bytes += bytesOf(id);
+        if (bytes <= kMaxReplyBytes) {
+            kept.push_back(team);
+            continue;
+        }
+        problems.push_back("teams.json " + recordName(team, i, rule) + ": its roster makes a reply of " +
+                           std::to_string(bytes / 1024) + " KB, over the " + std::to_string(kMaxReplyBytes / 1024) +
+                           " KB one reply may hold; left out");
+    }
+    teams = std::move(kept);
     return problems;
 }

@@ -105,6 +105,42 @@ TEST_F(BrokenFixtures, TheServerStartsWithWhatItCanServeAndSaysWhatItLeftOut) {
     EXPECT_EQ(status("apis/tweet/getlist"), 1);
 }
 
+TEST_F(BrokenFixtures, AFileNestedDeeperThanTheAppReadsIsServedAsEmptyAndNamed) {
+    // Far past the limit, as deep as once crashed the server before its first answer.
+    const std::string deep = std::string(30000, '[') + std::string(30000, ']');
+    write("tweets.json", "[{\"tId\": 701, \"content\": " + deep + "}]");
+    write("photos.json", "[" + std::string(512, '[') + std::string(512, ']') + "]");  // just inside
+    start();
+
+    const auto problems = server->fixtureProblems();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], "tweets.json: nested deeper than 512 levels; served as empty");
+    EXPECT_EQ(problems[1], "photos.json record 1: is a list, not an object; left out");
+    const auto list = get("apis/tweet/getlist");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->status, 200);
+}
+
+TEST_F(BrokenFixtures, ATeamWhoseRosterWouldPassTheReplyBoundIsLeftOutAndNamed) {
+    json users = read("users.json");
+    users[0]["userSign"] = std::string(4096, 'x');
+    write("users.json", users.dump());
+    json teams = read("teams.json");
+    const std::int64_t someone = users[0]["usersId"].get<std::int64_t>();
+    teams[1]["members"] = json::array();
+    for (int i = 0; i < 5000; ++i) teams[1]["members"].push_back(someone);
+    write("teams.json", teams.dump());
+    start();
+
+    const auto problems = server->fixtureProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind("teams.json record 2 (teamId 2): its roster makes a reply of ", 0), 0u) << problems[0];
+    EXPECT_NE(problems[0].find(", over the 4096 KB one reply may hold; left out"), std::string::npos) << problems[0];
+    auto status = [&](const std::string& path) { return json::parse(get(path)->body, nullptr, false).value("status", 0); };
+    EXPECT_EQ(status("apis/team/getTeamInfoById?teamId=1"), 1);
+    EXPECT_EQ(status("apis/team/getTeamInfoById?teamId=2"), -1);
+}
+
 TEST_F(BrokenFixtures, AHandlerThatTripsOverAValueAnswers500AndIsRecorded) {
     json teams = read("teams.json");
     teams[0]["stats"] = "a text where an object was";

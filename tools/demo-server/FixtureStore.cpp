@@ -82,16 +82,21 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
             return false;
         }
         // Broken data is served as far as it can be, so the app can be tried on it.
-        json parsed = json::parse(in, nullptr, false);
+        std::string unreadable;
+        auto read = FixtureCheck::parse(name, in, unreadable);
+        json parsed = read ? std::move(*read) : json();
         const bool wantsObject = FixtureCheck::wantsObject(name);
-        if (parsed.is_discarded() || (wantsObject ? !parsed.is_object() : !parsed.is_array())) {
-            problems_.push_back(std::string(name) + ": not " + (wantsObject ? "a JSON object" : "a JSON list") +
+        if (!read || (wantsObject ? !parsed.is_object() : !parsed.is_array())) {
+            problems_.push_back((!unreadable.empty() ? unreadable
+                                                     : std::string(name) + ": not " +
+                                                           (wantsObject ? "a JSON object" : "a JSON list")) +
                                 "; served as empty");
             parsed = wantsObject ? json::object() : json::array();
         }
         for (auto& problem : FixtureCheck::apply(name, parsed)) problems_.push_back(std::move(problem));
         *target = std::move(parsed);
     }
+    for (auto& problem : FixtureCheck::boundReplies(teams_, users_)) problems_.push_back(std::move(problem));
     return true;
 }
 
