@@ -9,14 +9,22 @@
 
 class BenchHome {
 public:
-    BenchHome() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivora-bench-XXXXXX").string();
+    explicit BenchHome(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+        std::string pattern = (parent / "kivora-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         home_ = pattern;
         base::Sandbox::setHome(home_);
     }
     ~BenchHome() { std::filesystem::remove_all(home_); }
     BenchHome(const BenchHome&) = delete;
+
+    // A folder in memory (tmpfs) where the system has one, else the temporary folder: a database
+    // there commits without waiting on a disk other jobs share.
+    static std::filesystem::path memoryFolder() {
+        std::error_code ec;
+        return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                              : std::filesystem::temp_directory_path();
+    }
     BenchHome& operator=(const BenchHome&) = delete;
 
 private:

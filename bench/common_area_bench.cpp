@@ -2,7 +2,8 @@
 // the very statements the batch runs: a DELETE of the record's id and an INSERT of the record,
 // both prepared once, in one transaction, on the same table and index. Both sides run on a fresh
 // table (emptied before each pass, untimed) and on a table already holding all 3,500 rows, as at
-// every later launch.
+// every later launch. Both sides' databases live in memory (tmpfs) where the system has it: on a
+// disk shared with other jobs, the wait for each commit's flush is their noise, not either side's work.
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -111,7 +112,7 @@ private:
 
 // Both sides once on a fresh table: they must leave the same rows.
 bool sidesAgree(const Areas& areas) {
-    BenchHome sandbox;
+    BenchHome sandbox(BenchHome::memoryFolder());
     std::string project, bare;
     {
         auto util = LocationUtil::make();
@@ -132,7 +133,7 @@ bool sidesAgree(const Areas& areas) {
 void projectBatch(benchmark::State& state, bool fresh) {
     const Areas areas = sampleAreas();
     if (!sidesAgree(areas)) state.SkipWithError("the two sides leave different tables");
-    BenchHome sandbox;
+    BenchHome sandbox(BenchHome::memoryFolder());
     auto util = LocationUtil::make();
     if (!util) std::abort();
     sqlite3* db = openTable();
@@ -149,7 +150,7 @@ void projectBatch(benchmark::State& state, bool fresh) {
 }
 
 void bareBatch(benchmark::State& state, bool fresh) {
-    BenchHome sandbox;
+    BenchHome sandbox(BenchHome::memoryFolder());
     // The table and index exactly as the area database makes them.
     if (!LocationUtil::make()) std::abort();
     const Areas areas = sampleAreas();

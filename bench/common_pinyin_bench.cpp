@@ -1,6 +1,13 @@
 // Filing 10,000 contact names into pinyin sections as the contacts book does on each reload,
-// beside the least any grouping can do: std::sort of the same names by their keys computed in
-// advance, then one walk cutting the sorted names into the same sections.
+// beside the least any grouping can do.
+// - The project's side (ChineseString::SectionsOf) starts from the names alone: it trims each name,
+//   works out its key (the pinyin first letter of each character, or the capitalised Latin name),
+//   sorts stably by key and cuts the sorted names into sections, copying every name once.
+// - The bare side gets the keys computed before timing and only sorts the names by them
+//   (std::sort of indices, comparing the key texts) and cuts them into the same sections.
+// So the ratio is the price of trimming and keying each name on top of a plain sort. Compare
+// figures of a quiet machine: on one loaded to about 40 the same code read less than half the
+// ratio it reads quiet (1.6-1.8 against 3.7).
 #include <algorithm>
 #include <cstdint>
 #include <random>

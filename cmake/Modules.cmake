@@ -14,6 +14,17 @@ function(kivora_sources dir lib_var test_var)
   set(${test_var} ${test_sources} PARENT_SCOPE)
 endfunction()
 
+# GoogleTest and nlohmann/json cost more to parse than most test files: every test program reuses
+# one header precompiled once (about 160 MB each, so one copy per program filled the build folder).
+# It takes the flags every test program has (-pthread among them) from the test support; a program
+# whose flags differ would silently parse the headers again, so -Winvalid-pch says so.
+if(KIVORA_PCH)
+  add_library(kivora_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(kivora_test_pch PRIVATE uitest uitest_core deps::json)
+  target_precompile_headers(kivora_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+    <functional> <memory> <string> <vector>)
+endif()
+
 # kivora_tests(NAME LIB SOURCES... [TEST_DEPS ...]): one test executable NAME_tests of SOURCES
 # (with the test support of platform/testing), linked with LIB and registered with CTest test by test.
 function(kivora_tests name lib)
@@ -24,9 +35,8 @@ function(kivora_tests name lib)
   add_executable(${name}_tests ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name}_tests PRIVATE ${lib} uitest uitest_core ${T_TEST_DEPS})
   if(KIVORA_PCH)
-    # GoogleTest and nlohmann/json cost more to parse than most test files: parse them once per program.
-    target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
-      <functional> <memory> <string> <vector>)
+    target_precompile_headers(${name}_tests REUSE_FROM kivora_test_pch)
+    target_compile_options(${name}_tests PRIVATE -Winvalid-pch)
   endif()
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "KIVORA_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets" TIMEOUT 120 LABELS ${name})

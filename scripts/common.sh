@@ -7,7 +7,8 @@ kivora_build() {
   "$root/scripts/install-deps"
   local jobs
   jobs="${KIVORA_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-  if [ ! -f "$build_dir/build.ninja" ]; then
+  # Arguments given (as CI gives -DKIVORA_WERROR=ON) apply to a folder configured before, too.
+  if [ ! -f "$build_dir/build.ninja" ] || [ -n "${KIVORA_CMAKE_ARGS:-}" ]; then
     cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KIVORA_CMAKE_ARGS:-} >/dev/null
   fi
   cmake --build "$build_dir" -j "$jobs" "$@"

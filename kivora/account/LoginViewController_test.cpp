@@ -111,8 +111,8 @@ TEST_F(LoginScreenTest, RepliesSignInOnlyWithARealSession) {
         uitest::Reply reply;
         const char* alert;
         std::int64_t id;  // 0: nothing stored
-        const char* token;
-        const char* chatToken;
+        const char* token = nullptr;  // read only when an id is stored
+        const char* chatToken = nullptr;
     } cases[] = {
         {"refused", uitest::Reply::json(R"({"status":-1,"msg":"12,tok,rc"})"), LoginViewController::kRefused, 0},
         {"one character", uitest::Reply::json(R"({"status":0,"msg":"7"})"), LoginViewController::kFailed, 0},

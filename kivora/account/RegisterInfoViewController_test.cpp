@@ -225,7 +225,7 @@ TEST_F(InfoStepTest, TheChecksOnNextRunInOrder) {
         } else {
             EXPECT_FALSE(uitest::visibleAlert());
         }
-        if (c.toast) EXPECT_TRUE(toastShows(c.toast));
+        if (c.toast) { EXPECT_TRUE(toastShows(c.toast)); }
         if (c.uploads) {
             ASSERT_TRUE(runUntil([&] { return !uploads().empty(); }));
             settle();

@@ -36,8 +36,8 @@ TEST_F(PickerStepTest, BirthMonthStoresTheYearAndTheMonthWithDayOne) {
         auto& picker = *step->pickerView();
         ASSERT_EQ(picker.numberOfRowsInComponent(0), 100);
         ASSERT_EQ(picker.numberOfRowsInComponent(1), 12);
-        if (c.yearRow >= 0) ASSERT_TRUE(uitest::spinPicker(picker, c.yearRow, 0));
-        if (c.monthRow >= 0) ASSERT_TRUE(uitest::spinPicker(picker, c.monthRow, 1));
+        if (c.yearRow >= 0) { ASSERT_TRUE(uitest::spinPicker(picker, c.yearRow, 0)); }
+        if (c.monthRow >= 0) { ASSERT_TRUE(uitest::spinPicker(picker, c.monthRow, 1)); }
         uitest::tap(*step->nextButton());
         advance(1);
         EXPECT_EQ(record->userBirthdayYearAndMonth, c.stored);
@@ -68,8 +68,8 @@ TEST_F(PickerStepTest, HeightAndWeightStoreWholeNumbers) {
         auto& picker = *step->pickerView();
         ASSERT_EQ(picker.numberOfRowsInComponent(0), 61);
         ASSERT_EQ(picker.numberOfRowsInComponent(1), 76);
-        if (c.heightRow >= 0) ASSERT_TRUE(uitest::spinPicker(picker, c.heightRow, 0));
-        if (c.weightRow >= 0) ASSERT_TRUE(uitest::spinPicker(picker, c.weightRow, 1));
+        if (c.heightRow >= 0) { ASSERT_TRUE(uitest::spinPicker(picker, c.heightRow, 0)); }
+        if (c.weightRow >= 0) { ASSERT_TRUE(uitest::spinPicker(picker, c.weightRow, 1)); }
         uitest::tap(*step->nextButton());
         advance(1);
         EXPECT_EQ(record->userHeight, c.height);

@@ -56,7 +56,7 @@ TEST_F(Step3Test, OnlyTheLengthIsChecked) {
         auto next = std::dynamic_pointer_cast<RegisterInfoViewController>(stack->viewControllers().back());
         EXPECT_EQ(next != nullptr, *c.alert == 0);
         EXPECT_EQ(record->userPass, *c.alert ? "" : c.pass) << "kept as typed";
-        if (next) EXPECT_EQ(next->mUser, record);
+        if (next) { EXPECT_EQ(next->mUser, record); }
     }
 }
 

@@ -63,7 +63,7 @@ protected:
     void typeInto(ui::TextField& field, const std::string& text) {
         uitest::tap(field);
         field.setText("");
-        if (!text.empty()) ASSERT_TRUE(uitest::type(field, text));
+        if (!text.empty()) { ASSERT_TRUE(uitest::type(field, text)); }
     }
     // Types the number, taps the control and waits for the answer to be handled.
     void requestCode(const std::string& phone = kPhone) {

@@ -164,7 +164,7 @@ TEST_F(ZhaoMimaTest, CodeAnswers) {
         EXPECT_EQ(uitest::visibleAlertMessage(), c.alertMessage);
         EXPECT_EQ(page->mUser()->accessToken1, c.token1);
         EXPECT_EQ(page->mUser()->accessToken0, c.token0);
-        if (*c.token1) EXPECT_TRUE(page->mtf()->isFirstResponder());
+        if (*c.token1) { EXPECT_TRUE(page->mtf()->isFirstResponder()); }
         dismissAlert();
         if (c.counting) {
             ASSERT_GT(page->number(), 1);

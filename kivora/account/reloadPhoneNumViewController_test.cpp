@@ -214,7 +214,7 @@ TEST_F(PhoneChangeTest, ARefusedOrFailedChangeToastsAndStays) {
         uitest::tap(*page->commitLable());
         ASSERT_FALSE(page->resultStr().empty());
         EXPECT_NE(page->resultStr(), "1");
-        if (c.toast) EXPECT_EQ(page->resultStr(), c.toast);
+        if (c.toast) { EXPECT_EQ(page->resultStr(), c.toast); }
         EXPECT_TRUE(toasted(page->resultStr()));
         EXPECT_EQ(nav().topViewController(), page.get());
         EXPECT_EQ(page->captchaTextField()->text(), "4321");

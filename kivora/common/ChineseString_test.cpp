@@ -236,4 +236,40 @@ TEST(ChineseString, TenThousandNamesGroupAsTheReferenceDoes) {
     EXPECT_EQ(expected.first.front(), "#");
 }
 
+// Keys sort by UTF-16 units; they are compared as UTF-8 bytes only where the two orders agree.
+// A pair (U+10000 and up) sorts before U+E000..U+FFFF in UTF-16 and after them in bytes.
+TEST(ChineseString, KeysSortByUtf16UnitsWhateverTheirBytes) {
+    const Names cases[] = {
+        {"a\uFF21", "a\U0001F600"},       // full-width letter against an emoji
+        {"b\uE000", "b\U00010000", "b"},  // both ends of the ranges that disagree
+        {"c\uFFFD", "c\U0010FFFF", "c\uD7FF", "c\u0800"},
+        {"d\uD7FB", "d\u0800", "d\u07FF", "d\u00E9", "dz"},  // below U+E000 bytes and units agree
+        {"\xff", "e\U0001F600", "e\xff"},  // invalid bytes read as U+FFFD
+        {"张三", "Li", "li", "\U0001F600队"},
+        // keys of eight bytes and more, alike in their first eight
+        {"abcdefghij", "abcdefghi", "abcdefgh", "Abcdefghz", "abcdefg", "abcdefghij", "Abcdefgh i"},
+        {std::string("ab\0c", 4), "ab", std::string("ab\0", 3), std::string("abcdefgh\0", 9), "abcdefgh"},
+    };
+    for (const Names& names : cases) {
+        EXPECT_EQ(records(names), reference::records(names)) << names.front();
+        EXPECT_EQ(ChineseString::SectionsOf(names).names, reference::sections(names).second) << names.front();
+    }
+}
+
+TEST(ChineseString, NamesWithKeysBelowU_E000GroupAsTheReferenceDoes) {
+    // Without the odd fixed names every key stays below U+E000, the case the contacts book meets.
+    Names names;
+    for (std::string& name : generatedNames(12000)) {
+        const std::string key = reference::sortKey(reference::trimmed(name));
+        if (std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0xEE; }))
+            names.push_back(std::move(name));
+    }
+    ASSERT_GT(names.size(), 9000u);
+    const auto expected = reference::sections(names);
+    EXPECT_EQ(records(names), reference::records(names));
+    const ChineseString::Sections sections = ChineseString::SectionsOf(names);
+    EXPECT_EQ(sections.letters, expected.first);
+    EXPECT_EQ(sections.names, expected.second);
+}
+
 }  // namespace

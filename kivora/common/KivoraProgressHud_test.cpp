@@ -46,8 +46,8 @@ TEST_F(KivoraProgressHudTest, ShortTextIsTheTitleForOneAndAHalfSecondsLongTextTh
         // Seventeen Chinese characters are seventeen units.
         {"一二三四五六七八九十一二三四五六七", false, 1.5},
         // Sixteen units plus one emoji, which counts as two.
-        {std::string(16, 'a') + "\xF0\x9F\x98\x80", true, 2.5},
-        {std::string(15, 'a') + "\xF0\x9F\x98\x80", false, 1.5},
+        {std::string(16, 'a').append("\xF0\x9F\x98\x80"), true, 2.5},
+        {std::string(15, 'a').append("\xF0\x9F\x98\x80"), false, 1.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -237,7 +237,7 @@ TEST_F(NewsCellTest, PhotoGridPlacesEachPhotoAndRunsOnRightOfTheThirdRow) {
             const int column = k - 3 * row;
             EXPECT_EQ(thumb.frame(), (ui::Rect{column * step, row * step, side, side})) << k;
             // From the tenth photo on, right of the grid's third column, where the card clips.
-            if (k >= 9) EXPECT_GT(thumb.frame().x(), 2 * step + side) << k;
+            if (k >= 9) { EXPECT_GT(thumb.frame().x(), 2 * step + side) << k; }
         }
         cell->removeFromSuperview();
     }

@@ -283,7 +283,7 @@ TEST_F(FormationBoardTest, TapsMoveAndSwapPlayersBetweenMarkersAndTheBench) {
         EXPECT_EQ(board->selectedLayer(), c.selected == 1 ? &A : c.selected == 2 ? &B : nullptr);
         EXPECT_FALSE(board->positionAllHightLighted());
         for (const auto& m : board->markersOnPitch())
-            if (m.get() != board->selectedLayer()) EXPECT_DOUBLE_EQ(m->transform().a, 1);
+            if (m.get() != board->selectedLayer()) { EXPECT_DOUBLE_EQ(m->transform().a, 1); }
         board->removeFromSuperview();
     }
 }

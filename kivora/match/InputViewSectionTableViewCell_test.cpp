@@ -141,7 +141,7 @@ TEST_F(InputRowsTest, AMinuteIsTheTypedNumberAndAbove120BecomesZero) {
             kit::Services::standInAnalytics().reset();
             ASSERT_TRUE(uitest::focus(r->rightTime()));
             uitest::deleteBackward(r->rightTime(), 1);
-            if (*c.typed) ASSERT_TRUE(uitest::type(r->rightTime(), c.typed));
+            if (*c.typed) { ASSERT_TRUE(uitest::type(r->rightTime(), c.typed)); }
             ASSERT_TRUE(uitest::endEditing(r->rightTime()));
             EXPECT_EQ(minutes(1, k.category), (std::vector<std::string>{"0", c.stored}));
             EXPECT_EQ(r->rightTime().text(), c.shown);

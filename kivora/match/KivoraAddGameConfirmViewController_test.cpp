@@ -138,7 +138,7 @@ TEST_F(AddGameConfirmTest, HeaderByTypeAndTheSheetBelowIt) {
             EXPECT_EQ(page->headerView()->superview(), page->scrollView());
         }
         EXPECT_EQ(page->shareView()->frame(), (ui::Rect{0, c.sheetY, 375, 110}));
-        if (c.shot) EXPECT_TRUE(widget::writeShot(page->view(), c.shot));
+        if (c.shot) { EXPECT_TRUE(widget::writeShot(page->view(), c.shot)); }
         nav->popToRootViewController(false);
         drain();
     }

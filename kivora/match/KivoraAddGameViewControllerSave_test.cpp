@@ -177,7 +177,7 @@ TEST_F(AddGameSaveTest, ChecksStopInOrderWithTheirMessages) {
              ASSERT_TRUE(uitest::endEditing(t.notes()));  // the keyboard lets the tab strip back
              t.wait(0.5);
              for (auto* b : uitest::findAllOfType<ui::Button>(*t.form->indicator()))
-                 if (b->tag() == Form::kActivityTabTag) EXPECT_EQ(uitest::tap(*b), b);
+                 if (b->tag() == Form::kActivityTabTag) { EXPECT_EQ(uitest::tap(*b), b); }
              t.wait(0.2);
              ASSERT_EQ(t.form->currentViewType, 1);
          },
@@ -342,7 +342,7 @@ TEST_F(AddGameSaveTest, RefusedCreationKeepsANewFormAndEverythingTyped) {
         settle();
         EXPECT_EQ(nav->topViewController(), form.get());
         EXPECT_TRUE(form->choosedMatchID.empty());
-        if (c.toast) EXPECT_TRUE(shows(c.toast));
+        if (c.toast) { EXPECT_TRUE(shows(c.toast)); }
         advance(3);
         // Away and back: the rebuilt form is still the new one, with what was typed.
         uitest::push(*nav, ui::make<BaseViewController>());

@@ -137,9 +137,9 @@ TEST_F(InputPageTest, ASubmitIsCheckedAgainstTheScoreOfItsKind) {
         submit(*page);
         EXPECT_EQ(PlayerBoxScoreManager::ShareTaskManager().count(c.kind), c.left);
         EXPECT_EQ(isOpen(*page), c.outcome == Refused);
-        if (c.toast) EXPECT_TRUE(shows(*page, c.toast));
+        if (c.toast) { EXPECT_TRUE(shows(*page, c.toast)); }
         EXPECT_EQ(posted, c.post ? std::vector<std::string>{c.post} : std::vector<std::string>{});
-        if (c.outcome == Refused && c.left == 0) EXPECT_EQ(page->commitButton()->currentTitle(), "提交(0)");
+        if (c.outcome == Refused && c.left == 0) { EXPECT_EQ(page->commitButton()->currentTitle(), "提交(0)"); }
         if (isOpen(*page)) uitest::pop(*nav);
         drain();
     }

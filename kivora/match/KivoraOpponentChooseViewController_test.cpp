@@ -78,7 +78,7 @@ protected:
     }
     void TearDown() override {
         observation.reset();
-        if (chooser) ASSERT_TRUE(advanceUntil([&] { return chooser->pendingSearches() == 0; }));
+        if (chooser) { ASSERT_TRUE(advanceUntil([&] { return chooser->pendingSearches() == 0; })); }
         chooser.reset();
         nav.reset();
         window.reset();
@@ -275,7 +275,7 @@ TEST_F(OpponentChooserTest, ALoadMoreThatEndsOrFailsToastsAndRemovesTheFooter) {
         EXPECT_EQ(searches().back().queryValue("start"), "20");
         const std::string toast = c.toast.empty() ? chooser->serverResult() : c.toast;
         EXPECT_NE(toast, "0");
-        if (c.toast.empty()) EXPECT_NE(toast, KivoraTeamManager::kAllLoaded);
+        if (c.toast.empty()) { EXPECT_NE(toast, KivoraTeamManager::kAllLoaded); }
         EXPECT_TRUE(uitest::find(*chooser->view(), toast)) << toast;
         EXPECT_EQ(chooser->serverResult(), toast);
         EXPECT_FALSE(chooser->footer());

@@ -55,7 +55,7 @@ protected:
     static void typeScore(ui::TextField& field, const std::string& text) {
         ASSERT_TRUE(uitest::focus(field));
         uitest::deleteBackward(field, static_cast<int>(field.text().size()));
-        if (!text.empty()) ASSERT_TRUE(uitest::type(field, text));
+        if (!text.empty()) { ASSERT_TRUE(uitest::type(field, text)); }
         ASSERT_TRUE(uitest::endEditing(field));
     }
     // After the toasts of earlier steps have gone: a toast covers the screen while shown.
@@ -168,7 +168,7 @@ TEST_F(ScoreSheetTest, ScoresAreCheckedBeforeAnythingIsSent) {
         EXPECT_EQ(sheet->aScore(), c.field);
         const bool typedToast = c.toast && shows(*sheet, c.toast);
         submit(*sheet);
-        if (c.toast) EXPECT_TRUE(typedToast || shows(*sheet, c.toast));
+        if (c.toast) { EXPECT_TRUE(typedToast || shows(*sheet, c.toast)); }
         if (c.alert) {
             EXPECT_EQ(uitest::visibleAlertTitle(), c.alert);
             uitest::pressAlertButton("ok");

@@ -863,7 +863,7 @@ TEST_F(MyGameCellTest, ABrokenMatchStillBuildsEveryVariant) {
                 ASSERT_NE(cell->topArea(), nullptr) << name;
                 if (i == 0) {
                     EXPECT_EQ(cell->quickSignInView(), nullptr) << name;
-                    if (cell->time()) EXPECT_EQ(cell->time()->text(), "") << name;
+                    if (cell->time()) { EXPECT_EQ(cell->time()->text(), "") << name; }
                 }
                 if (i == 2 && cell->t_1_name()) {
                     EXPECT_EQ(cell->t_1_name()->text(), longName) << name;

@@ -109,11 +109,11 @@ std::vector<KRTeam> KRTeam::readHistory() {
 }
 
 bool KRTeam::writeHistory(const std::vector<KRTeam>& teams, std::string* error) {
-    base::List list;
-    for (const auto& t : teams)
-        list.push_back(base::Dictionary{{"teamID", t.teamID},
-                                        {"teamName", t.teamName},
-                                        {"teamURL", t.teamURL},
-                                        {"lastGameTime", t.lastGameTime}});
+    base::List list(teams.size());
+    for (std::size_t i = 0; i < teams.size(); ++i)
+        list[i] = base::Dictionary{{"teamID", teams[i].teamID},
+                                   {"teamName", teams[i].teamName},
+                                   {"teamURL", teams[i].teamURL},
+                                   {"lastGameTime", teams[i].lastGameTime}};
     return base::PropertyList::writeFile(historyPath(), base::Value(std::move(list)), error);
 }

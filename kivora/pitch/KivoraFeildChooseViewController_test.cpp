@@ -386,7 +386,7 @@ TEST_F(GameChooserUploadTest, ChecksFieldsAndReplies) {
         fill(name, address);
         uitest::tap(formView->confirmButton());
         EXPECT_TRUE(toastShown(toast)) << toast;
-        if (std::string(toast) == "请输入场地名称") EXPECT_FALSE(toastShown("请输入场地位置"));
+        if (std::string(toast) == "请输入场地名称") { EXPECT_FALSE(toastShown("请输入场地位置")); }
         advance(3);
     }
     EXPECT_TRUE(uploads().empty());
@@ -408,7 +408,7 @@ TEST_F(GameChooserUploadTest, ChecksFieldsAndReplies) {
         server().route("POST", api(kUpload), c.reply);
         uitest::tap(formView->confirmButton());
         drain();
-        if (c.toast) EXPECT_TRUE(toastShown(c.toast));
+        if (c.toast) { EXPECT_TRUE(toastShown(c.toast)); }
         else EXPECT_FALSE(toastShown("上传失败"));
         EXPECT_FALSE(uitest::visibleAlert());
         EXPECT_EQ(formView->addtextField1().text(), "   ");

@@ -269,7 +269,7 @@ TEST_F(UploadFormTest, TheFieldsGoAsTypedAndTheThreeReplies) {
         server().route("POST", api(kUpload), c.reply);
         uitest::tap(formView->confirmButton());
         drain();
-        if (c.toast) EXPECT_TRUE(uitest::find(*chooser->view(), c.toast));
+        if (c.toast) { EXPECT_TRUE(uitest::find(*chooser->view(), c.toast)); }
         EXPECT_EQ(uitest::visibleAlert() != nullptr, c.alert);
         EXPECT_TRUE(chooser->alphaView());
         advance(3);

@@ -303,8 +303,9 @@ TEST_F(PlayerCellTest, RosterRowsShowRoleBadgesAndTheCaptainsOptionMark) {
                                                                                         c.admin),
                                                             3, kTeam);
         EXPECT_EQ(text(cell->roleBadge()), c.badge);
-        if (cell->roleBadge())
+        if (cell->roleBadge()) {
             EXPECT_EQ(cell->roleBadge()->textColor(), c.captain ? Cell::kGreen : Cell::kBlue);
+        }
         EXPECT_EQ(cell->optionBtnImageView() != nullptr, c.option);
         if (cell->optionBtnImageView()) {
             EXPECT_EQ(cell->optionBtnImageView()->image()->name(), "icon_manager");
@@ -417,14 +418,14 @@ TEST_F(PlayerCellTest, MissingRecordsShowEmptyTextsAndThePlaceholder) {
         SCOPED_TRACE(i);
         const auto& cell = cells[i];
         host(cell);
-        if (cell->userimage()) EXPECT_EQ(cell->userimage()->image()->name(), Cell::kPersonPlaceholder);
+        if (cell->userimage()) { EXPECT_EQ(cell->userimage()->image()->name(), Cell::kPersonPlaceholder); }
         if (i == 7) {
             EXPECT_EQ(cell->username()->frame().width(), w() / 2 - 20);  // cut by the label
         } else {
             EXPECT_EQ(text(cell->username()).find_first_not_of("（排队）"), std::string::npos);
         }
-        if (cell->timeLabel()) EXPECT_EQ(text(cell->timeLabel()), "");
-        if (cell->reasonLabel()) EXPECT_EQ(text(cell->reasonLabel()), "");
+        if (cell->timeLabel()) { EXPECT_EQ(text(cell->timeLabel()), ""); }
+        if (cell->reasonLabel()) { EXPECT_EQ(text(cell->reasonLabel()), ""); }
         EXPECT_TRUE(widget::writeShot(cell, "player-cell-missing-records"));  // drawing them is safe too
     }
 }
@@ -533,7 +534,7 @@ TEST_F(PlayerCellTest, PaymentRowsShowAmountAndControlsByStateAndRole) {
         EXPECT_EQ(cell->deleteArea() != nullptr, c.remove);
         EXPECT_EQ(cell->confirmPayButton() != nullptr, c.confirm);
         EXPECT_EQ(uitest::find(*cell, "删除") != nullptr, c.remove);
-        if (cell->deleteArea()) EXPECT_EQ(cell->deleteArea()->frame(), (ui::Rect{half - 35, 0, 50, 55}));
+        if (cell->deleteArea()) { EXPECT_EQ(cell->deleteArea()->frame(), (ui::Rect{half - 35, 0, 50, 55})); }
         if (cell->confirmPayButton()) {
             EXPECT_EQ(uitest::textOf(*cell->confirmPayButton()), "确认支付");
             EXPECT_EQ(cell->confirmPayButton()->frame(), (ui::Rect{half + 15, 12.5, 70, 30}));

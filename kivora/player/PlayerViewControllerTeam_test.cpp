@@ -124,7 +124,7 @@ TEST_F(PlayerTeamTest, InvitationsAndAnswers) {
                           c.shows == Shows::Done ? PlayerViewController::kDoneText : PlayerViewController::kFailedText);
                 break;
         }
-        if (!c.reply) EXPECT_EQ(requestsTo(PlayerViewController::kTeamMemberPath), before);
+        if (!c.reply) { EXPECT_EQ(requestsTo(PlayerViewController::kTeamMemberPath), before); }
         advance(PlayerViewController::kPopDelay + 0.1);
         drain();
         EXPECT_EQ(nav->topViewController() == page.get(), !c.pops);

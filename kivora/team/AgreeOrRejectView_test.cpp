@@ -55,7 +55,7 @@ TEST_F(AnswerBarTest, TheAgreeBarSplitsItsWidth) {
         EXPECT_DOUBLE_EQ(w - r.maxX(), 9);
         EXPECT_DOUBLE_EQ(a.minY(), 8);
         EXPECT_DOUBLE_EQ(a.height(), 40);
-        if (w == 320) EXPECT_DOUBLE_EQ(a.width(), 145);
+        if (w == 320) { EXPECT_DOUBLE_EQ(a.width(), 145); }
         EXPECT_EQ(bar->agreeButton()->currentTitle(), "同意");
         EXPECT_EQ(bar->rejectButton()->currentTitle(), "拒绝");
     }

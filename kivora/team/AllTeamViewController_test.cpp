@@ -175,7 +175,7 @@ TEST_F(AllTeamTest, TheOwnListOffersWhatAnotherPlayersListDoesNot) {
         advanceUntil([&] { return nav->topViewController() != list.get(); }, 1);
         auto* team = dynamic_cast<TeamViewController*>(nav->topViewController());
         EXPECT_EQ(team != nullptr, c.own);
-        if (team) EXPECT_EQ(team->teamID, "2");
+        if (team) { EXPECT_EQ(team->teamID, "2"); }
         EXPECT_EQ(app->isfromsecondpage, c.own);
     }
 }

@@ -294,7 +294,7 @@ void CreatTeamController::resh() {
     table_->reloadData();
     pullDown_ = generation_;
     sending_ = {Pull::Down, generation_};
-    str_ = "0";
+    str_.assign(1, '0');  // not = "0": gcc 12 reads that as an overlapping copy
     pagecount_ = 0;
     if (count_ == kKeywordMode)
         SendSearchTeam();

@@ -192,7 +192,7 @@ TEST_F(FindTeamViewControllerTest, EachContextShowsItsBarsAndAnswersAFollowItsOw
         ASSERT_TRUE(toastShown(Page::kFollowed));
         EXPECT_EQ(posted, c.onFollow);
         EXPECT_EQ(contactBarShown(), c.barMoves);
-        if (c.barMoves) EXPECT_DOUBLE_EQ(page->mainTableView()->frame().height(), content() - 40);
+        if (c.barMoves) { EXPECT_DOUBLE_EQ(page->mainTableView()->frame().height(), content() - 40); }
         EXPECT_EQ(page->teamAllInfo()->isFollow, 1);
         advance(2);
 
@@ -423,7 +423,7 @@ TEST_F(FindTeamViewControllerTest, ARefusedApplicationShowsTheServersTextAndKeep
         typeReason("想踢球");
         tapPanel(Page::kConfirmTitle);
         EXPECT_FALSE(page->serverResult().empty());
-        if (!c.shown.empty()) EXPECT_EQ(page->serverResult(), c.shown);
+        if (!c.shown.empty()) { EXPECT_EQ(page->serverResult(), c.shown); }
         EXPECT_EQ(page->progressHud()->labelText(), page->serverResult());
         EXPECT_EQ(page->reasonStr(), "想踢球");
         close();

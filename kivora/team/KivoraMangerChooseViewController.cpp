@@ -29,8 +29,11 @@ std::shared_ptr<KivoraMangerChooseViewController> KivoraMangerChooseViewControll
 }
 
 std::string KivoraMangerChooseViewController::confirmationFor(const std::string& userName) {
-    std::string out = kConfirmFormat;
-    out.replace(out.find("%s"), 2, userName);
+    // Spliced by appending: gcc 12 reads replace() here as an overlapping copy that cannot occur.
+    const std::string_view format = kConfirmFormat;
+    const std::size_t at = format.find("%s");
+    std::string out(format.substr(0, at));
+    out.append(userName).append(format.substr(at + 2));
     return out;
 }
 

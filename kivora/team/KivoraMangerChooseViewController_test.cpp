@@ -151,7 +151,7 @@ TEST_F(ManagerChooserTest, EachReplyHasItsOutcome) {
         drain();
         advance(1);
         EXPECT_EQ(nav->viewControllers().back() != chooser, c.closes);
-        if (c.closes) EXPECT_EQ(nav->viewControllers().back(), page) << "the team page stays";
+        if (c.closes) { EXPECT_EQ(nav->viewControllers().back(), page) << "the team page stays"; }
         while (nav->viewControllers().size() > 1) uitest::pop(*nav);
         drain();
         advance(1);

@@ -283,7 +283,7 @@ void KivoraNewPlayerListViewController::createScrollView() {
     const double top = kTabBarHeight * s;
     const double height = std::max(0.0, ui::Screen::main().bounds().height() - kBarsHeight - top);
     sc_ = ui::make<ui::ScrollView>(ui::Rect{0, top, w, height});
-    sc_->setContentSize({w * kPages, height});
+    sc_->setContentSize({w * static_cast<int>(kPages), height});
     sc_->setPagingEnabled(true);
     sc_->setShowsHorizontalScrollIndicator(false);
     sc_->setShowsVerticalScrollIndicator(false);

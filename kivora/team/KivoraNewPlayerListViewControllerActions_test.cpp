@@ -182,7 +182,7 @@ TEST_F(RosterActionsTest, HandOverReadsItsStatus) {
             advanceUntil([&] { return !roster->progressHud()->isShowing(); });
             EXPECT_EQ(requestsTo("apis/team/getTeamInfoById").size(), refreshesBefore);
             EXPECT_EQ(roster->playerList.size(), 12u);
-            if (c.hudText) EXPECT_EQ(roster->progressHud()->labelText(), c.hudText);
+            if (c.hudText) { EXPECT_EQ(roster->progressHud()->labelText(), c.hudText); }
         }
         advance(2);
         uitest::pop(*nav);

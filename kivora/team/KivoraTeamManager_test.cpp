@@ -195,7 +195,7 @@ TEST_F(TeamManagerTest, UserTeams) {
         }
         EXPECT_EQ(m.getUserAllTeamCount(), c.count);
         EXPECT_FALSE(m.getTeamAtIndex(c.count));
-        if (c.count) EXPECT_EQ(m.getTeamAtIndex(1)->teamMembersTeamId, 2);
+        if (c.count) { EXPECT_EQ(m.getTeamAtIndex(1)->teamMembersTeamId, 2); }
         // The other use of the list reads nothing of it.
         EXPECT_EQ(m.getHistoryTeamListCount(), 0);
         EXPECT_FALSE(m.getHistoryTeamAtIndex(0));

@@ -130,7 +130,7 @@ protected:
     }
     void fill(const std::string& name, const std::string& signature = "") {
         ASSERT_TRUE(uitest::type(*form->textview, name));
-        if (!signature.empty()) ASSERT_TRUE(uitest::paste(*form->bigtext, signature));
+        if (!signature.empty()) { ASSERT_TRUE(uitest::paste(*form->bigtext, signature)); }
     }
     void submit() {
         ASSERT_TRUE(uitest::tapBarButton(*nav, *form->doneItem()));

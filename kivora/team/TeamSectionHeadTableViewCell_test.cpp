@@ -71,7 +71,7 @@ TEST_F(SectionHeadTest, EachTypeShowsItsTitleAndLinks) {
         auto owner = std::make_shared<Owner>();
         auto header = shown(c.isTeam, c.type, owner);
         EXPECT_EQ(!header->nameLabel()->isHidden(), c.title != nullptr);
-        if (c.title) EXPECT_EQ(header->nameLabel()->text(), c.title);
+        if (c.title) { EXPECT_EQ(header->nameLabel()->text(), c.title); }
         EXPECT_EQ(!header->moreLabel()->isHidden(), c.more);
         EXPECT_EQ(!header->middleLabel()->isHidden(), c.middle);
         EXPECT_EQ(!header->linView()->isHidden(), c.rule);
@@ -83,8 +83,8 @@ TEST_F(SectionHeadTest, EachTypeShowsItsTitleAndLinks) {
                                            : (TeamSectionHeadTableViewCell::Margins{0, 10, 0}));
         EXPECT_EQ(header->backView()->frame().origin.x, tight ? 5 : 0);
         EXPECT_EQ(header->backView()->layer().cornerRadius(), tight ? 5 : 0);
-        if (c.type == 0 && c.isTeam) EXPECT_TRUE(widget::writeShot(header, "section-header-recommended"));
-        if (c.type == 2) EXPECT_TRUE(widget::writeShot(header, "section-header-centred"));
+        if (c.type == 0 && c.isTeam) { EXPECT_TRUE(widget::writeShot(header, "section-header-recommended")); }
+        if (c.type == 2) { EXPECT_TRUE(widget::writeShot(header, "section-header-centred")); }
         header->removeFromSuperview();
     }
 }

@@ -160,7 +160,7 @@ TEST_F(TeamActionsTest, MenusByRoleAndWhereEachItemLeads) {
         }
         drain();
         advance(2);
-        if (c.leads != Leads::QuitAtOnce) EXPECT_TRUE(requestsOf(kMembership).empty()) << "cancelled";
+        if (c.leads != Leads::QuitAtOnce) { EXPECT_TRUE(requestsOf(kMembership).empty()) << "cancelled"; }
         while (nav->viewControllers().size() > 1) uitest::pop(*nav);
         drain();
     }
@@ -212,7 +212,7 @@ TEST_F(TeamActionsTest, EachConfirmationSendsItsForm) {
         for (const char* absent : {"type", "state", "isBaby", "memberId"}) {
             bool expected = false;
             for (const auto& f : c.fields) expected |= f.first == absent;
-            if (!expected) EXPECT_EQ(sent.formValue(absent), "") << absent;
+            if (!expected) { EXPECT_EQ(sent.formValue(absent), "") << absent; }
         }
         advance(2);
         while (nav->viewControllers().size() > 1) uitest::pop(*nav);
@@ -335,7 +335,7 @@ TEST_F(TeamActionsTest, TheAnswerBarAcceptsOrDeclines) {
         uitest::push(*nav, page);
         ASSERT_TRUE(runUntil([&] { return page->teamAllInfo() != nullptr; }));
         drain();
-        if (c.accept && !c.baby) EXPECT_TRUE(widget::writeShot(window, "team-page-answer-bar"));
+        if (c.accept && !c.baby) { EXPECT_TRUE(widget::writeShot(window, "team-page-answer-bar")); }
         ASSERT_TRUE(page->requestView());
         uitest::tap(c.accept ? *page->requestView()->acceptButton() : *page->requestView()->declineButton());
         ASSERT_TRUE(runUntil([&] { return !requestsOf(kMembership).empty(); }));

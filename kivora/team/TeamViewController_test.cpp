@@ -109,7 +109,7 @@ TEST_F(TeamPageTest, MembershipsDecideTheRoleAndTheBar) {
         EXPECT_EQ(page->btn2()->isUserInteractionEnabled(), c.rightEnabled);
         EXPECT_EQ(page->lShenQing()->text(), c.leftEnabled ? TeamViewController::kApplyText : TeamViewController::kJoinedText);
         EXPECT_EQ(page->lbeibi()->text(), c.rightEnabled ? TeamViewController::kBabyText : TeamViewController::kIsBabyText);
-        if (!c.leftEnabled) EXPECT_EQ(page->lShenQing()->textColor(), ui::Color::rgb(100, 100, 100));
+        if (!c.leftEnabled) { EXPECT_EQ(page->lShenQing()->textColor(), ui::Color::rgb(100, 100, 100)); }
         uitest::pop(*nav);
         drain();
     }

@@ -181,7 +181,7 @@ TEST_F(TeamDetailCardTest, ThreeManagerSlotsFilledInOrderOrVacant) {
             EXPECT_EQ(slot->tag(), filled ? 1000 : 1001) << c.admins << " slot " << i;
             auto* button = uitest::findOfType<ui::Button>(*slot);
             EXPECT_EQ(button != nullptr, filled) << c.admins << " slot " << i;
-            if (button) EXPECT_EQ(button->tag(), 1000 + i);
+            if (button) { EXPECT_EQ(button->tag(), 1000 + i); }
         }
         EXPECT_EQ(uitest::findAll(card(), TeamView::kVacantName).size(), static_cast<std::size_t>(3 - c.filled));
         EXPECT_EQ(uitest::find(card(), "管理4"), nullptr);

@@ -140,8 +140,8 @@ TEST_F(GroupEditorTest, TheUpdateNamesTheRemovedAndAddedIdsAsTheyDifferFromTheLo
         EXPECT_EQ(sent[0].formValue("groupName"), "前锋");
         EXPECT_EQ(hasFormKey(sent[0], "userIds4Delete"), c.removed != nullptr);
         EXPECT_EQ(hasFormKey(sent[0], "userIds4Add"), c.added != nullptr);
-        if (c.removed) EXPECT_EQ(sent[0].formValue("userIds4Delete"), c.removed);
-        if (c.added) EXPECT_EQ(sent[0].formValue("userIds4Add"), c.added);
+        if (c.removed) { EXPECT_EQ(sent[0].formValue("userIds4Delete"), c.removed); }
+        if (c.added) { EXPECT_EQ(sent[0].formValue("userIds4Add"), c.added); }
         wait(1.5);
         EXPECT_NE(nav->topViewController(), editor.get());
     }

@@ -58,7 +58,9 @@ TEST(Text, ConvertsBetweenUtf8AndUtf16) {
 }
 
 TEST(Text, ComposedCharactersKeepClustersWhole) {
-    const std::string text = std::string("a") + kFlag + kFamily + "e\u0301" + "中" + "1\u20E3";
+    // Appended rather than added: gcc 12 warns of a false out-of-bounds copy in a chain of +.
+    std::string text("a");
+    text.append(kFlag).append(kFamily).append("e\u0301").append("中").append("1\u20E3");
     EXPECT_EQ(base::composedCharacters(text),
               (std::vector<std::string>{"a", kFlag, kFamily, "e\u0301", "中", "1\u20E3"}));
     EXPECT_EQ(base::composedCharacterRanges(text),

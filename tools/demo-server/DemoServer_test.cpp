@@ -1130,7 +1130,7 @@ TEST_F(DemoServerTest, AGroupMessageUsesTheTeamsQuotaKeptInMemory) {
     for (const auto& c : sends) {
         const auto reply = call("POST", "apis/team/sendMessage", "", c.form).body;
         EXPECT_EQ(reply["status"], c.status) << c.form;
-        if (c.status == 1) EXPECT_EQ(reply["data"], c.left);
+        if (c.status == 1) { EXPECT_EQ(reply["data"], c.left); }
         EXPECT_EQ(quota(), c.left) << c.form;
     }
 }

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Start-up of the whole program: runs `kivora-app --seconds 0` on a used home (the guide and the
+first launch already behind it) and prints min / median / max of wall time, CPU time (user+sys) and
+peak memory over the runs. Each run must reach the tab bar.
+
+    bench/app_startup.py [--app build/tools/kivora-app] [--runs 10]
+"""
+import argparse
+import os
+import pathlib
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+
+def run_once(app, env):
+    """Wall seconds, CPU seconds, peak RSS in MiB and the output of one run."""
+    start = time.perf_counter()
+    proc = subprocess.Popen([str(app), "--seconds", "0"], env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT)
+    out = proc.stdout.read()
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        sys.exit(f"{app} exited with {proc.returncode}:\n{out.decode(errors='replace')}")
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024, out.decode(errors="replace")
+
+
+def spread(values, unit, scale=1.0):
+    values = sorted(v * scale for v in values)
+    return f"{values[0]:.1f} / {statistics.median(values):.1f} / {values[-1]:.1f} {unit}"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--app", default=str(ROOT / "build/tools/kivora-app"))
+    parser.add_argument("--runs", type=int, default=10)
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory(prefix="kivora-startup-") as home:
+        env = dict(os.environ, KIVORA_HOME=home, KIVORA_ASSETS_DIR=str(ROOT / "assets"))
+        # The first starts show the guide and write the launch's records; later ones reach the tab bar.
+        for _ in range(3):
+            if "tab bar:" in run_once(args.app, env)[3]:
+                break
+        else:
+            sys.exit("the app never reached the tab bar")
+        runs = []
+        for _ in range(args.runs):
+            wall, cpu, rss, out = run_once(args.app, env)
+            if "tab bar:" not in out:
+                sys.exit(f"a run did not reach the tab bar:\n{out}")
+            runs.append((wall, cpu, rss))
+
+    print(f"kivora-app --seconds 0, {args.runs} runs (min / median / max)")
+    print("wall", spread([r[0] for r in runs], "ms", 1000))
+    print("cpu ", spread([r[1] for r in runs], "ms", 1000))
+    print("peak", spread([r[2] for r in runs], "MiB"))
+    print(f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
+
+
+if __name__ == "__main__":
+    main()
