@@ -77,7 +77,9 @@ TEST_F(KivoraSideScrollViewTest, OpensOnTheFirstComingMatchWithTheDotsUnderlined
         if (c.lines) {
             const int pages = c.started + c.coming;
             const double slot = slider->pageControl->dotPitch();
-            if (pages * 16.0 <= w - 10) EXPECT_EQ(slot, 16) << which;
+            if (pages * 16.0 <= w - 10) {
+                EXPECT_EQ(slot, 16) << which;
+            }
             const double x = screenW * 0.25 - slot / 2 * pages;
             EXPECT_EQ(slider->startedLine->frame(), (ui::Rect{x, 19, slot * c.started, 0.5})) << which;
             EXPECT_EQ(slider->comingLine->frame(), (ui::Rect{x + slot * c.started, 19, slot * c.coming, 0.5}))

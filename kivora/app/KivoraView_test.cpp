@@ -215,7 +215,9 @@ TEST_F(KivoraViewTest, AUserReplyThatDoesNotMapKeepsTheStoredUserAndItsRoles) {
         EXPECT_EQ(store.stringForKey("isCaptain"), "1") << c.what;
         EXPECT_FALSE(store.objectForKey("isAdmin").isNull()) << c.what;
         for (const auto& r : server().requests())
-            if (r.path == api("apis/team/getTeamInfoById")) EXPECT_EQ(r.queryValue("teamId"), "42") << c.what;
+            if (r.path == api("apis/team/getTeamInfoById")) {
+                EXPECT_EQ(r.queryValue("teamId"), "42") << c.what;
+            }
         store.setString("teamChanged", "");
     }
 }

@@ -8,16 +8,23 @@ namespace {
 
 const char* const kHeader = "# name points scale glyph size colour ground\n";
 
+// The table's text: the header, then `rows`. (Built by appending: gcc 12 reports a false
+// array-bounds warning for header + long literal.)
+std::string tableText(std::string_view rows) {
+    std::string text(kHeader);
+    text.append(rows);
+    return text;
+}
+
 TEST(IconTable, ReadsEveryColumnOfARow) {
     std::string error;
-    const auto table = IconTable::parse(std::string(kHeader) +
-                                            "\n"
+    const auto table = IconTable::parse(tableText("\n"
                                             "addTweets@2x.png   40x40  2  plus     30  #1f1e20    disc:#fdbc07\n"
                                             "  # an indented comment\n"
                                             "icon_line_red@2x.png 16x0.5 2 -       0   #000000    fill:#e14659\n"
                                             "icon－ZhenRong－CF@2x.png 30x30 2 text:CF 12 #ffffff80 badge:#d84a3a\n"
                                             "guide_3.jpg        320x568 1 trophy   160 #fdbc07    plain\n"
-                                            "bg_sex_nv@2x.png   30x12  2  gender-female@left 10 #ffffff rounded:#e14659\n",
+                                            "bg_sex_nv@2x.png   30x12  2  gender-female@left 10 #ffffff rounded:#e14659\n"),
                                         error);
     ASSERT_TRUE(table) << error;
     ASSERT_EQ(table->rows().size(), 5u);

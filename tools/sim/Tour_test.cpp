@@ -125,7 +125,9 @@ TEST_P(EveryScript, EveryStepPassesAndEveryScreenshotDecodes) {
     // Each layout finding on the script's pictures is one tools/sim/layout-allowed.txt keeps, with
     // its reason; a new one names its picture, view, text and frame.
     const bool shoots = std::any_of(steps.begin(), steps.end(), [](const Step& s) { return s.kind == Step::Kind::Shot; });
-    if (shoots) EXPECT_NE(run.output.find("\nlayout: "), std::string::npos) << run.output;
+    if (shoots) {
+        EXPECT_NE(run.output.find("\nlayout: "), std::string::npos) << run.output;
+    }
     EXPECT_EQ(newLayoutFindings(run.output), "");
 
     for (const Step& step : steps) {
