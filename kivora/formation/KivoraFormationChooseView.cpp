@@ -99,6 +99,7 @@ void KivoraFormationChooseView::setUpFormationPlayerCountView() {
     auto back = ui::make<ui::View>(ui::Rect{0, 0, 40, h});
     auto arrow = ui::make<ui::ImageView>(ui::Image::named(kBackImage));
     arrow->setFrame({10, h / 2 - 7.5, 12, 15});
+    arrow->setContentMode(ui::ContentMode::ScaleAspectFit);
     back->addSubview(arrow);
     onTap(*back, [weak] {
         if (auto self = weak.lock()) self->backBtnClicked();

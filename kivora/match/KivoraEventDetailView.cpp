@@ -40,6 +40,8 @@ std::shared_ptr<ui::View> infoRow(double y, double width, const char* icon, doub
     auto row = ui::make<ui::View>(ui::Rect{0, y, width, kRowHeight});
     auto image = ui::make<ui::ImageView>(ui::Rect{12, 13.5, iconWidth, 13});
     image->setImage(ui::Image::named(icon));
+    // The slot is narrower than some icons: fit them, keeping their shape.
+    image->setContentMode(ui::ContentMode::ScaleAspectFit);
     row->addSubview(image);
     row->addSubview(setLabelWithFrame({39, 0, width - 44, kRowHeight}, widget::helveticaNeue(12), text,
                                       ui::Color::white(), ui::TextAlignment::Left));

@@ -139,6 +139,9 @@ void PlayerView::buildHeaderArea(bool viewerLoggedIn, bool shareable) {
     headerBackView_->setBackgroundColor(ui::Color::clear());
     auto back = ui::make<ui::ImageView>(headerBackView_->bounds());
     back->setImage(ui::Image::named("user_backViewImage"));
+    // One background serves headers of several heights: fill and crop, never stretch.
+    back->setContentMode(ui::ContentMode::ScaleAspectFill);
+    back->setClipsToBounds(true);
     headerBackView_->addSubview(back);
     addSubview(headerBackView_);
 

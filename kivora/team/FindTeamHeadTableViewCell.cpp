@@ -118,6 +118,8 @@ void FindTeamHeadTableViewCell::creatUI() {
 
     bgImageView_ = ui::make<ui::ImageView>(ui::Rect{0, 0, w, kBackgroundHeight});
     bgImageView_->setImage(ui::Image::named(kBackgroundImage));
+    // One background serves headers of several heights: fill and crop, never stretch.
+    bgImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
     bgImageView_->setClipsToBounds(true);
     bgImageView_->setUserInteractionEnabled(true);
     contentView().addSubview(bgImageView_);
@@ -201,6 +203,8 @@ void FindTeamHeadTableViewCell::buildLinks(ui::View& bar) {
         const double x = part * i;
         auto icon = ui::make<ui::ImageView>(ui::Rect{x + (part - 20) / 2, 15, 20, 20});
         icon->setImage(ui::Image::named(link.icon));
+        // The links' icons differ in shape; each keeps its own in the square slot.
+        icon->setContentMode(ui::ContentMode::ScaleAspectFit);
         bar.addSubview(icon);
         char counted[32];
         std::snprintf(counted, sizeof counted, kPlayersCaption, playersCount(teamModel_.get()));

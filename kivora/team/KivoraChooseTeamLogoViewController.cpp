@@ -78,6 +78,8 @@ void KivoraChooseTeamLogoViewController::setUpBottomButtonView() {
     auto arrowBox = ui::make<ui::View>(ui::Rect{0, 0, 36, kBarHeight});
     auto arrow = ui::make<ui::ImageView>(ui::Rect{12, 12, 12, 24});
     arrow->setImage(ui::Image::named(kBackImageName));
+    // The bar's tap box is taller than the arrow; keep the arrow's shape.
+    arrow->setContentMode(ui::ContentMode::ScaleAspectFit);
     arrowBox->addSubview(arrow);
     bottomBar_->addSubview(arrowBox);
     auto close = ui::make<ui::TapGestureRecognizer>();
