@@ -71,6 +71,9 @@ void SaveBare(benchmark::State& state) {
         });
         base::List list;
         list.reserve(teams.size());
+// gcc 12 takes the unused byte alternative of base::Value's variant for uninitialised here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
         for (const auto& [time, i] : keyed) {
             const KRTeam& t = teams[i];
             list.push_back(base::Dictionary{{"teamID", t.teamID},
@@ -78,6 +81,7 @@ void SaveBare(benchmark::State& state) {
                                             {"teamURL", t.teamURL},
                                             {"lastGameTime", t.lastGameTime}});
         }
+#pragma GCC diagnostic pop
         if (!base::PropertyList::writeFile(path, base::Value(std::move(list)))) state.SkipWithError("not written");
     }
 }

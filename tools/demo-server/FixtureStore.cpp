@@ -14,6 +14,7 @@
 #include <openssl/sha.h>
 
 #include "FixtureCheck.h"
+#include "base/WallClock.h"
 
 namespace {
 
@@ -1001,9 +1002,9 @@ std::size_t photoPageSize(std::int64_t count) {
     return count < 1 ? 20 : std::min<std::size_t>(static_cast<std::size_t>(count), kPhotoPageMax);
 }
 
-// Now as the server's records write it, in GMT+8.
+// Now as the server's records write it, in GMT+8; inside the simulator, the app's own clock.
 std::string nowText() {
-    const std::time_t t = std::time(nullptr) + 8 * 3600;
+    const std::time_t t = std::chrono::system_clock::to_time_t(base::now()) + 8 * 3600;
     std::tm parts{};
     gmtime_r(&t, &parts);
     char text[32];
