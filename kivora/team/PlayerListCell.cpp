@@ -191,6 +191,7 @@ void PlayerListCell::buildPerson(double s) {
                                   ui::Color::white(), ui::TextAlignment::Left);
     backView_->addSubview(ageLabel_);
     positionImage_ = ui::make<ui::ImageView>(ui::Rect{105 * s, 42 * s, 33 * s, 15 * s});
+    positionImage_->setContentMode(ui::ContentMode::ScaleAspectFit);
     if (person)
         if (const auto positions = LocationUtil::shareInstance())
             positionImage_->setImage(positions->getPositionIconById(person->position));
