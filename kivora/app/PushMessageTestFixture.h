@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kivora/base/BaseViewController.h"
-#include "kivora/net/NetTestFixture.h"
+#include "kivora/base/ScreenTestFixture.h"
 #include "testing/NavigationDriver.h"
 #include "testing/StubServer.h"
 #include "ui/NavigationBar.h"
@@ -17,23 +17,12 @@
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
-class PushMessageTestFixture : public NetTestFixture {
+class PushMessageTestFixture : public ScreenTestFixture {
 protected:
     void SetUp() override {
-        NetTestFixture::SetUp();
+        ScreenTestFixture::SetUp();
         logIn(7, "token-7");
-        window = ui::make<ui::Window>();
-        nav = ui::make<ui::NavigationController>(ui::make<BaseViewController>());
-        // The house bar is an opaque image: screens start below it, as their frames assume.
-        nav->navigationBar().setTranslucent(false);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        drain();
-    }
-    void TearDown() override {
-        nav.reset();
-        window.reset();
-        NetTestFixture::TearDown();
+        showStack();
     }
 
     // One message as the server lists it; `content` is the JSON object kept as text inside it.
@@ -51,18 +40,5 @@ protected:
                        uitest::Reply::json(nlohmann::json{{"status", 1}, {"datas", datas}}.dump()));
     }
 
-    std::vector<uitest::RecordedRequest> requestsTo(const std::string& path) {
-        std::vector<uitest::RecordedRequest> found;
-        for (auto& r : server().requests())
-            if (r.path == api(path)) found.push_back(r);
-        return found;
-    }
-
-    void show(std::shared_ptr<ui::ViewController> screen) {
-        uitest::push(*nav, std::move(screen));
-        drain();
-    }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
+    void show(std::shared_ptr<ui::ViewController> screen) { push(std::move(screen)); }
 };

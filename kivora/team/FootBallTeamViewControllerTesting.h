@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kit/DeviceData.h"
-#include "kivora/net/NetTestFixture.h"
+#include "kivora/base/ScreenTestFixture.h"
 #include "kivora/team/FootBallTeamViewController.h"
 #include "testing/NavigationDriver.h"
 #include "ui/Make.h"
@@ -43,10 +43,10 @@ inline std::string discover(const json& recommended, const json& nearby) {
         .dump();
 }
 
-class Fixture : public NetTestFixture {
+class Fixture : public ScreenTestFixture {
 protected:
     void SetUp() override {
-        NetTestFixture::SetUp();
+        ScreenTestFixture::SetUp();
         // The page reads the stored session for its login test.
         logIn(42, "tok")->save();
         kit::DeviceData::setContactsAuthorization(kit::Authorization::Authorized);
@@ -54,20 +54,13 @@ protected:
         for (bool teams : {true, false})
             server().route("POST", api(teams ? kTeams : kPlayers),
                            uitest::Reply::json(discover(entries(teams, "推荐", 3), entries(teams, "附近", 2, 100))));
-        window = ui::make<ui::Window>(ui::Screen::main().bounds());
-        nav = ui::make<ui::NavigationController>(ui::make<BaseViewController>());
-        nav->navigationBar().setTranslucent(false);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        drain();
+        showStack();
     }
     void TearDown() override {
         if (page) advanceUntil([&] { return page->followsRunning() == 0; });
         advance(3);
         page.reset();
-        nav.reset();
-        window.reset();
-        NetTestFixture::TearDown();
+        ScreenTestFixture::TearDown();
     }
     void open(bool teams) {
         page = ui::make<FootBallTeamViewController>();
@@ -81,16 +74,8 @@ protected:
         advance(3);
         page.reset();
     }
-    std::vector<uitest::RecordedRequest> requestsTo(const std::string& path) {
-        std::vector<uitest::RecordedRequest> found;
-        for (auto& r : server().requests())
-            if (r.path == api(path)) found.push_back(r);
-        return found;
-    }
     ui::TableView& table() { return *page->mainTableView(); }
 
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
     std::shared_ptr<FootBallTeamViewController> page;
 };
 

@@ -13,7 +13,7 @@
 #include "kivora/base/BaseViewController.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelTeamPlayer.h"
-#include "kivora/net/NetTestFixture.h"
+#include "kivora/base/ScreenTestFixture.h"
 #include "testing/NavigationDriver.h"
 #include "testing/StubServer.h"
 #include "ui/Make.h"
@@ -61,22 +61,12 @@ inline std::vector<std::string> toasts(ui::View& view) {
     return out;
 }
 
-class GroupScreensTest : public NetTestFixture {
+class GroupScreensTest : public ScreenTestFixture {
 protected:
     void SetUp() override {
-        NetTestFixture::SetUp();
+        ScreenTestFixture::SetUp();
         logIn(1001, "tk-1001");
-        window = ui::make<ui::Window>();
-        nav = ui::make<ui::NavigationController>(ui::make<BaseViewController>());
-        nav->navigationBar().setTranslucent(false);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        drain();
-    }
-    void TearDown() override {
-        nav.reset();
-        window.reset();
-        NetTestFixture::TearDown();
+        showStack();
     }
 
     void serveMembers(const nlohmann::json& datas) {
@@ -90,29 +80,17 @@ protected:
     void answer(const std::string& path, const std::string& msg, int status = 1) {
         server().route("POST", api(path), uitest::Reply::json(nlohmann::json{{"status", status}, {"msg", msg}}.dump()));
     }
-    std::vector<uitest::RecordedRequest> requestsTo(const std::string& path) {
-        std::vector<uitest::RecordedRequest> found;
-        for (auto& r : server().requests())
-            if (r.path == api(path)) found.push_back(r);
-        return found;
-    }
     static bool hasFormKey(const uitest::RecordedRequest& r, const std::string& key) {
         for (const auto& [k, v] : r.form)
             if (k == key) return true;
         return false;
     }
-    void show(std::shared_ptr<ui::ViewController> screen) {
-        uitest::push(*nav, std::move(screen));
-        drain();
-    }
+    void show(std::shared_ptr<ui::ViewController> screen) { push(std::move(screen)); }
     // Lets the clock run `seconds` and a push or pop finish.
     void wait(double seconds) {
         advance(seconds);
         uitest::settle(0.5);
     }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 }  // namespace grouptest

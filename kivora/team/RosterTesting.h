@@ -15,7 +15,7 @@
 #include "kivora/base/KivoraDefaultsKeys.h"
 #include "kivora/model/ModelTeamPlayer.h"
 #include "kivora/model/ModelUser.h"
-#include "kivora/net/NetTestFixture.h"
+#include "kivora/base/ScreenTestFixture.h"
 #include "kivora/team/KivoraNewPlayerListViewController.h"
 #include "kivora/team/PlayerListCell.h"
 #include "testing/NavigationDriver.h"
@@ -60,16 +60,12 @@ inline std::string statsReply(const std::vector<std::string>& rows, int matchCou
     return out + "]}";
 }
 
-class RosterTest : public NetTestFixture {
+class RosterTest : public ScreenTestFixture {
 protected:
     void SetUp() override {
-        NetTestFixture::SetUp();
-        window = ui::make<ui::Window>();
-        window->makeKeyAndVisible();
+        ScreenTestFixture::SetUp();
         root = ui::make<BaseViewController>();
-        nav = ui::make<ui::NavigationController>(root);
-        window->setRootViewController(nav);
-        drain();
+        showStack(root, false);
         viewer = logIn(kViewer, "tok");
         viewer->save();
         for (const char* path : {kAttendsPath, kGainsPath, kCardsPath, kLivenessPath})
@@ -78,10 +74,8 @@ protected:
     void TearDown() override {
         advance(5);  // toasts and alerts finish on the clock
         roster.reset();
-        nav.reset();
         root.reset();
-        window.reset();
-        NetTestFixture::TearDown();
+        ScreenTestFixture::TearDown();
     }
 
     // The captain 13, the admin 21 and two members, as the team page lists them.
@@ -103,13 +97,6 @@ protected:
         return *roster;
     }
 
-    std::vector<uitest::RecordedRequest> requestsTo(const char* path) {
-        std::vector<uitest::RecordedRequest> out;
-        for (const auto& r : server().requests())
-            if (r.path == api(path)) out.push_back(r);
-        return out;
-    }
-
     // Requests after the first `count`.
     std::vector<uitest::RecordedRequest> since(std::size_t count) {
         auto all = server().requests();
@@ -127,9 +114,7 @@ protected:
     }
 
     std::shared_ptr<ModelUser> viewer;
-    std::shared_ptr<ui::Window> window;
     std::shared_ptr<BaseViewController> root;
-    std::shared_ptr<ui::NavigationController> nav;
     std::shared_ptr<KivoraNewPlayerListViewController> roster;
 };
 

@@ -10,7 +10,7 @@
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelUser.h"
-#include "kivora/net/NetTestFixture.h"
+#include "kivora/base/ScreenTestFixture.h"
 #include "kivora/team/TeamViewController.h"
 #include "testing/NavigationDriver.h"
 #include "ui/Make.h"
@@ -30,26 +30,20 @@ inline std::string teamReply(int myState = 0, const std::string& signature = "å‘
 
 inline std::string mineReply(const std::string& rows) { return R"({"status":0,"datas":[)" + rows + "]}"; }
 
-class TeamPageTest : public NetTestFixture {
+class TeamPageTest : public ScreenTestFixture {
 protected:
     void SetUp() override {
-        NetTestFixture::SetUp();
-        window = ui::make<ui::Window>();
-        window->makeKeyAndVisible();
+        ScreenTestFixture::SetUp();
         root = ui::make<BaseViewController>();
-        nav = ui::make<ui::NavigationController>(root);
-        window->setRootViewController(nav);
-        drain();
+        showStack(root, false);
         viewer(kTeam, false);
         server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json(teamReply()));
         server().route("GET", api(TeamViewController::kMineTeamPath), uitest::Reply::json(mineReply("")));
     }
     void TearDown() override {
         page.reset();
-        nav.reset();
         root.reset();
-        window.reset();
-        NetTestFixture::TearDown();
+        ScreenTestFixture::TearDown();
     }
 
     void viewer(std::int64_t mainTeam, bool captain) {
@@ -69,21 +63,14 @@ protected:
         page->sourceVC = sourceVC;
         uitest::push(*nav, page);
         const std::size_t expected = mode.empty() ? 2 : 1;
-        EXPECT_TRUE(runUntil([&] { return server().requests().size() >= expected && page->teamAllInfo(); }));
-        drain();
+        EXPECT_TRUE(waitForReply([&] { return server().requests().size() >= expected && page->teamAllInfo(); }));
         return *page;
     }
 
-    std::size_t requestsTo(const char* path) {
-        std::size_t n = 0;
-        for (const auto& r : server().requests())
-            if (r.path == api(path)) ++n;
-        return n;
-    }
+    // How many requests went to `path`.
+    std::size_t requestsTo(const char* path) { return ScreenTestFixture::requestsTo(path).size(); }
 
-    std::shared_ptr<ui::Window> window;
     std::shared_ptr<BaseViewController> root;
-    std::shared_ptr<ui::NavigationController> nav;
     std::shared_ptr<TeamViewController> page;
 };
 
