@@ -26,6 +26,15 @@ protected:
     StubServer server;
 };
 
+TEST(WebAddress, OnlyHttpAndHttpsInAnyCase) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://a/b", true}, {"https://a", true}, {"HTTPS://A", true}, {"Http://x", true},
+        {"file:///etc/passwd", false}, {"ftp://a", false}, {"javascript:alert(1)", false},
+        {"http:/a", false}, {"https:", false}, {"", false}, {"httpx://a", false},
+    };
+    for (const auto& [url, web] : cases) EXPECT_EQ(http::isWebAddress(url), web) << url;
+}
+
 TEST_F(ClientTest, GetSendsItsQueryAndReturnsTheReply) {
     Reply reply = Reply::json(R"({"status":0})");
     reply.headers = {{"X-Count", "3"}};

@@ -18,6 +18,10 @@ bool sameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+bool isWebAddress(std::string_view url) {
+    return sameName(url.substr(0, 7), "http://") || sameName(url.substr(0, 8), "https://");
+}
+
 const char* methodName(Method method) {
     static constexpr const char* names[] = {"GET", "POST", "PUT", "DELETE"};
     return names[static_cast<int>(method)];

@@ -11,6 +11,9 @@ enum class Method { Get, Post, Put, Delete };
 
 const char* methodName(Method method);
 
+// Whether `url` is an http or https address (scheme without case): the only ones anything fetches.
+bool isWebAddress(std::string_view url);
+
 struct Request {
     Method method = Method::Get;
     std::string url;

@@ -8,6 +8,7 @@
 #include "base/Dispatch.h"
 #include "http/Download.h"
 #include "http/ErrorCodes.h"
+#include "http/Request.h"
 #include "ui/Image.h"
 
 namespace kit {
@@ -15,12 +16,6 @@ namespace kit {
 namespace {
 
 constexpr double kTimeout = 15;
-
-bool isFetchable(const std::string& url) {
-    std::string head = url.substr(0, 8);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
-    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
-}
 
 std::int64_t contentLength(const http::Response& head) {
     const std::string text = head.header("Content-Length");
@@ -140,7 +135,7 @@ std::shared_ptr<ImageOperation> ImageManager::load(const std::string& url, Image
                                                    ImageProgress progress, ImageCompletion completion) {
     auto operation = std::shared_ptr<ImageOperation>(new ImageOperation);
     operation->url_ = url;
-    if (url.empty() || !isFetchable(url)) {
+    if (url.empty() || !http::isWebAddress(url)) {
         if (completion) completion(nullptr, {url.empty() ? http::BadUrl : http::UnsupportedUrl, 0}, ImageCacheType::None);
         return operation;
     }

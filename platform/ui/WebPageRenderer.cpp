@@ -15,6 +15,7 @@
 #include <strings.h>
 #include <unordered_map>
 
+#include "http/Request.h"
 #include "ui/Font.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
@@ -76,12 +77,6 @@ input, select, textarea, button { display: inline-block; }
 )";
 
 constexpr int kViewportHeight = 667;
-
-bool isFetchable(const std::string& url) {
-    std::string head = url.substr(0, 8);
-    for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
-}
 
 std::string cutAtCharacter(const std::string& text, std::size_t max) {
     if (text.size() <= max) return text;
@@ -463,7 +458,7 @@ private:
     }
 
     static void want(std::vector<std::string>& list, const std::string& url) {
-        if (isFetchable(url) && std::find(list.begin(), list.end(), url) == list.end()) list.push_back(url);
+        if (http::isWebAddress(url) && std::find(list.begin(), list.end(), url) == list.end()) list.push_back(url);
     }
 
     const Image* imageFor(const std::string& url) const {

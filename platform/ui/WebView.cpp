@@ -8,6 +8,7 @@
 #include "base/Dispatch.h"
 #include "base/Text.h"
 #include "http/ErrorCodes.h"
+#include "http/Request.h"
 #include "http/Response.h"
 #include "http/Session.h"
 #include "ui/Image.h"
@@ -23,11 +24,6 @@ std::string lowered(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
-}
-
-bool isFetchable(const std::string& url) {
-    const std::string l = lowered(url.substr(0, 8));
-    return l.rfind("http://", 0) == 0 || l.rfind("https://", 0) == 0;
 }
 
 // --- Addresses ----------------------------------------------------------------------------------
@@ -204,7 +200,7 @@ void WebView::start(const http::Request& request, WebNavigationType type) {
     // A new load stops the one under way, which fails as cancelled.
     stopLoading();
     const std::uint64_t generation = ++generation_;
-    if (!isFetchable(request.url)) {
+    if (!http::isWebAddress(request.url)) {
         std::weak_ptr<Responder> weak = weak_from_this();
         base::dispatch::main([weak, generation] {
             auto view = std::static_pointer_cast<WebView>(weak.lock());
