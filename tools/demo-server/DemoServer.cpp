@@ -185,7 +185,7 @@ const std::vector<Route>& routes() {
         add("POST", "apis/tweet/praise",
             [](Call& c) { return c.store.praise(c.viewer, c.number("tweetId"), c.param("praise") == "1"); });
         // Pitches: the search (nearest first from the request's position, when it carries one),
-        // the favourites, marking one, proposing a new one.
+        // the favourites, marking one (also from the pick-up picker), proposing a new one.
         add("GET", "apis/search/pitch", [](Call& c) {
             std::optional<std::pair<double, double>> at;
             const double lat = std::atof(c.param("lat").c_str()), lon = std::atof(c.param("lon").c_str());
@@ -198,6 +198,9 @@ const std::vector<Route>& routes() {
             [](Call& c) { return c.store.setFavouritePitch(c.viewer, c.group(1), true); });
         add("DELETE", "apis/user/favoritePitches/(\\d+)",
             [](Call& c) { return c.store.setFavouritePitch(c.viewer, c.group(1), false); });
+        // The pick-up picker's choice: a favourite of the viewer, listed on the pick-up page.
+        add("GET", "apis/user/addFavorPitch",
+            [](Call& c) { return c.store.setFavouritePitch(c.viewer, c.number("pitchId"), true); });
         add("POST", "api/v1/pitches/uploadPitch",
             [](Call& c) { return c.store.uploadPitch(c.viewer, c.param("name"), c.param("location")); });
         // Team finance.

@@ -1199,6 +1199,12 @@ TEST_F(DemoServerTest, PitchSearchPagesByKeywordAndPositionAndKeepsFavourites) {
     EXPECT_TRUE(marked);
     EXPECT_EQ(call("DELETE", "apis/user/favoritePitches/303", captain).body["status"], 1);
     EXPECT_TRUE(call("GET", "apis/footballHookUp/getByUserId", captain).body["pitches"].empty());
+    // The pick-up picker's add puts the pitch on the same list.
+    EXPECT_EQ(call("GET", "apis/user/addFavorPitch", captain + "&priority=0&userId=1001&pitchId=302").body["status"], 1);
+    EXPECT_EQ(call("GET", "apis/user/addFavorPitch", captain + "&priority=0&pitchId=999999").body["status"], -1);
+    const json picked = call("GET", "apis/footballHookUp/getByUserId", captain).body;
+    ASSERT_EQ(picked["pitches"].size(), 1u);
+    EXPECT_EQ(picked["pitches"][0]["pitchId"], 302);
 
     // A proposal needs a name and an address.
     EXPECT_EQ(call("POST", "api/v1/pitches/uploadPitch", captain, "name=%E6%96%B0%E5%9C%BA&location=%E8%B7%AF1").body["status"], 0);

@@ -313,7 +313,8 @@ const std::vector<Row>& ScreenTable::rows() {
         row<MainPlaceController>("MainPlaceController", {value("isfromallteam", &MainPlaceController::isfromallteam),
             value("isfrombianjiqiudui", &MainPlaceController::isfrombianjiqiudui)}),
         row<PlaceDeliceController>("PlaceDeliceController", {value("isfoomallteam", &PlaceDeliceController::isfoomallteam),
-            value("isfromgerenbianjiqiudui", &PlaceDeliceController::isfromgerenbianjiqiudui)}),
+            value("isfromgerenbianjiqiudui", &PlaceDeliceController::isfromgerenbianjiqiudui),
+            value("isfromyeqiu", &PlaceDeliceController::isfromyeqiu), value("ishiden", &PlaceDeliceController::ishiden)}),
         // pitch: the pitch list of the discover page
         row<FootBallFieldViewController>("FootBallFieldViewController", {}),
         // pitch: the game form's pitch chooser, until the game form pushes it

@@ -16,7 +16,9 @@ bool parseNumber(const std::string& text, double& out) {
     return *end == '\0' && std::isfinite(out);
 }
 
-bool parseLocation(const std::string& text, std::pair<double, double>& out) {
+}  // namespace
+
+bool parseSimLocation(const std::string& text, std::pair<double, double>& out) {
     const auto comma = text.find(',');
     if (comma == std::string::npos) return false;
     double lat = 0, lon = 0;
@@ -25,8 +27,6 @@ bool parseLocation(const std::string& text, std::pair<double, double>& out) {
     out = {lat, lon};
     return true;
 }
-
-}  // namespace
 
 std::optional<base::Date> simStartDate(const std::string& text, const std::string& zone) {
     if (text.size() != 16) return std::nullopt;
@@ -81,7 +81,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         const std::string& value = args[++i];
         if (arg == "--location") {
             std::pair<double, double> at;
-            if (!parseLocation(value, at)) {
+            if (!parseSimLocation(value, at)) {
                 error = "--location wants LAT,LON in degrees, not " + value;
                 return false;
             }

@@ -30,5 +30,8 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
 
 std::string simUsage();
 
+// "LAT,LON" in degrees (latitude −90 to 90, longitude −180 to 180) as {latitude, longitude}.
+bool parseSimLocation(const std::string& text, std::pair<double, double>& out);
+
 // The date `text` ("yyyy-MM-dd HH:mm") names in `zone` (empty: the device's); none when it names none.
 std::optional<base::Date> simStartDate(const std::string& text, const std::string& zone = {});

@@ -249,6 +249,12 @@ std::string Simulator::perform(const Step& step) {
     switch (step.kind) {
         case Step::Kind::User:
             return signInBeforeStart(a[0], a[1]);
+        case Step::Kind::Location: {
+            std::pair<double, double> at;
+            parseSimLocation(a[0], at);  // checked when the script was read
+            kit::DeviceData::setLocationFix(kit::Location::at(at.first, at.second));
+            return "";
+        }
         case Step::Kind::Wait:
             return pacer_->pass(step.number) ? "" : unsettled();
         case Step::Kind::Shot:
