@@ -93,6 +93,11 @@ TEST_F(DetailTest, LongTextsWrapAndEachRowIsItsMeasuredHeightPlus30) {
         SCOPED_TRACE(text.substr(0, 12));
         EXPECT_EQ(label->text(), text);
         EXPECT_EQ(label->numberOfLines(), 0);
+        if (!text.empty()) {
+            const auto paragraph = label->attributedText().paragraphStyle();
+            ASSERT_TRUE(paragraph);
+            EXPECT_DOUBLE_EQ(paragraph->lineSpacing, 12);
+        }
         const double h = measured(text);
         EXPECT_EQ(label->frame(), (ui::Rect{View::kTitleWidth, 15, w - View::kTitleWidth, h}));
         const ui::Rect row = label->superview()->frame();
