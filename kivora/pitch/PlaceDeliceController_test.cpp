@@ -126,18 +126,25 @@ TEST_F(ChooserPageTest, TheLookTheButtonAtTheBottomAndTheDetailAboveIt) {
 
 TEST_F(ChooserPageTest, PickUpModeAddsThePitchAndGoesBackToTheSecondScreen) {
     signIn();
-    server().route("GET", api(Page::kAddFavourite), uitest::Reply::json(R"({"status":1,"msg":""})"));
     app->current = CurrentUser::get();
-    open(2, 0, false, true, true);
-    uitest::tap(*page->selsect);
-    EXPECT_TRUE(overlayShown());
-    EXPECT_FALSE(app->isfromsecondpage);
-    ASSERT_TRUE(advanceUntil([&] { return nav().topViewController() == stack[1].get(); }));
-    EXPECT_FALSE(overlayShown());
-    ASSERT_EQ(adds().size(), 1u);
-    EXPECT_EQ(adds()[0].queryValue("priority"), "0");
-    EXPECT_EQ(adds()[0].queryValue("userId"), "13");
-    EXPECT_EQ(adds()[0].queryValue("pitchId"), "12");
+    server().route("GET", api(Page::kAddFavourite), uitest::Reply::json(R"({"status":1,"msg":""})"));
+    // The picker's stack; on a stack where index 1 is the page itself, one back.
+    for (const auto [below, shownAfter] : {std::pair{2, 1}, std::pair{0, 0}}) {
+        SCOPED_TRACE(below);
+        open(below, 0, false, true, true);
+        const auto asked = adds().size();
+        uitest::tap(*page->selsect);
+        EXPECT_TRUE(overlayShown());
+        EXPECT_FALSE(app->isfromsecondpage);
+        ASSERT_TRUE(advanceUntil([&] { return nav().topViewController() == stack[static_cast<std::size_t>(shownAfter)].get(); }));
+        EXPECT_FALSE(overlayShown());
+        ASSERT_EQ(adds().size(), asked + 1);
+        EXPECT_EQ(adds().back().queryValue("priority"), "0");
+        EXPECT_EQ(adds().back().queryValue("userId"), "13");
+        EXPECT_EQ(adds().back().queryValue("pitchId"), "12");
+        uitest::popToIndex(nav(), 0);
+        drain();
+    }
 }
 
 TEST_F(ChooserPageTest, AFailedPickUpAddHidesTheOverlayAndStays) {
