@@ -184,6 +184,8 @@ void PlayerListCell::buildPerson(double s) {
     backView_->addSubview(nameLabel_);
 
     sexImage_ = ui::make<ui::ImageView>(ui::Rect{66 * s, 42 * s, 33 * s, 15 * s});
+    // The pill is wider than the slot's shape: fitted, its icon and rounded ends keep their form.
+    sexImage_->setContentMode(ui::ContentMode::ScaleAspectFit);
     sexImage_->setImage(ui::Image::named(person && person->userGender != 0 ? kMaleImage : kFemaleImage));
     backView_->addSubview(sexImage_);
     ageLabel_ = setLabelWithFrame({83 * s, 42 * s, 18 * s, 15 * s}, widget::helveticaNeue(12 * s),

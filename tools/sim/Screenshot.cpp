@@ -5,8 +5,10 @@
 
 #include "ui/Application.h"
 #include "ui/Image.h"
+#include "ui/KeyboardPicture.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
+#include "ui/TextInput.h"
 #include "ui/Window.h"
 
 namespace {
@@ -32,24 +34,32 @@ std::vector<std::uint8_t> screenPng() {
     const int w = static_cast<int>(std::lround(screen.bounds().size.width * scale));
     const int h = static_cast<int>(std::lround(screen.bounds().size.height * scale));
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, 0xff000000u);
-    for (const auto& window : ui::Application::shared().windows()) {
-        if (!window || !window->isVisible()) continue;
-        window->layoutIfNeeded();
-        const auto image = ui::Renderer::render(window->layer(), window->bounds().size, scale);
-        if (!image) continue;
-        const int ox = static_cast<int>(std::lround(window->frame().origin.x * scale));
-        const int oy = static_cast<int>(std::lround(window->frame().origin.y * scale));
-        const auto& src = image->pixels();
-        for (int y = 0; y < image->pixelHeight(); ++y) {
+    auto blit = [&](const ui::Image& image, ui::Point origin) {
+        const int ox = static_cast<int>(std::lround(origin.x * scale));
+        const int oy = static_cast<int>(std::lround(origin.y * scale));
+        const auto& src = image.pixels();
+        for (int y = 0; y < image.pixelHeight(); ++y) {
             const int dy = y + oy;
             if (dy < 0 || dy >= h) continue;
-            for (int x = 0; x < image->pixelWidth(); ++x) {
+            for (int x = 0; x < image.pixelWidth(); ++x) {
                 const int dx = x + ox;
                 if (dx < 0 || dx >= w) continue;
                 auto& dst = pixels[static_cast<std::size_t>(dy) * w + dx];
-                dst = over(src[static_cast<std::size_t>(y) * image->pixelWidth() + x], dst);
+                dst = over(src[static_cast<std::size_t>(y) * image.pixelWidth() + x], dst);
             }
         }
+    };
+    for (const auto& window : ui::Application::shared().windows()) {
+        if (!window || !window->isVisible()) continue;
+        window->layoutIfNeeded();
+        if (const auto image = ui::Renderer::render(window->layer(), window->bounds().size, scale))
+            blit(*image, window->frame().origin);
+    }
+    // The keyboard sits above every window, as the phone's does.
+    if (ui::TextInput::isKeyboardVisible()) {
+        const ui::Rect frame = ui::TextInput::keyboardFrame();
+        const bool chinese = ui::TextInput::primaryLanguage().rfind("zh", 0) == 0;
+        if (const auto keyboard = ui::KeyboardPicture::draw(frame.size, scale, chinese)) blit(*keyboard, frame.origin);
     }
     return ui::Image(w, h, std::move(pixels), scale).pngData();
 }
