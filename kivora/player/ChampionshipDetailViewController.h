@@ -82,6 +82,8 @@ public:
     KivoraIndicator* rankStrip() const { return rankStrip_.get(); }
     ui::View* bottomBar() const { return bottomBar_.get(); }
     const ChampionshipSchedule& schedule() const { return schedule_; }
+    // Handles one schedule reply text as the request's success does.
+    void scheduleLoaded(const std::string& text);
     // Schedule replies handled (successes and failures alike).
     int scheduleReplies() const { return scheduleReplies_; }
 
@@ -106,7 +108,6 @@ private:
     ui::TableView& scheduleTable();
 
     void loadSchedule();
-    void scheduleLoaded(const std::string& text);
     void scheduleFailed();
     void keepOverlayInFront();
 

@@ -117,6 +117,20 @@ TEST_F(ChampionshipDetailTest, EmptyFailedAndUnreadableReplies) {
     }
 }
 
+TEST_F(ChampionshipDetailTest, APendingScheduleRequestDoesNotKeepThePage) {
+    auto slow = uitest::Reply::json(scheduleReply({championshipMatch(9, "2015-06-01 15:00:00")}));
+    slow.delay = std::chrono::milliseconds(300);
+    routeSchedule(slow);
+    open(Page::kRankingTitle);
+    uitest::tap(*uitest::find(*page->tabBar(), Page::kScheduleTitle));
+    ASSERT_TRUE(runUntil([&] { return requestsTo(Page::kMatchesPath).size() == 1; }));
+    std::weak_ptr<Page> weak = page;
+    page.reset();
+    uitest::pop(*nav);
+    drain();
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST_F(ChampionshipDetailTest, HugeAndOddMatchesNeverCrash) {
     std::vector<std::string> many;
     for (int i = 0; i < 3000; ++i) many.push_back(championshipMatch(9 + i % 3, "2015-06-01 15:00:00"));
