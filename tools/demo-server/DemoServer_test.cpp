@@ -27,6 +27,9 @@
 #include "kivora/model/ModelTweetComment.h"
 #include "kivora/model/ModelLocation.h"
 #include "kivora/model/ModelPitch.h"
+#include "kivora/model/ModelTeam.h"
+#include "kivora/model/ModelMatch.h"
+#include "kivora/model/WrappersMatch.h"
 #include "kivora/model/PickUpRecords.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelUploadDTO.h"
@@ -301,6 +304,23 @@ TEST_F(DemoServerTest, TeamPitchAndUploadRecordsDecodeWithTheClientsModels) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->status, 200);
     EXPECT_EQ(stored->get_header_value("Content-Type"), "image/png");
+}
+
+TEST_F(DemoServerTest, AChampionshipsScheduleHasThreeStagesAndAnUndecidedMatch) {
+    const auto reply = WrappersMatch::objectFromJSON(call("GET", "apis/championship/getMatches", guest + "&championshipId=801").text);
+    ASSERT_TRUE(reply);
+    std::vector<std::int64_t> stages;
+    for (const auto& m : reply->datas) {
+        if (std::find(stages.begin(), stages.end(), m->matchType) == stages.end()) stages.push_back(m->matchType);
+        ASSERT_TRUE(m->teamTeamAInstance && m->teamTeamBInstance && m->pitchMatchPitchInstance) << m->matchId;
+        EXPECT_FALSE(m->teamTeamAInstance->teamName.empty());
+    }
+    EXPECT_EQ(stages, (std::vector<std::int64_t>{9, 1, 0}));
+    // The server's mark for a time to be decided.
+    EXPECT_EQ(call("GET", "apis/championship/getMatches", guest + "&championshipId=801").body["datas"].back()["matchTime"],
+              "1970-01-01 08:00:00");
+    const json none = call("GET", "apis/championship/getMatches", guest + "&championshipId=9").body;
+    EXPECT_TRUE(none["datas"].empty());
 }
 
 TEST_F(DemoServerTest, SigningUpChangesWhatTheMatchReplySays) {

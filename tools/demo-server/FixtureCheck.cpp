@@ -35,6 +35,7 @@ const std::vector<Rule>& rules() {
         {"finance.json", "teams", {{"teamId", Kind::Integer}}},
         {"finance.json", "users", {{"usersId", Kind::Integer}}},
         {"photos.json", "", {{"tweetsId", Kind::Integer}, {"createUserId", Kind::Integer}}},
+        {"championships.json", "", {{"championshipId", Kind::Integer}}},
         {"groups.json", "", {{"groupId", Kind::Integer}, {"teamId", Kind::Integer}, {"members", Kind::IntegerList}}},
     };
     return table;

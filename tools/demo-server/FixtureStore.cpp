@@ -70,7 +70,7 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
         {"users.json", &users_},     {"teams.json", &teams_},       {"pitches.json", &pitches_},
         {"locations.json", &locations_}, {"matches.json", &matches_}, {"tweets.json", &tweets_},
         {"messages.json", &messages_}, {"app.json", &app_}, {"finance.json", &finance_},
-        {"photos.json", &photos_},
+        {"photos.json", &photos_}, {"championships.json", &championships_},
         {"groups.json", &groups_},
     };
     std::lock_guard lock(mutex_);
@@ -639,6 +639,29 @@ FixtureStore::json FixtureStore::match(std::int64_t matchId, std::int64_t viewer
     const json* m = find(matches_, "matchId", matchId);
     if (!m) return refused("比赛不存在");
     return ok({{"data", matchRecord(*m, viewer)}});
+}
+
+FixtureStore::json FixtureStore::championshipMatches(std::int64_t championshipId) const {
+    std::lock_guard lock(mutex_);
+    json datas = json::array();
+    const json* championship = find(championships_, "championshipId", championshipId);
+    const json none = json::array();
+    const json& matches = championship && championship->contains("matches") && (*championship)["matches"].is_array()
+                              ? (*championship)["matches"]
+                              : none;
+    for (const auto& m : matches) {
+        if (!m.is_object()) continue;
+        json out = m;
+        out["matchChampionshipId"] = championshipId;
+        for (const auto& [key, side] : {std::pair{"teamTeamAInstance", "teamA"}, std::pair{"teamTeamBInstance", "teamB"}}) {
+            json team = teamRecord(id(m, side));
+            if (!team.is_null()) out[key] = std::move(team);
+        }
+        if (const json* pitch = find(pitches_, "pitchId", id(m, "matchPitchId"))) out["pitchMatchPitchInstance"] = *pitch;
+        datas.push_back(std::move(out));
+    }
+    const auto n = static_cast<std::int64_t>(datas.size());
+    return ok({{"datas", std::move(datas)}, {"count", n}, {"start", 0}, {"total", n}});
 }
 
 FixtureStore::json FixtureStore::setAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor,

@@ -36,6 +36,7 @@
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 #include "kivora/match/KivoraAddGameViewController.h"
 #include "kivora/match/KivoraAddGameConfirmViewController.h"
+#include "kivora/model/ModelChampionship.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/match/KivoraDateChooseViewController.h"
 #include "kivora/match/KivoraOpponentChooseViewController.h"
@@ -51,6 +52,7 @@
 #include "kivora/model/ModelMatch.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrapperAdvanceUser.h"
+#include "kivora/player/ChampionshipDetailViewController.h"
 #include "kivora/player/PlayerAlbumViewController.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/AllTeamViewController.h"
@@ -330,6 +332,14 @@ const std::vector<Row>& ScreenTable::rows() {
           value("isfromeMessage", &P::isfromeMessage), idText("messsageTeamId", &P::messsageTeamId),
           value("additionStr", &P::additionStr), value("isReadReason", &P::isReadReason), value("chartName", &P::chartName),
           value("isFromList", &P::isFromList), value("isFromAttention", &P::isFromAttention)}},
+        // A championship card hands over its record and the id as text; the page reads only these.
+        row<ChampionshipDetailViewController>("ChampionshipDetailViewController", {
+            setBy<ChampionshipDetailViewController>("championshipId", Kind::Id, [](ChampionshipDetailViewController& s, const Value& v) {
+                s.model = std::make_shared<ModelChampionship>();
+                s.model->championshipId = std::get<std::int64_t>(v);
+                s.championshipId = std::to_string(s.model->championshipId);
+            }),
+            value("navigationTitle", &ChampionshipDetailViewController::navigationTitle)}),
         row<PlayerAlbumViewController>("PlayerAlbumViewController", {value("teamId", &PlayerAlbumViewController::teamId),
             value("PlayerOrTeam", &PlayerAlbumViewController::PlayerOrTeam),
             value("createUserId", &PlayerAlbumViewController::createUserId)}),
