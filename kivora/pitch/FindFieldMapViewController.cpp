@@ -10,6 +10,7 @@
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
+#include "ui/Layer.h"
 #include "ui/Make.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
@@ -148,6 +149,9 @@ std::shared_ptr<kit::AnnotationView> FindFieldMapViewController::viewForAnnotati
                                      [&](const auto& pin) { return pin.lock() == annotation; });
     auto pin = std::make_shared<kit::PinAnnotationView>(annotation, isPitch ? kPitchPinIdentifier : kPinIdentifier);
     pin->setImage(ui::Image::named(isPitch ? kPitchPinImage : kPinImage));
+    // The picture is the pin: none of the kit's round red marker behind it.
+    pin->setBackgroundColor(ui::Color::clear());
+    pin->layer().setCornerRadius(0);
     pin->setAnimatesDrop(true);
     pin->setCanShowCallout(true);
     if (!isPitch) return pin;
