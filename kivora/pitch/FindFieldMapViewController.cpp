@@ -51,12 +51,18 @@ const ModelPitch& FindFieldMapViewController::pitch() const {
     return modelPitch ? *modelPitch : none;
 }
 
+void FindFieldMapViewController::takePitchPosition() {
+    endCoor_ = {pitch().latitude.value_or(0), pitch().longtitude.value_or(0)};
+}
+
 bool FindFieldMapViewController::pitchHasPosition() const {
     return modelPitch && modelPitch->latitude && modelPitch->longtitude;
 }
 
 void FindFieldMapViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    // Known before the first appearance ends: a fix during the push searches to the pitch, not to (0, 0).
+    takePitchPosition();
     creatUI();
     dIYbackBarButtonItem();
     buildMap();
@@ -127,9 +133,8 @@ void FindFieldMapViewController::viewWillAppear(bool animated) {
 
 void FindFieldMapViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    const ModelPitch& p = pitch();
-    endCoor_ = {p.latitude.value_or(0), p.longtitude.value_or(0)};
-    auto pin = std::make_shared<kit::PointAnnotation>(endCoor_, p.pitchName);
+    takePitchPosition();
+    auto pin = std::make_shared<kit::PointAnnotation>(endCoor_, pitch().pitchName);
     pitchPins_.push_back(pin);
     mapView_->addAnnotation(pin);
     mapView_->selectAnnotation(pin, true);

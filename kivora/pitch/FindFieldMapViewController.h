@@ -106,6 +106,7 @@ private:
     std::shared_ptr<FindFieldMapViewController> self();
     const ModelPitch& pitch() const;
     bool pitchHasPosition() const;
+    void takePitchPosition();
 
     // Set-up.
     void creatUI();

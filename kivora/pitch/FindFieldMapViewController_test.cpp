@@ -187,6 +187,19 @@ TEST_F(PitchMapRoutesTest, TheTitleViewCarriesTheModesAndTheFirstFixStartsTheSea
     EXPECT_EQ(*screen->startCoor(), kStart);
 }
 
+TEST_F(PitchMapRoutesTest, AFixDuringThePushStillSearchesToThePitch) {
+    screen = ui::make<Map>();
+    screen->modelPitch = pitchAt(kPitch.latitude, kPitch.longitude);
+    nav().pushViewController(screen, true);
+    kit::StandInLocationManager::deliver(kit::Location::at(kStart.latitude, kStart.longitude));
+    settle();
+    advance(1);
+    settle();
+    ASSERT_EQ(searchesSent(), 3u);
+    for (const auto& call : kit::Services::calls().calls("maps", "searchRoute"))
+        EXPECT_EQ(call.args.at("to"), (base::List{kPitch.latitude, kPitch.longitude}));
+}
+
 TEST_F(PitchMapRoutesTest, AFailedGeocodingLeavesTheAddressAbsentAndTheRoutesAlone) {
     kit::DeviceData::setPlaces({});
     open();

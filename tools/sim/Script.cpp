@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ScreenTable.h"
+#include "SimOptions.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ struct Verb {
 };
 
 constexpr Verb verbs[] = {
-    {"user", Step::Kind::User, Rest::Words},  {"tap", Step::Kind::Tap, Rest::Text},
+    {"user", Step::Kind::User, Rest::Words},  {"location", Step::Kind::Location, Rest::Words},
+    {"tap", Step::Kind::Tap, Rest::Text},
     {"tap-image", Step::Kind::TapImage, Rest::Text}, {"type", Step::Kind::Type, Rest::Text},
     {"scroll", Step::Kind::Scroll, Rest::Words}, {"press", Step::Kind::Press, Rest::Places},
     {"drag", Step::Kind::Drag, Rest::Places},  {"wait", Step::Kind::Wait, Rest::Words},
@@ -86,6 +88,10 @@ std::string check(Step& step) {
     switch (step.kind) {
         case Step::Kind::User:
             return a.size() == 2 ? "" : "user wants a phone number and a password";
+        case Step::Kind::Location: {
+            std::pair<double, double> at;
+            return a.size() == 1 && parseLocation(a[0], at) ? "" : "location wants LAT,LON in degrees";
+        }
         case Step::Kind::Tap:
         case Step::Kind::TapImage:
         case Step::Kind::Type:
@@ -178,7 +184,7 @@ bool parseScript(const std::string& text, std::vector<Step>& steps, std::string&
             return false;
         }
         if (isSetupStep(step) && !steps.empty() && !isSetupStep(steps.back())) {
-            error = "line " + std::to_string(lineNo) + ": user comes before the other steps";
+            error = "line " + std::to_string(lineNo) + ": " + verb + " comes before the other steps";
             return false;
         }
         steps.push_back(std::move(step));
@@ -186,4 +192,4 @@ bool parseScript(const std::string& text, std::vector<Step>& steps, std::string&
     return true;
 }
 
-bool isSetupStep(const Step& step) { return step.kind == Step::Kind::User; }
+bool isSetupStep(const Step& step) { return step.kind == Step::Kind::User || step.kind == Step::Kind::Location; }

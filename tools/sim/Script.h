@@ -2,6 +2,7 @@
 // A simulator script: one step a line, "#" starts a comment.
 //
 //   user PHONE PASSWORD   sign in before the app starts, as the login screen does
+//   location LAT,LON      the device's position fix before the app starts, in degrees
 //   tap TEXT              tap the frontmost view showing TEXT
 //   tap-image NAME        tap the frontmost view showing the bundled image NAME
 //   type TEXT             type TEXT into the focused field; "\n" in TEXT presses the return key
@@ -30,7 +31,7 @@
 #include <vector>
 
 struct Step {
-    enum class Kind { User, Tap, TapImage, Type, Scroll, Press, Drag, Pick, Wait, Tab, Shot, Open, Photo };
+    enum class Kind { User, Location, Tap, TapImage, Type, Scroll, Press, Drag, Pick, Wait, Tab, Shot, Open, Photo };
     Kind kind = Kind::Wait;
     // As written; numbers already checked; press and drag: from, to; pick: row, wheel, picker,
     // with the defaults filled in.
@@ -43,5 +44,5 @@ struct Step {
 // Steps of `text`; false with "line N: reason" in `error` at the first line it cannot use.
 bool parseScript(const std::string& text, std::vector<Step>& steps, std::string& error);
 
-// "user" steps come first: they act before the app starts.
+// "user" and "location" steps come first: they act before the app starts.
 bool isSetupStep(const Step& step);

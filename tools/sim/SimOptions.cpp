@@ -16,6 +16,8 @@ bool parseNumber(const std::string& text, double& out) {
     return *end == '\0' && std::isfinite(out);
 }
 
+}  // namespace
+
 bool parseLocation(const std::string& text, std::pair<double, double>& out) {
     const auto comma = text.find(',');
     if (comma == std::string::npos) return false;
@@ -25,8 +27,6 @@ bool parseLocation(const std::string& text, std::pair<double, double>& out) {
     out = {lat, lon};
     return true;
 }
-
-}  // namespace
 
 std::optional<base::Date> simStartDate(const std::string& text, const std::string& zone) {
     if (text.size() != 16) return std::nullopt;

@@ -25,6 +25,9 @@ struct SimOptions {
     bool help = false;
 };
 
+// "LAT,LON" in degrees, each in range; false for anything else.
+bool parseLocation(const std::string& text, std::pair<double, double>& out);
+
 // Fills `out` from the arguments; false with the reason in `error` for anything it cannot use.
 bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error);
 

@@ -210,6 +210,8 @@ bool Simulator::startServer() {
     setenv("KIVORA_GUIDE_SITE", (origin + "/guide/").c_str(), 1);
     setenv("KIVORA_PRODUCT_SITE", (origin + "/about/").c_str(), 1);
     setenv("KIVORA_NEWS_SITE", (origin + "/kivoranews/").c_str(), 1);
+    // The map kit's stand-in plans routes once started with any key; a key of the user's own stays.
+    setenv("KIVORA_MAP_KEY", "simulator", 0);
     pacer_ = std::make_unique<Pacer>(server_.get());
     pacer_->setDeadline(deadline_);
     return true;
@@ -249,6 +251,12 @@ std::string Simulator::perform(const Step& step) {
     switch (step.kind) {
         case Step::Kind::User:
             return signInBeforeStart(a[0], a[1]);
+        case Step::Kind::Location: {
+            std::pair<double, double> at;
+            parseLocation(a[0], at);
+            kit::DeviceData::setLocationFix(kit::Location::at(at.first, at.second));
+            return "";
+        }
         case Step::Kind::Wait:
             return pacer_->pass(step.number) ? "" : unsettled();
         case Step::Kind::Shot:
