@@ -304,6 +304,23 @@ TEST_F(PitchMapRoutesTest, ASwitchFitsTheLineInsideTheViewWithTheZoomLowered) {
     }
 }
 
+TEST_F(PitchMapRoutesTest, TheDrivingAnswerFitsTheMapToItsLineWhileTransitStaysSelected) {
+    open();
+    fix();
+    arrive(Map::Transit);
+    tapMode(Map::Transit);
+    kit::Services::standInMaps().releaseAnswers(kit::TravelMode::Driving);
+    for (int turn = 0; turn < 4; ++turn) drain();
+    ASSERT_TRUE(screen->line(Map::Driving));
+    const kit::MapRect visible = map().visibleMapRect();
+    for (const auto& p : screen->line(Map::Driving)->points()) EXPECT_TRUE(visible.contains(p)) << p.x << "," << p.y;
+    kit::MapView fitted(map().frame());
+    fitted.setVisibleMapRect(screen->line(Map::Driving)->boundingMapRect());
+    EXPECT_NEAR(map().zoomLevel(), fitted.zoomLevel() - Map::kFitZoomMargin, 1e-9);
+    EXPECT_EQ(screen->selectedIndex(), Map::Transit);
+    EXPECT_TRUE(onMap(screen->line(Map::Transit)));
+}
+
 TEST_F(PitchMapRoutesTest, ALineOfOnePointGivesAZeroRectangleAndStillLowersTheZoom) {
     auto line = kit::Polyline::withPoints(std::vector<kit::MapPoint>{kit::mapPointForCoordinate(kPitch)});
     EXPECT_EQ(line->boundingMapRect().size, (kit::MapSize{0, 0}));
