@@ -90,7 +90,7 @@ std::string check(Step& step) {
             return a.size() == 2 ? "" : "user wants a phone number and a password";
         case Step::Kind::Location: {
             std::pair<double, double> at;
-            return a.size() == 1 && parseLocation(a[0], at) ? "" : "location wants LAT,LON in degrees";
+            return a.size() == 1 && parseSimLocation(a[0], at) ? "" : "location wants LAT,LON in degrees";
         }
         case Step::Kind::Tap:
         case Step::Kind::TapImage:
@@ -184,7 +184,7 @@ bool parseScript(const std::string& text, std::vector<Step>& steps, std::string&
             return false;
         }
         if (isSetupStep(step) && !steps.empty() && !isSetupStep(steps.back())) {
-            error = "line " + std::to_string(lineNo) + ": " + verb + " comes before the other steps";
+            error = "line " + std::to_string(lineNo) + ": user and location come before the other steps";
             return false;
         }
         steps.push_back(std::move(step));

@@ -2,7 +2,8 @@
 // A simulator script: one step a line, "#" starts a comment.
 //
 //   user PHONE PASSWORD   sign in before the app starts, as the login screen does
-//   location LAT,LON      the device's position fix before the app starts, in degrees
+//   location LAT,LON      the device's position fix before the app starts (degrees), which the
+//                         map kit's location service then reports to the screens that ask
 //   tap TEXT              tap the frontmost view showing TEXT
 //   tap-image NAME        tap the frontmost view showing the bundled image NAME
 //   type TEXT             type TEXT into the focused field; "\n" in TEXT presses the return key

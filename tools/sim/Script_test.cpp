@@ -145,11 +145,11 @@ TEST(Script, RefusesWhatItCannotRunWithTheLine) {
         {"open TeamViewController team=7", "line 1: TeamViewController takes no value \"team\""},
         {"shot ../../etc/x", "line 1: a shot's name is a plain file name"},
         {"shot ..", "line 1: a shot's name is a plain file name"},
-        {"tap 凯沃\nuser 13800138001 qiuchang88", "line 2: user comes before the other steps"},
-        {"tap 凯沃\nlocation 39.93,116.45", "line 2: location comes before the other steps"},
-        {"location 39.93", "line 1: location wants LAT,LON in degrees"},
-        {"location 91,116", "line 1: location wants LAT,LON in degrees"},
-        {"location 39.93, 116.45", "line 1: location wants LAT,LON in degrees"},
+        {"tap 凯沃\nuser 13800138001 qiuchang88", "line 2: user and location come before the other steps"},
+        {"location 39.9", "line 1: location wants LAT,LON in degrees"},
+        {"location 91,116.4", "line 1: location wants LAT,LON in degrees"},
+        {"location 39.9, 116.4", "line 1: location wants LAT,LON in degrees"},
+        {"tap 凯沃\nlocation 39.9,116.4", "line 2: user and location come before the other steps"},
     };
     for (const auto& [text, expected] : cases) {
         std::vector<Step> steps;
@@ -159,14 +159,15 @@ TEST(Script, RefusesWhatItCannotRunWithTheLine) {
     }
 }
 
-TEST(Script, TheDevicesFixIsASetupStepBesideTheSignIn) {
+TEST(Script, ALocationIsASetupStepBesideTheUser) {
     std::vector<Step> steps;
     std::string error;
-    ASSERT_TRUE(parseScript("location 39.93,116.45\nuser 13800138001 qiuchang88\ntap 凯沃\n", steps, error)) << error;
+    ASSERT_TRUE(parseScript("location 39.93,116.47\nuser 13800138001 qiuchang88\ntap 开始凯沃", steps, error)) << error;
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[0].kind, Step::Kind::Location);
-    EXPECT_EQ(steps[0].args, (std::vector<std::string>{"39.93,116.45"}));
-    EXPECT_TRUE(isSetupStep(steps[0]) && isSetupStep(steps[1]));
+    EXPECT_EQ(steps[0].args, std::vector<std::string>{"39.93,116.47"});
+    EXPECT_TRUE(isSetupStep(steps[0]));
+    EXPECT_TRUE(isSetupStep(steps[1]));
     EXPECT_FALSE(isSetupStep(steps[2]));
 }
 

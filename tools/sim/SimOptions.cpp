@@ -18,7 +18,7 @@ bool parseNumber(const std::string& text, double& out) {
 
 }  // namespace
 
-bool parseLocation(const std::string& text, std::pair<double, double>& out) {
+bool parseSimLocation(const std::string& text, std::pair<double, double>& out) {
     const auto comma = text.find(',');
     if (comma == std::string::npos) return false;
     double lat = 0, lon = 0;
@@ -81,7 +81,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         const std::string& value = args[++i];
         if (arg == "--location") {
             std::pair<double, double> at;
-            if (!parseLocation(value, at)) {
+            if (!parseSimLocation(value, at)) {
                 error = "--location wants LAT,LON in degrees, not " + value;
                 return false;
             }

@@ -25,13 +25,13 @@ struct SimOptions {
     bool help = false;
 };
 
-// "LAT,LON" in degrees, each in range; false for anything else.
-bool parseLocation(const std::string& text, std::pair<double, double>& out);
-
 // Fills `out` from the arguments; false with the reason in `error` for anything it cannot use.
 bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error);
 
 std::string simUsage();
+
+// "LAT,LON" in degrees (latitude −90 to 90, longitude −180 to 180) as {latitude, longitude}.
+bool parseSimLocation(const std::string& text, std::pair<double, double>& out);
 
 // The date `text` ("yyyy-MM-dd HH:mm") names in `zone` (empty: the device's); none when it names none.
 std::optional<base::Date> simStartDate(const std::string& text, const std::string& zone = {});

@@ -253,7 +253,7 @@ std::string Simulator::perform(const Step& step) {
             return signInBeforeStart(a[0], a[1]);
         case Step::Kind::Location: {
             std::pair<double, double> at;
-            parseLocation(a[0], at);
+            parseSimLocation(a[0], at);  // checked when the script was read
             kit::DeviceData::setLocationFix(kit::Location::at(at.first, at.second));
             return "";
         }
