@@ -8,7 +8,8 @@
 std::shared_ptr<AnnotationView> AnnotationView::initWithFrame(const ui::Rect& frame, const base::Dictionary& style) {
     auto view = ui::make<AnnotationView>(frame);
     view->style_ = style;
-    view->setImage(ui::Image::named(kBubbleImage));
+    // The bubble's rounded corners keep their size at any callout width.
+    if (auto bubble = ui::Image::named(kBubbleImage)) view->setImage(bubble->resizable({12, 12, 12, 12}));
     view->setUserInteractionEnabled(true);
     view->cretUI();
     return view;

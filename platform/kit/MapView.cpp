@@ -312,7 +312,9 @@ void MapView::placeOverlays() {
                 layer = std::make_shared<ui::ShapeLayer>();
                 layer->setFrame(overlayPlane_->bounds());
                 layer->setStrokeColor(style->strokeColor);
-                layer->setFillColor(style->fillColor);
+                // An open line has no inside: its fill colour shows nowhere.
+                const bool open = dynamic_cast<const Polyline*>(overlay.get()) != nullptr;
+                layer->setFillColor(open ? std::nullopt : style->fillColor);
                 layer->setLineWidth(style->lineWidth);
                 layer->setLineJoin(ui::LineJoin::Round);
                 layer->setLineCap(ui::LineCap::Round);

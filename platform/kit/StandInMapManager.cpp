@@ -1,5 +1,6 @@
 #include "kit/StandInMapManager.h"
 
+#include "base/Dispatch.h"
 #include "kit/CallLog.h"
 #include "kit/Services.h"
 #include "kit/StandInRouteSearch.h"
@@ -55,8 +56,34 @@ RoutePlan StandInMapManager::plan(TravelMode mode, const Coordinate& from, const
     }
 }
 
+void StandInMapManager::holdAnswers(TravelMode mode) {
+    std::lock_guard lock(mutex_);
+    held_.try_emplace(mode);
+}
+
+void StandInMapManager::releaseAnswers(TravelMode mode) {
+    std::vector<std::function<void()>> posts;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = held_.find(mode);
+        if (it == held_.end()) return;
+        posts = std::move(it->second);
+        held_.erase(it);
+    }
+    for (auto& post : posts) base::dispatch::main(std::move(post));
+}
+
+bool StandInMapManager::keepIfHeld(TravelMode mode, std::function<void()> post) {
+    std::lock_guard lock(mutex_);
+    const auto it = held_.find(mode);
+    if (it == held_.end()) return false;
+    it->second.push_back(std::move(post));
+    return true;
+}
+
 void StandInMapManager::reset() {
     std::lock_guard lock(mutex_);
+    held_.clear();
     key_.clear();
     started_ = false;
     planner_ = nullptr;

@@ -26,11 +26,12 @@ bool StandInRouteSearch::search(const Coordinate& from, const Coordinate& to) {
     if (!from.isValid() || !to.isValid()) return false;
     RoutePlan plan = manager_.plan(mode_, from, to);
     RouteResult result{mode_, from, to, std::move(plan.routes)};
-    base::dispatch::main([weak = weak_from_this(), result = std::move(result), error = plan.error] {
+    auto post = [weak = weak_from_this(), result = std::move(result), error = plan.error] {
         auto self = weak.lock();
         if (!self) return;
         if (auto d = self->delegate_.lock()) d->routeSearchDidFinish(*self, result, error);
-    });
+    };
+    if (!manager_.keepIfHeld(mode_, post)) base::dispatch::main(std::move(post));
     return true;
 }
 

@@ -122,5 +122,28 @@ TEST_F(RouteSearchTest, SearchOutlivedByItsAnswerIsSafe) {
     EXPECT_TRUE(delegate->answers.empty());
 }
 
+TEST_F(RouteSearchTest, AHeldModeAnswersOnlyWhenReleasedInTheOrderSent) {
+    Services::maps().start("key");
+    Services::standInMaps().holdAnswers(TravelMode::Driving);
+    auto driving = Services::maps().makeRouteSearch(TravelMode::Driving);
+    auto walking = Services::maps().makeRouteSearch(TravelMode::Walking);
+    driving->setDelegate(delegate);
+    walking->setDelegate(delegate);
+    ASSERT_TRUE(driving->search(from, to));
+    ASSERT_TRUE(driving->search(to, from));
+    ASSERT_TRUE(walking->search(from, to));
+    drain();
+    ASSERT_EQ(delegate->answers.size(), 1u) << "only the walking answer came";
+    EXPECT_EQ(delegate->answers[0].result.mode, TravelMode::Walking);
+    Services::standInMaps().releaseAnswers(TravelMode::Driving);
+    drain();
+    ASSERT_EQ(delegate->answers.size(), 3u);
+    EXPECT_EQ(delegate->answers[1].result.from, from);
+    EXPECT_EQ(delegate->answers[2].result.from, to);
+    ASSERT_TRUE(driving->search(from, to));
+    drain();
+    EXPECT_EQ(delegate->answers.size(), 4u) << "the hold ended with the release";
+}
+
 }  // namespace
 }  // namespace kit

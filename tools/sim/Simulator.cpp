@@ -210,6 +210,8 @@ bool Simulator::startServer() {
     setenv("KIVORA_GUIDE_SITE", (origin + "/guide/").c_str(), 1);
     setenv("KIVORA_PRODUCT_SITE", (origin + "/about/").c_str(), 1);
     setenv("KIVORA_NEWS_SITE", (origin + "/kivoranews/").c_str(), 1);
+    // The map kit's stand-in plans routes once started with any key; a key of the user's own stays.
+    setenv("KIVORA_MAP_KEY", "simulator", 0);
     pacer_ = std::make_unique<Pacer>(server_.get());
     pacer_->setDeadline(deadline_);
     return true;
