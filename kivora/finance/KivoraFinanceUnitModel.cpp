@@ -1,6 +1,7 @@
 #include "kivora/finance/KivoraFinanceUnitModel.h"
 
 #include <array>
+#include <charconv>
 #include <type_traits>
 #include <utility>
 
@@ -72,4 +73,14 @@ std::string KivoraFinanceUnitModel::categoryText(std::int64_t code) {
 
 bool KivoraFinanceUnitModel::isOutstanding() const {
     return financeDue && base::doubleValueOfText(*financeDue) > 0;
+}
+
+std::optional<std::int64_t> KivoraFinanceUnitModel::unitId() const {
+    if (!financeUnitId || financeUnitId->empty()) return std::nullopt;
+    const char* first = financeUnitId->data();
+    const char* last = first + financeUnitId->size();
+    std::int64_t id = 0;
+    const auto [end, error] = std::from_chars(first, last, id);
+    if (error != std::errc() || end != last) return std::nullopt;
+    return id;
 }

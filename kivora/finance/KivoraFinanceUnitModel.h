@@ -40,6 +40,8 @@ public:
     static std::string categoryText(std::int64_t code);
     // `financeDue` read as a decimal number is above 0.
     bool isOutstanding() const;
+    // `financeUnitId` read as a whole decimal number; nothing when it is none.
+    std::optional<std::int64_t> unitId() const;
 
 private:
     template <class Json>

@@ -68,6 +68,19 @@ TEST(KivoraFinanceUnitModelTest, OutstandingOnlyAboveZero) {
     }
 }
 
+TEST(KivoraFinanceUnitModelTest, TheIdOpensAnItemOnlyWhenItIsAWholeNumber) {
+    struct Case {
+        json id;
+        std::optional<std::int64_t> unitId;
+    };
+    const Case cases[] = {
+        {701, 701}, {"702", 702}, {12.9, 12}, {"x701", std::nullopt}, {"701x", std::nullopt},
+        {"", std::nullopt}, {nullptr, std::nullopt}, {json::array(), std::nullopt}, {"99999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KivoraFinanceUnitModel(json{{"id", c.id}}).unitId(), c.unitId) << c.id.dump();
+    EXPECT_EQ(KivoraFinanceUnitModel(json::object()).unitId(), std::nullopt);
+}
+
 TEST(KivoraTeamFinanceDetailModelTest, TheSummaryAndItsPage) {
     const KivoraTeamFinanceDetailModel full(json{{"status", 1}, {"balance", 250}, {"income", "900"}, {"payout", -650.5},
                                                  {"mine_balance", nullptr}, {"notReceived", json::array()},

@@ -212,6 +212,14 @@ const std::vector<Route>& routes() {
         add("GET", "api/v1/teams/(\\d+)/funds/arrearage", [](Call& c) { return c.store.arrears(c.group(1), c.viewer); });
         add("GET", "api/v1/teams/(\\d+)/funds/(\\d+)",
             [](Call& c) { return c.store.teamFund(c.group(1), c.group(2), c.viewer); });
+        add("DELETE", "api/v1/teams/(\\d+)/funds/(\\d+)",
+            [](Call& c) { return c.store.deleteFund(c.group(1), c.group(2), c.viewer); });
+        add("PUT", "api/v1/teams/(\\d+)/funds/(\\d+)/fees/(\\d+)",
+            [](Call& c) { return c.store.changeFee(c.group(1), c.group(2), c.group(3), c.viewer, true); });
+        add("DELETE", "api/v1/teams/(\\d+)/funds/(\\d+)/fees/(\\d+)",
+            [](Call& c) { return c.store.changeFee(c.group(1), c.group(2), c.group(3), c.viewer, false); });
+        add("POST", "api/v1/teams/(\\d+)/funds/arrearage/remind",
+            [](Call& c) { return c.store.remindArrears(c.group(1), c.viewer, c.param("userIds")); });
         add("GET", "api/v1/user/fees",
             [](Call& c) { return c.store.userFees(c.viewer, c.number("start"), c.number("count")); });
         // A played game's result: the score sheet's events with the score, the final score alone.

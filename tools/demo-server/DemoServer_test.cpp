@@ -787,6 +787,37 @@ TEST_F(DemoServerTest, TheTeamBookPagesItsUnitsAndShowsThePeopleOfAFeeItem) {
     EXPECT_EQ(arrears["data"][0]["state"], 1);
 }
 
+TEST_F(DemoServerTest, TheCaptainChangesTheBookUntilTheServerStops) {
+    const auto fund701 = [&] { return call("GET", "api/v1/teams/1/funds/701", captain).body["data"]; };
+    const auto stateOf = [](const json& unit, int feeId) {
+        for (const auto& f : unit["feeList"])
+            if (f["id"] == feeId) return f["state"].get<int>();
+        return -1;
+    };
+    // A member may change nothing.
+    EXPECT_EQ(call("PUT", "api/v1/teams/1/funds/701/fees/9012", member).body["status"], -1);
+    EXPECT_EQ(call("DELETE", "api/v1/teams/1/funds/702", member).body["status"], -1);
+    EXPECT_EQ(call("POST", "api/v1/teams/1/funds/arrearage/remind", member, "userIds=1003").body["status"], -1);
+
+    // A confirmed fee is paid; a dropped one is gone; the counts and the amount owed follow.
+    EXPECT_EQ(call("PUT", "api/v1/teams/1/funds/701/fees/9012", captain).body["status"], 1);
+    EXPECT_EQ(stateOf(fund701(), 9012), 0);
+    EXPECT_EQ(call("DELETE", "api/v1/teams/1/funds/701/fees/9019", captain).body["status"], 1);
+    EXPECT_EQ(stateOf(fund701(), 9019), -1);
+    EXPECT_EQ(fund701()["undone"], "0");
+    EXPECT_EQ(fund701()["due"], "0");
+    EXPECT_EQ(call("PUT", "api/v1/teams/1/funds/701/fees/1", captain).body["status"], -1);
+
+    // A deleted unit leaves the list.
+    EXPECT_EQ(call("DELETE", "api/v1/teams/1/funds/702", captain).body["status"], 1);
+    EXPECT_EQ(call("GET", "api/v1/teams/1/funds/702", captain).body["status"], -1);
+    EXPECT_EQ(call("GET", "api/v1/teams/1/funds", captain + "&start=0&count=20").body["datas"][1]["id"], 703);
+    EXPECT_EQ(call("DELETE", "api/v1/teams/1/funds/702", captain).body["status"], -1);
+
+    EXPECT_EQ(call("POST", "api/v1/teams/1/funds/arrearage/remind", captain, "userIds=1003,1002").body["status"], 1);
+    EXPECT_EQ(call("POST", "api/v1/teams/1/funds/arrearage/remind", captain, "userIds=").body["status"], -1);
+}
+
 TEST_F(DemoServerTest, TheUsersOwnFeesPaidAndUnpaid) {
     const json fees = call("GET", "api/v1/user/fees", captain + "&start=0&count=20").body;
     ASSERT_EQ(fees["status"], 1);

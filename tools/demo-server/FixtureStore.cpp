@@ -904,6 +904,79 @@ FixtureStore::json FixtureStore::userFees(std::int64_t viewer, std::int64_t star
     return ok({{"datas", mine ? page(at(*mine, "fees"), start, count) : json::array()}, {"start", start}, {"count", count}});
 }
 
+namespace {
+
+// The unit's counts and outstanding amount from its people.
+void recount(FixtureStore::json& unit) {
+    const auto& people = unit["feeList"];
+    if (!people.is_array()) return;
+    long done = 0, undone = 0, due = 0;
+    for (const auto& p : people) {
+        if (!p.is_object()) continue;
+        const bool paid = p.value("state", 1) == 0;
+        (paid ? done : undone) += 1;
+        if (!paid) due += std::atol(p.value("amount", std::string("0")).c_str());
+    }
+    unit["done"] = std::to_string(done);
+    unit["undone"] = std::to_string(undone);
+    unit["due"] = std::to_string(due);
+}
+
+// The record of `list` whose `key` is `value`, or the end.
+FixtureStore::json::iterator recordIn(FixtureStore::json& list, const char* key, std::int64_t value) {
+    if (!list.is_array()) return list.end();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->is_object() && it->contains(key) && (*it)[key].is_number_integer() && (*it)[key].get<std::int64_t>() == value)
+            return it;
+    return list.end();
+}
+
+}  // namespace
+
+FixtureStore::json* FixtureStore::book(std::int64_t teamId) {
+    return const_cast<json*>(std::as_const(*this).book(teamId));
+}
+
+FixtureStore::json FixtureStore::deleteFund(std::int64_t teamId, std::int64_t fundId, std::int64_t viewer) {
+    std::lock_guard lock(mutex_);
+    if (!managesTeam(viewer, teamId)) return refused("没有权限");
+    json* b = book(teamId);
+    if (!b || !b->is_object()) return refused("账目不存在");
+    json& units = (*b)["units"];
+    const auto unit = recordIn(units, "id", fundId);
+    if (unit == units.end()) return refused("账目不存在");
+    units.erase(unit);
+    return ok();
+}
+
+FixtureStore::json FixtureStore::changeFee(std::int64_t teamId, std::int64_t fundId, std::int64_t feeId,
+                                           std::int64_t viewer, bool confirm) {
+    std::lock_guard lock(mutex_);
+    if (!managesTeam(viewer, teamId)) return refused("没有权限");
+    json* b = book(teamId);
+    if (!b || !b->is_object()) return refused("账目不存在");
+    json& units = (*b)["units"];
+    const auto unit = recordIn(units, "id", fundId);
+    if (unit == units.end()) return refused("账目不存在");
+    json& people = (*unit)["feeList"];
+    const auto person = recordIn(people, "id", feeId);
+    if (person == people.end()) return refused("没有这笔收款");
+    if (confirm) (*person)["state"] = 0;
+    else people.erase(person);
+    recount(*unit);
+    return ok();
+}
+
+FixtureStore::json FixtureStore::remindArrears(std::int64_t teamId, std::int64_t viewer, const std::string& userIds) {
+    std::lock_guard lock(mutex_);
+    if (!managesTeam(viewer, teamId)) return refused("没有权限");
+    if (userIds.empty()) return refused("没有选择球员");
+    json* b = book(teamId);
+    if (!b || !b->is_object()) return refused("没有欠费队员");
+    (*b)["reminded"].push_back(userIds);
+    return ok();
+}
+
 // --- Match results -----------------------------------------------------------------------------
 
 namespace {

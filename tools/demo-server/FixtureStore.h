@@ -129,6 +129,12 @@ public:
     json teamFund(std::int64_t teamId, std::int64_t fundId, std::int64_t viewer) const;
     json arrears(std::int64_t teamId, std::int64_t viewer) const;
     json userFees(std::int64_t viewer, std::int64_t start, std::int64_t count) const;
+    // The captain's and administrators' changes to the book, kept until the server stops: a unit
+    // deleted, a person's fee confirmed or dropped (the unit's counts and outstanding amount
+    // follow), a reminder sent to people in arrears.
+    json deleteFund(std::int64_t teamId, std::int64_t fundId, std::int64_t viewer);
+    json changeFee(std::int64_t teamId, std::int64_t fundId, std::int64_t feeId, std::int64_t viewer, bool confirm);
+    json remindArrears(std::int64_t teamId, std::int64_t viewer, const std::string& userIds);
 
     // A team's member groups (groups.json), as the group screens read and change them: the list
     // with each group's members, and the members of the year with their activity. Only the
@@ -211,6 +217,7 @@ private:
     json userRecord(std::int64_t userId) const;  // the public record, or null
 
     const json* book(std::int64_t teamId) const;
+    json* book(std::int64_t teamId);
     std::vector<std::int64_t> teamMemberIds(std::int64_t teamId) const;  // captain, managers, members
 
     // The match `viewer` may record a result for, or the refusal in `refusal`.
