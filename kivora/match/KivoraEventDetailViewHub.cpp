@@ -65,7 +65,8 @@ std::shared_ptr<KivoraEventDetailView> KivoraEventDetailView::self() {
 
 bool KivoraEventDetailView::viewerMayEdit(const ModelMatch& m) {
     const std::int64_t teamA = m.teamTeamAInstance ? m.teamTeamAInstance->teamId : 0;
-    const bool manager = ModelUser::shareUser()->isCaptainOrAdminOfTeam(teamA) || m.isTeamACaptainOrAdmin;
+    auto user = CurrentUser::get();
+    const bool manager = (user && user->isCaptainOrAdminOfTeam(teamA)) || m.isTeamACaptainOrAdmin;
     return manager && m.matchType == 7;
 }
 
