@@ -160,6 +160,8 @@ const std::vector<Route>& routes() {
             return c.store.userMatches(c.viewer, {c.number("start"), c.number("count") - c.number("start"), "1"});
         });
         add("GET", "apis/matches/(\\d+)", [](Call& c) { return c.store.match(c.group(1), c.viewer); });
+        add("GET", "apis/championship/upDataMatchState",
+            [](Call& c) { return c.store.checkIn(c.number("matchId"), c.viewer); });
         // The game form: create, change, delete.
         add("POST", "apis/matches/warmUp", [](Call& c) { return c.store.createMatch(c.viewer, matchForm(c)); });
         add("PUT", "apis/matches/(\\d+)",

@@ -101,6 +101,8 @@ public:
     json searchUsers(const std::string& keyword, std::int64_t start, std::int64_t count) const;
 
     json match(std::int64_t matchId, std::int64_t viewer) const;
+    // The hub's automatic check-in of the viewer at the pitch: the member shows as present.
+    json checkIn(std::int64_t matchId, std::int64_t viewer);
     // Sets `member`'s state in the match as `actor` asks: themselves, or a captain or manager of
     // the match's team for a member.
     json setAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor, int state,
