@@ -164,11 +164,12 @@ public:
     ui::WebView* reportWebView() const { return reportWebView_.get(); }
     ui::Button* shareBtn() const { return shareBtn_.get(); }
 
+    // The load's reply: a match record rebuilds the state; anything else is a failed load.
+    void handleMatchReply(const std::string& text);
+
 private:
     std::shared_ptr<DressesViewController> self();
     double tableHeight() const;
-    // The load's reply: a match record rebuilds the state; anything else is a failed load.
-    void handleMatchReply(const std::string& text);
     void loadFailed();
     void sortMembers();
     void setRightButtons();

@@ -1,6 +1,7 @@
 // The hub's load: the match request, the member lists, the title, the bar buttons and the
 // automatic check-in at the pitch.
 #include "kit/RefreshControl.h"
+#include "kivora/dressroom/DressRoomMemberLists.h"
 #include "kivora/dressroom/DressesViewController.h"
 #include "kivora/match/KivoraMatchManager.h"
 #include "kivora/model/CurrentUser.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr std::int64_t kGame = 7;
 constexpr std::int64_t kActivity = 128;
-constexpr std::int64_t kWithdrew = 3;
 
 std::shared_ptr<ModelUser> viewer() {
     auto user = CurrentUser::get();
@@ -28,20 +28,6 @@ std::shared_ptr<ModelUser> viewer() {
 }
 
 std::int64_t teamAId(const ModelMatch& m) { return m.teamTeamAInstance ? m.teamTeamAInstance->teamId : 0; }
-
-DressesViewController::Member memberOf(const std::shared_ptr<ModelUser>& entry, std::int64_t matchId, bool withAttend) {
-    auto member = std::make_shared<ModelMatchMember>();
-    member->matchMemberId = entry->usersId;
-    member->matchMemberMatchId = matchId;
-    member->matchMemberUserId = entry->usersId;
-    member->usersMatchMemberUserInstance = entry;
-    member->matchMemberState = entry->hasAttend;
-    member->leaveReason = entry->leaveReason;
-    member->matchState = entry->matchState;
-    member->matchStateTime = entry->matchStateTime;
-    if (withAttend) member->attendState = entry->attendState;
-    return member;
-}
 
 }  // namespace
 
@@ -123,34 +109,15 @@ void DressesViewController::handleMatchReply(const std::string& text) {
 }
 
 void DressesViewController::sortMembers() {
-    for (Members* list : {&signedList_, &pendingList_, &leavedList_, &otherList_, &unshowedList_, &showedList_})
-        list->clear();
-    me_.reset();
-    const std::int64_t myId = viewer()->usersId;
-    for (const auto& entry : match->memberList) {
-        if (!entry) continue;
-        auto member = memberOf(entry, match->matchId, true);
-        if (member->matchState == kWithdrew) ++cancelAfterSignUpCount_;
-        if (member->matchMemberUserId == myId) me_ = member;
-        const std::int64_t answer = member->matchState;
-        const std::int64_t attended = entry->hasAttend;
-        Members* list = nullptr;
-        if (isFortyFiveMinsBeforeMatch_ && attended == 1)
-            list = &showedList_;
-        else if (isFortyFiveMinsBeforeMatch_ && attended != 0)
-            list = nullptr;  // an attendance code the hub does not know
-        else if (answer == 0 || answer == 4)
-            list = isFortyFiveMinsBeforeMatch_ ? &unshowedList_ : &signedList_;
-        else if (answer == 1)
-            list = &pendingList_;
-        else if (answer == 2 || answer == kWithdrew)
-            list = &leavedList_;
-        else
-            list = &otherList_;
-        if (list) list->push_back(std::move(member));
-    }
-    for (const auto& entry : match->otherTeamMembers)
-        if (entry) otherList_.push_back(memberOf(entry, match->matchId, false));
+    auto lists = DressRoomMemberLists::sort(*match, viewer()->usersId, isFortyFiveMinsBeforeMatch_);
+    signedList_ = std::move(lists.signedList);
+    pendingList_ = std::move(lists.pendingList);
+    leavedList_ = std::move(lists.leavedList);
+    otherList_ = std::move(lists.otherList);
+    unshowedList_ = std::move(lists.unshowedList);
+    showedList_ = std::move(lists.showedList);
+    me_ = std::move(lists.me);
+    cancelAfterSignUpCount_ = lists.cancelAfterSignUpCount;
 }
 
 void DressesViewController::setRightButtons() {
