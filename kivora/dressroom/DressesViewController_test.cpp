@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/Log.h"
 #include "kivora/common/KivoraIndicator.h"
 #include "kivora/dressroom/DressesHubTesting.h"
 #include "kivora/location/CLocationUtil.h"
 #include "kivora/match/KivoraEventDetailView.h"
 #include "kivora/model/ModelPitch.h"
+#include "kit/Services.h"
+#include "kit/StandInAnalytics.h"
 #include "kivora/pitch/FindFieldMapViewController.h"
+#include "kivora/web/KivoraMatchReportWebViewController.h"
 #include "testing/ListDriver.h"
 #include "testing/UIDriver.h"
 #include "ui/NavigationBar.h"
@@ -51,6 +56,8 @@ TEST_F(HubTest, LoadsOnOpeningAndOnEveryLaterAppearance) {
     EXPECT_EQ(loads[0].queryValue("lon"), "120.250000");
     EXPECT_FALSE(hub->isFristTimeLoad());
     EXPECT_FALSE(hub->refreshHeader()->isRefreshing());
+    const auto pages = kit::Services::standInAnalytics().openPages();
+    EXPECT_NE(std::find(pages.begin(), pages.end(), DressesViewController::kAnalyticsPageBegin), pages.end());
 
     // Back from a pushed screen: one load more.
     push(ui::make<BaseViewController>());
@@ -243,6 +250,17 @@ TEST_F(HubTest, TheFirstLeftSwipeAfterAScoreSheetSelectsTheThirdTabAndTheFirstRi
         drain();
         hub.reset();
     }
+}
+
+TEST_F(HubTest, TheReportPageIsTheMatchsSignedPageAndEachLoadDropsIt) {
+    answer({});
+    open();
+    auto& page = hub->reportWebViewMadeOnDemand();
+    EXPECT_EQ(&page, &hub->reportWebViewMadeOnDemand());
+    EXPECT_EQ(page.request().url, KivoraMatchReportWebViewController::pageUrl(kMatch));
+    EXPECT_NE(page.request().url.find("login_token=tok-secret"), std::string::npos);
+    reload();
+    EXPECT_EQ(hub->reportWebView(), nullptr);
 }
 
 TEST_F(HubTest, TheMapJumpPushesTheMatchsPitch) {
