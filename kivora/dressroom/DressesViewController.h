@@ -1,16 +1,80 @@
 #pragma once
-// The match-day hub of one match.
+// The match-day hub of one match: the header with its three tabs, the match information and the
+// members' sign-up or attendance lists, the automatic check-in near the pitch, and (for the
+// captain and administrators) the actions on members, score, formation and the group notice. It
+// loads the match itself on every appearance after the first (the first load starts with the
+// screen), and each reply that holds a match rebuilds all of its state; the last reply wins.
+// Split by role: DressesViewController.cpp (entry, appearance, back and swipes),
+// DressesViewControllerLoad.cpp (the load, the lists, title and bar buttons, the check-in),
+// DressesViewControllerTable.cpp (the table of the sign-up tab), DressesViewControllerActions.cpp
+// (the actions and tabs that later work fills).
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "base/Value.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/formation/KivoraFormationViewProtocol.h"
+#include "kivora/location/CLocationUtil.h"
+#include "kivora/match/KivoraEventDetailViewProtocol.h"
+#include "kivora/match/KivoraLeaveReasonViewProtocol.h"
+#include "kivora/player/KivoraPlayerListCellDelegate.h"
+#include "ui/TableView.h"
+#include "ui/WebView.h"
 
+class DressesPlayerScoreModel;
+class KivoraEventDetailView;
+class KivoraFormationView;
+class KivoraGroupNoticePanel;
+class KivoraLeaveReasonView;
+class KivoraProgressHud;
+class KivoraRequestController;
 class ModelMatch;
+class ModelMatchMember;
+class ModelPitch;
+class ModelUser;
+class WrapperMatch;
+namespace kit {
+class RefreshHeader;
+}
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class SwipeGestureRecognizer;
+}  // namespace ui
 
-class DressesViewController : public BaseViewController {
+class DressesViewController : public BaseViewController,
+                              public ui::TableViewDataSource,
+                              public ui::TableViewDelegate,
+                              public KivoraPlayerListCellDelegate,
+                              public ui::WebViewDelegate,
+                              public CLocationUtilDelegate,
+                              public KivoraEventDetailViewProtocol,
+                              public KivoraFormationViewProtocol,
+                              public KivoraLeaveReasonViewProtocol {
 public:
-    static constexpr const char* kTitle = "更衣室";
+    using Member = std::shared_ptr<ModelMatchMember>;
+    using Members = std::vector<Member>;
 
+    static constexpr const char* kMatchPath = "apis/matches/";
+    static constexpr const char* kCheckInPath = "apis/championship/upDataMatchState";
+    static constexpr const char* kAnalyticsPageBegin = "赛事/活动详情页面";
+    static constexpr const char* kAnalyticsPageEnd = "赛事/活动页面";
+    static constexpr const char* kEditImage = "icon_editGame";
+    static constexpr const char* kShareImage = "icon－share";
+    static constexpr const char* kMemberReuseIdentifier = "DressRoomMember";
+    static constexpr const char* kAddPlayerImage = "icon_add_player";
+    static constexpr const char* kArrowImage = "arrow-left7";
+    static constexpr const char* kShareTitle = "分享给好友";
+    static constexpr double kCheckInRadius = 100;  // metres, inclusive
+    static constexpr double kSignUpBarHeight = 50;
+    static constexpr double kStripHeight = 25;
+    static constexpr int kSignUpSections = 7;
+    static constexpr int kSignUpTab = 0;
+
+    // Entry:
     // The match; only its id is needed, the hub reloads it.
     std::shared_ptr<ModelMatch> match;
     // 1 a coming or current match (with the sign-up bar), 0 a started or past one.
@@ -19,5 +83,143 @@ public:
     std::int32_t KivoraDressRoomJumpFromType = 0;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void backClick() override;
+
+    // The load (also the pull-down's action).
+    void receiveMatchDetail();
+    // The title by match type, when the match has none of its own.
+    void setUpDressRoomTitle();
+    static std::string titleForType(std::int64_t matchType);
+    void SwipeGestureRecognizer(ui::SwipeGestureRecognizer& recognizer);
+    void creatShareBtn();
+    // The report page's web view, made on first use.
+    ui::WebView& reportWebViewMadeOnDemand();
+
+    // The check-in test of one position (called after each load with the holder's last fix).
+    void locationUpdate(const kit::Location& fix) override;
+    // True when a member at `fix` is near enough to `pitch` to be checked in; never from the holder's
+    // placeholder nor to a pitch without a position.
+    static bool isAtPitch(const kit::Location& fix, const ModelPitch* pitch);
+
+    // KivoraEventDetailViewProtocol.
+    void jumpToMap() override;
+    void recordScoreClicked() override;
+    void signUpInfoTabClicked() override;
+    void scoreInfoTabClicked() override;
+    void formationInfoTabClicked() override;
+    void matchReportTabClicked() override;
+    void editGamePlyersBox() override;
+    void sendMessage() override;
+
+    // Captain actions and sharing (filled by later work).
+    void gameEditBtnClicked();
+    void shareMatchButtonClicked();
+    // The own sign-up bar and the member-limit tag.
+    void setUpBottomSignUpBtn();
+    void setUpMemberLimitView();
+    // The strips' add and arrow buttons.
+    void addOtherMembers();
+
+    // KivoraPlayerListCellDelegate: the rows' late, check-in and undo calls.
+    void chiDaoClickWithMatchMember(const Member& member) override;
+    void qianDaoClickWithMatchMember(const Member& member) override;
+    void qianChuClickWithMatchMember(const Member& member) override;
+
+    // The table (sign-up tab; the other tabs have only their header until they are filled).
+    int numberOfSections(ui::TableView& tableView) override;
+    int numberOfRows(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForHeader(ui::TableView& tableView, int section) override;
+    std::optional<double> heightForFooter(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::View> viewForHeader(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::View> viewForFooter(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::View> headerViewForSection(int section);
+    // The notes block's height for the match's notes.
+    float getMatchDescriptionHeight() const;
+
+    // State, read by the tests and by the later tabs.
+    const std::shared_ptr<WrapperMatch>& wrapperMatch() const { return wrapperMatch_; }
+    bool isFortyFiveMinsBeforeMatch() const { return isFortyFiveMinsBeforeMatch_; }
+    std::int64_t upperLimitNumber() const { return upperLimitNumber_; }
+    std::int64_t cancelAfterSignUpCount() const { return cancelAfterSignUpCount_; }
+    const Member& me() const { return me_; }
+    const Members& signedList() const { return signedList_; }
+    const Members& pendingList() const { return pendingList_; }
+    const Members& leavedList() const { return leavedList_; }
+    const Members& otherList() const { return otherList_; }
+    const Members& unshowedList() const { return unshowedList_; }
+    const Members& showedList() const { return showedList_; }
+    std::int32_t currentChoosedTab() const { return currentChoosedTab_; }
+    std::int32_t curretnChoosedTabIndex() const { return curretnChoosedTabIndex_; }
+    std::int32_t swipeIndex() const { return SwipeIndex_; }
+    bool isFristTimeLoad() const { return isFristTimeLoad_; }
+    ui::TableView* backTableView() const { return backTableView_.get(); }
+    kit::RefreshHeader* refreshHeader() const { return refreshHeader_.get(); }
+    KivoraEventDetailView* eventHeaderView() const { return eventHeaderView_.get(); }
+    KivoraEventDetailView* eventInfoView() const { return eventInfoView_.get(); }
+    KivoraEventDetailView* eventDescriptionView() const { return eventDescriptionView_.get(); }
+    ui::WebView* reportWebView() const { return reportWebView_.get(); }
+    ui::Button* shareBtn() const { return shareBtn_.get(); }
+
+    // The load's reply: a match record rebuilds the state; anything else is a failed load.
+    void handleMatchReply(const std::string& text);
+
+private:
+    std::shared_ptr<DressesViewController> self();
+    double tableHeight() const;
+    void loadFailed();
+    void sortMembers();
+    void setRightButtons();
+    bool isCaptainOrAdmin() const;
+    bool isActivity() const;
+    const Members* listOfSection(int section) const;
+    std::shared_ptr<ui::View> listStrip(int section);
+    void addStripButton(ui::View& box, bool arrow);
+
+    // The last reply, and the lists built from it.
+    std::shared_ptr<WrapperMatch> wrapperMatch_;
+    bool isFortyFiveMinsBeforeMatch_ = false;
+    std::int64_t upperLimitNumber_ = 0;
+    std::int64_t cancelAfterSignUpCount_ = 0;
+    Member me_;
+    Members signedList_, pendingList_, leavedList_, otherList_, unshowedList_, showedList_;
+
+    // Tabs and swipes.
+    std::int32_t currentChoosedTab_ = 0;
+    std::int32_t curretnChoosedTabIndex_ = 0;
+    std::int32_t SwipeIndex_ = 0;
+    bool isFristTimeLoad_ = false;
+
+    // Views.
+    std::shared_ptr<ui::TableView> backTableView_;
+    std::shared_ptr<kit::RefreshHeader> refreshHeader_;
+    std::shared_ptr<KivoraEventDetailView> eventHeaderView_, eventInfoView_, eventDescriptionView_;
+    std::shared_ptr<ui::View> bottomBtnBackView_;
+    std::shared_ptr<ui::Button> signUpBtn_, leaveBtn_, pendingBtn_;
+    std::shared_ptr<ui::ImageView> signUpStateImageView_;
+    std::shared_ptr<ui::Label> signUpStateDescLabel_;
+    std::shared_ptr<ui::View> memberLimitTagView_;
+    std::shared_ptr<KivoraLeaveReasonView> leaveReasonView_;
+    // The other-members pop-up while shown.
+    std::shared_ptr<ui::View> otherMemberPopView_;
+    std::shared_ptr<KivoraFormationView> matchFormationView_, myFormationView_;
+    std::shared_ptr<ui::WebView> reportWebView_;
+    std::shared_ptr<ui::Button> shareBtn_;
+    std::shared_ptr<ui::SwipeGestureRecognizer> leftSwipeGestureRecognizer_, rightSwipeGestureRecognizer_;
+
+    // Requests.
+    std::shared_ptr<KivoraProgressHud> progressHud_;
+    std::shared_ptr<KivoraRequestController> requestController_;
+    std::string serverResult_;
+
+    // The score tab's events: all, goals, assists, saves, yellow cards, red cards, own goals.
+    std::vector<std::shared_ptr<DressesPlayerScoreModel>> ScoreArr_, scoreCardMarr_, assistCardMarr_, saveCardMarr_, yellowCardMarr_,
+        readCardMarr_, ownCardMarr_;
+
+    // The group notice panel keeps its groups, members and quota itself; the hub holds it while shown.
+    std::shared_ptr<KivoraRequestController> requestVC_;
+    std::shared_ptr<KivoraGroupNoticePanel> groupNoticePanel_;
 };

@@ -51,9 +51,17 @@ void CLocationUtil::init() {
     }
     locationManager_->setDelegate(weak_from_this());
     locationManager_->setDesiredAccuracy(kit::LocationManager::kAccuracyNearestTenMeters);
+    // A cached fix is taken only as a new one would be: a day-old position must not pass for the
+    // device's current one (the hub checks members in from it).
     std::optional<kit::Location> known = locationManager_->location();
-    setMyCurrentLoc(known ? *known : kit::Location::at(0, 0));
+    setMyCurrentLoc(known && isAcceptable(*known) ? *known : kit::Location::at(0, 0));
     locationManager_->startUpdatingLocation();
+}
+
+bool CLocationUtil::isAcceptable(const kit::Location& fix) {
+    if (fix.horizontalAccuracy < 0) return false;
+    const double age = std::chrono::duration<double>(base::now() - fix.timestamp).count();
+    return std::fabs(age) <= kMaxFixAgeSeconds;
 }
 
 void CLocationUtil::start() { locationManager_->startUpdatingLocation(); }
@@ -61,9 +69,7 @@ void CLocationUtil::stop() { locationManager_->stopUpdatingLocation(); }
 
 void CLocationUtil::locationManagerDidUpdate(kit::LocationManager&, const kit::Location& fix,
                                              const std::optional<kit::Location>&) {
-    if (fix.horizontalAccuracy < 0) return;
-    double age = std::chrono::duration<double>(base::now() - fix.timestamp).count();
-    if (std::fabs(age) > kMaxFixAgeSeconds) return;
+    if (!isAcceptable(fix)) return;
     setMyCurrentLoc(fix);
     if (auto d = delegate()) d->locationUpdate(fix);
 }

@@ -34,6 +34,8 @@ public:
     // from now (either way), is dropped; others become myCurrentLoc and reach the delegate.
     void locationManagerDidUpdate(kit::LocationManager& manager, const kit::Location& fix,
                                   const std::optional<kit::Location>& previous) override;
+    // The rule above, also applied to the manager's cached fix at creation.
+    static bool isAcceptable(const kit::Location& fix);
     void locationManagerDidFail(kit::LocationManager& manager, kit::LocationError error) override;
 
     // "%.0fm  " below 1 km, "%.1fkm  " below 100 km, else "%.0fkm  " (two blanks at the end).

@@ -61,6 +61,26 @@ TEST_F(CLocationUtilTest, StartsAtTheKnownFixOrAtZeroAndKeepsUpdating) {
     EXPECT_EQ(uitest::visibleAlert(), nullptr);
 }
 
+TEST_F(CLocationUtilTest, TakesTheCachedFixAtCreationOnlyWhenANewOneWouldPass) {
+    const struct {
+        const char* name;
+        kit::Location cached;
+        bool taken;
+    } cases[] = {
+        {"an hour old", fixAt(31.23, 121.47, now_ - seconds(3600)), true},
+        {"over an hour old", fixAt(31.23, 121.47, now_ - seconds(3601)), false},
+        {"a day old", fixAt(31.23, 121.47, now_ - hours(24)), false},
+        {"invalid", fixAt(31.23, 121.47, now_, -1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::DeviceData::setLocationFix(c.cached);
+        auto holder = CLocationUtil::create();
+        const kit::Coordinate expected = c.taken ? kit::Coordinate{31.23, 121.47} : kit::Coordinate{0, 0};
+        EXPECT_EQ(holder->myCurrentLoc()->coordinate, expected);
+    }
+}
+
 TEST_F(CLocationUtilTest, AcceptsValidFixesOfTheLastHourEitherWay) {
     auto holder = CLocationUtil::create();
     auto delegate = std::make_shared<RecordingDelegate>();

@@ -24,15 +24,6 @@ constexpr double kRowHeight = 40;
 
 std::string teamName(const std::shared_ptr<ModelTeam>& team) { return team ? team->teamName : std::string(); }
 
-std::shared_ptr<ui::ImageView> teamLogo(const ui::Rect& frame, const std::shared_ptr<ModelTeam>& team) {
-    auto logo = ui::make<ui::ImageView>(frame);
-    logo->layer().setCornerRadius(3);
-    logo->setClipsToBounds(true);
-    setImageWithURLString(*logo, team ? std::optional(team->teamImage) : std::nullopt,
-                          ui::Image::named(KivoraEventDetailView::kTeamPlaceholder));
-    return logo;
-}
-
 // One line of a card's box: an icon 12 points in, the text at 39, and a rule along the bottom
 // unless it is the box's last line.
 std::shared_ptr<ui::View> infoRow(double y, double width, const char* icon, double iconWidth, const std::string& text,
@@ -71,6 +62,18 @@ std::string pitchName(const ModelMatch& m) {
 
 }  // namespace
 
+std::shared_ptr<ui::ImageView> KivoraEventDetailView::teamLogo(const ui::Rect& frame,
+                                                               const std::shared_ptr<ModelTeam>& team) {
+    auto logo = ui::make<ui::ImageView>(frame);
+    logo->layer().setCornerRadius(3);
+    logo->setClipsToBounds(true);
+    setImageWithURLString(*logo, team ? std::optional(team->teamImage) : std::nullopt,
+                          ui::Image::named(KivoraEventDetailView::kTeamPlaceholder));
+    return logo;
+}
+
+bool KivoraEventDetailView::isActivity(const ModelMatch& match) { return match.matchType == kActivityType; }
+
 std::string KivoraEventDetailView::getTime(base::Date date) {
     static const base::DateFormatter f("MM-dd ccc HH:mm", "GMT+0:00");
     return f.format(date);
@@ -78,6 +81,16 @@ std::string KivoraEventDetailView::getTime(base::Date date) {
 
 std::string KivoraEventDetailView::getsubTime(base::Date date) {
     static const base::DateFormatter f("MM-dd HH:mm", "GMT+0:00");
+    return f.format(date);
+}
+
+std::string KivoraEventDetailView::getNormalTime(base::Date date) {
+    static const base::DateFormatter f("MM-dd ccc HH:mm");
+    return f.format(date);
+}
+
+std::string KivoraEventDetailView::getSubNormalTime(base::Date date) {
+    static const base::DateFormatter f("MM-dd  HH:mm");
     return f.format(date);
 }
 

@@ -16,7 +16,7 @@ KivoraMatchReportWebViewController::initWriteMatchReportViewControllerWithMatchI
     return ui::make<KivoraMatchReportWebViewController>(matchId);
 }
 
-std::string KivoraMatchReportWebViewController::pageUrl() const {
+std::string KivoraMatchReportWebViewController::pageUrl(std::int64_t matchId) {
     const auto user = CurrentUser::get();
     return LinkBuilder::signedPage("web/match/comments", "matchId=" + std::to_string(matchId), user.get());
 }
@@ -28,7 +28,7 @@ void KivoraMatchReportWebViewController::viewDidLoad() {
     progressHud = ui::make<KivoraProgressHud>();
     webView = replaceWebView(*this, nullptr, std::static_pointer_cast<KivoraMatchReportWebViewController>(shared_from_this()));
     webView->setBackgroundColor(kBackgroundColor);
-    webView->loadRequest(http::Request(http::Method::Get, pageUrl()));
+    webView->loadRequest(http::Request(http::Method::Get, pageUrl(matchId)));
 }
 
 void KivoraMatchReportWebViewController::viewWillAppear(bool animated) {

@@ -22,8 +22,8 @@ public:
     std::shared_ptr<ui::WebView> webView;
     std::shared_ptr<KivoraProgressHud> progressHud;
 
-    // The page's address for the current user.
-    std::string pageUrl() const;
+    // The page's address of match `matchId` for the current user (the hub's report tab loads it too).
+    static std::string pageUrl(std::int64_t matchId);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

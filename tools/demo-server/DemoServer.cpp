@@ -162,6 +162,8 @@ const std::vector<Route>& routes() {
         add("GET", "apis/matches/(\\d+)", [](Call& c) { return c.store.match(c.group(1), c.viewer); });
         add("GET", "apis/championship/getMatches",
             [](Call& c) { return c.store.championshipMatches(c.number("championshipId")); });
+        add("GET", "apis/championship/upDataMatchState",
+            [](Call& c) { return c.store.checkIn(c.number("matchId"), c.viewer); });
         // The game form: create, change, delete.
         add("POST", "apis/matches/warmUp", [](Call& c) { return c.store.createMatch(c.viewer, matchForm(c)); });
         add("PUT", "apis/matches/(\\d+)",

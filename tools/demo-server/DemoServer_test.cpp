@@ -349,6 +349,22 @@ TEST_F(DemoServerTest, SigningUpChangesWhatTheMatchReplySays) {
     EXPECT_TRUE(reasonShown);
 }
 
+TEST_F(DemoServerTest, MembersWithoutAnAnswerAreTheOthersAndTheHubChecksInTheViewer) {
+    json data = match(501, captain)["data"];
+    std::vector<int> listed, others;
+    for (const auto& m : data["memberList"]) listed.push_back(m["usersId"]);
+    for (const auto& m : data["otherTeamMembers"]) others.push_back(m["usersId"]);
+    EXPECT_EQ(listed, (std::vector<int>{1001, 1002, 1003}));
+    EXPECT_EQ(others, (std::vector<int>{1004}));
+    EXPECT_EQ(data["signUpCount"], 2);
+    EXPECT_EQ(data["playerList"].size(), 2u);
+
+    EXPECT_EQ(call("GET", "apis/championship/upDataMatchState", captain + "&matchId=501&userId=1001").body["status"], 1);
+    EXPECT_EQ(call("GET", "apis/championship/upDataMatchState", guest + "&matchId=501").body["status"], -1);
+    for (const auto& m : match(501, captain)["data"]["memberList"])
+        EXPECT_EQ(m["hasAttend"], m["usersId"] == 1001 ? 1 : 0) << m["usersId"];
+}
+
 TEST_F(DemoServerTest, OnlyTheMemberOrTheTeamsManagersChangeAMembersState) {
     const struct {
         const char* method;

@@ -576,6 +576,7 @@ FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t vie
     json out = match;
     out.erase("attendance");
     out.erase("leaveReasons");
+    out.erase("checkedIn");
     int counts[5] = {0, 0, 0, 0, 0};
     for (const auto& state : match["attendance"])
         if (state.is_number_integer() && state.get<int>() >= 0 && state.get<int>() < 5) ++counts[state.get<int>()];
@@ -620,17 +621,22 @@ FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t vie
             if (!u) continue;
             json m = publicUser(*u);
             m["matchState"] = stateOf(match, userId);
-            m["hasAttend"] = m["matchState"] == 0 && id(match, "matchRunState") >= 2 ? 1 : 0;
+            const bool checkedIn = match.value("checkedIn", json::object()).contains(std::to_string(userId));
+            m["hasAttend"] = checkedIn || (m["matchState"] == 0 && id(match, "matchRunState") >= 2) ? 1 : 0;
             m["attendState"] = m["hasAttend"];
             const auto reasons = match.value("leaveReasons", json::object());
             if (reasons.contains(std::to_string(userId))) m["leaveReason"] = reasons[std::to_string(userId)];
             members.push_back(std::move(m));
         }
     }
-    out["memberList"] = members;
+    // Members without an answer are the team's others, outside the match's own list.
+    out["memberList"] = json::array();
+    out["otherTeamMembers"] = json::array();
     out["playerList"] = json::array();
-    for (const auto& m : members)
+    for (const auto& m : members) {
+        out[m["matchState"] == 404 ? "otherTeamMembers" : "memberList"].push_back(m);
         if (m["matchState"] == 0) out["playerList"].push_back(m);
+    }
     return out;
 }
 
@@ -662,6 +668,16 @@ FixtureStore::json FixtureStore::championshipMatches(std::int64_t championshipId
     }
     const auto n = static_cast<std::int64_t>(datas.size());
     return ok({{"datas", std::move(datas)}, {"count", n}, {"start", 0}, {"total", n}});
+}
+
+FixtureStore::json FixtureStore::checkIn(std::int64_t matchId, std::int64_t viewer) {
+    std::lock_guard lock(mutex_);
+    json* m = const_cast<json*>(find(matches_, "matchId", matchId));
+    if (!m) return refused("比赛不存在");
+    if (!viewer) return refused("请先登录");
+    if (!belongsToTeam(viewer, id(*m, "teamA"))) return refused("该用户不是球队成员");
+    (*m)["checkedIn"][std::to_string(viewer)] = 1;
+    return ok();
 }
 
 FixtureStore::json FixtureStore::setAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor,

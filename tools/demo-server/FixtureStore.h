@@ -103,6 +103,8 @@ public:
     json match(std::int64_t matchId, std::int64_t viewer) const;
     // A championship's matches with their teams and pitches nested; an unknown id has none.
     json championshipMatches(std::int64_t championshipId) const;
+    // The hub's automatic check-in of the viewer at the pitch: the member shows as present.
+    json checkIn(std::int64_t matchId, std::int64_t viewer);
     // Sets `member`'s state in the match as `actor` asks: themselves, or a captain or manager of
     // the match's team for a member.
     json setAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor, int state,

@@ -430,7 +430,8 @@ const std::vector<Row>& ScreenTable::rows() {
         row<HistoryMatchViewController>("HistoryMatchViewController", {}),
         // dressroom
         row<DressesViewController>("DressesViewController", {matchById(&DressesViewController::match),
-            value("dressRoomType", &DressesViewController::dressRoomType)}),
+            value("dressRoomType", &DressesViewController::dressRoomType),
+            value("KivoraDressRoomJumpFromType", &DressesViewController::KivoraDressRoomJumpFromType)}),
         // feed
         row<KivoraNewsViewController>("KivoraNewsViewController", {}),
         row<NewFindViewController>("NewFindViewController", {}),

@@ -1,0 +1,211 @@
+// The hub's table: the sign-up tab's sections (header, info block, notes, four member lists
+// under their strips), rows, heights and footers. Header views are made anew whenever the table
+// asks; the hub keeps the newest of each.
+#include "kivora/common/KRLabel.h"
+#include "kivora/common/WidgetSupport.h"
+#include "kivora/dressroom/DressesViewController.h"
+#include "kivora/match/KivoraEventDetailView.h"
+#include "kivora/match/KivoraMatchManager.h"
+#include "kivora/model/ModelMatch.h"
+#include "kivora/model/ModelMatchMember.h"
+#include "kivora/player/KivoraPlayerTableCell.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/Make.h"
+#include "ui/Screen.h"
+#include "ui/TapGestureRecognizer.h"
+
+namespace {
+
+constexpr ui::Color kGreen = ui::Color::rgb(175, 230, 108);
+constexpr ui::Color kLeaveOrange = ui::Color::rgb(245, 166, 23);
+constexpr ui::Color kLightGrey = ui::Color::rgb(199, 199, 199);
+constexpr ui::Color kSkyBlue = ui::Color::rgb(108, 204, 230);
+constexpr ui::Color kAbsenceRed = ui::Color::rgb(225, 70, 89);
+constexpr double kFooterHeight = 15;
+constexpr double kRowHeight = 50;
+constexpr double kLeaveRowHeight = 80;
+constexpr int kFirstList = 3;
+constexpr int kLeaveSection = 4;
+
+// A strip: its text, colour, whether the box itself is the label, and its button for a captain.
+enum class StripButton { None, Add, Arrow };
+struct Strip {
+    const char* format;  // the count goes where "%d" is
+    ui::Color colour;
+    bool boxLabel;
+    StripButton button;
+};
+
+// Sections 3 to 6, before the 45-minute mark and from it on.
+constexpr Strip kStripsBefore[4] = {{" 报名 （%d）", kGreen, false, StripButton::Add},
+                                    {" 请假 （%d）", kLeaveOrange, false, StripButton::Add},
+                                    {"    待定 （%d）", kLightGrey, true, StripButton::None},
+                                    {" 其他 （%d）", kLightGrey, false, StripButton::Arrow}};
+constexpr Strip kStripsFrom[4] = {{" 未到 （%d）", kAbsenceRed, false, StripButton::None},
+                                  {"    请假 （%d）", kLeaveOrange, true, StripButton::None},
+                                  {"    待定 （%d）", kLightGrey, true, StripButton::None},
+                                  {" 出勤 （%d）", kSkyBlue, false, StripButton::Add}};
+
+std::string withCount(const char* format, std::size_t count) {
+    std::string text = format;
+    text.replace(text.find("%d"), 2, std::to_string(count));
+    return text;
+}
+
+}  // namespace
+
+const DressesViewController::Members* DressesViewController::listOfSection(int section) const {
+    switch (section) {
+        case 3: return isFortyFiveMinsBeforeMatch_ ? &unshowedList_ : &signedList_;
+        case 4: return &leavedList_;
+        case 5: return &pendingList_;
+        case 6: return isFortyFiveMinsBeforeMatch_ ? &showedList_ : nullptr;
+        default: return nullptr;
+    }
+}
+
+int DressesViewController::numberOfSections(ui::TableView&) {
+    // The other tabs show their header until their contents are built.
+    return currentChoosedTab_ == kSignUpTab ? kSignUpSections : 1;
+}
+
+int DressesViewController::numberOfRows(ui::TableView&, int section) {
+    if (currentChoosedTab_ != kSignUpTab) return 0;
+    const Members* list = listOfSection(section);
+    return list ? static_cast<int>(list->size()) : 0;
+}
+
+std::shared_ptr<ui::TableViewCell> DressesViewController::cellForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    const Members* list = listOfSection(indexPath.section);
+    if (!list || indexPath.row < 0 || indexPath.row >= static_cast<int>(list->size()))
+        return ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, kMemberReuseIdentifier);
+    const Member& member = (*list)[indexPath.row];
+    const auto now = KivoraMatchManager::now();
+    const auto style = ui::TableViewCellStyle::Default;
+    std::shared_ptr<KivoraPlayerTableCell> cell;
+    // Every row is a new cell: the rows are few and their controls depend on the member.
+    if (indexPath.section == kLeaveSection) {
+        cell = KivoraPlayerTableCell::initDressRoomLeaveMemberCellWithStyle(
+            style, kMemberReuseIdentifier, member, match->deadline, match->matchTime, match->isTeamACaptainOrAdmin, now);
+    } else {
+        const bool queued =
+            indexPath.section == kFirstList && upperLimitNumber_ > 0 && indexPath.row >= upperLimitNumber_;
+        cell = KivoraPlayerTableCell::initDressRoomMemberCellWithStyle(style, kMemberReuseIdentifier, member,
+                                                                       match->matchTime, match->hasSignUp,
+                                                                       match->isTeamACaptainOrAdmin, queued, now);
+    }
+    if (auto* check = cell->qiandaobutten()) check->setTag(indexPath.row);
+    cell->setDelegate(std::weak_ptr<KivoraPlayerListCellDelegate>(self()));
+    return cell;
+}
+
+std::optional<double> DressesViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    return indexPath.section == kLeaveSection ? kLeaveRowHeight : kRowHeight;
+}
+
+std::optional<double> DressesViewController::heightForHeader(ui::TableView&, int section) {
+    if (section == 0) return isActivity() ? KivoraEventDetailView::kActivityHeaderHeight : KivoraEventDetailView::kHeaderHeight;
+    if (currentChoosedTab_ != kSignUpTab) return 0.0;
+    if (section == 1) return isActivity() ? KivoraEventDetailView::kActivityInfoHeight : KivoraEventDetailView::kInfoHeight;
+    if (section == 2) return isActivity() ? 0.0 : static_cast<double>(getMatchDescriptionHeight());
+    return kStripHeight;
+}
+
+std::optional<double> DressesViewController::heightForFooter(ui::TableView&, int section) {
+    return currentChoosedTab_ == kSignUpTab && section == 1 ? 0.0 : kFooterHeight;
+}
+
+std::shared_ptr<ui::View> DressesViewController::viewForHeader(ui::TableView&, int section) {
+    return headerViewForSection(section);
+}
+
+std::shared_ptr<ui::View> DressesViewController::viewForFooter(ui::TableView& table, int section) {
+    const double h = heightForFooter(table, section).value_or(0);
+    auto footer = ui::make<ui::View>(ui::Rect{0, 0, widget::screenWidth(), h});
+    footer->setBackgroundColor(widget::colors::kBackground);
+    return footer;
+}
+
+float DressesViewController::getMatchDescriptionHeight() const {
+    return KivoraEventDetailView::descriptionHeight(match->matchDescription);
+}
+
+std::shared_ptr<ui::View> DressesViewController::headerViewForSection(int section) {
+    const double W = widget::screenWidth();
+    const auto owner = std::weak_ptr<KivoraEventDetailViewProtocol>(self());
+    if (section == 0) {
+        const double h = isActivity() ? KivoraEventDetailView::kActivityHeaderHeight : KivoraEventDetailView::kHeaderHeight;
+        eventHeaderView_ = KivoraEventDetailView::initDressRoomHeaderViewWithFrame({0, 0, W, h}, match,
+                                                                                   curretnChoosedTabIndex_,
+                                                                                   KivoraMatchManager::now());
+        if (!isActivity()) eventHeaderView_->setEventDetailViewDelegate(owner);
+        return eventHeaderView_;
+    }
+    if (currentChoosedTab_ != kSignUpTab) return nullptr;
+    if (section == 1) {
+        const double h = isActivity() ? KivoraEventDetailView::kActivityInfoHeight : KivoraEventDetailView::kInfoHeight;
+        eventInfoView_ = KivoraEventDetailView::initDressRoomInfoViewWithFrame({0, 0, W, h}, match);
+        eventInfoView_->setEventDetailViewDelegate(owner);
+        if (dressRoomType == 0 || dressRoomType == 1) {
+            const auto& first = isFortyFiveMinsBeforeMatch_ ? unshowedList_ : signedList_;
+            const auto& third = isFortyFiveMinsBeforeMatch_ ? showedList_ : pendingList_;
+            eventInfoView_->updateSignUpInfoWithSignUpNumber(
+                static_cast<std::int64_t>(first.size()), static_cast<std::int64_t>(leavedList_.size()),
+                static_cast<std::int64_t>(third.size()), cancelAfterSignUpCount_, KivoraMatchManager::now());
+        }
+        return eventInfoView_;
+    }
+    if (section == 2) {
+        eventDescriptionView_ = KivoraEventDetailView::initDressRoomEventDescripTionViewWithFrame({0, 0, W, 0}, match);
+        return eventDescriptionView_;
+    }
+    if (section >= kFirstList && section < kSignUpSections) return listStrip(section);
+    return nullptr;
+}
+
+std::shared_ptr<ui::View> DressesViewController::listStrip(int section) {
+    const double W = widget::screenWidth();
+    const Strip& strip = (isFortyFiveMinsBeforeMatch_ ? kStripsFrom : kStripsBefore)[section - kFirstList];
+    const Members& counted = section == 6 && !isFortyFiveMinsBeforeMatch_ ? otherList_ : *listOfSection(section);
+    const std::string text = withCount(strip.format, counted.size());
+
+    auto view = ui::make<ui::View>(ui::Rect{0, 0, W, kStripHeight});
+    view->setBackgroundColor(widget::colors::kBackground);
+    std::shared_ptr<ui::View> box;
+    if (strip.boxLabel) {
+        auto label = ui::make<ui::Label>(ui::Rect{15, 0, W - 30, kStripHeight});
+        label->setFont(widget::helveticaNeue(13));
+        label->setText(text);
+        label->setTextColor(strip.colour);
+        label->setTextAlignment(ui::TextAlignment::Left);
+        box = label;
+    } else {
+        box = ui::make<ui::View>(ui::Rect{15, 0, W - 30, kStripHeight});
+        box->addSubview(setLabelWithFrame({0, 0, 100, kStripHeight}, widget::helveticaNeue(13), text, strip.colour,
+                                          ui::TextAlignment::Left));
+        if (section == kFirstList && !isFortyFiveMinsBeforeMatch_ && !isActivity())
+            box->addSubview(setLabelWithFrame({100, 0, 80, kStripHeight}, widget::helveticaNeue(13),
+                                              "限额" + std::to_string(match->upperLimitOfMember) + "人", kLightGrey,
+                                              ui::TextAlignment::Left));
+    }
+    box->setBackgroundColor(widget::colors::kRow);
+    if (strip.button != StripButton::None && isCaptainOrAdmin()) addStripButton(*box, strip.button == StripButton::Arrow);
+    view->addSubview(box);
+    return view;
+}
+
+void DressesViewController::addStripButton(ui::View& box, bool arrow) {
+    auto button = ui::make<ui::View>(ui::Rect{widget::screenWidth() - 60, 0, 40, kStripHeight});
+    auto tap = ui::make<ui::TapGestureRecognizer>();
+    tap->addTarget(std::weak_ptr(self()), &DressesViewController::addOtherMembers);
+    button->addGestureRecognizer(tap);
+    auto image = ui::make<ui::ImageView>(arrow ? ui::Rect{2, 5, 8, 14} : ui::Rect{0, 5, 14, 14});
+    image->setImage(ui::Image::named(arrow ? kArrowImage : kAddPlayerImage));
+    // The back arrow turned by half a turn points right.
+    if (arrow) image->setTransform(ui::AffineTransform::rotation(3.141592653589793));
+    button->addSubview(image);
+    box.addSubview(button);
+}
