@@ -9,9 +9,12 @@
 #include "DemoServer.h"
 #include "Finger.h"
 #include "Pacer.h"
+#include "ReplyMangler.h"
 #include "ScreenTable.h"
 #include "Screenshot.h"
+#include "ScreenWatch.h"
 #include "SignIn.h"
+#include "StoredState.h"
 #include "Watchdog.h"
 #include "base/DeviceSettings.h"
 #include "base/Dispatch.h"
@@ -67,7 +70,7 @@ int Simulator::run() {
         std::stringstream text;
         text << in.rdbuf();
         std::string error;
-        if (!parseScript(text.str(), steps_, error)) {
+        if (!parseScript(text.str(), steps_, error, &mangleChecks_)) {
             std::cerr << "kivora-sim: " << options_.script << ": " << error << "\n";
             return kBadInput;
         }
@@ -104,9 +107,11 @@ int Simulator::run() {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         const Step& step = steps_[i];
         if (!isSetupStep(step) && !booted) {
+            if (mangledSoFar() == 0) storedBefore_ = storedState();
             boot();
             booted = true;
         }
+        if (booted && mangler_ && mangledSoFar() == 0) storedBefore_ = storedState();
         if (pastDeadline()) {
             out_ << "step " << i + 1 << " (line " << step.line << "): " << step.source << "\n    FAILED: the run's time limit of "
                  << options_.timeLimit << " s is over\n";
@@ -125,8 +130,16 @@ int Simulator::run() {
         }
         out_ << "    ok\n" << std::flush;
     }
-    if (!booted && result == kPassed) boot();
+    if (!booted && result == kPassed) {
+        storedBefore_ = storedState();
+        boot();
+    }
     shutDown();
+    if (mangler_) {
+        out_ << "mangled " << mangler_->count() << " replies (" << mangler_->spec() << ")\n";
+        for (const auto& why : silentFailures_) out_ << "silent failure: " << why << "\n";
+        if (!silentFailures_.empty() && (result == kPassed || result == kStepFailed)) result = kSilentFailure;
+    }
     reportLayout();
     if (!written_.empty()) {
         out_ << "screenshots:\n";
@@ -194,12 +207,25 @@ bool Simulator::startServer() {
         server_ = std::make_unique<DemoServer>(options_.fixtures.empty()
                                                    ? std::string(KIVORA_SOURCE_DIR "/tools/demo-server/fixtures")
                                                    : options_.fixtures);
+        if (!options_.mangle.empty()) {
+            std::string error;
+            mangler_ = ReplyMangler::parse(options_.mangle, options_.seed, error);
+            if (!mangler_) {
+                std::cerr << "kivora-sim: " << error << "\n";
+                return false;
+            }
+            server_->setReplyFilter([m = mangler_.get()](const RecordedRequest& r, OutgoingReply& o) { m->apply(r, o); });
+            watch_ = std::make_unique<ScreenWatch>(mangleChecks_);
+        }
         if (!server_->start()) {
             std::cerr << "kivora-sim: demo server: " << server_->error() << "\n";
             return false;
         }
         base = server_->baseUrl();
         out_ << "demo server: " << base << "\n";
+        if (mangler_)
+            out_ << "mangling (" << mangler_->spec() << ", seed " << options_.seed << ") the replies to requests with a session"
+                 << (mangler_->pattern().empty() ? "" : " whose path matches " + mangler_->pattern()) << "\n";
         for (const auto& problem : server_->fixtureProblems()) out_ << "    fixtures: " << problem << "\n";
     } else {
         out_ << "server: " << base << " (its requests are not shown)\n";
@@ -212,6 +238,7 @@ bool Simulator::startServer() {
     setenv("KIVORA_NEWS_SITE", (origin + "/kivoranews/").c_str(), 1);
     pacer_ = std::make_unique<Pacer>(server_.get());
     pacer_->setDeadline(deadline_);
+    if (watch_) pacer_->setOnTick([this] { watch_->look(Finger::textsOnScreen()); });
     return true;
 }
 
@@ -237,6 +264,8 @@ void Simulator::shutDown() {
     }
     base::dispatch::waitForGlobalIdle();
     if (server_) server_->stop();
+    if (!options_.storedState.empty() && !writeStoredStates(options_.storedState, storedBefore_, storedState()))
+        std::cerr << "kivora-sim: cannot write " << options_.storedState << "\n";
     if (ownHome_) {
         std::error_code ec;
         fs::remove_all(home_, ec);
@@ -270,6 +299,8 @@ std::string Simulator::perform(const Step& step) {
     if (why.empty() && !pacer_->pass(kAfterStep)) why = unsettled();
     return why;
 }
+
+unsigned long Simulator::mangledSoFar() const { return mangler_ ? mangler_->count() : 0; }
 
 bool Simulator::pastDeadline() const { return std::chrono::steady_clock::now() > deadline_; }
 
@@ -343,6 +374,11 @@ std::string Simulator::shot(const std::string& name) {
     if (!out || png.empty()) return "cannot write " + file.string();
     out_ << "    wrote " << file.string() << "\n";
     written_.push_back(file.string());
+    if (watch_)
+        if (std::string why = watch_->atShot(name, Finger::textsOnScreen(), mangledSoFar()); !why.empty()) {
+            out_ << "    SILENT FAILURE: " << why << "\n";
+            silentFailures_.push_back(std::move(why));
+        }
     layout_.emplace_back(name, uitest::LayoutCheck::checkScreen());
     return {};
 }
