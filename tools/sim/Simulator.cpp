@@ -107,11 +107,10 @@ int Simulator::run() {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         const Step& step = steps_[i];
         if (!isSetupStep(step) && !booted) {
-            if (mangledSoFar() == 0) storedBefore_ = storedState();
+            keepStoredBefore();
             boot();
             booted = true;
         }
-        if (booted && mangler_ && mangledSoFar() == 0) storedBefore_ = storedState();
         if (pastDeadline()) {
             out_ << "step " << i + 1 << " (line " << step.line << "): " << step.source << "\n    FAILED: the run's time limit of "
                  << options_.timeLimit << " s is over\n";
@@ -131,7 +130,7 @@ int Simulator::run() {
         out_ << "    ok\n" << std::flush;
     }
     if (!booted && result == kPassed) {
-        storedBefore_ = storedState();
+        keepStoredBefore();
         boot();
     }
     shutDown();
@@ -214,7 +213,12 @@ bool Simulator::startServer() {
                 std::cerr << "kivora-sim: " << error << "\n";
                 return false;
             }
-            server_->setReplyFilter([m = mangler_.get()](const RecordedRequest& r, OutgoingReply& o) { m->apply(r, o); });
+            server_->setReplyFilter([this](const RecordedRequest& r, OutgoingReply& o) {
+                if (!mangler_->touches(r)) return;
+                // What the app stored up to here is what no mangled reply had a hand in.
+                keepStoredBefore(true);
+                mangler_->apply(r, o);
+            });
             watch_ = std::make_unique<ScreenWatch>(mangleChecks_);
         }
         if (!server_->start()) {
@@ -264,6 +268,7 @@ void Simulator::shutDown() {
     }
     base::dispatch::waitForGlobalIdle();
     if (server_) server_->stop();
+    std::lock_guard lock(beforeMutex_);
     if (!options_.storedState.empty() && !writeStoredStates(options_.storedState, storedBefore_, storedState()))
         std::cerr << "kivora-sim: cannot write " << options_.storedState << "\n";
     if (ownHome_) {
@@ -298,6 +303,13 @@ std::string Simulator::perform(const Step& step) {
     }
     if (why.empty() && !pacer_->pass(kAfterStep)) why = unsettled();
     return why;
+}
+
+void Simulator::keepStoredBefore(bool last) {
+    std::lock_guard lock(beforeMutex_);
+    if (beforeTaken_) return;
+    storedBefore_ = storedState();
+    beforeTaken_ = last;
 }
 
 unsigned long Simulator::mangledSoFar() const { return mangler_ ? mangler_->count() : 0; }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ private:
     std::string unsettled() const;
     bool pastDeadline() const;
     unsigned long mangledSoFar() const;
+    // Keeps what is stored now as the state before the run, unless the last one was kept already.
+    void keepStoredBefore(bool last = false);
 
     SimOptions options_;
     std::ostream& out_;
@@ -87,5 +90,8 @@ private:
     std::unique_ptr<ReplyMangler> mangler_;
     std::unique_ptr<ScreenWatch> watch_;
     std::vector<std::string> silentFailures_;
-    nlohmann::json storedBefore_;  // before the first mangled reply
+    // Before the app starts, then, with --mangle, as the first reply is mangled (on a server thread).
+    std::mutex beforeMutex_;
+    nlohmann::json storedBefore_;
+    bool beforeTaken_ = false;
 };

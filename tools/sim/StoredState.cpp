@@ -14,6 +14,15 @@ namespace {
 
 std::string text(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// Objects key by key ("a.b"), so a record inside a record is compared field by field too.
+void flatten(const std::string& key, const json& value, json& into) {
+    if (!value.is_object() || value.empty()) {
+        into[key] = text(value);
+        return;
+    }
+    for (const auto& [k, v] : value.items()) flatten(key + "." + k, v, into);
+}
+
 }  // namespace
 
 json storedState() {
@@ -23,10 +32,7 @@ json storedState() {
         for (const auto& [key, value] : *root->dictionary()) {
             const json v = base::jsonFromValue(value);
             const auto user = key == "user" && v.is_string() ? base::parseJson(v.get<std::string>()) : std::nullopt;
-            if (user && user->is_object())
-                for (const auto& [field, fv] : user->items()) state["user." + field] = text(fv);
-            else
-                state[key] = text(v);
+            flatten(key, user && user->is_object() ? *user : v, state);
         }
     }
     const auto user = ModelUser::shareUser();
