@@ -27,6 +27,27 @@ bool parseLocation(const std::string& text, std::pair<double, double>& out) {
     return true;
 }
 
+// `text` broken after a comma once a line passes `width` bytes, the lines after the first indented.
+std::string wrapped(const std::string& text, std::size_t width, std::size_t indent) {
+    std::string out;
+    std::size_t line = 0;
+    for (std::size_t from = 0; from < text.size();) {
+        const auto comma = text.find(", ", from);
+        const std::string word = text.substr(from, comma == std::string::npos ? std::string::npos : comma + 1 - from);
+        if (line > 0 && line + word.size() > width) {
+            out += "\n" + std::string(indent, ' ');
+            line = 0;
+        } else if (line > 0) {
+            out += ' ';
+            ++line;
+        }
+        out += word;
+        line += word.size();
+        from = comma == std::string::npos ? text.size() : comma + 2;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<base::Date> simStartDate(const std::string& text, const std::string& zone) {
@@ -52,7 +73,7 @@ std::string simUsage() {
            "  --layout-allowed FILE the reviewed layout findings (default: tools/sim/layout-allowed.txt)\n"
            "  --mangle KIND[:PATH-REGEX]\n"
            "                       change each demo-server reply to a request with a session whose path\n"
-           "                       matches, in one way: " + ReplyMangler::kindNames() + "\n"
+           "                       matches, in one way: " + wrapped(ReplyMangler::kindNames(), 44, 23) + "\n"
            "  --seed N             the seed of the random kinds of --mangle (default: 1)\n"
            "  --stored-state FILE  write the stored user and settings as they were before the first\n"
            "                       mangled reply (or the start) and at the end, as JSON\n";
