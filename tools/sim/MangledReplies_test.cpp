@@ -1,7 +1,7 @@
 // Plays a handful of scripts with every kind of mangled reply after the sign-in: each run ends by
 // itself within its bound (the app's own time-outs end what never comes), no shot after a mangled
 // reply shows an empty state without a failure message (the simulator judges that from the
-// script's "mangled" lines), and what the app stored is, key by key, either what it held before the
+// script's rows in tools/sim/mangle-checks.txt), and what the app stored is, key by key, either what it held before the
 // first mangled reply or what a run on good replies stores.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Script.h"
+#include "MangleChecks.h"
 #include "Simulator.h"
 
 namespace {
@@ -103,13 +103,9 @@ protected:
 };
 
 MangleChecks checksOf(const std::string& script) {
-    std::ifstream in(scriptsDir + script + ".txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<Step> steps;
     MangleChecks checks;
     std::string error;
-    EXPECT_TRUE(parseScript(text.str(), steps, error, &checks)) << error;
+    EXPECT_TRUE(checks.load(kMangleChecksFile, script, error)) << error;
     return checks;
 }
 

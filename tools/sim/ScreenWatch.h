@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Script.h"
+#include "MangleChecks.h"
 
 class ScreenWatch {
 public:

@@ -134,38 +134,9 @@ std::string check(Step& step) {
     return "unknown step";
 }
 
-// "failure A | B", "empty A", "saves K L" into `checks`; why not, or empty.
-std::string readMangleLine(const std::string& rest, MangleChecks& checks) {
-    const auto space = rest.find_first_of(" \t");
-    const std::string which = rest.substr(0, space);
-    const std::string list = space == std::string::npos ? std::string() : trim(rest.substr(space));
-    std::vector<std::string> items;
-    if (which == "saves") {
-        std::istringstream words(list);
-        for (std::string w; words >> w;) items.push_back(w);
-    } else {
-        for (std::size_t from = 0; from <= list.size();) {
-            const auto bar = list.find(" | ", from);
-            items.push_back(trim(list.substr(from, bar == std::string::npos ? std::string::npos : bar - from)));
-            if (bar == std::string::npos) break;
-            from = bar + 3;
-        }
-    }
-    if (items.empty() || std::any_of(items.begin(), items.end(), [](const std::string& t) { return t.empty(); }))
-        return "mangled " + which + " wants its texts, separated by \" | \"";
-    std::vector<std::string>* into = which == "failure" ? &checks.failure
-                                     : which == "empty" ? &checks.empty
-                                     : which == "saves" ? &checks.saves
-                                                        : nullptr;
-    if (!into) return "mangled is followed by failure, empty or saves";
-    into->insert(into->end(), items.begin(), items.end());
-    return "";
-}
-
 }  // namespace
 
-bool parseScript(const std::string& text, std::vector<Step>& steps, std::string& error, MangleChecks* checks) {
-    MangleChecks unused;
+bool parseScript(const std::string& text, std::vector<Step>& steps, std::string& error) {
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -183,13 +154,6 @@ bool parseScript(const std::string& text, std::vector<Step>& steps, std::string&
         const auto space = line.find_first_of(" \t");
         const std::string verb = line.substr(0, space);
         const std::string rest = space == std::string::npos ? std::string() : trim(line.substr(space));
-        if (verb == "mangled") {
-            if (const std::string why = readMangleLine(rest, checks ? *checks : unused); !why.empty()) {
-                error = "line " + std::to_string(lineNo) + ": " + why;
-                return false;
-            }
-            continue;
-        }
         const Verb* found = nullptr;
         for (const auto& v : verbs)
             if (verb == v.name) found = &v;

@@ -26,12 +26,6 @@
 //   open CLASS [KEY=VALUE ...]
 //                         push the screen CLASS of ScreenTable on the current tab's stack, with
 //                         those entry values (words without spaces)
-//
-// Lines for runs with mangled replies, no steps (a normal run reads past them):
-//   mangled failure TEXT | TEXT ...   texts that tell the user a load failed
-//   mangled empty TEXT | TEXT ...     texts of a screen that has nothing to show
-//   mangled saves KEY ...             stored values the script changes on purpose ("user.KEY"
-//                                     for a field of the stored user, else a setting's key)
 #include <string>
 #include <vector>
 
@@ -46,15 +40,8 @@ struct Step {
     std::string source;             // the line as written, for the console
 };
 
-// What a script says about its runs with mangled replies.
-struct MangleChecks {
-    std::vector<std::string> failure;
-    std::vector<std::string> empty;
-    std::vector<std::string> saves;
-};
-
 // Steps of `text`; false with "line N: reason" in `error` at the first line it cannot use.
-bool parseScript(const std::string& text, std::vector<Step>& steps, std::string& error, MangleChecks* checks = nullptr);
+bool parseScript(const std::string& text, std::vector<Step>& steps, std::string& error);
 
 // "user" steps come first: they act before the app starts.
 bool isSetupStep(const Step& step);

@@ -146,9 +146,6 @@ TEST(Script, RefusesWhatItCannotRunWithTheLine) {
         {"shot ../../etc/x", "line 1: a shot's name is a plain file name"},
         {"shot ..", "line 1: a shot's name is a plain file name"},
         {"tap 凯沃\nuser 13800138001 qiuchang88", "line 2: user comes before the other steps"},
-        {"mangled failure", "line 1: mangled failure wants its texts"},
-        {"mangled empty 暂无 |  | 空", "line 1: mangled empty wants its texts"},
-        {"mangled shown 加载失败", "line 1: mangled is followed by failure, empty or saves"},
     };
     for (const auto& [text, expected] : cases) {
         std::vector<Step> steps;
@@ -156,29 +153,6 @@ TEST(Script, RefusesWhatItCannotRunWithTheLine) {
         EXPECT_FALSE(parseScript(text, steps, error)) << text;
         EXPECT_EQ(error.rfind(expected, 0), 0u) << text << " gave: " << error;
     }
-}
-
-TEST(Script, MangledLinesAreNoStepsAndGatherTheirTexts) {
-    const std::string text =
-        "user 13800138001 qiuchang88\n"
-        "mangled failure 加载失败 | 服务器忙，请稍后再试  # either\n"
-        "tap 开始凯沃\n"
-        "mangled empty 还没有加入球队哦\n"
-        "mangled failure 请求失败 a|b\n"
-        "mangled saves user.userHeight  isCaptain\n";
-    std::vector<Step> steps;
-    std::string error;
-    MangleChecks checks;
-    ASSERT_TRUE(parseScript(text, steps, error, &checks)) << error;
-    ASSERT_EQ(steps.size(), 2u);
-    EXPECT_EQ(steps[1].line, 3);
-    EXPECT_EQ(checks.failure, (std::vector<std::string>{"加载失败", "服务器忙，请稍后再试", "请求失败 a|b"}));
-    EXPECT_EQ(checks.empty, (std::vector<std::string>{"还没有加入球队哦"}));
-    EXPECT_EQ(checks.saves, (std::vector<std::string>{"user.userHeight", "isCaptain"}));
-    // Read past without a place to put them.
-    steps.clear();
-    EXPECT_TRUE(parseScript(text, steps, error)) << error;
-    EXPECT_EQ(steps.size(), 2u);
 }
 
 TEST(Script, AnEmptyOrCommentOnlyScriptHasNoSteps) {

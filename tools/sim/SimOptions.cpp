@@ -10,23 +10,6 @@
 
 namespace {
 
-bool parseNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return *end == '\0' && std::isfinite(out);
-}
-
-bool parseLocation(const std::string& text, std::pair<double, double>& out) {
-    const auto comma = text.find(',');
-    if (comma == std::string::npos) return false;
-    double lat = 0, lon = 0;
-    if (!parseNumber(text.substr(0, comma), lat) || !parseNumber(text.substr(comma + 1), lon)) return false;
-    if (lat < -90 || lat > 90 || lon < -180 || lon > 180) return false;
-    out = {lat, lon};
-    return true;
-}
-
 // `text` broken after a comma once a line passes `width` bytes, the lines after the first indented.
 std::string wrapped(const std::string& text, std::size_t width, std::size_t indent) {
     std::string out;
@@ -46,6 +29,23 @@ std::string wrapped(const std::string& text, std::size_t width, std::size_t inde
         from = comma == std::string::npos ? text.size() : comma + 2;
     }
     return out;
+}
+
+bool parseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return *end == '\0' && std::isfinite(out);
+}
+
+bool parseLocation(const std::string& text, std::pair<double, double>& out) {
+    const auto comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    double lat = 0, lon = 0;
+    if (!parseNumber(text.substr(0, comma), lat) || !parseNumber(text.substr(comma + 1), lon)) return false;
+    if (lat < -90 || lat > 90 || lon < -180 || lon > 180) return false;
+    out = {lat, lon};
+    return true;
 }
 
 }  // namespace

@@ -70,11 +70,18 @@ int Simulator::run() {
         std::stringstream text;
         text << in.rdbuf();
         std::string error;
-        if (!parseScript(text.str(), steps_, error, &mangleChecks_)) {
+        if (!parseScript(text.str(), steps_, error)) {
             std::cerr << "kivora-sim: " << options_.script << ": " << error << "\n";
             return kBadInput;
         }
         scriptName_ = fs::path(options_.script).stem().string();
+    }
+    if (!options_.mangle.empty() && !scriptName_.empty()) {
+        std::string error;
+        if (!mangleChecks_.load(kMangleChecksFile, scriptName_, error)) {
+            std::cerr << "kivora-sim: " << error << "\n";
+            return kBadInput;
+        }
     }
     {
         const std::string allowed = options_.layoutAllowed.empty()

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "MangleChecks.h"
 #include "Script.h"
 #include "SimOptions.h"
 #include "testing/LayoutAllowList.h"
