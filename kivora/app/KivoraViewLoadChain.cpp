@@ -47,8 +47,14 @@ void KivoraView::netRequest() {
         [weak](const APIRequestOperation& operation, int) {
             auto s = weak.lock();
             if (!s) return;
-            if (operation.response.status == 403) s->toast(kExpiredText);
-            s->progressHud()->hide(true, kOverlayHideDelay);
+            // An expired session says so; any other failure is told as a failed load, so the
+            // screen it leaves (no team known yet) does not pass for the user's answer.
+            if (operation.response.status == 403) {
+                s->toast(kExpiredText);
+                s->progressHud()->hide(true, kOverlayHideDelay);
+            } else {
+                s->loadFailed();
+            }
         });
 }
 
@@ -60,7 +66,7 @@ void KivoraView::handleUserReply(const std::string& text) {
                                      : nullptr;
     if (!user) {
         // Without a user record the later steps would have no user to ask for: stop as a failure.
-        progressHud()->hide(true, kOverlayHideDelay);
+        loadFailed();
         return;
     }
     if (mUser) {

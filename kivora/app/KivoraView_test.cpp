@@ -142,7 +142,7 @@ TEST_F(KivoraViewTest, RoleFlagsFollowTheTeamReply) {
     }
 }
 
-TEST_F(KivoraViewTest, AFailedUserRequestStopsTheChainAndChangesNothing) {
+TEST_F(KivoraViewTest, AFailedUserRequestStopsTheChainSaysSoAndChangesNothing) {
     struct Case {
         const char* what;
         uitest::Reply reply;
@@ -170,6 +170,8 @@ TEST_F(KivoraViewTest, AFailedUserRequestStopsTheChainAndChangesNothing) {
         nav->popViewController(false);
         const bool toast = settleUntil([&] { return shows(KivoraView::kExpiredText); }, 1.2);
         EXPECT_EQ(toast, c.expiredToast) << c.what;
+        // A failed load is told as one, not passed off as a user without a team.
+        if (!c.expiredToast) EXPECT_EQ(home->progressHud()->labelText(), KivoraView::kLoadFailedText) << c.what;
         settle(1);
         EXPECT_EQ(chain(), (std::vector<std::string>{"api/v1/users/7"})) << c.what;
         EXPECT_TRUE(home->unreadedCountLabel) << c.what;

@@ -24,6 +24,7 @@
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrapperLaunchData.h"
+#include "kivora/model/WrapperUser.h"
 #include "kivora/net/API.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/app/UserSetViewController.h"
@@ -116,15 +117,20 @@ void OSAppDelegate::handleLaunchReply(const std::string& text) {
     auto reply = WrapperLaunchData::objectFromJSON(text);
     if (!reply) return;
     if (reply->user) {
-        // The server does not send the session's id and tokens; they stay the device's.
+        // Read over the stored user, as the user reply is: a null or missing value keeps what was
+        // stored, and the password typed on this device stays.
         auto current = user();
-        if (current) {
-            reply->user->usersId = current->usersId;
-            reply->user->userToken = current->userToken;
-            reply->user->userRCToken = current->userRCToken;
+        auto updated = current ? WrapperUser::storedUserUpdatedBy(text, *current, "user") : reply->user;
+        // The server does not send the session's id and tokens; they stay the device's.
+        if (updated && current) {
+            updated->usersId = current->usersId;
+            updated->userToken = current->userToken;
+            updated->userRCToken = current->userRCToken;
         }
-        setUser(reply->user);
-        reply->user->save();
+        if (updated) {
+            setUser(updated);
+            updated->save();
+        }
     }
     storeLaunchAreas(reply);
 }

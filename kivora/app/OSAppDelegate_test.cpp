@@ -160,6 +160,28 @@ TEST_F(OSAppDelegateTest, LoggedInLaunchKeepsTheTokensAndAFailedOrBadReplyChange
     EXPECT_EQ(ModelUser::shareUser()->userToken, "t7");
 }
 
+TEST_F(OSAppDelegateTest, ALaunchUserIsReadOverTheStoredOneSoNullsAndTheDevicesPasswordStay) {
+    auto stored = std::make_shared<ModelUser>();
+    stored->usersId = 7;
+    stored->userToken = "t7";
+    stored->userPass = "qiuchang88";
+    stored->userName = "老名";
+    stored->userBelongToMainTeam = 42;
+    stored->userHeight = 178;
+    stored->save();
+    server().route("GET", api("account/launch"),
+                   uitest::Reply::json(R"({"user":{"userName":null,"userBelongToMainTeam":null,"userHeight":180}})"));
+    auto app = start();
+    ASSERT_TRUE(runUntil([&] { return app->user() && app->user()->userHeight == 180; }));
+    const auto kept = ModelUser::shareUser();
+    EXPECT_EQ(kept->userHeight, 180);
+    EXPECT_EQ(kept->userName, "老名");
+    EXPECT_EQ(kept->userBelongToMainTeam, 42);
+    EXPECT_EQ(kept->userPass, "qiuchang88");
+    EXPECT_EQ(kept->userToken, "t7");
+    EXPECT_EQ(kept->usersId, 7);
+}
+
 TEST_F(OSAppDelegateTest, ReTapPostsTheTabClickAndEveryTapRecordsItsEvent) {
     auto app = start();
     std::vector<std::string> posted;

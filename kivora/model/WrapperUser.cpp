@@ -11,10 +11,11 @@ const ModelPropertyTable& WrapperUser::properties() {
     return table;
 }
 
-std::shared_ptr<ModelUser> WrapperUser::storedUserUpdatedBy(const std::string& text, const ModelUser& stored) {
+std::shared_ptr<ModelUser> WrapperUser::storedUserUpdatedBy(const std::string& text, const ModelUser& stored,
+                                                            const char* key) {
     auto json = base::parseJson(text);
     if (!json || !json->is_object()) return nullptr;
-    auto record = json->find("data");
+    auto record = json->find(key);
     if (record == json->end() || !record->is_object()) return nullptr;
     auto user = std::make_shared<ModelUser>(stored);
     if (!user->initWithDictionary(std::move(*record))) return nullptr;

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <optional>
 #include <regex>
 
 #include "PlaceholderPng.h"
@@ -307,6 +308,7 @@ std::string DemoServer::baseUrl() const { return origin() + apiPrefix; }
 
 bool DemoServer::start(int port) {
     if (server_) return true;
+    stopping_ = false;
     if (!store_.load(fixturesDir_, error_)) return false;
     for (const auto& path : store_.imagePaths()) images_[path] = placeholderPng(path);
 
@@ -314,7 +316,9 @@ bool DemoServer::start(int port) {
     server_->set_payload_max_length(maxBody);
     // Each kept-alive connection holds a worker while idle; the app keeps several (its request
     // threads, the session, every picture download), so a small pool would leave pictures waiting.
-    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // Replies held on purpose each keep a worker too.
+    const std::size_t workers = filter_ ? kWorkers * 4 : kWorkers;
+    server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     server_->set_keep_alive_timeout(1);
     // The answer to one request and its status; it may throw on fixture data it did not expect.
     auto respond = [this](const httplib::Request& req, httplib::Response& res, RecordedRequest& rec) {
@@ -365,7 +369,7 @@ bool DemoServer::start(int port) {
     };
     auto answer = [this, respond](const httplib::Request& req, httplib::Response& res) {
         // Counted until the request is recorded, however its handler ends.
-        const InFlight counted(inFlight_);
+        std::optional<InFlight> counted(std::in_place, inFlight_);
         RecordedRequest rec;
         int status = 500;
         try {
@@ -381,6 +385,39 @@ bool DemoServer::start(int port) {
         }
         res.status = status;
         rec.httpStatus = status;
+        if (filter_ && req.path.rfind(apiPrefix, 0) == 0 &&
+            res.get_header_value("Content-Type").rfind("application/json", 0) == 0) {
+            OutgoingReply out;
+            out.status = status;
+            out.body = res.body;
+            out.contentType = res.get_header_value("Content-Type");
+            filter_(rec, out);
+            if (!out.note.empty()) {
+                rec.note = out.note;
+                rec.httpStatus = res.status = out.status;
+                // A reply held on purpose is no work under way: the app's own time-out ends the wait.
+                if (out.never || out.delayMs > 0) counted.reset();
+                if (out.never) {
+                    record(rec);
+                    hold(-1);
+                    return;
+                }
+                hold(out.delayMs / 1000.0);
+                if (out.cutMidBody) {
+                    auto body = std::make_shared<std::string>(std::move(out.body));
+                    res.body.clear();  // else it is sent in place of the provider's
+                    res.set_content_provider(body->size(), out.contentType,
+                                             [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                                 // Half the body, then the connection closes.
+                                                 if (offset > 0 || body->size() < 2) return false;
+                                                 sink.write(body->data(), body->size() / 2);
+                                                 return true;
+                                             });
+                } else {
+                    res.set_content(out.body, out.contentType);
+                }
+            }
+        }
         record(std::move(rec));
     };
     server_->Get(".*", answer);
@@ -401,8 +438,21 @@ bool DemoServer::start(int port) {
     return true;
 }
 
+void DemoServer::hold(double seconds) {
+    if (seconds == 0) return;
+    const double longest = kNeverHoldSeconds;
+    const auto wait = std::chrono::duration<double>(seconds < 0 ? longest : std::min(seconds, longest));
+    std::unique_lock lock(holdMutex_);
+    released_.wait_for(lock, wait, [this] { return stopping_; });
+}
+
 void DemoServer::stop() {
     if (!server_) return;
+    {
+        std::lock_guard lock(holdMutex_);
+        stopping_ = true;
+    }
+    released_.notify_all();
     server_->stop();
     if (thread_.joinable()) thread_.join();
     server_.reset();
@@ -447,5 +497,6 @@ std::string describe(const RecordedRequest& request) {
     }
     if (request.bodySize) line += " (" + std::to_string(request.bodySize) + " bytes)";
     if (!request.error.empty()) line += " -- handler failed: " + request.error;
+    if (!request.note.empty()) line += " -- " + request.note;
     return line;
 }

@@ -2,6 +2,7 @@
 // A loopback HTTP server answering the app's requests from the fixture data set, and recording
 // every request it was sent.
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,18 @@ struct RecordedRequest {
     std::size_t bodySize = 0;
     int httpStatus = 0;
     std::string error;    // why its handler failed (answered 500), else empty
+    std::string note;     // what a reply filter did to its answer, else empty
+};
+
+// An API reply on its way out, as a reply filter may change it before it is sent.
+struct OutgoingReply {
+    int status = 200;
+    std::string body;
+    std::string contentType;
+    int delayMs = 0;          // held this long before it is sent
+    bool never = false;       // held without an answer until the server stops (or kNeverHold)
+    bool cutMidBody = false;  // the connection closes halfway through the body it announced
+    std::string note;         // shown after the request on the console; empty: left as it was
 };
 
 class DemoServer {
@@ -52,13 +65,22 @@ public:
     void clearRequests();
     // Called after each request is answered (from a server thread).
     void setObserver(std::function<void(const RecordedRequest&)> observer);
+    // Sees every JSON answer below the API base before it is sent (from a server thread); set
+    // before start().
+    using ReplyFilter = std::function<void(const RecordedRequest&, OutgoingReply&)>;
+    void setReplyFilter(ReplyFilter filter) { filter_ = std::move(filter); }
 
     static constexpr const char* apiPrefix = "/vantor_api/";
     static constexpr std::size_t maxBody = 8 * 1024 * 1024;
     static constexpr std::size_t kWorkers = 64;
+    // Past every time-out of the app: a reply held this long has long been given up.
+    static constexpr int kNeverHoldSeconds = 60;
 
 private:
     void record(RecordedRequest request);
+    // Holds a server thread for `seconds`, or until stop() when `seconds` is below 0 (then at
+    // most kNeverHoldSeconds).
+    void hold(double seconds);
 
     std::string fixturesDir_;
     std::string error_;
@@ -71,6 +93,10 @@ private:
     std::vector<RecordedRequest> log_;
     std::function<void(const RecordedRequest&)> observer_;
     std::atomic<int> inFlight_{0};
+    ReplyFilter filter_;
+    std::mutex holdMutex_;
+    std::condition_variable released_;
+    bool stopping_ = false;
 };
 
 // One line for the console: method, path and parameters, secrets masked.

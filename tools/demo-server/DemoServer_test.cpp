@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <functional>
 #include <map>
 #include <httplib.h>
@@ -565,6 +567,66 @@ TEST_F(DemoServerTest, RecordsEveryRequestInOrder) {
 
     server.clearRequests();
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(DemoServer, AReplyFilterChangesTheJsonAnswersAsTheClientReceivesThem) {
+    DemoServer server{fixtures};
+    server.setReplyFilter([](const RecordedRequest& r, OutgoingReply& out) {
+        if (r.path == "account/launch") {
+            out.status = 502;
+            out.body = "<html>bad gateway</html>";
+            out.contentType = "text/html";
+            out.note = "swapped";
+        } else if (r.path == "apis/message/unread" && r.params.at("login_user_id") == "1001") {
+            out.cutMidBody = true;
+            out.note = "cut";
+        } else if (r.path == "apis/user/getUserClockState") {
+            out.never = true;
+            out.note = "held";
+        }
+    });
+    ASSERT_TRUE(server.start()) << server.error();
+    httplib::Client client("127.0.0.1", server.port());
+    const std::string api = DemoServer::apiPrefix;
+
+    const auto swapped = client.Get((api + "account/launch?" + captain).c_str());
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(swapped->status, 502);
+    EXPECT_EQ(swapped->body, "<html>bad gateway</html>");
+    EXPECT_EQ(swapped->get_header_value("Content-Type"), "text/html");
+
+    // The whole body is announced and half of it sent: the client is left short.
+    const auto whole = client.Get((api + "apis/message/unread?" + member).c_str());
+    ASSERT_TRUE(whole);
+    const auto cut = client.Get((api + "apis/message/unread?" + captain).c_str());
+    EXPECT_TRUE(!cut || cut->body.size() < whole->body.size());
+
+    // Pictures and the filter's untouched answers go out as they are.
+    const auto picture = client.Get("/images/teams/1.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+
+    // A held request gets no answer while the server runs; stopping it lets the request go.
+    std::atomic<bool> answered{false};
+    std::thread waiting([&] {
+        httplib::Client c("127.0.0.1", server.port());
+        c.Get((api + "apis/user/getUserClockState?" + captain).c_str());
+        answered = true;
+    });
+    while (server.requestCount() < 5) std::this_thread::yield();
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(server.inFlight(), 0);  // held on purpose: nothing under way to wait for
+    server.stop();
+    waiting.join();
+
+    const auto log = server.requests();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[0].httpStatus, 502);
+    EXPECT_NE(describe(log[0]).find(" -- swapped"), std::string::npos);
+    EXPECT_NE(describe(log[2]).find(" -- cut"), std::string::npos);
+    EXPECT_TRUE(log[3].note.empty());
+    EXPECT_EQ(log[4].path, "apis/user/getUserClockState");
+    EXPECT_EQ(log[4].note, "held");
 }
 
 TEST_F(DemoServerTest, UnknownPathsAnswerTheNotFoundEnvelope) {

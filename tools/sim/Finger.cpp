@@ -296,13 +296,18 @@ std::string Finger::goToTab(const std::string& which) {
     return uitest::goToTab(*tabs, index) ? "" : "the tab bar did not take the tap (is it hidden?)";
 }
 
-std::string Finger::visibleTexts() {
+std::vector<std::string> Finger::textsOnScreen() {
     std::vector<std::string> texts;
     for (ui::Window* w : visibleWindows())
         uitest::forEachView(*w, [&](ui::View& v) {
             const std::string t = uitest::textOf(v);
             if (!t.empty() && onScreen(v) && std::find(texts.begin(), texts.end(), t) == texts.end()) texts.push_back(t);
         });
+    return texts;
+}
+
+std::string Finger::visibleTexts() {
+    const std::vector<std::string> texts = textsOnScreen();
     std::string out;
     for (std::size_t i = 0; i < texts.size() && i < 60; ++i) out += (i ? " | " : "") + texts[i];
     return out.empty() ? "(no text)" : out;

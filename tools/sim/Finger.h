@@ -44,6 +44,8 @@ public:
     static std::string goToTab(const std::string& which);
     // The texts on the screen, for a failure message.
     static std::string visibleTexts();
+    // The same texts, each once, frontmost window first.
+    static std::vector<std::string> textsOnScreen();
 
     // Visible to the eye: no hidden or transparent view on its way up, in a visible window, and
     // at least partly on the screen.

@@ -86,6 +86,7 @@ bool Pacer::pass(double seconds) {
     auto& loop = base::RunLoop::main();
     for (double left = seconds; left > 1e-9; left -= kStep) {
         loop.advance(std::min(kStep, left));
+        if (onTick_) onTick_();
         // A request started in this step gets its answer before the clock moves on.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if ((loop.pendingBlocks() > 0 || serverChanged() || appWaiting()) && !settle()) return false;

@@ -6,6 +6,7 @@
 // being made or a decode on a worker, and work it gave the worker pool, such as a save under an
 // overlay).
 #include <chrono>
+#include <functional>
 #include <string>
 
 class DemoServer;
@@ -29,6 +30,8 @@ public:
 
     // No settle waits beyond this point in real time.
     void setDeadline(std::chrono::steady_clock::time_point deadline) { deadline_ = deadline; }
+    // Called each time the clock moved a step, to watch what the screen shows on the way.
+    void setOnTick(std::function<void()> onTick) { onTick_ = std::move(onTick); }
     // What the last settle that gave up was still waiting for.
     const std::string& waitingFor() const { return waitingFor_; }
 
@@ -46,4 +49,5 @@ private:
     bool arriving_ = false;  // the last look found new requests answered
     std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
     std::string waitingFor_;
+    std::function<void()> onTick_;
 };

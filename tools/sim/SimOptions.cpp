@@ -4,10 +4,32 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ReplyMangler.h"
 #include "base/DateFormatter.h"
 #include "ui/Screen.h"
 
 namespace {
+
+// `text` broken after a comma once a line passes `width` bytes, the lines after the first indented.
+std::string wrapped(const std::string& text, std::size_t width, std::size_t indent) {
+    std::string out;
+    std::size_t line = 0;
+    for (std::size_t from = 0; from < text.size();) {
+        const auto comma = text.find(", ", from);
+        const std::string word = text.substr(from, comma == std::string::npos ? std::string::npos : comma + 1 - from);
+        if (line > 0 && line + word.size() > width) {
+            out += "\n" + std::string(indent, ' ');
+            line = 0;
+        } else if (line > 0) {
+            out += ' ';
+            ++line;
+        }
+        out += word;
+        line += word.size();
+        from = comma == std::string::npos ? text.size() : comma + 2;
+    }
+    return out;
+}
 
 bool parseNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
@@ -48,7 +70,13 @@ std::string simUsage() {
            "  --now 'DATE TIME'    the app's clock at start, yyyy-MM-dd HH:mm in the device's zone,\n"
            "                       or system for the machine's clock (default: 2026-12-16 20:00)\n"
            "  --time-limit SECONDS the longest the whole run may take (default: 300)\n"
-           "  --layout-allowed FILE the reviewed layout findings (default: tools/sim/layout-allowed.txt)\n";
+           "  --layout-allowed FILE the reviewed layout findings (default: tools/sim/layout-allowed.txt)\n"
+           "  --mangle KIND[:PATH-REGEX]\n"
+           "                       change each demo-server reply to a request with a session whose path\n"
+           "                       matches, in one way: " + wrapped(ReplyMangler::kindNames(), 44, 23) + "\n"
+           "  --seed N             the seed of the random kinds of --mangle (default: 1)\n"
+           "  --stored-state FILE  write the stored user and settings as they were before the first\n"
+           "                       mangled reply (or the start) and at the end, as JSON\n";
 }
 
 bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
@@ -61,6 +89,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         {"--shots", &SimOptions::shots},   {"--script", &SimOptions::script},     {"--screen", &SimOptions::screen},
         {"--zone", &SimOptions::zone},     {"--locale", &SimOptions::locale},
         {"--layout-allowed", &SimOptions::layoutAllowed}, {"--now", &SimOptions::now},
+        {"--mangle", &SimOptions::mangle}, {"--stored-state", &SimOptions::storedState},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -68,7 +97,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
             out.help = true;
             continue;
         }
-        const bool known = arg == "--location" || arg == "--time-limit" ||
+        const bool known = arg == "--location" || arg == "--time-limit" || arg == "--seed" ||
                            std::any_of(std::begin(valued), std::end(valued), [&](const Valued& v) { return arg == v.name; });
         if (!known) {
             error = "unknown option " + arg;
@@ -97,6 +126,15 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
             out.timeLimit = seconds;
             continue;
         }
+        if (arg == "--seed") {
+            char* end = nullptr;
+            out.seed = std::strtoull(value.c_str(), &end, 10);
+            if (*end != '\0' || value[0] == '-') {
+                error = "--seed wants a whole number, not " + value;
+                return false;
+            }
+            continue;
+        }
         for (const auto& v : valued)
             if (arg == v.name) out.*(v.field) = value;
     }
@@ -117,5 +155,12 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         return false;
     }
     if (!out.server.empty() && out.server.back() != '/') out.server += '/';
+    if (!out.mangle.empty()) {
+        if (!out.server.empty()) {
+            error = "--mangle changes the demo server's replies; it cannot be used with --server";
+            return false;
+        }
+        if (!ReplyMangler::parse(out.mangle, out.seed, error)) return false;
+    }
     return true;
 }

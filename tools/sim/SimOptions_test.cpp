@@ -27,6 +27,15 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_FALSE(o.help);
 }
 
+TEST(SimOptions, ManglingTakesAKindAPatternAndASeed) {
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(parseSimOptions({"--mangle", "delay:2500:^apis/team/", "--seed", "42"}, o, error)) << error;
+    EXPECT_EQ(o.mangle, "delay:2500:^apis/team/");
+    EXPECT_EQ(o.seed, 42u);
+    ASSERT_TRUE(parseSimOptions({"--mangle", "null-values"}, o, error)) << error;
+}
+
 TEST(SimOptions, TheStartDateIsReadInTheDevicesZone) {
     SimOptions o;
     std::string error;
@@ -80,6 +89,13 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
         {{"--now", "2026-12-16"}, "--now wants"},
         {{"--now", "2026-13-40 25:00"}, "--now wants"},
         {{"--now", "tomorrow"}, "--now wants"},
+        {{"--mangle", "shuffle"}, "--mangle wants one of"},
+        {{"--mangle", "delay"}, "--mangle delay wants the milliseconds"},
+        {{"--mangle", "delay:soon"}, "--mangle delay wants the milliseconds"},
+        {{"--mangle", "never:(team"}, "--mangle: the path pattern (team does not compile"},
+        {{"--mangle", "never", "--server", "http://h/"}, "--mangle changes the demo server's replies"},
+        {{"--seed", "-3"}, "--seed wants a whole number"},
+        {{"--seed", "x1"}, "--seed wants a whole number"},
     };
     for (const auto& [args, expected] : cases) {
         SimOptions o;

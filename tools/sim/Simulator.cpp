@@ -9,9 +9,12 @@
 #include "DemoServer.h"
 #include "Finger.h"
 #include "Pacer.h"
+#include "ReplyMangler.h"
 #include "ScreenTable.h"
 #include "Screenshot.h"
+#include "ScreenWatch.h"
 #include "SignIn.h"
+#include "StoredState.h"
 #include "Watchdog.h"
 #include "base/DeviceSettings.h"
 #include "base/Dispatch.h"
@@ -73,6 +76,13 @@ int Simulator::run() {
         }
         scriptName_ = fs::path(options_.script).stem().string();
     }
+    if (!options_.mangle.empty() && !scriptName_.empty()) {
+        std::string error;
+        if (!mangleChecks_.load(kMangleChecksFile, scriptName_, error)) {
+            std::cerr << "kivora-sim: " << error << "\n";
+            return kBadInput;
+        }
+    }
     {
         const std::string allowed = options_.layoutAllowed.empty()
                                         ? std::string(KIVORA_SOURCE_DIR "/tools/sim/layout-allowed.txt")
@@ -104,6 +114,7 @@ int Simulator::run() {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         const Step& step = steps_[i];
         if (!isSetupStep(step) && !booted) {
+            keepStoredBefore();
             boot();
             booted = true;
         }
@@ -125,8 +136,16 @@ int Simulator::run() {
         }
         out_ << "    ok\n" << std::flush;
     }
-    if (!booted && result == kPassed) boot();
+    if (!booted && result == kPassed) {
+        keepStoredBefore();
+        boot();
+    }
     shutDown();
+    if (mangler_) {
+        out_ << "mangled " << mangler_->count() << " replies (" << mangler_->spec() << ")\n";
+        for (const auto& why : silentFailures_) out_ << "silent failure: " << why << "\n";
+        if (!silentFailures_.empty() && (result == kPassed || result == kStepFailed)) result = kSilentFailure;
+    }
     reportLayout();
     if (!written_.empty()) {
         out_ << "screenshots:\n";
@@ -194,12 +213,30 @@ bool Simulator::startServer() {
         server_ = std::make_unique<DemoServer>(options_.fixtures.empty()
                                                    ? std::string(KIVORA_SOURCE_DIR "/tools/demo-server/fixtures")
                                                    : options_.fixtures);
+        if (!options_.mangle.empty()) {
+            std::string error;
+            mangler_ = ReplyMangler::parse(options_.mangle, options_.seed, error);
+            if (!mangler_) {
+                std::cerr << "kivora-sim: " << error << "\n";
+                return false;
+            }
+            server_->setReplyFilter([this](const RecordedRequest& r, OutgoingReply& o) {
+                if (!mangler_->touches(r)) return;
+                // What the app stored up to here is what no mangled reply had a hand in.
+                keepStoredBefore(true);
+                mangler_->apply(r, o);
+            });
+            watch_ = std::make_unique<ScreenWatch>(mangleChecks_);
+        }
         if (!server_->start()) {
             std::cerr << "kivora-sim: demo server: " << server_->error() << "\n";
             return false;
         }
         base = server_->baseUrl();
         out_ << "demo server: " << base << "\n";
+        if (mangler_)
+            out_ << "mangling (" << mangler_->spec() << ", seed " << options_.seed << ") the replies to requests with a session"
+                 << (mangler_->pattern().empty() ? "" : " whose path matches " + mangler_->pattern()) << "\n";
         for (const auto& problem : server_->fixtureProblems()) out_ << "    fixtures: " << problem << "\n";
     } else {
         out_ << "server: " << base << " (its requests are not shown)\n";
@@ -214,6 +251,7 @@ bool Simulator::startServer() {
     setenv("KIVORA_MAP_KEY", "simulator", 0);
     pacer_ = std::make_unique<Pacer>(server_.get());
     pacer_->setDeadline(deadline_);
+    if (watch_) pacer_->setOnTick([this] { watch_->look(Finger::textsOnScreen()); });
     return true;
 }
 
@@ -239,6 +277,9 @@ void Simulator::shutDown() {
     }
     base::dispatch::waitForGlobalIdle();
     if (server_) server_->stop();
+    std::lock_guard lock(beforeMutex_);
+    if (!options_.storedState.empty() && !writeStoredStates(options_.storedState, storedBefore_, storedState()))
+        std::cerr << "kivora-sim: cannot write " << options_.storedState << "\n";
     if (ownHome_) {
         std::error_code ec;
         fs::remove_all(home_, ec);
@@ -278,6 +319,15 @@ std::string Simulator::perform(const Step& step) {
     if (why.empty() && !pacer_->pass(kAfterStep)) why = unsettled();
     return why;
 }
+
+void Simulator::keepStoredBefore(bool last) {
+    std::lock_guard lock(beforeMutex_);
+    if (beforeTaken_) return;
+    storedBefore_ = storedState();
+    beforeTaken_ = last;
+}
+
+unsigned long Simulator::mangledSoFar() const { return mangler_ ? mangler_->count() : 0; }
 
 bool Simulator::pastDeadline() const { return std::chrono::steady_clock::now() > deadline_; }
 
@@ -351,6 +401,11 @@ std::string Simulator::shot(const std::string& name) {
     if (!out || png.empty()) return "cannot write " + file.string();
     out_ << "    wrote " << file.string() << "\n";
     written_.push_back(file.string());
+    if (watch_)
+        if (std::string why = watch_->atShot(name, Finger::textsOnScreen(), mangledSoFar()); !why.empty()) {
+            out_ << "    SILENT FAILURE: " << why << "\n";
+            silentFailures_.push_back(std::move(why));
+        }
     layout_.emplace_back(name, uitest::LayoutCheck::checkScreen());
     return {};
 }

@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "MangleChecks.h"
 #include "Script.h"
 #include "SimOptions.h"
 #include "testing/LayoutAllowList.h"
@@ -16,6 +20,8 @@
 class DemoServer;
 class OSAppDelegate;
 class Pacer;
+class ReplyMangler;
+class ScreenWatch;
 
 class Simulator {
 public:
@@ -24,6 +30,7 @@ public:
     static constexpr int kBadInput = 2;
     static constexpr int kCannotStart = 3;
     static constexpr int kTimedOut = 4;  // the run went past its time limit
+    static constexpr int kSilentFailure = 5;  // with --mangle: a screen showed a failed load as empty
 
     Simulator(SimOptions options, std::ostream& out);
     ~Simulator();
@@ -62,6 +69,9 @@ private:
     // Why a step's wait gave up, naming what it waited for.
     std::string unsettled() const;
     bool pastDeadline() const;
+    unsigned long mangledSoFar() const;
+    // Keeps what is stored now as the state before the run, unless the last one was kept already.
+    void keepStoredBefore(bool last = false);
 
     SimOptions options_;
     std::ostream& out_;
@@ -77,4 +87,12 @@ private:
     uitest::LayoutAllowList layoutAllowed_;
     std::vector<std::pair<std::string, std::vector<uitest::LayoutFinding>>> layout_;  // per shot
     std::chrono::steady_clock::time_point deadline_;
+    MangleChecks mangleChecks_;
+    std::unique_ptr<ReplyMangler> mangler_;
+    std::unique_ptr<ScreenWatch> watch_;
+    std::vector<std::string> silentFailures_;
+    // Before the app starts, then, with --mangle, as the first reply is mangled (on a server thread).
+    std::mutex beforeMutex_;
+    nlohmann::json storedBefore_;
+    bool beforeTaken_ = false;
 };
