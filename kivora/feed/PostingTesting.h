@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/DeviceData.h"
+#include "kit/KeyboardManager.h"
 #include "kit/PhotoLibrary.h"
 #include "kivora/base/ScreenTestFixture.h"
 #include "kivora/feed/ReleaseDynamicViewController.h"
@@ -40,11 +41,17 @@ class PostingFixture : public ScreenTestFixture {
 protected:
     void SetUp() override {
         ScreenTestFixture::SetUp();
+        kit::KeyboardManager::shared().reset();
         user = logIn(7, "token-7");
         user->userBelongToMainTeam = kMainTeam;
         album = kit::DeviceData::photoAlbum();
         std::filesystem::create_directories(album);
         showStack();
+    }
+
+    void TearDown() override {
+        ScreenTestFixture::TearDown();
+        kit::KeyboardManager::shared().reset();
     }
 
     // A picture file of the roll, taken `minutesAgo` (a higher number is older).

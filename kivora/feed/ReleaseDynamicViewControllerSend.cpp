@@ -184,7 +184,7 @@ void ReleaseDynamicViewController::send() {
     auto result = std::make_shared<std::map<std::string, std::string>>();
     const auto weak = weakAs<ReleaseDynamicViewController>();
     sendHud_->showAnimated(
-        true,
+        false,
         [content, photos, matchId, teamId, visibleRange, result] {
             *result = KivoraRequestController().postTweetWithDict(content, photos, matchId, teamId, visibleRange);
         },
