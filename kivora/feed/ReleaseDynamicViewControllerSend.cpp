@@ -41,9 +41,11 @@ std::shared_ptr<ui::View> ReleaseDynamicViewController::buildRow(double y, const
     row->setBackgroundColor(kPanelColor);
     kr__addBottomShadow(*row);
     auto iconView = ui::make<ui::ImageView>(iconFrame);
+    iconView->setContentMode(ui::ContentMode::ScaleAspectFit);
     iconView->setImage(ui::Image::named(icon));
     row->addSubview(iconView);
     auto arrow = ui::make<ui::ImageView>(ui::Rect{w - 25, 12.5, 10, 15});
+    arrow->setContentMode(ui::ContentMode::ScaleAspectFit);
     arrow->setImage(ui::Image::named(kArrowImage));
     row->addSubview(arrow);
     auto recognizer = ui::make<ui::TapGestureRecognizer>();

@@ -11,6 +11,7 @@
 #include "kit/DeviceData.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
+#include "ui/Screen.h"
 
 namespace kit {
 
@@ -152,7 +153,8 @@ std::shared_ptr<ui::Image> squareCrop(const std::shared_ptr<ui::Image>& image) {
 std::shared_ptr<ui::Image> PhotoLibrary::thumbnail(const Photo& photo, double side) {
     auto square = squareCrop(fullImage(photo));
     if (!square || !(side > 0)) return nullptr;
-    ui::GraphicsContext context({side, side}, 1);
+    // At the screen's scale, so a grid cell of the thumbnail's size shows it sharp.
+    ui::GraphicsContext context({side, side}, ui::Screen::main().scale());
     context.drawImage(*square, {0, 0, side, side});
     return context.takeImage();
 }

@@ -45,7 +45,7 @@ public:
     static std::vector<Photo> photos();
     // nullptr for a file that does not decode.
     static std::shared_ptr<ui::Image> fullImage(const Photo& photo);
-    // The middle square of the picture, `side` points wide.
+    // The middle square of the picture, `side` points wide at the screen's scale.
     static std::shared_ptr<ui::Image> thumbnail(const Photo& photo, double side = kThumbnailSide);
     static constexpr double kThumbnailSide = 75;
 
