@@ -17,6 +17,11 @@ std::shared_ptr<PhotoEntry> PhotoEntry::readyPicture(std::shared_ptr<ui::Image> 
     return entry;
 }
 
+void PhotoEntry::setTicked(bool ticked) {
+    static const std::string yes = kTicked, no = kUnticked;
+    flag = ticked ? yes : no;
+}
+
 void PhotoEntry::loadThumbnail(std::function<void(const std::shared_ptr<ui::Image>&)> done) {
     auto self = shared_from_this();
     kit::PhotoLibrary::photoForURL(url, [self, done = std::move(done)](std::optional<kit::Photo> photo) {

@@ -31,7 +31,7 @@ public:
     std::shared_ptr<ui::Image> fullScreenImage;
 
     bool ticked() const { return flag == kTicked; }
-    void setTicked(bool ticked) { flag = ticked ? kTicked : kUnticked; }
+    void setTicked(bool ticked);
 
     // Looks the address up for the thumbnail, stores it and hands it on (nullptr when the asset is
     // gone); always into this entry, whoever asked.
