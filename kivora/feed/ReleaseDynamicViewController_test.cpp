@@ -386,6 +386,24 @@ TEST_F(PostFormTest, ThePostWaitsForLookUpsAndDropsPhotosWhoseFileIsGone) {
     EXPECT_TRUE(posts().empty());
 }
 
+TEST_F(PostFormTest, APhotoThatDoesNotDecodeLeavesTheGridAndIsNeverSent) {
+    putPhoto("good.png", 20);
+    const std::string junk = "not a picture";
+    put("broken.png", {junk.begin(), junk.end()}, 10);
+    auto form = openForm();
+    auto* picker = openPicker(*form);
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->imageMarr()[0]->fileName, "broken.png");
+    tick(*picker, {0, 1});
+    confirm(*picker);
+    ASSERT_TRUE(runUntil([&] { return form->imageMarr().size() == 1; }));
+    EXPECT_EQ(form->imageMarr()[0]->fileName, "good.png");
+    EXPECT_FALSE(picker->imageMarr()[0]->ticked());
+    send(*form);
+    ASSERT_EQ(sent().parts.size(), 1u);
+    EXPECT_EQ(sent().parts[0].filename, "imagegood.png.png");
+}
+
 TEST_F(PostFormTest, PictureOfTheFilledForm) {
     putPhotos(4);
     auto form = openForm([](F& f) { f.matchModel = match(8, "蓝队", "红队", 3, 2, 1, 1); });

@@ -141,6 +141,7 @@ TEST_F(PhotoPickerTest, LateLookUpsLandInTheirOwnEntriesAndCells) {
     ASSERT_TRUE(picker);
     auto& grid = *picker->grid();
     auto firstShown = pickerCell(*picker, 0)->dataDict();
+    EXPECT_EQ(kit::PhotoLibrary::heldAnswers(), grid.indexPathsForVisibleItems().size()) << "only visible cells ask";
     // Scroll far enough for the first rows' cells to show later photos.
     grid.setContentOffset({0, 700});
     grid.layoutIfNeeded();
