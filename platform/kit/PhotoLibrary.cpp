@@ -11,6 +11,7 @@
 #include "kit/DeviceData.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
+#include "ui/Screen.h"
 
 namespace kit {
 
@@ -22,6 +23,9 @@ constexpr double kJpegQuality = 0.9;
 constexpr std::uintmax_t kLargestPhoto = 64u << 20;
 
 std::atomic<Authorization> gAuthorization{Authorization::Authorized};
+std::mutex gHeldMutex;
+bool gHolding = false;
+std::vector<std::function<void()>> gHeld;
 // Picks a free name and writes under one lock, so two saves never take the same file.
 std::mutex gSaveMutex;
 
@@ -31,16 +35,18 @@ bool isPictureName(const fs::path& path) {
     return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".gif";
 }
 
-Photo photoAt(const fs::path& path) { return {path, path.filename().string(), "file://" + path.string()}; }
+bool isMovieName(const fs::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".mov" || ext == ".mp4" || ext == ".m4v";
+}
 
-}  // namespace
+constexpr const char* kFileScheme = "file://";
 
-Authorization PhotoLibrary::authorizationStatus() { return gAuthorization.load(); }
-void PhotoLibrary::setAuthorizationStatus(Authorization status) { gAuthorization = status; }
-void PhotoLibrary::reset() { gAuthorization = Authorization::Authorized; }
+Photo photoAt(const fs::path& path) { return {path, path.filename().string(), kFileScheme + path.string()}; }
 
-std::vector<Photo> PhotoLibrary::photos() {
-    if (!isGranted(authorizationStatus())) return {};
+// The album's files that `keep` accepts, oldest first (file time, then name).
+std::vector<fs::path> albumFiles(bool (*keep)(const fs::path&)) {
     struct Entry {
         fs::file_time_type time;
         fs::path path;
@@ -49,15 +55,81 @@ std::vector<Photo> PhotoLibrary::photos() {
     std::error_code ec;
     for (auto it = fs::directory_iterator(DeviceData::photoAlbum(), ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
-        if (!it->is_regular_file(ec) || !isPictureName(it->path())) continue;
+        if (!keep(it->path()) || !it->is_regular_file(ec)) continue;
         entries.push_back({it->last_write_time(ec), it->path()});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.time != b.time ? a.time < b.time : a.path.filename() < b.path.filename();
     });
-    std::vector<Photo> out;
-    for (const auto& e : entries) out.push_back(photoAt(e.path));
+    std::vector<fs::path> out;
+    out.reserve(entries.size());
+    for (auto& e : entries) out.push_back(std::move(e.path));
     return out;
+}
+
+bool isAsset(const fs::path& path) { return isPictureName(path) || isMovieName(path); }
+
+// Every look-up answers through here, so a test can hold the answers back.
+void answer(std::function<void()> reply) {
+    bool held = false;
+    {
+        std::lock_guard lock(gHeldMutex);
+        if (gHolding) {
+            gHeld.push_back(std::move(reply));
+            held = true;
+        }
+    }
+    // A held answer still wakes the main queue, so a test waiting for it sees it arrive.
+    base::dispatch::main(held ? std::function<void()>([] {}) : std::move(reply));
+}
+
+}  // namespace
+
+Authorization PhotoLibrary::authorizationStatus() { return gAuthorization.load(); }
+void PhotoLibrary::setAuthorizationStatus(Authorization status) { gAuthorization = status; }
+void PhotoLibrary::reset() {
+    gAuthorization = Authorization::Authorized;
+    std::lock_guard lock(gHeldMutex);
+    gHolding = false;
+    gHeld.clear();
+}
+
+std::vector<Photo> PhotoLibrary::photos() {
+    if (!isGranted(authorizationStatus())) return {};
+    std::vector<Photo> out;
+    for (const auto& path : albumFiles(isPictureName)) out.push_back(photoAt(path));
+    return out;
+}
+
+void PhotoLibrary::enumerateCameraRoll(const std::function<void(const Asset*)>& visit) {
+    if (isGranted(authorizationStatus())) {
+        for (const auto& path : albumFiles(isAsset)) {
+            const Asset asset{isMovieName(path) ? AssetType::Video : AssetType::Photo, photoAt(path)};
+            visit(&asset);
+        }
+    }
+    visit(nullptr);
+}
+
+void PhotoLibrary::holdAnswers(bool hold) {
+    std::lock_guard lock(gHeldMutex);
+    gHolding = hold;
+}
+
+std::size_t PhotoLibrary::heldAnswers() {
+    std::lock_guard lock(gHeldMutex);
+    return gHeld.size();
+}
+
+std::size_t PhotoLibrary::releaseAnswers(bool reversed) {
+    std::vector<std::function<void()>> held;
+    {
+        std::lock_guard lock(gHeldMutex);
+        held.swap(gHeld);
+    }
+    if (reversed) std::reverse(held.begin(), held.end());
+    for (auto& reply : held) base::dispatch::main(std::move(reply));
+    return held.size();
 }
 
 std::shared_ptr<ui::Image> PhotoLibrary::fullImage(const Photo& photo) {
@@ -81,7 +153,8 @@ std::shared_ptr<ui::Image> squareCrop(const std::shared_ptr<ui::Image>& image) {
 std::shared_ptr<ui::Image> PhotoLibrary::thumbnail(const Photo& photo, double side) {
     auto square = squareCrop(fullImage(photo));
     if (!square || !(side > 0)) return nullptr;
-    ui::GraphicsContext context({side, side}, 1);
+    // At the screen's scale, so a grid cell of the thumbnail's size shows it sharp.
+    ui::GraphicsContext context({side, side}, ui::Screen::main().scale());
     context.drawImage(*square, {0, 0, side, side});
     return context.takeImage();
 }
@@ -89,7 +162,7 @@ std::shared_ptr<ui::Image> PhotoLibrary::thumbnail(const Photo& photo, double si
 void PhotoLibrary::loadFullImage(const Photo& photo, Loaded done) {
     base::dispatch::global([photo, done = std::move(done)] {
         auto image = fullImage(photo);
-        base::dispatch::main([done, image] {
+        answer([done, image] {
             if (done) done(image);
         });
     });
@@ -98,17 +171,25 @@ void PhotoLibrary::loadFullImage(const Photo& photo, Loaded done) {
 void PhotoLibrary::loadThumbnail(const Photo& photo, Loaded done) {
     base::dispatch::global([photo, done = std::move(done)] {
         auto image = thumbnail(photo);
-        base::dispatch::main([done, image] {
+        answer([done, image] {
             if (done) done(image);
         });
     });
 }
 
 void PhotoLibrary::photoForURL(const std::string& url, std::function<void(std::optional<Photo>)> done) {
+    // An address names one file of the album; looking at that file alone keeps a look-up cheap in
+    // an album of thousands.
     std::optional<Photo> found;
-    for (auto& photo : photos())
-        if (photo.url == url) found = std::move(photo);
-    base::dispatch::main([done = std::move(done), found] {
+    const std::string_view scheme = kFileScheme;
+    if (isGranted(authorizationStatus()) && url.compare(0, scheme.size(), scheme) == 0) {
+        const fs::path path = fs::path(url.substr(scheme.size())).lexically_normal();
+        std::error_code ec;
+        if (path.parent_path() == DeviceData::photoAlbum().lexically_normal() && isPictureName(path) &&
+            fs::is_regular_file(path, ec))
+            found = photoAt(path);
+    }
+    answer([done = std::move(done), found] {
         if (done) done(found);
     });
 }

@@ -72,6 +72,71 @@ TEST_F(PhotoLibraryTest, LoadsAndLooksUpOnTheMainQueue) {
     EXPECT_FALSE(missing->has_value());
 }
 
+TEST_F(PhotoLibraryTest, TheCameraRollListsPicturesAndMoviesThenItsEnd) {
+    put("a.png", ui::Image::filled({8, 8}, ui::Color::red())->pngData(), 30);
+    put("clip.MOV", text("movie"), 20);
+    put("b.jpg", ui::Image::filled({8, 8}, ui::Color::blue())->jpegData(0.8), 10);
+    put("notes.txt", text("hello"), 5);
+    put("last.mp4", text("movie"), 1);
+
+    std::vector<std::string> seen;
+    PhotoLibrary::enumerateCameraRoll([&](const Asset* asset) {
+        if (!asset) return seen.push_back("end");
+        seen.push_back((asset->type == AssetType::Video ? "video " : "photo ") + asset->photo.fileName);
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"photo a.png", "video clip.MOV", "photo b.jpg", "video last.mp4", "end"}));
+
+    seen.clear();
+    PhotoLibrary::setAuthorizationStatus(Authorization::Denied);
+    PhotoLibrary::enumerateCameraRoll([&](const Asset* asset) { seen.push_back(asset ? "asset" : "end"); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"end"}));
+}
+
+TEST_F(PhotoLibraryTest, AnAddressOutsideTheAlbumOrOfAMovieFindsNothing) {
+    put("a.png", ui::Image::filled({8, 8}, ui::Color::red())->pngData(), 3);
+    put("clip.mov", text("movie"), 2);
+    const std::string inAlbum = "file://" + (album / "a.png").string();
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {inAlbum, true},
+        {"file://" + (album / "sub" / ".." / "a.png").string(), true},
+        {"file://" + (album / "clip.mov").string(), false},
+        {"file://" + (album.parent_path() / "a.png").string(), false},
+        {"file://" + (album / ".." / fs::path(album).filename() / ".." / "a.png").string(), false},
+        {(album / "a.png").string(), false},
+        {"", false},
+    };
+    std::vector<std::optional<Photo>> answers(cases.size());
+    std::size_t answered = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        PhotoLibrary::photoForURL(cases[i].first, [&, i](std::optional<Photo> p) {
+            answers[i] = p;
+            ++answered;
+        });
+    ASSERT_TRUE(runUntil([&] { return answered == cases.size(); }));
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(answers[i].has_value(), cases[i].second) << cases[i].first;
+    EXPECT_EQ(answers[0]->url, inAlbum);
+}
+
+TEST_F(PhotoLibraryTest, HeldAnswersWaitUntilReleasedInEitherOrder) {
+    put("a.png", ui::Image::filled({8, 8}, ui::Color::red())->pngData(), 3);
+    const Photo photo = PhotoLibrary::photos().at(0);
+    PhotoLibrary::holdAnswers(true);
+    std::vector<std::string> order;
+    PhotoLibrary::photoForURL(photo.url, [&](std::optional<Photo>) { order.push_back("url"); });
+    PhotoLibrary::loadFullImage(photo, [&](std::shared_ptr<ui::Image>) { order.push_back("full"); });
+    ASSERT_TRUE(runUntil([] { return PhotoLibrary::heldAnswers() == 2; }));
+    drain();
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(PhotoLibrary::releaseAnswers(true), 2u);
+    drain();
+    EXPECT_EQ(order, (std::vector<std::string>{"full", "url"}));
+
+    PhotoLibrary::holdAnswers(false);
+    PhotoLibrary::loadThumbnail(photo, [&](std::shared_ptr<ui::Image>) { order.push_back("thumb"); });
+    ASSERT_TRUE(runUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(PhotoLibrary::heldAnswers(), 0u);
+}
+
 TEST_F(PhotoLibraryTest, SavedPicturesJoinTheAlbumAsNewFiles) {
     std::vector<Photo> saved;
     for (auto format : {PhotoFormat::Jpeg, PhotoFormat::Png})

@@ -30,6 +30,7 @@ void CollectionViewFlowLayout::prepare(CollectionView& view, const std::vector<i
     const Size bounds = view.bounds().size;
     const double extent = axis.along(bounds);
     frames_.assign(counts.size(), {});
+    lines_.assign(counts.size(), {});
     double cursor = 0;  // in the down direction
     for (std::size_t si = 0; si < counts.size(); ++si) {
         const int s = static_cast<int>(si);
@@ -73,6 +74,7 @@ void CollectionViewFlowLayout::prepare(CollectionView& view, const std::vector<i
                 frames[k] = axis.rect(along, cursor + (thickness - d) / 2, a, d);
                 along += a + gap;
             }
+            lines_[si].push_back({i, end, cursor, cursor + thickness});
             cursor += thickness;
             i = end;
         }
@@ -89,10 +91,17 @@ Rect CollectionViewFlowLayout::frameForItem(const IndexPath& ip) const {
 }
 
 std::vector<IndexPath> CollectionViewFlowLayout::itemsInRect(const Rect& rect) const {
+    const bool vertical = direction_ == CollectionViewScrollDirection::Vertical;
+    const double from = vertical ? rect.minY() : rect.minX();
+    const double to = vertical ? rect.maxY() : rect.maxX();
     std::vector<IndexPath> out;
-    for (std::size_t s = 0; s < frames_.size(); ++s)
-        for (std::size_t i = 0; i < frames_[s].size(); ++i)
-            if (frames_[s][i].intersects(rect)) out.push_back({static_cast<int>(s), static_cast<int>(i)});
+    for (std::size_t s = 0; s < frames_.size(); ++s) {
+        const auto& lines = lines_[s];
+        auto line = std::partition_point(lines.begin(), lines.end(), [&](const Line& l) { return l.to <= from; });
+        for (; line != lines.end() && line->from < to; ++line)
+            for (std::size_t i = line->first; i < line->end; ++i)
+                if (frames_[s][i].intersects(rect)) out.push_back({static_cast<int>(s), static_cast<int>(i)});
+    }
     return out;
 }
 

@@ -45,7 +45,14 @@ private:
     EdgeInsets sectionInset_;
     CollectionViewScrollDirection direction_ = CollectionViewScrollDirection::Vertical;
 
+    // One line of items: [first, end) of its section, and its extent in the scroll direction.
+    struct Line {
+        std::size_t first, end;
+        double from, to;
+    };
     std::vector<std::vector<Rect>> frames_;
+    // Lines follow one another in the scroll direction, so a rect finds its own by bisection.
+    std::vector<std::vector<Line>> lines_;
     Size contentSize_;
 };
 

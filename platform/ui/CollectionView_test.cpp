@@ -99,6 +99,30 @@ TEST_F(CollectionViewTest, DelegateSizesOverrideTheLayoutAndLinesCentreTheirItem
     EXPECT_EQ(view->frameForItem({0, 2}), (Rect{0, 80, 400, 20}));
 }
 
+TEST_F(CollectionViewTest, TheItemsInARectAreThoseWhoseFramesMeetIt) {
+    // Mixed sizes over three sections, both directions: the lines' bisection finds what a look at
+    // every frame finds.
+    for (auto direction : {ui::CollectionViewScrollDirection::Vertical, ui::CollectionViewScrollDirection::Horizontal}) {
+        auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+        layout->setItemSize({50, 30});
+        layout->setScrollDirection(direction);
+        layout->setSectionInset({5, 7, 5, 7});
+        items->items = {17, 0, 23};
+        items->sizes = {{{0, 3}, {90, 70}}, {{0, 4}, {20, 10}}, {{2, 0}, {300, 15}}, {{2, 9}, {40, 90}}};
+        auto view = makeView({0, 0, 320, 480}, layout);
+        view->layoutIfNeeded();
+        for (const Rect rect : {Rect{0, 0, 320, 480}, Rect{0, 57, 320, 33}, Rect{100, 130, 15, 15}, Rect{0, 1000, 320, 480},
+                                Rect{-50, -50, 40, 40}, Rect{0, 40, 320, 0}}) {
+            std::vector<IndexPath> expected;
+            for (int s = 0; s < 3; ++s)
+                for (int i = 0; i < items->items[static_cast<std::size_t>(s)]; ++i)
+                    if (view->frameForItem({s, i}).intersects(rect)) expected.push_back({s, i});
+            EXPECT_EQ(layout->itemsInRect(rect), expected) << rect.minX() << "," << rect.minY();
+        }
+        view->removeFromSuperview();
+    }
+}
+
 TEST_F(CollectionViewTest, AHorizontalPagedGridShowsAndReusesTheCellsOfThePageOnly) {
     auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
     layout->setScrollDirection(ui::CollectionViewScrollDirection::Horizontal);

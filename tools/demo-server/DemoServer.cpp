@@ -23,6 +23,7 @@ struct Call {
     std::string origin;
     int httpStatus = 200;
     std::string body;  // the request's body as sent (a JSON one is not read into `params`)
+    std::size_t files = 0;  // the parts of a multipart body that carry a file
 
     std::string param(const char* key) const {
         const auto it = params.find(key);
@@ -187,6 +188,11 @@ const std::vector<Route>& routes() {
             [](Call& c) { return withDetailPages(c.store.tweets(c.number("teamId"), 0, c.viewer), c.origin); });
         add("GET", "apis/user/getTweets",
             [](Call& c) { return withDetailPages(c.store.tweets(0, c.number("createUserId"), c.viewer), c.origin); });
+        // A post: its fields in the query, its photos in the multipart body.
+        add("POST", "apis/tweet/publish", [](Call& c) {
+            return c.store.publishTweet(c.viewer, c.param("tweetsContent"), c.number("matchId"), c.number("teamId"),
+                                        static_cast<int>(c.number("visibleRange")), c.files);
+        });
         add("POST", "apis/tweet/praise",
             [](Call& c) { return c.store.praise(c.viewer, c.number("tweetId"), c.param("praise") == "1"); });
         // Pitches: the search (nearest first from the request's position, when it carries one),
@@ -345,7 +351,7 @@ bool DemoServer::start(int port) {
             for (const auto& route : routes()) {
                 std::smatch m;
                 if (req.method != route.method || !std::regex_match(rec.path, m, route.pattern)) continue;
-                Call call{store_, rec.params, m, store_.viewer(rec.params), origin(), 200, req.body};
+                Call call{store_, rec.params, m, store_.viewer(rec.params), origin(), 200, req.body, req.files.size()};
                 reply = route.handler(call);
                 status = call.httpStatus;
                 break;

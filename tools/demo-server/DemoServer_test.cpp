@@ -1494,3 +1494,36 @@ TEST_F(DemoServerTest, GameFormCreatesChangesAndDeletesAMatch) {
     EXPECT_EQ(call("DELETE", path, captain + "&teamId=1").body["status"], 1);
     EXPECT_EQ(match(id, captain)["status"], -1);
 }
+
+TEST_F(DemoServerTest, APublishedPostJoinsTheFeedAndItsPageIsServed) {
+    const std::string target = std::string(DemoServer::apiPrefix) + "apis/tweet/publish?" + captain +
+                               "&tweetsContent=%E8%BF%9B%E7%90%83%E4%BA%86%20a%26b&matchId=-1&teamId=1&visibleRange=1";
+    const httplib::MultipartFormDataItems photos = {{"tweetsImg", "jpeg-1", "imageIMG_1.png", "application/octet-stream"},
+                                                    {"tweetsImg", "jpeg-2", "image.png", "application/octet-stream"}};
+    auto r = client->Post(target.c_str(), photos);
+    ASSERT_TRUE(r);
+    const json reply = json::parse(r->body, nullptr, false);
+    EXPECT_EQ(reply.value("status", 0), 2);
+    const std::string page = reply.value("data", "");
+    EXPECT_EQ(page.rfind("pages/tweet/", 0), 0u) << page;
+    EXPECT_NE(page.find('?'), std::string::npos) << "a query of its own";
+
+    const json feed = call("GET", "apis/tweet/getlist", captain).body;
+    ASSERT_FALSE(feed["datas"].empty());
+    const json& newest = feed["datas"][0];
+    EXPECT_EQ(newest.value("content", ""), "进球了 a&b");
+    EXPECT_EQ(newest.value("userId", 0), 1001);
+    EXPECT_EQ(newest.value("matchId", -1), 0);
+    const std::string images = newest.value("imgUrl", "");
+    EXPECT_EQ(std::count(images.begin(), images.end(), ','), 1) << images;
+
+    auto shown = client->Get((std::string(DemoServer::apiPrefix) + page).c_str());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->status, 200);
+    EXPECT_NE(shown->body.find("进球了"), std::string::npos);
+
+    // Neither text nor photo, or no session: refused.
+    EXPECT_EQ(call("POST", "apis/tweet/publish", captain + "&tweetsContent=&matchId=-1&teamId=1&visibleRange=0")
+                  .body.value("status", 0), -1);
+    EXPECT_EQ(call("POST", "apis/tweet/publish", guest + "&tweetsContent=x").body.value("status", 0), -1);
+}

@@ -1247,6 +1247,25 @@ FixtureStore::json FixtureStore::addPhotoComment(std::int64_t viewer, std::int64
     return ok({{"data", {{"tweetCommentId", next + 1}}}});
 }
 
+FixtureStore::json FixtureStore::publishTweet(std::int64_t viewer, const std::string& content, std::int64_t matchId,
+                                              std::int64_t teamId, int visibleRange, std::size_t photos) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (content.empty() && photos == 0) return refused("请输入文字或者选择照片");
+    std::int64_t next = 700;
+    for (const auto& t : tweets_) next = std::max(next, id(t, "tId"));
+    const std::int64_t tweetId = next + 1;
+    std::string images;
+    for (std::size_t i = 1; i <= photos; ++i)
+        images += (i > 1 ? "," : "") + std::string("images/uploads/tweet-") + std::to_string(tweetId) + "-" +
+                  std::to_string(i) + ".png";
+    tweets_.push_back({{"tId", tweetId}, {"userId", viewer}, {"teamId", std::max<std::int64_t>(teamId, 0)},
+                       {"matchId", std::max<std::int64_t>(matchId, 0)}, {"createTime", nowText()},
+                       {"content", content}, {"imgUrl", images}, {"praiseCount", 0}, {"commentCount", 0},
+                       {"visibleRange", visibleRange}});
+    return {{"status", 2}, {"msg", "发布成功"}, {"data", "pages/tweet/" + std::to_string(tweetId) + "?from=publish"}};
+}
+
 FixtureStore::json FixtureStore::addPhotoPost(std::int64_t viewer, std::int64_t author, const std::string& content,
                                               const std::string& imgUrl) {
     std::lock_guard lock(mutex_);

@@ -113,6 +113,10 @@ public:
     // Posts: all, of one team (teamId > 0), or of one author (userId > 0).
     json tweets(std::int64_t teamId, std::int64_t userId, std::int64_t viewer) const;
     json praise(std::int64_t viewer, std::int64_t tweetId, bool praised);
+    // A new post by the viewer with `photos` pictures (kept as uploaded addresses); status 2 and
+    // its page's path, with a query of its own.
+    json publishTweet(std::int64_t viewer, const std::string& content, std::int64_t matchId, std::int64_t teamId,
+                      int visibleRange, std::size_t photos);
 
     json pitches() const;
 

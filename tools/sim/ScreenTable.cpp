@@ -30,6 +30,7 @@
 #include "kivora/feed/KivoraNewsViewController.h"
 #include "kivora/feed/NewFindViewController.h"
 #include "kivora/feed/ReleaseDynamicViewController.h"
+#include "kivora/feed/ReleaseRootViewController.h"
 #include "kivora/feed/TweetBase3.h"
 #include "kivora/feed/TweetPhotoController.h"
 #include "kivora/finance/KivoraMyFinanceViewController.h"
@@ -439,7 +440,11 @@ const std::vector<Row>& ScreenTable::rows() {
             value("contentUrl", &D::contentUrl), value("content", &D::content), value("userName", &D::userName),
             value("authorId", &D::authorId)}),
         row<ReleaseDynamicViewController>("ReleaseDynamicViewController", {value("userBelongToMainTeam", &ReleaseDynamicViewController::userBelongToMainTeam),
-            value("source", &ReleaseDynamicViewController::source), matchById(&ReleaseDynamicViewController::matchModel)}),
+            value("source", &ReleaseDynamicViewController::source), matchById(&ReleaseDynamicViewController::matchModel),
+            setBy<ReleaseDynamicViewController>("image", Kind::Text, [](ReleaseDynamicViewController& s, const Value& v) {
+                s.image = ui::Image::named(std::get<std::string>(v));
+            })}),
+        row<ReleaseRootViewController>("ReleaseRootViewController", {}),
         // The photo circle: no screen opens it. The form takes a bundled picture by its name, as
         // though it had been picked from the album.
         row<TweetBase3>("TweetBase3", {}),
