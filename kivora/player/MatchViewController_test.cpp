@@ -104,34 +104,34 @@ TEST_F(ChampionshipsPageTest, PagesByFiveAndAFailedPageIsAskedAgain) {
     EXPECT_EQ(query(lists()[0], "filter"), "0");
     EXPECT_TRUE(hasQuery(lists()[0], "version")) << "the facade's defaults reach the server for a guest too";
     EXPECT_EQ(page->tableView().numberOfRowsInSection(0), 5);
+    serveList(list(6, 5));
     pullUp();
-    pullUp();
-    EXPECT_EQ(query(lists()[1], "start"), "5");
-    EXPECT_EQ(lastStart(), "10");
-    EXPECT_EQ(page->championShipArr().size(), 15u);
+    EXPECT_EQ(lastStart(), "5");
     EXPECT_FALSE(page->pullUpControl().isRefreshing()) << "ended before the reply";
-
+    // The pull-up to page 2 fails: the page steps back, so the next pull-up asks 10 again.
     serveList(uitest::Reply::dropped());
     pullUp();
-    EXPECT_EQ(lastStart(), "15");
-    EXPECT_EQ(page->page(), 2);
+    EXPECT_EQ(lastStart(), "10");
+    EXPECT_EQ(page->page(), 1);
     // Replies that do not read as a championship list fail the same way and keep the rows.
     for (const char* bad : {"not json", R"({"datas":[{"championshipId":"x"}]})", R"({"datas":"none"})",
                             R"({"datas":[{"championshipName":7}]})", R"({"datas":[3]})"}) {
         SCOPED_TRACE(bad);
         serveList(uitest::Reply::json(bad));
         pullUp();
-        EXPECT_EQ(lastStart(), "15");
-        EXPECT_EQ(page->championShipArr().size(), 15u);
+        EXPECT_EQ(lastStart(), "10");
+        EXPECT_EQ(page->championShipArr().size(), 10u);
     }
     serveList(uitest::Reply::json(listReply(100, 1001)));
     pullUp();
-    EXPECT_EQ(page->championShipArr().size(), 15u) << "a huge reply is refused";
-    serveList(list(16, 5));
+    EXPECT_EQ(page->championShipArr().size(), 10u) << "a huge reply is refused";
+    serveList(list(11, 5));
     pullUp();
-    EXPECT_EQ(lastStart(), "15");
-    EXPECT_EQ(page->championShipArr().size(), 20u);
+    EXPECT_EQ(lastStart(), "10");
+    EXPECT_EQ(names(page->championShipArr()), names(1, 15));
+    EXPECT_EQ(page->page(), 2);
 
+    serveList(list(1, 5));
     back();
     page.reset();
     open();
