@@ -96,19 +96,25 @@ void ChampionshipViewController::load(bool firstPage) {
             auto s = weak.lock();
             if (!s) return;
             ++s->replies_;
-            if (generation != s->firstLoad_) return;
+            if (generation != s->firstLoad_) return s->dropped(firstPage);
             s->applied(firstPage, op.responseString());
         },
         [weak, generation, firstPage](const APIRequestOperation&, int) {
             auto s = weak.lock();
             if (!s) return;
             ++s->replies_;
-            if (generation != s->firstLoad_) return;
+            if (generation != s->firstLoad_) return s->dropped(firstPage);
             if (firstPage)
                 s->header_->endRefreshing();
             else
                 s->footer_->endRefreshing();
         });
+}
+
+// A next page of a replaced list lands nowhere, but its pull-up is over; an older first page
+// leaves the header to the newer one.
+void ChampionshipViewController::dropped(bool firstPage) {
+    if (!firstPage) footer_->endRefreshing();
 }
 
 void ChampionshipViewController::applied(bool firstPage, const std::string& text) {

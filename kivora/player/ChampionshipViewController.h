@@ -65,6 +65,7 @@ private:
     std::shared_ptr<ChampionshipViewController> self();
     void load(bool firstPage);
     void applied(bool firstPage, const std::string& text);
+    void dropped(bool firstPage);
 
     std::shared_ptr<KivoraIndicator> indicator_;
     std::int32_t requestType_ = 1;

@@ -122,6 +122,22 @@ TEST_F(ChampionshipTabsTest, OfTwoFirstPagesInFlightOnlyTheNewerTabsRowsStay) {
     EXPECT_FALSE(hasQuery(lists()[2], "userId"));
     EXPECT_EQ(names(page->wrappersChampionship()), names(600, 4));
     EXPECT_EQ(page->statCount(), 5);
+
+    // A pull-up answered after a tab tap adds nothing to the new list, and pull-ups go on.
+    auto slowPage = list(700, 5);
+    slowPage.delay = 300ms;
+    server().routeOnce("GET", api(kListPath), slowPage);
+    page->pullUpControl().beginRefreshing();
+    ASSERT_TRUE(runUntil([&] { return lists().size() == 4; }));
+    serveList(list(800, 2));
+    tapTab(Page::kMineTab);
+    ASSERT_TRUE(settle(5));
+    EXPECT_EQ(names(page->wrappersChampionship()), names(800, 2));
+    EXPECT_FALSE(page->pullUpControl().isRefreshing());
+    serveList(list(810, 1));
+    pullUp();
+    EXPECT_EQ(query(lists().back(), "start"), "5");
+    EXPECT_EQ(names(page->wrappersChampionship()).size(), 3u);
 }
 
 TEST_F(ChampionshipTabsTest, CardsOpenTheChampionshipAndTheirFollowButtonDoesNothing) {
