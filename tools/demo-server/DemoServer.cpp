@@ -166,6 +166,17 @@ const std::vector<Route>& routes() {
             [](Call& c) { return c.store.championshipMatches(c.number("championshipId")); });
         add("GET", "apis/championship/upDataMatchState",
             [](Call& c) { return c.store.checkIn(c.number("matchId"), c.viewer); });
+        add("GET", "apis/championship/getChampionshipsByFilter", [](Call& c) {
+            return c.store.championshipList(c.viewer, c.number("filter"), c.number("userId"), c.number("start"),
+                                            c.number("count"));
+        });
+        add("GET", "apis/search/allChampionship", [](Call& c) {
+            return c.store.searchChampionships(c.viewer, c.param("keyword"), c.number("start"), c.number("count"));
+        });
+        add("PUT", "apis/championship/championFollow/(\\d+)",
+            [](Call& c) { return c.store.setChampionshipFollow(c.viewer, c.group(1), true); });
+        add("DELETE", "apis/championship/cancelFollow/(\\d+)",
+            [](Call& c) { return c.store.setChampionshipFollow(c.viewer, c.group(1), false); });
         // The game form: create, change, delete.
         add("POST", "apis/matches/warmUp", [](Call& c) { return c.store.createMatch(c.viewer, matchForm(c)); });
         add("PUT", "apis/matches/(\\d+)",

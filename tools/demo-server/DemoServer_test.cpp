@@ -20,6 +20,7 @@
 
 #include "kivora/common/Encrypto.h"
 #include "kivora/model/DiscoverRecords.h"
+#include "kivora/model/ModelChampionship.h"
 #include "kivora/model/DressesPlayerScoreModel.h"
 #include "kivora/model/WrappersUser.h"
 #include "kivora/model/GroupRecords.h"
@@ -323,6 +324,34 @@ TEST_F(DemoServerTest, AChampionshipsScheduleHasThreeStagesAndAnUndecidedMatch) 
               "1970-01-01 08:00:00");
     const json none = call("GET", "apis/championship/getMatches", guest + "&championshipId=9").body;
     EXPECT_TRUE(none["datas"].empty());
+}
+
+TEST_F(DemoServerTest, ChampionshipListsPageFilterSearchAndFollow) {
+    const std::string path = "apis/championship/getChampionshipsByFilter";
+    const auto ids = [](const json& body) {
+        std::vector<std::int64_t> out;
+        for (const auto& c : body["datas"]) out.push_back(c["championshipId"]);
+        return out;
+    };
+    const json all = call("GET", path, captain + "&start=0&count=5&filter=0").body;
+    EXPECT_EQ(ids(all), (std::vector<std::int64_t>{801, 802, 803, 804, 805}));
+    EXPECT_TRUE(WrappersChampionship::objectFromJSON(all.dump()));
+    EXPECT_EQ(all["datas"][0]["isFollow"], 1);
+    EXPECT_FALSE(all["datas"][0].contains("matches"));
+    EXPECT_EQ(call("GET", path, guest + "&start=0&count=5&filter=0").body["datas"][0]["isFollow"], 0);
+    EXPECT_EQ(ids(call("GET", path, captain + "&start=5&count=5&filter=0").body), std::vector<std::int64_t>{806});
+    EXPECT_EQ(ids(call("GET", path, captain + "&start=0&count=5&filter=1").body),
+              (std::vector<std::int64_t>{801, 802, 805}));
+    EXPECT_EQ(ids(call("GET", path, captain + "&userId=1001&start=0&count=5").body),
+              (std::vector<std::int64_t>{801, 802, 806}));
+    EXPECT_EQ(ids(call("GET", "apis/search/allChampionship", captain + "&keyword=%E6%9D%AF").body),
+              (std::vector<std::int64_t>{802, 804, 805}));
+
+    EXPECT_EQ(call("PUT", "apis/championship/championFollow/803", captain).body["status"], 1);
+    EXPECT_EQ(call("GET", path, captain + "&start=0&count=5&filter=0").body["datas"][2]["isFollow"], 1);
+    EXPECT_EQ(call("DELETE", "apis/championship/cancelFollow/803", captain).body["status"], 1);
+    EXPECT_EQ(call("GET", path, captain + "&start=0&count=5&filter=0").body["datas"][2]["isFollow"], 0);
+    EXPECT_EQ(call("PUT", "apis/championship/championFollow/803", guest).body["status"], -1);
 }
 
 TEST_F(DemoServerTest, SigningUpChangesWhatTheMatchReplySays) {

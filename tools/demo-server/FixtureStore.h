@@ -105,6 +105,15 @@ public:
     json championshipMatches(std::int64_t championshipId) const;
     // The hub's automatic check-in of the viewer at the pitch: the member shows as present.
     json checkIn(std::int64_t matchId, std::int64_t viewer);
+    // The championship lists, five a page: every one ("filter" 0), the viewer's area ones (1, those
+    // marked "local"), or a player's ones ("userId", those listing the player in "members"); each
+    // with the viewer's isFollow.
+    json championshipList(std::int64_t viewer, std::int64_t filter, std::int64_t userId, std::int64_t start,
+                          std::int64_t count) const;
+    // Names containing the keyword; without a count, all of them.
+    json searchChampionships(std::int64_t viewer, const std::string& keyword, std::int64_t start,
+                             std::int64_t count) const;
+    json setChampionshipFollow(std::int64_t viewer, std::int64_t championshipId, bool follow);
     // Sets `member`'s state in the match as `actor` asks: themselves, or a captain or manager of
     // the match's team for a member.
     json setAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor, int state,
@@ -210,6 +219,10 @@ private:
     const json* find(const json& list, const char* key, std::int64_t id) const;
     json publicUser(const json& user) const;
     json teamRecord(std::int64_t teamId) const;
+    // A championship as the lists send it (callers hold the mutex).
+    json championshipCard(const json& championship, std::int64_t viewer) const;
+    json championshipPage(const std::vector<const json*>& found, std::int64_t viewer, std::int64_t start,
+                          std::int64_t count) const;
     json matchRecord(const json& match, std::int64_t viewer) const;
     json schedulePage(const std::function<bool(const json&)>& wanted, std::int64_t viewer,
                       const SchedulePage& page) const;

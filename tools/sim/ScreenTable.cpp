@@ -54,6 +54,8 @@
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/player/ChampionshipDetailViewController.h"
+#include "kivora/player/ChampionshipViewController.h"
+#include "kivora/player/MatchViewController.h"
 #include "kivora/player/PlayerAlbumViewController.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/AllTeamViewController.h"
@@ -341,6 +343,9 @@ const std::vector<Row>& ScreenTable::rows() {
                 s.championshipId = std::to_string(s.model->championshipId);
             }),
             value("navigationTitle", &ChampionshipDetailViewController::navigationTitle)}),
+        // The championship lists take no entry values; the discover hub will push them.
+        row<MatchViewController>("MatchViewController", {}),
+        row<ChampionshipViewController>("ChampionshipViewController", {}),
         row<PlayerAlbumViewController>("PlayerAlbumViewController", {value("teamId", &PlayerAlbumViewController::teamId),
             value("PlayerOrTeam", &PlayerAlbumViewController::PlayerOrTeam),
             value("createUserId", &PlayerAlbumViewController::createUserId)}),
