@@ -188,6 +188,7 @@ TEST_F(FinanceFormPanelTest, AFailedItemLoadLeavesOnlyTheTitleAndTheBackArrow) {
 }
 
 TEST_F(FinanceFormPanelTest, Pictures) {
+    base::setNow(base::DateFormatter("yyyy-MM-dd HH:mm:ss").parse("2016-05-28 09:00:00"));
     auto form = open(Form::Mode::NewIncome);
     choose(*form, "队费");
     typeInto(*form->amountField(), "50");
@@ -195,7 +196,8 @@ TEST_F(FinanceFormPanelTest, Pictures) {
     addStranger(*form, Form::kAddPaidStrangerTag, "外援小张");
     addMembers(*form, Form::kAddUnpaidMemberTag, {0, 1});
     addStranger(*form, Form::kAddUnpaidStrangerTag, "外援小李");
-    advance(2);
+    uitest::ListDriver::scrollTo(*form->scrollView(), {0, 0});
+    advance(3);
     EXPECT_TRUE(widget::writeShot(window->rootViewController()->view(), "finance_item_form_fee"));
 
     auto expense = open(Form::Mode::NewExpense);
