@@ -150,7 +150,8 @@ protected:
     void waitForCall(Form& form, const std::string& method, const std::string& path, std::size_t n = 1) {
         ASSERT_TRUE(advanceUntil([&] { return requestsTo(method, path) >= n && !form.progressHud()->isShowing(); }))
             << method << " " << path;
-        drain();
+        // The overlay fades before its completion runs.
+        advance(0.3);
     }
     std::optional<uitest::RecordedRequest> last(const std::string& method, const std::string& path) {
         std::optional<uitest::RecordedRequest> found;
