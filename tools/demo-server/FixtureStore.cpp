@@ -1009,21 +1009,22 @@ void addPeople(FixtureStore::json& units, FixtureStore::json& unit, const std::s
     std::int64_t feeId = 9000;
     for (const auto& u : units) feeId = std::max(feeId, largest(u.value("feeList", FixtureStore::json::array()), "id"));
     if (!unit["feeList"].is_array()) unit["feeList"] = FixtureStore::json::array();
-    long total = unit.value("amount", 0L);
+    double total = unit.value("amount", 0L);
     for (const auto& p : people) {
         if (!p.is_object()) continue;
         const std::string amount = p.value("amount", std::string("0"));
         FixtureStore::json person = {{"id", ++feeId},
                                      {"userId", p.value("userId", std::int64_t{0})},
                                      {"name", p.value("name", std::string())},
-                                     {"amount", std::to_string(wholeAmount(amount))},
+                                     {"amount", amount},
                                      {"state", p.value("state", 1) == 0 ? 0 : 1},
                                      {"date", bookDate(date)}};
         if (p.contains("userImg")) person["userImg"] = p["userImg"];
-        total += wholeAmount(amount);
+        total += std::atof(amount.c_str());
         unit["feeList"].push_back(std::move(person));
     }
-    unit["amount"] = total;
+    // Shares of two decimals add up to the whole they were cut from.
+    unit["amount"] = std::lround(total);
     recount(unit);
 }
 
