@@ -77,6 +77,19 @@ TEST_F(FinanceFormSubmitTest, FormItemsGoAsAFormWithTheCategoryForAnEmptyDescrip
     }
 }
 
+TEST_F(FinanceFormSubmitTest, ADescriptionWithFormCharactersTravelsAsOneValue) {
+    auto form = open(Form::Mode::NewIncome);
+    choose(*form, "其他");
+    typeInto(*form->descriptionField(), "A&B=C+D 😀");
+    confirm(*form);
+    waitForCall(*form, "POST", funds());
+    const auto r = last("POST", funds());
+    ASSERT_TRUE(r);
+    for (const auto& [key, value] : r->form) EXPECT_TRUE(key != "B" && key != "C") << key << " split off";
+    EXPECT_EQ(r->formValue("description"), "A&B=C+D 😀");
+    EXPECT_EQ(r->formValue("type"), "100");
+}
+
 TEST_F(FinanceFormSubmitTest, AFeeItemSendsItsPeopleMembersFirstEachWithItsOwnAmount) {
     auto form = open(Form::Mode::NewIncome);
     choose(*form, "队费");
