@@ -238,6 +238,10 @@ const std::vector<Route>& routes() {
             [](Call& c) { return c.store.changeFee(c.group(1), c.group(2), c.group(3), c.viewer, true); });
         add("DELETE", "api/v1/teams/(\\d+)/funds/(\\d+)/fees/(\\d+)",
             [](Call& c) { return c.store.changeFee(c.group(1), c.group(2), c.group(3), c.viewer, false); });
+        add("POST", "api/v1/teams/(\\d+)/funds",
+            [](Call& c) { return c.store.createFund(c.group(1), c.viewer, c.params, c.body); });
+        add("POST", "api/v1/teams/(\\d+)/funds/(\\d+)/fees",
+            [](Call& c) { return c.store.addFees(c.group(1), c.group(2), c.viewer, c.params, c.body); });
         add("POST", "api/v1/teams/(\\d+)/funds/arrearage/remind",
             [](Call& c) { return c.store.remindArrears(c.group(1), c.viewer, c.param("userIds")); });
         add("GET", "api/v1/user/fees",

@@ -894,6 +894,50 @@ TEST_F(DemoServerTest, TheTeamBookPagesItsUnitsAndShowsThePeopleOfAFeeItem) {
     EXPECT_EQ(arrears["data"][0]["state"], 1);
 }
 
+TEST_F(DemoServerTest, NewUnitsAndTheirPeopleStayInTheBook) {
+    const auto postJson = [&](const std::string& path, const std::string& query, const json& body) {
+        const std::string target = std::string(DemoServer::apiPrefix) + path + "?" + query;
+        auto r = client->Post(target.c_str(), body.dump(), "application/json");
+        return r ? json::parse(r->body, nullptr, false) : json();
+    };
+    const auto units = [&] { return call("GET", "api/v1/teams/1/funds", captain + "&start=0&count=40").body["datas"]; };
+    const std::size_t before = units().size();
+
+    // A sponsorship as a form; an expense with its minus; members may not add.
+    EXPECT_EQ(call("POST", "api/v1/teams/1/funds", captain, "type=2&amount=300&description=A%26B%3DC&date=2016-6-1")
+                  .body["status"], 1);
+    json top = units()[0];
+    EXPECT_EQ(top["description"], "A&B=C");
+    EXPECT_EQ(top["amount"], 300);
+    EXPECT_EQ(top["date"], "2016-06-01 00:00:00");
+    EXPECT_EQ(call("POST", "api/v1/teams/1/funds", captain, "type=5&amount=-45&description=x&date=2016-6-2")
+                  .body["status"], 1);
+    EXPECT_EQ(units()[0]["amount"], -45);
+    EXPECT_EQ(call("POST", "api/v1/teams/1/funds", member, "type=2&amount=1&description=x&date=2016-6-2")
+                  .body["status"], -1);
+
+    // A fee item: the query and its people; then more people on it.
+    const json people = json::array({{{"userId", 1002}, {"name", "王磊"}, {"amount", "50"}, {"state", 0}},
+                                     {{"userId", 0}, {"name", "外援"}, {"amount", "33.33"}, {"state", 1}}, "x"});
+    EXPECT_EQ(postJson("api/v1/teams/1/funds", captain + "&type=0&amount=50&description=六月&date=2016-6-3", people)["status"],
+              1);
+    const auto id = units()[0]["id"].get<int>();
+    const auto fund = [&] { return call("GET", "api/v1/teams/1/funds/" + std::to_string(id), captain).body["data"]; };
+    EXPECT_EQ(fund()["feeList"].size(), 2u);
+    EXPECT_EQ(fund()["done"], "1");
+    EXPECT_EQ(fund()["due"], "33");
+    EXPECT_EQ(fund()["amount"], 83);
+    EXPECT_EQ(postJson("api/v1/teams/1/funds/" + std::to_string(id) + "/fees",
+                       captain + "&amount=50&description=六月&date=2016-06-03",
+                       json::array({{{"userId", 1003}, {"name", "刘洋"}, {"amount", "50"}, {"state", 1}}}))["status"],
+              1);
+    EXPECT_EQ(fund()["feeList"].size(), 3u);
+    EXPECT_EQ(fund()["undone"], "2");
+    EXPECT_EQ(postJson("api/v1/teams/1/funds/702/fees", captain + "&amount=1", json::array())["status"], -1)
+        << "not a fee item";
+    EXPECT_EQ(units().size(), before + 3);
+}
+
 TEST_F(DemoServerTest, TheCaptainChangesTheBookUntilTheServerStops) {
     const auto fund701 = [&] { return call("GET", "api/v1/teams/1/funds/701", captain).body["data"]; };
     const auto stateOf = [](const json& unit, int feeId) {

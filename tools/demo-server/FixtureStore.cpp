@@ -1,6 +1,7 @@
 #include "FixtureStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
@@ -1056,6 +1057,97 @@ FixtureStore::json FixtureStore::remindArrears(std::int64_t teamId, std::int64_t
     json* b = book(teamId);
     if (!b || !b->is_object()) return refused("没有欠费队员");
     (*b)["reminded"].push_back(userIds);
+    return ok();
+}
+
+namespace {
+
+// A whole amount from the client's text ("50", "-45.5", "33.33"); 0 for anything else.
+long wholeAmount(const std::string& text) { return std::lround(std::atof(text.c_str())); }
+
+// "2016-3-5" or "2016-03-05" as the book writes dates, "2016-03-05 00:00:00"; else the text.
+std::string bookDate(const std::string& text) {
+    int y = 0, m = 0, d = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%d%c", &y, &m, &d, &rest) != 3) return text;
+    char out[32];
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d 00:00:00", y, m, d);
+    return out;
+}
+
+// The largest `key` of the records of `list`, 0 for none.
+std::int64_t largest(const FixtureStore::json& list, const char* key) {
+    std::int64_t most = 0;
+    if (!list.is_array()) return most;
+    for (const auto& r : list)
+        if (r.is_object() && r.contains(key) && r[key].is_number_integer()) most = std::max(most, r[key].get<std::int64_t>());
+    return most;
+}
+
+// The people of a JSON body appended to a unit with new fee ids; other elements are skipped.
+void addPeople(FixtureStore::json& units, FixtureStore::json& unit, const std::string& body, const std::string& date) {
+    const auto people = FixtureStore::json::parse(body, nullptr, false);
+    if (!people.is_array()) return;
+    std::int64_t feeId = 9000;
+    for (const auto& u : units) feeId = std::max(feeId, largest(u.value("feeList", FixtureStore::json::array()), "id"));
+    if (!unit["feeList"].is_array()) unit["feeList"] = FixtureStore::json::array();
+    double total = unit.value("amount", 0L);
+    for (const auto& p : people) {
+        if (!p.is_object()) continue;
+        const std::string amount = p.value("amount", std::string("0"));
+        FixtureStore::json person = {{"id", ++feeId},
+                                     {"userId", p.value("userId", std::int64_t{0})},
+                                     {"name", p.value("name", std::string())},
+                                     {"amount", amount},
+                                     {"state", p.value("state", 1) == 0 ? 0 : 1},
+                                     {"date", bookDate(date)}};
+        if (p.contains("userImg")) person["userImg"] = p["userImg"];
+        total += std::atof(amount.c_str());
+        unit["feeList"].push_back(std::move(person));
+    }
+    // Shares of two decimals add up to the whole they were cut from.
+    unit["amount"] = std::lround(total);
+    recount(unit);
+}
+
+}  // namespace
+
+FixtureStore::json FixtureStore::createFund(std::int64_t teamId, std::int64_t viewer, const FormParams& params,
+                                            const std::string& body) {
+    std::lock_guard lock(mutex_);
+    if (!managesTeam(viewer, teamId)) return refused("没有权限");
+    json* b = book(teamId);
+    if (!b || !b->is_object()) return refused("没有这个账本");
+    const auto value = [&](const char* key) {
+        const auto it = params.find(key);
+        return it == params.end() ? std::string() : it->second;
+    };
+    const std::string type = value("type");
+    if (type.empty() || type.find_first_not_of("0123456789") != std::string::npos) return refused("类别不对");
+    json& units = (*b)["units"];
+    if (!units.is_array()) units = json::array();
+    json unit = {{"id", largest(units, "id") + 1}, {"description", value("description")}, {"type", std::stoi(type)},
+                 {"date", bookDate(value("date"))}, {"amount", wholeAmount(value("amount"))}, {"done", "0"},
+                 {"undone", "0"}, {"due", "0"}, {"average", std::to_string(wholeAmount(value("amount")))}};
+    if (type == "0") {
+        unit["amount"] = 0;
+        addPeople(units, unit, body, value("date"));
+    }
+    units.insert(units.begin(), std::move(unit));
+    return ok();
+}
+
+FixtureStore::json FixtureStore::addFees(std::int64_t teamId, std::int64_t fundId, std::int64_t viewer,
+                                         const FormParams& params, const std::string& body) {
+    std::lock_guard lock(mutex_);
+    if (!managesTeam(viewer, teamId)) return refused("没有权限");
+    json* b = book(teamId);
+    if (!b || !b->is_object()) return refused("账目不存在");
+    json& units = (*b)["units"];
+    const auto unit = recordIn(units, "id", fundId);
+    if (unit == units.end() || unit->value("type", -1) != 0) return refused("账目不存在");
+    const auto date = params.find("date");
+    addPeople(units, *unit, body, date == params.end() ? std::string() : date->second);
     return ok();
 }
 

@@ -150,6 +150,11 @@ public:
     json deleteFund(std::int64_t teamId, std::int64_t fundId, std::int64_t viewer);
     json changeFee(std::int64_t teamId, std::int64_t fundId, std::int64_t feeId, std::int64_t viewer, bool confirm);
     json remindArrears(std::int64_t teamId, std::int64_t viewer, const std::string& userIds);
+    // A new unit at the top of the book: a form, or for a fee item (type 0) the query with the
+    // people as a JSON array; more people on a fee item. Its amount and counts follow its people.
+    json createFund(std::int64_t teamId, std::int64_t viewer, const FormParams& params, const std::string& body);
+    json addFees(std::int64_t teamId, std::int64_t fundId, std::int64_t viewer, const FormParams& params,
+                 const std::string& body);
 
     // A team's member groups (groups.json), as the group screens read and change them: the list
     // with each group's members, and the members of the year with their activity. Only the
