@@ -103,6 +103,9 @@ public:
     json match(std::int64_t matchId, std::int64_t viewer) const;
     // A championship's matches with their teams and pitches nested; an unknown id has none.
     json championshipMatches(std::int64_t championshipId) const;
+    // A page of one ranking board (its path below apis/discover/) under a filter, with the
+    // viewer's own entry; an unknown board has no rows.
+    json ranking(const std::string& path, std::int64_t filter, std::int64_t start, std::int64_t count) const;
     // Sets `member`'s state in the match as `actor` asks: themselves, or a captain or manager of
     // the match's team for a member.
     json setAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor, int state,
@@ -221,6 +224,7 @@ private:
     json finance_;
     json users_, teams_, pitches_, locations_, matches_, tweets_, messages_, app_;
     json championships_;  // each with its own matches
+    json rankings_;       // boards by path, each with its rows and the own entry
     json photos_;  // the photo circle's posts with their likers and comments
     json groups_;  // member groups, changed by the group screens
     std::set<std::pair<std::int64_t, std::int64_t>> praised_;  // (user, post)

@@ -53,6 +53,7 @@
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/player/ChampionshipDetailViewController.h"
+#include "kivora/player/KivoraRankingViewController.h"
 #include "kivora/player/PlayerAlbumViewController.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/AllTeamViewController.h"
@@ -340,6 +341,12 @@ const std::vector<Row>& ScreenTable::rows() {
                 s.championshipId = std::to_string(s.model->championshipId);
             }),
             value("navigationTitle", &ChampionshipDetailViewController::navigationTitle)}),
+        // The rankings page, as the discover page opens it with the viewer's id.
+        {"KivoraRankingViewController",
+         [](const Values& v) {
+             return KivoraRankingViewController::initKivoraRankViewControllerWithTeamId(idOr(v, "teamId", 0));
+         },
+         {argument("teamId", Kind::Id)}},
         row<PlayerAlbumViewController>("PlayerAlbumViewController", {value("teamId", &PlayerAlbumViewController::teamId),
             value("PlayerOrTeam", &PlayerAlbumViewController::PlayerOrTeam),
             value("createUserId", &PlayerAlbumViewController::createUserId)}),
