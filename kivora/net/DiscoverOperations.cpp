@@ -45,7 +45,8 @@ std::shared_ptr<json> KivoraResponseUnpacker::getTeamRankList(const std::string&
         return nullptr;
     }
     const std::int64_t status = statusValue(envelope);
-    if (status == 1) return std::make_shared<json>(*envelope);
+    // The parsed reply itself, shared: a long list is not copied.
+    if (status == 1) return responseDictionary_;
     if (status == -1 || status == 0 || status == -2)
         serverReturnError_ = msgOf(envelope).value_or("");
     else
