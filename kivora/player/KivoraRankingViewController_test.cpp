@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "base/Dispatch.h"
 #include "kit/RefreshControl.h"
+#include "kit/Services.h"
+#include "kit/StandInAnalytics.h"
 #include "kivora/account/AccountTestFixture.h"
 #include "kivora/base/ScreenTestFixture.h"
 #include "kivora/common/KivoraIndicator.h"
@@ -25,6 +28,7 @@
 #include "testing/UIDriver.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
 
@@ -177,6 +181,24 @@ TEST_F(RankingPageTest, FollowedOnPlayersOfAssistsEmptiesEveryListAndAsksTheFirs
     // The filter already chosen reloads all the same.
     chooseFilter("关注");
     EXPECT_EQ(requestsTo("GET", kPlayerPaths[2]).size(), 3u);
+}
+
+TEST_F(RankingPageTest, TheTitleOpensAndClosesTheFilterPanelAndThePageIsCounted) {
+    open();
+    EXPECT_EQ(kit::Services::standInAnalytics().openPages(), std::vector<std::string>{"排行榜页面"});
+    auto& title = *page->navigationTitleButton();
+    uitest::tap(title);
+    advance(0.3);
+    ASSERT_NE(page->filterfeldBackView(), nullptr);
+    EXPECT_EQ(page->filterfeldBackView()->superview(), page->view().get());
+    EXPECT_TRUE(title.isSelected());
+    EXPECT_EQ(page->arrowImageView()->transform(), ui::AffineTransform::rotation(std::numbers::pi));
+    uitest::tap(title);
+    advance(0.3);
+    EXPECT_FALSE(title.isSelected());
+    EXPECT_EQ(page->filterfeldBackView()->superview(), nullptr);
+    EXPECT_EQ(page->arrowImageView()->transform(), ui::AffineTransform::identity());
+    EXPECT_EQ(page->loadsFinished(), 1);  // opening and closing loads nothing
 }
 
 TEST_F(RankingPageTest, PlayersKeepTheCategoryAndRetitleTheHeader) {
