@@ -70,6 +70,16 @@ const KeyValueTable<RankPlayerModel>& RankPlayerModel::keyValueTable() {
 }
 RankPlayerModel RankPlayerModel::initWithData(const nlohmann::json& d) { return build<RankPlayerModel>(d); }
 
+const KeyValueTable<RankTeamModel>& RankTeamModel::keyValueTable() {
+    using M = RankTeamModel;
+    static const KeyValueTable<M> table{
+        KV_PROPERTY(M, memberCount), KV_PROPERTY(M, teamId),     KV_PROPERTY(M, matchCount), KV_PROPERTY(M, teamAreaId),
+        KV_PROPERTY(M, goalCount),   KV_PROPERTY(M, clockScore), KV_PROPERTY(M, teamImage),  KV_PROPERTY(M, teamName),
+    };
+    return table;
+}
+RankTeamModel RankTeamModel::initWithData(const nlohmann::json& d) { return build<RankTeamModel>(d); }
+
 const KeyValueTable<RankUserModel>& RankUserModel::keyValueTable() {
     using M = RankUserModel;
     static const KeyValueTable<M> table{

@@ -63,6 +63,19 @@ struct RankPlayerModel {
     static RankPlayerModel initWithData(const nlohmann::json& d);
 };
 
+// A row of a team ranking; the measures are integers from numbers or decimal texts.
+struct RankTeamModel {
+    std::int32_t memberCount = 0;
+    std::int64_t teamId = 0;
+    std::int32_t matchCount = 0;
+    std::int64_t teamAreaId = 0;
+    std::int32_t goalCount = 0, clockScore = 0;
+    std::string teamImage, teamName;
+
+    static const KeyValueTable<RankTeamModel>& keyValueTable();
+    static RankTeamModel initWithData(const nlohmann::json& d);
+};
+
 // The user's own entry of a ranking; position and value read "暂无" when the entry lacks them.
 struct RankUserModel {
     std::string name, imageUrl, ranking, property;

@@ -46,6 +46,12 @@ void assign(std::optional<double>& out, const base::Value& v) {
     if (v.isNumber() || v.type() == base::Value::Type::Text) out = v.asDouble();
 }
 
+base::Value memberOf(const nlohmann::json& json, std::string_view key) {
+    if (!json.is_object()) return {};
+    const auto it = json.find(key);
+    return it == json.end() ? base::Value() : base::valueFromJson(*it);
+}
+
 base::Dictionary dictionaryOf(const nlohmann::json& json) {
     if (!json.is_object()) return {};
     return base::valueFromJson(json).asDictionary();

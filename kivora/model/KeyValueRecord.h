@@ -48,9 +48,17 @@ void fill(R& record, const KeyValueTable<R>& table, const base::Dictionary& d) {
     }
 }
 
+// The value under `key` of a JSON object, converted alone; null for a missing key or a non-object.
+base::Value memberOf(const nlohmann::json& json, std::string_view key);
+
+// As the dictionary's fill, converting only the members the table names (a long list of records
+// is read without turning each whole object into a dictionary first).
 template <class R>
 void fill(R& record, const KeyValueTable<R>& table, const nlohmann::json& d) {
-    fill(record, table, dictionaryOf(d));
+    for (const auto& property : table) {
+        const base::Value value = memberOf(d, property.name);
+        if (!value.isNull()) property.set(record, value);
+    }
 }
 
 // A list of dictionaries as records of a key-value class; elements that are not dictionaries

@@ -39,8 +39,14 @@ std::optional<std::string> msgOf(const json* envelope) {
 std::shared_ptr<json> KivoraResponseUnpacker::getTeamRankList(const std::string& reply) {
     const json* envelope = parseDataToDictionary(reply);
     requestSuccess_ = statusText(envelope);
+    // A portal or error page carries no status to read; it is a busy server, not a silent failure.
+    if (!envelope || !envelope->is_object()) {
+        serverReturnError_ = kFallbackFailureText;
+        return nullptr;
+    }
     const std::int64_t status = statusValue(envelope);
-    if (status == 1 && envelope) return std::make_shared<json>(*envelope);
+    // The parsed reply itself, shared: a long list is not copied.
+    if (status == 1) return responseDictionary_;
     if (status == -1 || status == 0 || status == -2)
         serverReturnError_ = msgOf(envelope).value_or("");
     else

@@ -56,6 +56,9 @@ TEST_F(DiscoverOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
         {"ranking without status", [](C& c) { return shown(c.getTeamRankDataWithTeamId(9, 1, 0, 0, 20, 0)) + c.requestFailMsg(); },
          "GET", "apis/discover/team/ranking/match", {{"filter", "1"}, {"start", "0"}, {"count", "20"}},
          R"({"datas":[]})", "<none>"},
+        {"ranking not JSON", [](C& c) { return shown(c.getTeamRankDataWithTeamId(9, 1, 0, 0, 20, 0)) + c.requestFailMsg(); },
+         "GET", "apis/discover/team/ranking/match", {{"filter", "1"}, {"start", "0"}, {"count", "20"}},
+         "<html>portal</html>", "<none>服务器忙,请稍后再试"},
         {"discover teams", [](C& c) { return summary(c.getFindTeamWithStar(10, 10, "139|+86 138")); }, "POST",
          "apis/discover/discoverTeam", {{"start", "10"}, {"count", "10"}, {"phoneList", "139|+86 138"}},
          R"({"status":1,"listRecommend":[{"teamName":"甲"},{"teamName":"乙"},{"teamName":"丙"}],"recommendTotal":"3"})",
@@ -146,6 +149,17 @@ TEST_F(DiscoverOperationsTest, RankingRowsAndOwnEntry) {
     auto row = RankPlayerModel::initWithData(nlohmann::json::parse(R"({"usersId":"123","userGoal":4.0,"odd":[]})"));
     EXPECT_EQ(row.usersId, 123);
     EXPECT_EQ(row.userGoal, 4);
+    // Present keys only; numbers or decimal texts; wrong types leave the default.
+    auto team = RankTeamModel::initWithData(nlohmann::json::parse(
+        R"({"teamId":"9000000001","memberCount":18,"matchCount":"12","goalCount":[],"clockScore":35.0,"teamName":"星河FC"})"));
+    EXPECT_EQ(team.teamId, 9000000001);
+    EXPECT_EQ(team.memberCount, 18);
+    EXPECT_EQ(team.matchCount, 12);
+    EXPECT_EQ(team.goalCount, 0);
+    EXPECT_EQ(team.clockScore, 35);
+    EXPECT_EQ(team.teamName, "星河FC");
+    EXPECT_EQ(team.teamImage, "");
+    EXPECT_EQ(team.teamAreaId, 0);
     auto player = FindPlayerModel::initWithData(nlohmann::json::parse(R"({"usersId":"123","fromWhere":"通讯录"})"));
     EXPECT_EQ(player.usersId, 123);
     EXPECT_EQ(player.fromWhere, "通讯录");

@@ -44,14 +44,16 @@ std::shared_ptr<FindTeamTableViewCell> FindTeamTableViewCell::cellWithTabelView(
     return cell;
 }
 
-std::string FindTeamTableViewCell::areaText(std::int64_t areaId) {
+std::string FindTeamTableViewCell::areaName(std::int64_t areaId) {
     std::string name;
     if (auto util = LocationUtil::shareInstance())
         if (auto location = util->locationWithLocationId(areaId))
             name = location->areaName(LocationUtil::sharedParentLookup());
     if (name.empty() || name == "(null)") name = kNoArea;
-    return kAreaPrefix + name;
+    return name;
 }
+
+std::string FindTeamTableViewCell::areaText(std::int64_t areaId) { return kAreaPrefix + areaName(areaId); }
 
 // The interface file's views: the round logo on the left, name and area beside it, the member
 // badge under the name, the from label and the follow button on the right.

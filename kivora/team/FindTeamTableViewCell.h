@@ -40,7 +40,9 @@ public:
 
     // A queued row of the table, else the last object of the interface file (registered on first use).
     static std::shared_ptr<FindTeamTableViewCell> cellWithTabelView(ui::TableView& tableView);
-    // "所在地：…" for an area id of the local area tree; "暂无" for an unknown or unnamed area.
+    // The name of an area of the local area tree; "暂无" for an unknown or unnamed area.
+    static std::string areaName(std::int64_t areaId);
+    // "所在地：" and that name.
     static std::string areaText(std::int64_t areaId);
 
     // A discovered team: kept, then shown by setdata (which reads the section type).

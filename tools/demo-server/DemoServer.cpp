@@ -162,6 +162,12 @@ const std::vector<Route>& routes() {
             return c.store.userMatches(c.viewer, {c.number("start"), c.number("count") - c.number("start"), "1"});
         });
         add("GET", "apis/matches/(\\d+)", [](Call& c) { return c.store.match(c.group(1), c.viewer); });
+        // The rankings: one board per path, paged by start and count under a filter.
+        for (const char* board : {"team/ranking/match", "team/ranking/goal", "team/ranking/clockScore",
+                                  "player/ranking/attend", "player/ranking/goal", "player/ranking/assist"})
+            add("GET", (std::string("apis/discover/") + board).c_str(), [board](Call& c) {
+                return c.store.ranking(board, c.number("filter"), c.number("start"), c.number("count"));
+            });
         add("GET", "apis/championship/getMatches",
             [](Call& c) { return c.store.championshipMatches(c.number("championshipId")); });
         add("GET", "apis/championship/upDataMatchState",

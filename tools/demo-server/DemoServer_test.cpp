@@ -354,6 +354,29 @@ TEST_F(DemoServerTest, ChampionshipListsPageFilterSearchAndFollow) {
     EXPECT_EQ(call("PUT", "apis/championship/championFollow/803", guest).body["status"], -1);
 }
 
+TEST_F(DemoServerTest, RankingsArePagedByFilterWithTheOwnEntry) {
+    auto names = [&](const char* path, const std::string& query) {
+        std::vector<std::string> out;
+        const json body = call("GET", path, guest + query).body;
+        EXPECT_EQ(body["status"], 1);
+        EXPECT_TRUE(body["myRanking"].contains("ranking")) << path;
+        for (const auto& row : body["datas"]) {
+            EXPECT_FALSE(row.contains("filters"));
+            out.push_back(row.value("teamName", row.value("userName", "")));
+        }
+        return out;
+    };
+    EXPECT_EQ(names("apis/discover/team/ranking/match", "&filter=1&start=0&count=20"),
+              (std::vector<std::string>{"星河FC", "青松联队", "海风竞技"}));
+    EXPECT_EQ(names("apis/discover/team/ranking/match", "&filter=2&start=0&count=20"),
+              (std::vector<std::string>{"星河FC"}));
+    EXPECT_EQ(names("apis/discover/team/ranking/clockScore", "&filter=1&start=1&count=1"),
+              (std::vector<std::string>{"海风竞技"}));
+    EXPECT_EQ(names("apis/discover/player/ranking/assist", "&filter=3&start=0&count=20"),
+              (std::vector<std::string>{"李明轩", "刘一鸣", "王浩然"}));
+    EXPECT_TRUE(names("apis/discover/player/ranking/goal", "&filter=1&start=20&count=20").empty());
+}
+
 TEST_F(DemoServerTest, SigningUpChangesWhatTheMatchReplySays) {
     json before = match(501, otherTeamCaptain)["data"];
     EXPECT_EQ(before["userState"], 404);

@@ -72,7 +72,7 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
         {"locations.json", &locations_}, {"matches.json", &matches_}, {"tweets.json", &tweets_},
         {"messages.json", &messages_}, {"app.json", &app_}, {"finance.json", &finance_},
         {"photos.json", &photos_}, {"championships.json", &championships_},
-        {"groups.json", &groups_},
+        {"groups.json", &groups_},  {"rankings.json", &rankings_},
     };
     std::lock_guard lock(mutex_);
     problems_.clear();
@@ -745,6 +745,26 @@ FixtureStore::json FixtureStore::checkIn(std::int64_t matchId, std::int64_t view
     if (!belongsToTeam(viewer, id(*m, "teamA"))) return refused("该用户不是球队成员");
     (*m)["checkedIn"][std::to_string(viewer)] = 1;
     return ok();
+}
+
+FixtureStore::json FixtureStore::ranking(const std::string& path, std::int64_t filter, std::int64_t start,
+                                         std::int64_t count) const {
+    std::lock_guard lock(mutex_);
+    const json* board = nullptr;
+    for (const auto& b : rankings_)
+        if (b.is_object() && b.value("path", "") == path) board = &b;
+    json datas = json::array();
+    if (!board) return ok({{"datas", datas}});
+    // A row lists the filters it appears under (1 all, 2 local, 3 followed).
+    std::int64_t skipped = 0;
+    for (const auto& row : board->value("rows", json::array())) {
+        if (!row.is_object() || !contains(row.value("filters", json::array()), filter)) continue;
+        if (skipped++ < start || static_cast<std::int64_t>(datas.size()) >= count) continue;
+        json out = row;
+        out.erase("filters");
+        datas.push_back(std::move(out));
+    }
+    return ok({{"datas", std::move(datas)}, {"myRanking", board->value("myRanking", json::object())}});
 }
 
 FixtureStore::json FixtureStore::setAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor,

@@ -114,6 +114,9 @@ public:
     json searchChampionships(std::int64_t viewer, const std::string& keyword, std::int64_t start,
                              std::int64_t count) const;
     json setChampionshipFollow(std::int64_t viewer, std::int64_t championshipId, bool follow);
+    // A page of one ranking board (its path below apis/discover/) under a filter, with the
+    // viewer's own entry; an unknown board has no rows.
+    json ranking(const std::string& path, std::int64_t filter, std::int64_t start, std::int64_t count) const;
     // Sets `member`'s state in the match as `actor` asks: themselves, or a captain or manager of
     // the match's team for a member.
     json setAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor, int state,
@@ -252,6 +255,7 @@ private:
     json finance_;
     json users_, teams_, pitches_, locations_, matches_, tweets_, messages_, app_;
     json championships_;  // each with its own matches
+    json rankings_;       // boards by path, each with its rows and the own entry
     json photos_;  // the photo circle's posts with their likers and comments
     json groups_;  // member groups, changed by the group screens
     std::set<std::pair<std::int64_t, std::int64_t>> praised_;  // (user, post)

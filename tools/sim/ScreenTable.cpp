@@ -56,6 +56,7 @@
 #include "kivora/player/ChampionshipDetailViewController.h"
 #include "kivora/player/ChampionshipViewController.h"
 #include "kivora/player/MatchViewController.h"
+#include "kivora/player/KivoraRankingViewController.h"
 #include "kivora/player/PlayerAlbumViewController.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/AllTeamViewController.h"
@@ -346,6 +347,12 @@ const std::vector<Row>& ScreenTable::rows() {
         // The championship lists take no entry values; the discover hub will push them.
         row<MatchViewController>("MatchViewController", {}),
         row<ChampionshipViewController>("ChampionshipViewController", {}),
+        // The rankings page, as the discover page opens it with the viewer's id.
+        {"KivoraRankingViewController",
+         [](const Values& v) {
+             return KivoraRankingViewController::initKivoraRankViewControllerWithTeamId(idOr(v, "teamId", 0));
+         },
+         {argument("teamId", Kind::Id)}},
         row<PlayerAlbumViewController>("PlayerAlbumViewController", {value("teamId", &PlayerAlbumViewController::teamId),
             value("PlayerOrTeam", &PlayerAlbumViewController::PlayerOrTeam),
             value("createUserId", &PlayerAlbumViewController::createUserId)}),
