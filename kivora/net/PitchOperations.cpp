@@ -93,7 +93,9 @@ std::optional<Pitches> KivoraResponseUnpacker::feildSearchList(const std::string
 }
 
 std::optional<Pitches> KivoraResponseUnpacker::feildSearchResultList(const std::string& reply) {
-    return pitchesUnder(parseDataToDictionary(reply), "datas", false);
+    const json* envelope = parseDataToDictionary(reply);
+    if (!wellFormedPitchList(envelope)) return std::nullopt;
+    return pitchesUnder(envelope, "datas", false);
 }
 
 std::optional<Pitches> KivoraResponseUnpacker::conllectionFeildList(const std::string& reply) {

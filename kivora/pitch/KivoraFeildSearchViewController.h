@@ -86,6 +86,11 @@ public:
     const std::shared_ptr<kit::UserLocationService>& locService() const { return locService_; }
     const std::optional<kit::Location>& currentLocation() const { return state_.currentLocation(); }
     const NearbySearchState& searchState() const { return state_; }
+    // True while the favourite change of the pitch runs.
+    bool isChangingFavourite(std::int64_t feildId) const {
+        auto it = favourites_.find(feildId);
+        return it != favourites_.end() && it->second.isRunning();
+    }
 
 private:
     std::shared_ptr<KivoraFeildSearchViewController> self();
