@@ -93,8 +93,13 @@ std::optional<Pitches> KivoraResponseUnpacker::feildSearchList(const std::string
 }
 
 std::optional<Pitches> KivoraResponseUnpacker::feildSearchResultList(const std::string& reply) {
+    // Its pitches are read leniently (a number sent as text still counts), but no more of them
+    // than any page holds.
     const json* envelope = parseDataToDictionary(reply);
-    if (!wellFormedPitchList(envelope)) return std::nullopt;
+    if (envelope && envelope->is_object()) {
+        auto it = envelope->find("datas");
+        if (it != envelope->end() && it->is_array() && it->size() > kMostPitchesInAReply) return std::nullopt;
+    }
     return pitchesUnder(envelope, "datas", false);
 }
 

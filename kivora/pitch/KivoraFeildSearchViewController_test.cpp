@@ -28,6 +28,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/Pasteboard.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
@@ -278,8 +279,7 @@ TEST_F(NearbyTest, BadRepliesKeepTheRows) {
     std::string many = R"({"status":0,"datas":[)";
     for (int i = 0; i < 1001; ++i) many += std::string(i ? "," : "") + R"({"pitchId":)" + std::to_string(i) + "}";
     many += "]}";
-    for (const std::string& body : {std::string("<html>"), std::string(R"({"status":0,"datas":[{"pitchId":"x"}]})"),
-                                    std::string(R"({"status":0,"datas":{}})"), many}) {
+    for (const std::string& body : {std::string("<html>"), std::string(R"({"status":0,"datas":{}})"), many}) {
         SCOPED_TRACE(body.substr(0, 40));
         serve(uitest::Reply::json(body));
         search("朝阳");
@@ -290,6 +290,18 @@ TEST_F(NearbyTest, BadRepliesKeepTheRows) {
         advance(3);
         uitest::deleteBackward(bar().searchField(), 2);
     }
+}
+
+TEST_F(NearbyTest, AWrongTypedPitchShowsEmptyTextsAndADistanceFromTheHolder) {
+    serve(uitest::Reply::json(
+        R"({"status":0,"datas":[{"pitchId":"x","location":[],"latitude":"39.909","longtitude":116.4}]})"));
+    openLocated();
+    ASSERT_EQ(rows(), 1);
+    auto cell = std::dynamic_pointer_cast<Cell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->nameLabel()->text(), "");
+    EXPECT_EQ(cell->placeLabel()->text(), "1.0km  ");
+    EXPECT_EQ(cell->priceLabel()->text(), Cell::kNoPrice);
 }
 
 TEST_F(NearbyTest, ReturningFromTheDetailOrTheMapReloadsPageZeroWithTheKeyword) {
