@@ -317,6 +317,8 @@ TEST_F(NearbyTest, ReturningFromTheDetailOrTheMapReloadsPageZeroWithTheKeyword) 
     auto* detail = dynamic_cast<KivoraFeildDetailViewController*>(nav().topViewController());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->pitchModel, screen->feildManager().getSearchResultFeildAtIndex(1));
+    EXPECT_EQ(kit::Services::standInAnalytics().openPages(),
+              std::vector<std::string>{KivoraFeildDetailViewController::kAnalyticsPage});
     serve(pageOf(1, 20));
     uitest::pop(nav());
     advance(1);
