@@ -4,9 +4,13 @@
 // several times more. The game-pitch chooser's case: 10,000 results sorted and the screen's rows
 // laid out in its table, beside the bare sort of the same coordinates; scrolling that table to
 // the end keeps at most the visible rows + 2 alive, though each row is made for its own pitch.
+// The nearby pitch search's case: its own list of search-style rows scrolled through 5,000 and
+// 10,000 results; the time should be linear in the rows (a ratio near 2), again with at most the
+// visible rows + 2 alive.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "kit/Coordinate.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/pitch/KivoraFeildManager.h"
+#include "kivora/pitch/KivoraFeildSearchViewController.h"
 #include "kivora/pitch/TweetFind1ViewCell.h"
 #include "ui/Make.h"
 #include "ui/TableView.h"
@@ -139,6 +144,37 @@ void ScrollResults10k(benchmark::State& state) {
     if (mostAlive > mostVisible + 2) state.SkipWithError("more rows alive than the visible rows + 2");
 }
 
+// The nearby search screen itself, its manager's list filled with `n` sorted results; the rows seen
+// at each stop are watched, so a row kept past its use shows up as alive.
+void ScrollSearchRows(benchmark::State& state, std::size_t n) {
+    base::RunLoop::main().bindToCurrentThread();
+    auto screen = ui::make<KivoraFeildSearchViewController>();
+    ui::View& root = *screen->view();
+    Pitches list = pitches(n);
+    KivoraFeildManager::sortNearestFirst(list, kOrigin);
+    for (auto& p : list) screen->feildManager().addSearchFeildToList(p);
+    ui::TableView& table = *screen->tableView();
+    // Every row seen so far that is still alive, by address (an expired one leaves first).
+    std::map<const ui::TableViewCell*, std::weak_ptr<ui::TableViewCell>> seen;
+    std::size_t mostAlive = 0, mostVisible = 0;
+    const auto watch = [&] {
+        std::erase_if(seen, [](const auto& entry) { return entry.second.expired(); });
+        for (const auto& cell : table.visibleCells()) seen.emplace(cell.get(), cell);
+        mostAlive = std::max(mostAlive, seen.size());
+    };
+    for (auto _ : state) {
+        mostVisible = std::max(
+            mostVisible, bench::scrollTable(root, table, KivoraFeildSearchViewController::kRowHeight / 2, watch));
+        base::RunLoop::main().runPending();
+    }
+    state.counters["mostRowsAlive"] = static_cast<double>(mostAlive);
+    state.counters["mostVisibleRows"] = static_cast<double>(mostVisible);
+    if (mostAlive > mostVisible + 2) state.SkipWithError("more rows alive than the visible rows + 2");
+}
+
+void ScrollSearchRows5k(benchmark::State& s) { ScrollSearchRows(s, 5'000); }
+void ScrollSearchRows10k(benchmark::State& s) { ScrollSearchRows(s, 10'000); }
+
 void SortManager2k(benchmark::State& s) { SortThroughManager(s); }
 void SortBare2k(benchmark::State& s) { SortBareDistances(s); }
 void SortManager20k(benchmark::State& s) { SortThroughManager(s); }
@@ -153,11 +189,15 @@ BENCHMARK(SortBare20k)->Arg(20'000);
 BENCHMARK(SortAndLayOutResults10k);
 BENCHMARK(SortBareCoordinates10k);
 BENCHMARK(ScrollResults10k)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollSearchRows5k)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollSearchRows10k)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
                                 {{"2,000 pitches", "SortManager2k", "SortBare2k"},
                                  {"20,000 pitches", "SortManager20k", "SortBare20k"},
                                  {"10,000 results sorted and laid out", "SortAndLayOutResults10k",
-                                  "SortBareCoordinates10k"}});
+                                  "SortBareCoordinates10k"},
+                                 {"nearby search rows, 10,000 against 5,000", "ScrollSearchRows10k",
+                                  "ScrollSearchRows5k"}});
 }

@@ -118,7 +118,8 @@ public:
     // becoming serverReturnError when the status is not 0.
     std::optional<std::vector<std::shared_ptr<ModelPitch>>> feildSearchList(const std::string& reply);
     // One pitch per element of the top-level list under `key` ("datas" for the nearby search,
-    // "pitches" for the favourites, which come marked as such); nothing without that list.
+    // "pitches" for the favourites, which come marked as such); nothing without that list, and
+    // for the nearby search nothing when the list is longer than any page.
     std::optional<std::vector<std::shared_ptr<ModelPitch>>> feildSearchResultList(const std::string& reply);
     std::optional<std::vector<std::shared_ptr<ModelPitch>>> conllectionFeildList(const std::string& reply);
     // status > 0: "0" / "ok"; else the msg, or the fallback text when it is empty.

@@ -93,7 +93,14 @@ std::optional<Pitches> KivoraResponseUnpacker::feildSearchList(const std::string
 }
 
 std::optional<Pitches> KivoraResponseUnpacker::feildSearchResultList(const std::string& reply) {
-    return pitchesUnder(parseDataToDictionary(reply), "datas", false);
+    // Its pitches are read leniently (a number sent as text still counts), but no more of them
+    // than any page holds.
+    const json* envelope = parseDataToDictionary(reply);
+    if (envelope && envelope->is_object()) {
+        auto it = envelope->find("datas");
+        if (it != envelope->end() && it->is_array() && it->size() > kMostPitchesInAReply) return std::nullopt;
+    }
+    return pitchesUnder(envelope, "datas", false);
 }
 
 std::optional<Pitches> KivoraResponseUnpacker::conllectionFeildList(const std::string& reply) {

@@ -42,6 +42,15 @@ TEST_F(PitchOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
          "apis/search/pitch",
          {{"keyword", "凯"}, {"start", "0"}, {"count", "10"}, {"lon", "116.500000"}, {"lat", "39.750000"}},
          R"({"status":7,"datas":[{"pitchName":"北场","latitude":"39.9"}]})", "[北场;]"},
+        {"nearby, more pitches than any page", [](C& c) { return names(c.getNearByFeildListWithKeyWord("", 0, 20, 0, 0)); },
+         "GET", "apis/search/pitch",
+         {{"keyword", ""}, {"start", "0"}, {"count", "20"}, {"lon", "0.000000"}, {"lat", "0.000000"}},
+         [] {
+             std::string many = R"({"status":0,"datas":[)";
+             for (int i = 0; i <= 1000; ++i) many += std::string(i ? "," : "") + R"({"pitchName":"场"})";
+             return many + "]}";
+         }(),
+         "<none>"},
         {"mark favourite", [](C& c) { return c.collectFeild(9000000000); }, "PUT",
          "apis/user/favoritePitches/9000000000", {}, R"({"status":1})", "0"},
         {"mark favourite refused, no msg", [](C& c) { return c.collectFeild(5) + "|" + c.requestFailMsg(); }, "PUT",

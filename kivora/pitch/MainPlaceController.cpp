@@ -3,13 +3,11 @@
 #include "base/Timer.h"
 #include "kit/MapManager.h"
 #include "kit/ProgressOverlay.h"
-#include "kit/RefreshControl.h"
 #include "kit/Services.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/common/KivoraSearchBar.h"
 #include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetSupport.h"
-#include "kivora/location/CLocationUtil.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/pitch/KivoraFeildManager.h"
 #include "kivora/pitch/NoPitchPromptView.h"
@@ -83,7 +81,7 @@ void MainPlaceController::viewWillAppear(bool animated) {
         if (locService_) locService_->start();
         std::weak_ptr<MainPlaceController> weak = self();
         locateTimer_ = base::Timer::scheduled(kLocateWait, false, [weak](base::Timer&) {
-            if (auto me = weak.lock(); me && !me->header_) me->locatingFailed();
+            if (auto me = weak.lock(); me && !me->state_.fitted()) me->locatingFailed();
         });
         return;
     }
@@ -100,20 +98,18 @@ void MainPlaceController::viewWillDisappear(bool animated) {
 }
 
 void MainPlaceController::userLocationDidUpdate(const kit::Location& fix) {
-    if (fix.coordinate.latitude == 0 && fix.coordinate.longitude == 0) return;
-    currentLocation_ = fix;
-    auto& holder = CLocationUtil::sharedInstance();
-    holder.setLongtitude(fix.coordinate.longitude);
-    holder.setLatitude(fix.coordinate.latitude);
-    holder.setMyCurrentLoc(kit::Location::at(fix.coordinate.latitude, fix.coordinate.longitude));
-    located();
+    switch (state_.take(fix)) {
+        case NearbySearchState::Fix::Ignored: return;
+        case NearbySearchState::Fix::Accepted: return located();
+        case NearbySearchState::Fix::Failed: return locatingFailed();
+    }
 }
 
 void MainPlaceController::userLocationDidFail(kit::LocationError) { locatingFailed(); }
 
 // Without a fix the list still comes, from 0, 0 and without distances; the user is told why.
 void MainPlaceController::locatingFailed() {
-    const bool first = !header_;
+    const bool first = !state_.fitted();
     located();
     if (first) toast(kNoFix, *view());
 }
@@ -123,13 +119,15 @@ void MainPlaceController::located() {
         locateTimer_->invalidate();
         locateTimer_.reset();
     }
-    if (locService_) locService_->stop();
-    if (auto& hud = progressHud()) hud->hide(true);
-    if (header_) return;  // a second answer of the service
     std::weak_ptr<MainPlaceController> weak = self();
-    header_ = kit::RefreshHeader::attach(*tableview(), weak, &MainPlaceController::Headresh);
-    footer_ = kit::LoadMoreFooter::attach(*tableview(), weak, &MainPlaceController::Footrush);
-    header_->beginRefreshing();
+    state_.settle(
+        locService_.get(), progressHud().get(), *tableview(),
+        [weak] {
+            if (auto me = weak.lock()) me->Headresh();
+        },
+        [weak] {
+            if (auto me = weak.lock()) me->Footrush();
+        });
 }
 
 void MainPlaceController::Headresh() { SearchNewShuJu(); }
@@ -137,10 +135,8 @@ void MainPlaceController::Headresh() { SearchNewShuJu(); }
 void MainPlaceController::SearchNewShuJu() {
     tableview()->reloadData();
     feildManager_->setPageNum(0);
-    const float lon = currentLocation_ ? static_cast<float>(currentLocation_->coordinate.longitude) : 0.f;
-    const float lat = currentLocation_ ? static_cast<float>(currentLocation_->coordinate.latitude) : 0.f;
-    serverResult_ = feildManager_->receiveFeildDataWithKeyWord(searchText_, lon, lat);
-    if (header_) header_->endRefreshing();
+    serverResult_ = feildManager_->receiveFeildDataWithKeyWord(searchText_, state_.lon(), state_.lat());
+    state_.endPullDown();
     if (serverResult_ == KivoraFeildManager::kSuccess) {
         tableview()->reloadData();
     } else if (serverResult_ == KivoraFeildManager::kEmptyFirstPage) {
@@ -153,10 +149,8 @@ void MainPlaceController::SearchNewShuJu() {
 
 void MainPlaceController::Footrush() {
     feildManager_->setPageNum(feildManager_->pageNum() + 1);
-    const float lon = currentLocation_ ? static_cast<float>(currentLocation_->coordinate.longitude) : 0.f;
-    const float lat = currentLocation_ ? static_cast<float>(currentLocation_->coordinate.latitude) : 0.f;
-    serverResult_ = feildManager_->receiveFeildDataWithKeyWord(searchText_, lon, lat);
-    if (footer_) footer_->endRefreshing();
+    serverResult_ = feildManager_->receiveFeildDataWithKeyWord(searchText_, state_.lon(), state_.lat());
+    state_.endPullUp();
     tableview()->reloadData();
     if (serverResult_ == KivoraFeildManager::kSuccess) return;
     // A page that failed was never shown: ask for it again next time.
@@ -172,8 +166,7 @@ void MainPlaceController::toast(const std::string& text, ui::View& on) {
 void MainPlaceController::putTableBack() {
     if (!tableHasRemoved_) return;
     tableHasRemoved_ = false;
-    if (noResultIntroBackView_) noResultIntroBackView_->removeFromSuperview();
-    view()->addSubview(tableview());
+    NearbySearchState::putBack(*view(), tableview(), noResultIntroBackView_.get());
 }
 
 void MainPlaceController::searchButtonClicked(ui::SearchBar& bar) {
@@ -231,8 +224,7 @@ void MainPlaceController::addField() {
             if (auto me = weak.lock()) me->buttonClick();
         };
     }
-    tableview()->removeFromSuperview();
-    view()->addSubview(noResultIntroBackView_);
+    NearbySearchState::standIn(*view(), *tableview(), noResultIntroBackView_);
 }
 
 void MainPlaceController::buttonClick() {

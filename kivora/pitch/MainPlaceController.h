@@ -13,6 +13,7 @@
 
 #include "kit/UserLocationService.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/pitch/NearbySearchState.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 
@@ -25,10 +26,6 @@ class pitchnameDelegate;
 namespace base {
 class Timer;
 }  // namespace base
-namespace kit {
-class LoadMoreFooter;
-class RefreshHeader;
-}  // namespace kit
 
 class MainPlaceController : public BaseViewController,
                             public ui::SearchBarDelegate,
@@ -95,7 +92,7 @@ public:
     const std::shared_ptr<NoPitchPromptView>& noResultIntroBackView() const { return noResultIntroBackView_; }
     const std::shared_ptr<PitchUploadForm>& alphaView() const { return alphaView_; }
     const std::shared_ptr<kit::UserLocationService>& locationService() const { return locService_; }
-    const std::optional<kit::Location>& currentLocation() const { return currentLocation_; }
+    const std::optional<kit::Location>& currentLocation() const { return state_.currentLocation(); }
 
 private:
     std::shared_ptr<MainPlaceController> self();
@@ -107,10 +104,8 @@ private:
     std::shared_ptr<ui::View> topview_;
     std::shared_ptr<KivoraSearchBar> searchBar_;
     std::shared_ptr<ui::TableView> tableview_;
-    std::shared_ptr<kit::RefreshHeader> header_;
-    std::shared_ptr<kit::LoadMoreFooter> footer_;
     std::shared_ptr<kit::UserLocationService> locService_;
-    std::optional<kit::Location> currentLocation_;
+    NearbySearchState state_;
     std::shared_ptr<base::Timer> locateTimer_;
     std::unique_ptr<KivoraFeildManager> feildManager_;
     std::string searchText_;

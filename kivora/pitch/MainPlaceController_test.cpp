@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "kit/DeviceData.h"
 #include "kivora/common/KivoraSearchBar.h"
@@ -89,6 +90,18 @@ TEST_F(ChooserTest, AFixAtZeroIsIgnoredAndAFailureSearchesFromZero) {
     EXPECT_NE(std::find(lons.begin(), lons.end(), "0.000000"), lons.end());
     EXPECT_EQ(rows(), 3);
     EXPECT_EQ(toastShown(MainPlaceController::kNoFix), MainPlaceController::kNoFix);
+}
+
+TEST_F(ChooserTest, ABrokenFixCountsAsAFailureAndNeverReachesTheHolder) {
+    serve(pageOf(1, 3));
+    open();
+    chooser->userLocationDidUpdate(kit::Location::at(std::numeric_limits<double>::quiet_NaN(), 116.4));
+    ASSERT_TRUE(runUntil([&] { return !searches().empty(); }));
+    drain();
+    EXPECT_FALSE(chooser->currentLocation());
+    EXPECT_DOUBLE_EQ(CLocationUtil::sharedInstance().latitude(), 39.9);
+    EXPECT_EQ(toastShown(MainPlaceController::kNoFix), MainPlaceController::kNoFix);
+    EXPECT_EQ(rows(), 3);
 }
 
 TEST_F(ChooserTest, AServiceThatNeverAnswersIsGivenUpOnAfterABoundedWait) {

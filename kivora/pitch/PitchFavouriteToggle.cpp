@@ -8,28 +8,40 @@
 bool PitchFavouriteToggle::toggle(const std::shared_ptr<KivoraFeildDetailView>& detail,
                                   const std::shared_ptr<ui::View>& toastView) {
     if (*running_ || !detail) return false;
-    *running_ = true;
     progressHud_ = std::make_shared<KivoraProgressHud>();
+    const std::shared_ptr<ModelPitch> pitch = detail->modelPitch();
+    // The record is the opener's too: its list shows the new state even when the screen left.
+    return run(pitch, *progressHud_, toastView, [pitch, weakDetail = std::weak_ptr<KivoraFeildDetailView>(detail)] {
+        pitch->isFavorite = !pitch->isFavorite;
+        if (auto shown = weakDetail.lock()) shown->showFavourite(pitch->isFavorite);
+    });
+}
+
+bool PitchFavouriteToggle::toggle(const std::shared_ptr<ModelPitch>& pitch, kit::ProgressOverlay& overlay,
+                                  const std::shared_ptr<ui::View>& toastView, std::function<void()> changed) {
+    if (*running_ || !pitch) return false;
+    return run(pitch, overlay, toastView, std::move(changed));
+}
+
+bool PitchFavouriteToggle::run(const std::shared_ptr<ModelPitch>& pitch, kit::ProgressOverlay& overlay,
+                               const std::shared_ptr<ui::View>& toastView, std::function<void()> changed) {
+    *running_ = true;
     requestController_ = std::make_shared<KivoraRequestController>();
     auto serverResult = std::make_shared<std::string>();
-    const std::shared_ptr<ModelPitch> pitch = detail->modelPitch();
     const bool was = pitch->isFavorite;
     const std::int64_t id = pitch->pitchId;
-    progressHud_->showAnimated(
-        true,
+    overlay.showWhileExecuting(
         [requests = requestController_, serverResult, was, id] {
             *serverResult = was ? requests->feildCollectionCancel(id) : requests->collectFeild(id);
         },
-        [running = running_, serverResult, pitch, was, weakDetail = std::weak_ptr<KivoraFeildDetailView>(detail),
+        [running = running_, serverResult, was, changed = std::move(changed),
          weakToast = std::weak_ptr<ui::View>(toastView)] {
             *running = false;
-            const bool changed = *serverResult == "0";
-            // The record is the opener's too: its list shows the new state even when the screen left.
-            if (changed) pitch->isFavorite = !was;
+            const bool done = *serverResult == "0";
+            if (done) changed();
             if (auto view = weakToast.lock())
-                KivoraProgressHud::showProgressPaneWithString(changed ? (was ? kUncollected : kCollected) : *serverResult,
+                KivoraProgressHud::showProgressPaneWithString(done ? (was ? kUncollected : kCollected) : *serverResult,
                                                               *view);
-            if (auto shown = weakDetail.lock(); shown && changed) shown->showFavourite(pitch->isFavorite);
         });
     return true;
 }

@@ -72,6 +72,7 @@
 #include "kivora/model/WrapperTeamAllInfo.h"
 #include "kivora/pitch/FootBallFieldViewController.h"
 #include "kivora/pitch/KivoraFeildChooseViewController.h"
+#include "kivora/pitch/KivoraFeildSearchViewController.h"
 #include "kivora/pitch/MainPlaceController.h"
 #include "kivora/pitch/PlaceDeliceController.h"
 #include "kivora/team/TeamViewController.h"
@@ -325,6 +326,8 @@ const std::vector<Row>& ScreenTable::rows() {
         row<FootBallFieldViewController>("FootBallFieldViewController", {}),
         // pitch: the game form's pitch chooser, until the game form pushes it
         row<KivoraFeildChooseViewController>("KivoraFeildChooseViewController", {}),
+        // pitch: the nearby pitch search, which nothing opens yet
+        row<KivoraFeildSearchViewController>("KivoraFeildSearchViewController", {}),
         // Opened by the group-SMS sheets of the match-day hub and the new-match page until then.
         row<devideGroupViewController>("devideGroupViewController", {value("teamID", &devideGroupViewController::teamID),
             value("matchID", &devideGroupViewController::matchID)}),
