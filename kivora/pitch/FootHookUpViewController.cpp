@@ -129,7 +129,7 @@ void FootHookUpViewController::loadFailed() {
 
 void FootHookUpViewController::handleReply(const std::string& text) {
     // Empty, not JSON, or lists of the wrong kind: a failure, and the grid stays.
-    auto reply = WrapperAdvanceFootballHookUp::objectFromJSON(text);
+    auto reply = FootballHookUpGrid::decode(text);
     if (!reply) return loadFailed();
     if (reply->pitches.empty() && !isFrist_) {
         progressHud()->hide(true);

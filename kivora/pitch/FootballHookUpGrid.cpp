@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "base/DateFormatter.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/PickUpRecords.h"
@@ -14,6 +16,28 @@ constexpr std::int64_t kDaySeconds = 86400;
 constexpr std::int64_t kHourSeconds = 3600;
 
 }  // namespace
+
+std::shared_ptr<WrapperAdvanceFootballHookUp> FootballHookUpGrid::decode(const std::string& text) {
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) return nullptr;
+    if (auto counts = json.find("counts"); counts != json.end() && counts->is_array()) {
+        auto& list = *counts;
+        for (std::size_t i = list.size(); i-- > 0;) {
+            const auto& entry = list[i];
+            if (!entry.is_object() || !entry.contains("count")) continue;
+            const auto& count = entry["count"];
+            bool number = count.is_number_integer() || count.is_number_unsigned();
+            if (count.is_string()) {
+                const auto& t = count.get_ref<const std::string&>();
+                number = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+            }
+            if (!number) list.erase(i);
+        }
+    }
+    auto reply = std::make_shared<WrapperAdvanceFootballHookUp>();
+    if (!reply->initWithDictionary(std::move(json))) return nullptr;
+    return reply;
+}
 
 std::string FootballHookUpGrid::slotKey(std::int64_t pitchId, int day, int hour) {
     return std::to_string(pitchId) + dayHourKey(day, hour);

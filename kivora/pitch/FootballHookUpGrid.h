@@ -37,6 +37,10 @@ public:
     // The hours a day shows when the clock says `hour`: tomorrow all; today none below `hour`.
     static std::vector<int> hoursOf(int day, int hour);
 
+    // The reply of the page's load, or nothing when it is empty, not JSON or of the wrong shape.
+    // A count that is neither a number nor decimal text drops its entry rather than reading as 0.
+    static std::shared_ptr<WrapperAdvanceFootballHookUp> decode(const std::string& text);
+
     // Replaces everything with the grid of `reply`, the clock reading `now`.
     void build(const WrapperAdvanceFootballHookUp& reply, base::Date now);
     // The slot under `key`, or nullptr.

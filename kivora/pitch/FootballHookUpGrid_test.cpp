@@ -107,6 +107,22 @@ TEST_F(PickUpGridTest, OwnSignUpsMarkTheirSlotAndFriendsJoinIt) {
     EXPECT_EQ(grid.dataArr.size(), 2u);
 }
 
+TEST_F(PickUpGridTest, ACountThatIsNoNumberChangesNothing) {
+    pickuptest::Reply reply{{{12, "A"}}};
+    reply.counts = {{12, 1, 17, 3}, {12, 1, 16, 3}};
+    nlohmann::json json = nlohmann::json::parse(reply.dump());
+    json["counts"][0]["count"] = "many";
+    json["counts"][1]["count"] = "4";
+    auto decoded = Grid::decode(json.dump());
+    ASSERT_NE(decoded, nullptr);
+    Grid grid;
+    grid.build(*decoded, clockAt(14));
+    EXPECT_EQ(counted(grid), std::vector<std::string>{"12116"});
+    EXPECT_EQ(grid.slot("12116")->count, "4");
+    for (const char* bad : {"", "not json", "[]", R"({"pitches": 5})"})
+        EXPECT_EQ(Grid::decode(bad), nullptr) << bad;
+}
+
 TEST_F(PickUpGridTest, SignUpTimeIsMillisecondsFromLocalMidnight) {
     const base::Date midnight = Grid::todayMidnight(clockAt(14, 25));
     EXPECT_EQ(midnight, clockAt(0));

@@ -51,6 +51,8 @@ void FootballHookUpTableViewCell::changeUI() {
         label->setText(text);
         label->setFont(widget::helveticaNeue(12));
         label->setTextColor(widget::colors::kAccent);
+        label->setBackgroundColor(widget::colors::kPanel);
+        label->setTextAlignment(ui::TextAlignment::Center);
         hourLabels_.push_back(label);
     }
 }

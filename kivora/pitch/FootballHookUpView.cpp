@@ -66,7 +66,7 @@ FootballHookUpView::FootballHookUpView(const ui::Rect& frame) : ui::View(frame) 
         return l;
     };
     count_ = label(14, ui::Color::white());
-    friendsTitle_ = label(12, widget::colors::kCaption);
+    friendsTitle_ = label(12, kFreeCaption);
     for (std::size_t i = 0; i < kMaxFriends; ++i) {
         auto avatar = ui::make<ui::ImageView>();
         avatar->setHidden(true);
@@ -109,19 +109,24 @@ void FootballHookUpView::refresh() {
                               ui::Image::named(kAvatarPlaceholder));
     }
     setBackgroundColor(slot_ && slot_->isLike ? kSignedUp : kFree);
-    count_->setTextColor(slot_ && slot_->isLike ? widget::colors::kBackground : ui::Color::white());
+    const bool mine = slot_ && slot_->isLike;
+    count_->setTextColor(mine ? widget::colors::kBackground : ui::Color::white());
+    friendsTitle_->setTextColor(mine ? widget::colors::kBackground : kFreeCaption);
     setNeedsLayout();
 }
 
 void FootballHookUpView::layoutSubviews() {
     ui::View::layoutSubviews();
     const double w = bounds().width(), h = bounds().height();
-    count_->setFrame({0, h * 0.12, w, 20});
-    friendsTitle_->setFrame({0, h * 0.12 + 24, w, 16});
     const double side = std::min(24.0, (w - 12 - kAvatarGap * (kMaxFriends - 1)) / kMaxFriends);
-    const double rowWidth = side * kMaxFriends + kAvatarGap * (kMaxFriends - 1);
+    // The two texts and the pictures' row, as one block in the middle.
+    const double top = std::max(0.0, (h - (20 + 4 + 16 + 8 + side)) / 2);
+    count_->setFrame({0, top, w, 20});
+    friendsTitle_->setFrame({0, top + 24, w, 16});
+    const std::size_t shown = shownFriends();
+    const double rowWidth = side * static_cast<double>(shown) + kAvatarGap * static_cast<double>(shown ? shown - 1 : 0);
     for (std::size_t i = 0; i < avatars_.size(); ++i) {
-        avatars_[i]->setFrame({(w - rowWidth) / 2 + i * (side + kAvatarGap), h * 0.12 + 48, side, side});
+        avatars_[i]->setFrame({(w - rowWidth) / 2 + static_cast<double>(i) * (side + kAvatarGap), top + 48, side, side});
         kr__makeRoundedWithRadius(*avatars_[i], side / 2);
     }
 }

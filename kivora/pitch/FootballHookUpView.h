@@ -33,6 +33,7 @@ public:
     static constexpr std::size_t kMaxFriends = 7;
     static constexpr ui::Color kSignedUp = ui::Color::rgb(175, 230, 108);
     static constexpr ui::Color kFree = ui::Color::rgb(45, 45, 45, 0.6);
+    static constexpr ui::Color kFreeCaption = ui::Color::rgb(199, 199, 199);
 
     explicit FootballHookUpView(const ui::Rect& frame);
 
