@@ -1,7 +1,11 @@
 // The pitches of the demo data set: the search the pitch screens page through, the viewer's
 // favourites and the proposals of new pitches.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <map>
+
+#include "base/DateFormatter.h"
 
 #include "FixtureStore.h"
 
@@ -20,6 +24,17 @@ double metres(const json& pitch, double lat, double lon) {
     const double plat = pitch.value("latitude", 0.0), plon = pitch.value("longtitude", 0.0);
     const double dx = (plon - lon) * std::cos(lat * M_PI / 180) * 111'320, dy = (plat - lat) * 110'540;
     return std::sqrt(dx * dx + dy * dy);
+}
+
+// The records' date form; the pick-up page reads its hours in the phone's zone from it.
+const base::DateFormatter& recordDates() {
+    static const base::DateFormatter f("yyyy-MM-dd HH:mm:ss", "GMT+0800");
+    return f;
+}
+
+std::int64_t millisecondsOf(const std::string& text) {
+    const auto date = recordDates().parse(text);
+    return date ? std::chrono::duration_cast<std::chrono::milliseconds>(date->time_since_epoch()).count() : 0;
 }
 
 }  // namespace
@@ -47,14 +62,66 @@ json FixtureStore::searchPitches(const std::string& keyword, std::int64_t start,
     return page(std::move(datas), start, total);
 }
 
-json FixtureStore::favouritePitches(std::int64_t viewer) const {
+json FixtureStore::favouritePitches(std::int64_t viewer) const { return pickUpPage(viewer, 0); }
+
+void FixtureStore::seedPickUps() {
+    favouritePitches_.clear();
+    pickUps_.clear();
+    for (const auto& u : users_) {
+        const std::int64_t user = u.value("usersId", std::int64_t{0});
+        for (const auto& pitch : u.value("pickUpPitches", json::array()))
+            if (pitch.is_number_integer()) favouritePitches_.insert({user, pitch.get<std::int64_t>()});
+        for (const auto& entry : u.value("pickUps", json::array()))
+            if (entry.is_object())
+                pickUps_.push_back({nextPickUpId_++, user, entry.value("pitchId", std::int64_t{0}),
+                                    entry.value("startTime", std::string())});
+    }
+}
+
+json FixtureStore::pickUpPage(std::int64_t viewer, std::int64_t fromMs) const {
     std::lock_guard lock(mutex_);
-    json list = json::array();
+    json pitches = json::array();
     for (const auto& p : pitches_)
-        if (favouritePitches_.count({viewer, p.value("pitchId", std::int64_t{0})})) list.push_back(p);
-    return {{"status", 1},          {"msg", ""},
-            {"pitches", list},      {"counts", json::array()},
-            {"mines", json::array()}, {"friends", json::array()}};
+        if (favouritePitches_.count({viewer, p.value("pitchId", std::int64_t{0})})) pitches.push_back(p);
+    const json* me = find(users_, "usersId", viewer);
+    const json follows = me ? me->value("follows", json::array()) : json::array();
+    std::map<std::pair<std::int64_t, std::string>, std::int64_t> counts;
+    json mines = json::array(), friends = json::array();
+    for (const auto& s : pickUps_) {
+        if (!favouritePitches_.count({viewer, s.pitchId}) || millisecondsOf(s.startTime) < fromMs) continue;
+        ++counts[{s.pitchId, s.startTime}];
+        json record{{"footballHookUpId", s.id}, {"startTime", s.startTime}, {"footballHookUpPitchId", s.pitchId},
+                    {"footballHookUpUserId", s.userId}};
+        if (s.userId == viewer) {
+            mines.push_back(std::move(record));
+        } else if (std::find(follows.begin(), follows.end(), json(s.userId)) != follows.end()) {
+            if (const json* u = find(users_, "usersId", s.userId)) record["usersFootballHookUpUserInstance"] = publicUser(*u);
+            friends.push_back(std::move(record));
+        }
+    }
+    json countList = json::array();
+    for (const auto& [slot, n] : counts)
+        countList.push_back({{"count", n}, {"startTime", slot.second}, {"footballHookUpPitchId", slot.first}});
+    return {{"status", 1},        {"msg", ""},          {"pitches", pitches},
+            {"counts", countList}, {"mines", mines}, {"friends", friends}};
+}
+
+json FixtureStore::attendPickUp(std::int64_t viewer, std::int64_t pitchId, std::int64_t timeSpanMs) {
+    std::lock_guard lock(mutex_);
+    if (viewer == 0) return {{"status", -1}, {"msg", "请先登录"}};
+    if (!find(pitches_, "pitchId", pitchId) || timeSpanMs <= 0) return {{"status", -1}, {"msg", "场地或时间不对"}};
+    const std::string start = recordDates().format(base::Date(std::chrono::milliseconds(timeSpanMs)));
+    pickUps_.push_back({nextPickUpId_, viewer, pitchId, start});
+    return {{"status", 1}, {"msg", std::to_string(nextPickUpId_++)}};
+}
+
+json FixtureStore::quitPickUp(std::int64_t viewer, std::int64_t hookupId) {
+    std::lock_guard lock(mutex_);
+    const auto it = std::find_if(pickUps_.begin(), pickUps_.end(),
+                                 [&](const PickUp& s) { return s.id == hookupId && s.userId == viewer; });
+    if (viewer == 0 || it == pickUps_.end()) return {{"status", -1}, {"msg", "没有这个报名"}};
+    pickUps_.erase(it);
+    return {{"status", 1}, {"msg", ""}};
 }
 
 json FixtureStore::setFavouritePitch(std::int64_t viewer, std::int64_t pitchId, bool favourite) {
