@@ -78,6 +78,8 @@ void FootHookUpViewController::setUI() {
     const double w = screen.width(), strip = designed(kStripHeight);
     background_ = ui::make<ui::ImageView>(ui::Image::named(kBackground));
     background_->setFrame(view()->bounds());
+    background_->setContentMode(ui::ContentMode::ScaleAspectFill);
+    background_->setClipsToBounds(true);
     background_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     view()->addSubview(background_);
 
