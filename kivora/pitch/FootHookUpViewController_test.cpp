@@ -245,6 +245,8 @@ TEST_F(PickUpPageTest, AnAttendReplyWithoutANumberKeepsTheMarkWithoutId) {
 }
 
 TEST_F(PickUpPageTest, StripAndBothDaysScrollTogetherAndComeToRest) {
+    auto& center = base::NotificationCenter::defaultCenter();
+    const std::size_t observersBefore = center.observerCount(kivora::notification::kOffSetKey);
     open({{{12, "A"}, {30, "B"}, {45, "C"}, {46, "D"}}});
     int notices = 0;
     auto token = base::NotificationCenter::defaultCenter().addObserver(kivora::notification::kOffSetKey,
@@ -266,6 +268,15 @@ TEST_F(PickUpPageTest, StripAndBothDaysScrollTogetherAndComeToRest) {
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(page->placeView()->contentOffset(), back);
     EXPECT_EQ(dayRow(0)->list()->contentOffset(), back);
+
+    // Gone with the page: its rows and itself observe no more.
+    token.reset();
+    EXPECT_GT(center.observerCount(kivora::notification::kOffSetKey), observersBefore);
+    uitest::pop(nav());
+    std::weak_ptr<Page> gone = page;
+    page.reset();
+    ASSERT_TRUE(advanceUntil([&] { return gone.expired(); }));
+    EXPECT_EQ(center.observerCount(kivora::notification::kOffSetKey), observersBefore);
 }
 
 TEST_F(PickUpPageTest, Pictures) {
