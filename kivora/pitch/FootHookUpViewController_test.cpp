@@ -121,8 +121,9 @@ TEST_F(PickUpPageTest, TodaysRowFollowsTheClock) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
         base::setNow(clockAt(c.hour, c.minute));
+        const std::size_t next = loads().size() + 1;
         page->netRequest();
-        ASSERT_TRUE(loaded(loads().size() + 1));
+        ASSERT_TRUE(loaded(next));
         table.reloadData();
         EXPECT_EQ(table.numberOfRowsInSection(0), c.bands ? 1 : 0);
         EXPECT_EQ(table.numberOfRowsInSection(1), 1);

@@ -32,6 +32,16 @@ const base::DateFormatter& recordDates() {
     return f;
 }
 
+// Broken data reads as nothing rather than throwing.
+std::int64_t integerAt(const json& record, const char* key) {
+    const auto it = record.is_object() ? record.find(key) : record.end();
+    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+}
+std::string textAt(const json& record, const char* key) {
+    const auto it = record.is_object() ? record.find(key) : record.end();
+    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 std::int64_t millisecondsOf(const std::string& text) {
     const auto date = recordDates().parse(text);
     return date ? std::chrono::duration_cast<std::chrono::milliseconds>(date->time_since_epoch()).count() : 0;
@@ -67,14 +77,17 @@ json FixtureStore::favouritePitches(std::int64_t viewer) const { return pickUpPa
 void FixtureStore::seedPickUps() {
     favouritePitches_.clear();
     pickUps_.clear();
+    if (!users_.is_array()) return;
     for (const auto& u : users_) {
-        const std::int64_t user = u.value("usersId", std::int64_t{0});
-        for (const auto& pitch : u.value("pickUpPitches", json::array()))
-            if (pitch.is_number_integer()) favouritePitches_.insert({user, pitch.get<std::int64_t>()});
-        for (const auto& entry : u.value("pickUps", json::array()))
-            if (entry.is_object())
-                pickUps_.push_back({nextPickUpId_++, user, entry.value("pitchId", std::int64_t{0}),
-                                    entry.value("startTime", std::string())});
+        const std::int64_t user = integerAt(u, "usersId");
+        if (!u.is_object() || user == 0) continue;
+        if (const auto pitches = u.find("pickUpPitches"); pitches != u.end() && pitches->is_array())
+            for (const auto& pitch : *pitches)
+                if (pitch.is_number_integer()) favouritePitches_.insert({user, pitch.get<std::int64_t>()});
+        if (const auto entries = u.find("pickUps"); entries != u.end() && entries->is_array())
+            for (const auto& entry : *entries)
+                if (integerAt(entry, "pitchId") != 0 && !textAt(entry, "startTime").empty())
+                    pickUps_.push_back({nextPickUpId_++, user, integerAt(entry, "pitchId"), textAt(entry, "startTime")});
     }
 }
 
@@ -82,9 +95,10 @@ json FixtureStore::pickUpPage(std::int64_t viewer, std::int64_t fromMs) const {
     std::lock_guard lock(mutex_);
     json pitches = json::array();
     for (const auto& p : pitches_)
-        if (favouritePitches_.count({viewer, p.value("pitchId", std::int64_t{0})})) pitches.push_back(p);
+        if (favouritePitches_.count({viewer, integerAt(p, "pitchId")})) pitches.push_back(p);
     const json* me = find(users_, "usersId", viewer);
-    const json follows = me ? me->value("follows", json::array()) : json::array();
+    json follows = me ? me->value("follows", json::array()) : json::array();
+    if (!follows.is_array()) follows = json::array();
     std::map<std::pair<std::int64_t, std::string>, std::int64_t> counts;
     json mines = json::array(), friends = json::array();
     for (const auto& s : pickUps_) {
