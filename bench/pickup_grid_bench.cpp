@@ -3,7 +3,7 @@
 // nlohmann's bare parse of the same text; and the grid alone beside the decode. The grid should
 // take at most half the decode: today's midnight is worked out once per load, each entry then
 // costs a subtraction and at most one lookup. Working out midnight per entry (a date formatted
-// and parsed each time) costs several times the decode.
+// and parsed each time, TodayMidnight below) would cost tens of times the decode.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -55,10 +55,16 @@ void GridOnly(benchmark::State& state) {
     }
 }
 
+// One reading of today's midnight, for the cost of doing it per entry (2,000 of them).
+void TodayMidnight(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(FootballHookUpGrid::todayMidnight(kNow));
+}
+
 BENCHMARK(BareParse);
 BENCHMARK(DecodeOnly);
 BENCHMARK(DecodeAndGrid);
 BENCHMARK(GridOnly);
+BENCHMARK(TodayMidnight);
 
 }  // namespace
 
