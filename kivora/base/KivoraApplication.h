@@ -39,5 +39,13 @@ public:
     bool isfromsecondpage = false;
     bool needRedirectToWebPage = false;
     std::shared_ptr<WrappersUser> followee;
-    ui::Point offSet;
+
+    // The horizontal position the pick-up page's lists share. A change posts kOffSetKey (object:
+    // this application, as a const KivoraApplication*) on the main queue; the same value posts
+    // nothing, so lists that follow it come to rest.
+    ui::Point offSet() const { return offSet_; }
+    void setOffSet(ui::Point point);
+
+private:
+    ui::Point offSet_;
 };

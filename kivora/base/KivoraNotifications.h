@@ -33,7 +33,8 @@ inline constexpr const char* kReloadData = "reloadData";
 // Score input committed; object: the total as decimal text.
 inline constexpr const char* kChangeScore = "changeScore";
 
-// Key-value observation key of the app delegate's shared horizontal scroll position.
+// The application's shared horizontal scroll position changed (KivoraApplication::setOffSet);
+// object: the application, as a const KivoraApplication*.
 inline constexpr const char* kOffSetKey = "offSet";
 
 }  // namespace kivora::notification

@@ -9,3 +9,11 @@ HorizontalTableView::HorizontalTableView(const ui::Rect& frame, ui::TableViewSty
     setShowsVerticalScrollIndicator(false);
     setPagingEnabled(true);
 }
+
+void HorizontalTableView::placeUpright(ui::View& content, const ui::Rect& rowBounds) {
+    const double across = rowBounds.width(), along = rowBounds.height();
+    content.setTransform(ui::AffineTransform::identity());
+    content.setBounds({0, 0, along, across});
+    content.setCenter({across / 2, along / 2});
+    content.setTransform(ui::AffineTransform::rotation(std::numbers::pi / 2));
+}

@@ -8,4 +8,7 @@
 class HorizontalTableView : public ui::TableView {
 public:
     HorizontalTableView(const ui::Rect& frame, ui::TableViewStyle style);
+
+    // Turns `content` to stand upright over the whole of a row whose bounds are `rowBounds`.
+    static void placeUpright(ui::View& content, const ui::Rect& rowBounds);
 };

@@ -221,7 +221,14 @@ const std::vector<Route>& routes() {
             return c.store.searchPitches(c.param("keyword"), c.number("start"),
                                          c.param("count").empty() ? 20 : c.number("count"), c.viewer, at);
         });
-        add("GET", "apis/footballHookUp/getByUserId", [](Call& c) { return c.store.favouritePitches(c.viewer); });
+        add("GET", "apis/footballHookUp/getByUserId",
+            [](Call& c) { return c.store.pickUpPage(c.viewer, c.number("timestamp")); });
+        add("GET", "apis/footballHookUp/attend",
+            [](Call& c) { return c.store.attendPickUp(c.viewer, c.number("pitchId"), c.number("timeSpan")); });
+        add("GET", "apis/footballHookUp/quit",
+            [](Call& c) { return c.store.quitPickUp(c.viewer, c.number("hookupId")); });
+        add("GET", "apis/user/deleteFavorPitch",
+            [](Call& c) { return c.store.setFavouritePitch(c.viewer, c.number("pitchId"), false); });
         add("PUT", "apis/user/favoritePitches/(\\d+)",
             [](Call& c) { return c.store.setFavouritePitch(c.viewer, c.group(1), true); });
         add("DELETE", "apis/user/favoritePitches/(\\d+)",

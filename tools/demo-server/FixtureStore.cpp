@@ -99,6 +99,7 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
         *target = std::move(parsed);
     }
     for (auto& problem : FixtureCheck::boundReplies(teams_, users_)) problems_.push_back(std::move(problem));
+    seedPickUps();
     return true;
 }
 
@@ -133,6 +134,8 @@ FixtureStore::json FixtureStore::publicUser(const json& user) const {
     out.erase("follows");
     out.erase("followedTeams");
     out.erase("clock");
+    out.erase("pickUpPitches");
+    out.erase("pickUps");
     // The main team travels as its record too, as the screens that tell one's own team apart read it.
     json mainTeam = teamRecord(id(user, "userBelongToMainTeam"));
     if (!mainTeam.is_null()) out["teamUserBelongToMainTeamInstance"] = std::move(mainTeam);

@@ -138,6 +138,13 @@ public:
     json searchPitches(const std::string& keyword, std::int64_t start, std::int64_t count, std::int64_t viewer,
                        const std::optional<std::pair<double, double>>& latLon) const;
     json favouritePitches(std::int64_t viewer) const;
+    // The pick-up page: the viewer's favourite pitches, with the sign-ups at them from the
+    // moment `fromMs` (milliseconds since 1970; 0 for all): how many per hour, the viewer's own,
+    // and those of the players the viewer follows. Signing up answers the new sign-up's id as
+    // "msg"; withdrawing takes the sign-up's id.
+    json pickUpPage(std::int64_t viewer, std::int64_t fromMs) const;
+    json attendPickUp(std::int64_t viewer, std::int64_t pitchId, std::int64_t timeSpanMs);
+    json quitPickUp(std::int64_t viewer, std::int64_t hookupId);
     json setFavouritePitch(std::int64_t viewer, std::int64_t pitchId, bool favourite);
     json uploadPitch(std::int64_t viewer, const std::string& name, const std::string& location);
 
@@ -260,6 +267,13 @@ private:
     json groups_;  // member groups, changed by the group screens
     std::set<std::pair<std::int64_t, std::int64_t>> praised_;  // (user, post)
     std::set<std::pair<std::int64_t, std::int64_t>> favouritePitches_;  // (user, pitch)
+    struct PickUp {
+        std::int64_t id, userId, pitchId;
+        std::string startTime;  // "yyyy-MM-dd HH:mm:00" in GMT+0800, as the records write dates
+    };
+    std::vector<PickUp> pickUps_;  // seeded from the users' "pickUps", then signed up and withdrawn
+    std::int64_t nextPickUpId_ = 9001;
+    void seedPickUps();
     json proposedPitches_ = json::array();                            // uploads waiting for review
     std::set<std::int64_t> clockedIn_;                          // users who clocked in this session
     int uploads_ = 0;

@@ -71,6 +71,7 @@
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/WrapperTeamAllInfo.h"
 #include "kivora/pitch/FootBallFieldViewController.h"
+#include "kivora/pitch/FootHookUpViewController.h"
 #include "kivora/pitch/KivoraFeildChooseViewController.h"
 #include "kivora/pitch/KivoraFeildSearchViewController.h"
 #include "kivora/pitch/MainPlaceController.h"
@@ -324,6 +325,8 @@ const std::vector<Row>& ScreenTable::rows() {
             value("isfromyeqiu", &PlaceDeliceController::isfromyeqiu), value("ishiden", &PlaceDeliceController::ishiden)}),
         // pitch: the pitch list of the discover page
         row<FootBallFieldViewController>("FootBallFieldViewController", {}),
+        // pitch: the pick-up games page, until a screen opens it
+        row<FootHookUpViewController>("FootHookUpViewController", {idText("userID", &FootHookUpViewController::userID)}),
         // pitch: the game form's pitch chooser, until the game form pushes it
         row<KivoraFeildChooseViewController>("KivoraFeildChooseViewController", {}),
         // pitch: the nearby pitch search, which nothing opens yet

@@ -1,0 +1,302 @@
+#include "kivora/pitch/FootHookUpViewController.h"
+
+#include <gtest/gtest.h>
+
+#include "base/NotificationCenter.h"
+#include "kit/ProgressOverlay.h"
+#include "kivora/base/KivoraNotifications.h"
+#include "kivora/common/HorizontalTableView.h"
+#include "kivora/common/WidgetShots.h"
+#include "kivora/pitch/FootballHookUpCell.h"
+#include "kivora/pitch/FootballHookUpGrid.h"
+#include "kivora/pitch/FootballHookUpModel.h"
+#include "kivora/pitch/FootballHookUpTableViewCell.h"
+#include "kivora/pitch/FootballHookUpView.h"
+#include "kivora/pitch/PickUpTesting.h"
+#include "kivora/pitch/PitchScreenTesting.h"
+#include "kivora/pitch/PlaceTableViewCell.h"
+#include "kivora/pitch/searchViewController.h"
+#include "testing/InputDriver.h"
+#include "testing/UIDriver.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+
+namespace {
+
+using Page = FootHookUpViewController;
+using pickuptest::clockAt;
+
+class PickUpPageTest : public PitchScreenTest {
+protected:
+    void SetUp() override {
+        PitchScreenTest::SetUp();
+        signIn();
+        base::setNow(clockAt(14));
+        server().route("GET", api(FootballHookUpView::kAttend), uitest::Reply::json(R"({"status":1,"msg":"77"})"));
+        server().route("GET", api(FootballHookUpView::kQuit), uitest::Reply::json(R"({"status":1,"msg":""})"));
+        server().route("GET", api(Page::kDeleteFavourite), uitest::Reply::json(R"({"status":1,"msg":""})"));
+    }
+    void serve(const pickuptest::Reply& reply) { serve(uitest::Reply::json(reply.dump())); }
+    void serve(uitest::Reply reply) { server().route("GET", api(Page::kLoad), std::move(reply)); }
+    std::vector<uitest::RecordedRequest> loads() { return requestsTo(Page::kLoad); }
+
+    // The page above the root, its first load answered and applied.
+    void open(const pickuptest::Reply& reply) {
+        serve(reply);
+        page = ui::make<Page>();
+        page->userID = "13";
+        push(page);
+        ASSERT_TRUE(loaded(1));
+    }
+    // The `n`th load has been answered and its overlay (or alert) is done.
+    bool loaded(std::size_t n) {
+        return advanceUntil([&] {
+            return loads().size() >= n && (!page->progressHud()->isShowing() || uitest::visibleAlert());
+        });
+    }
+    FootballHookUpTableViewCell* dayRow(int day) {
+        auto& table = *page->footballHookUpDeatilView();
+        table.layoutIfNeeded();
+        if (table.numberOfRowsInSection(day) == 0) return nullptr;
+        table.scrollToRow(ui::IndexPath::forRow(0, day), ui::TableViewScrollPosition::None, false);
+        table.layoutIfNeeded();
+        return dynamic_cast<FootballHookUpTableViewCell*>(table.cellForRowAtIndexPath(ui::IndexPath::forRow(0, day)).get());
+    }
+    FootballHookUpView* slotView(int day, int column, int band) {
+        auto* row = dayRow(day);
+        if (!row) return nullptr;
+        row->list()->layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<FootballHookUpCell>(
+            row->list()->cellForRowAtIndexPath(ui::IndexPath::forRow(column, 0)));
+        return cell ? cell->slotViews().at(static_cast<std::size_t>(band)).get() : nullptr;
+    }
+    std::shared_ptr<FootballHookUpModel> slot(const std::string& key) { return page->grid()->slot(key); }
+    static pickuptest::Reply twoPitches() { return {{{12, "工体南场"}, {30, "朝阳公园"}}}; }
+
+    std::shared_ptr<Page> page;
+};
+
+TEST_F(PickUpPageTest, LoadsWithAnHourAgoAndKeepsTheGridWhenALoadFails) {
+    serve(twoPitches());
+    page = ui::make<Page>();
+    page->userID = "13";
+    push(page);
+    EXPECT_EQ(page->progressHud()->labelText(), BaseViewController::kLoadingText);
+    ASSERT_TRUE(loaded(1));
+    const auto first = loads().at(0);
+    EXPECT_EQ(first.queryValue("userId"), "13");
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>((clockAt(13)).time_since_epoch()).count();
+    EXPECT_EQ(first.queryValue("timestamp"), std::to_string(ms));
+    EXPECT_EQ(page->title(), Page::kTitle);
+    EXPECT_EQ(page->placeView()->numberOfRowsInSection(0), 2);
+
+    const char* bad[] = {"", "not json", "[]", R"({"pitches": 5})"};
+    std::size_t n = 1;
+    for (const char* body : bad) {
+        SCOPED_TRACE(body);
+        serve(uitest::Reply::json(body));
+        page->netRequest();
+        ASSERT_TRUE(runUntil([&] { return page->progressHud()->labelText() == Page::kLoadFailed; }));
+        EXPECT_EQ(loads().size(), ++n);
+        EXPECT_EQ(page->grid()->dataArr.size(), 2u);
+        advance(Page::kLoadFailedDuration + 0.5);
+        EXPECT_FALSE(page->progressHud()->isShowing());
+    }
+    serve(uitest::Reply::json("{}", 500));
+    page->netRequest();
+    ASSERT_TRUE(runUntil([&] { return page->progressHud()->labelText() == Page::kLoadFailed; }));
+    EXPECT_EQ(page->grid()->dataArr.size(), 2u);
+    EXPECT_EQ(uitest::visibleAlert(), nullptr);
+}
+
+TEST_F(PickUpPageTest, TodaysRowFollowsTheClock) {
+    const double band = ui::Screen::main().bounds().width() * 120 / 320;
+    struct Case {
+        int hour, minute, bands;
+    };
+    const Case cases[] = {{14, 0, 4}, {15, 59, 4}, {16, 0, 3}, {18, 30, 1}, {19, 0, 0}};
+    open(twoPitches());
+    auto& table = *page->footballHookUpDeatilView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
+        base::setNow(clockAt(c.hour, c.minute));
+        const std::size_t next = loads().size() + 1;
+        page->netRequest();
+        ASSERT_TRUE(loaded(next));
+        table.reloadData();
+        EXPECT_EQ(table.numberOfRowsInSection(0), c.bands ? 1 : 0);
+        EXPECT_EQ(table.numberOfRowsInSection(1), 1);
+        EXPECT_DOUBLE_EQ(page->heightForRow(table, ui::IndexPath::forRow(0, 1)).value(), 4 * band);
+        EXPECT_DOUBLE_EQ(page->heightForHeader(table, 0).value(), c.bands ? Page::kHeaderHeight : Page::kEmptyHeader);
+        if (c.bands) {
+            EXPECT_DOUBLE_EQ(page->heightForRow(table, ui::IndexPath::forRow(0, 0)).value(), c.bands * band);
+            ASSERT_NE(dayRow(0), nullptr);
+            EXPECT_EQ(dayRow(0)->hourLabels().size(), static_cast<std::size_t>(c.bands));
+            EXPECT_EQ(uitest::textOf(*dayRow(0)->hourLabels().back()), "18:00");
+        }
+        ASSERT_NE(dayRow(1), nullptr);
+        EXPECT_EQ(dayRow(1)->hourLabels().size(), 4u);
+    }
+}
+
+TEST_F(PickUpPageTest, NoFavouritesAlertOnlyUntilALoadHasFoundPitches) {
+    serve(pickuptest::Reply{});
+    page = ui::make<Page>();
+    page->userID = "13";
+    push(page);
+    ASSERT_TRUE(runUntil([] { return uitest::visibleAlert() != nullptr; }));
+    EXPECT_EQ(uitest::visibleAlertMessage(), Page::kNoPitches);
+    EXPECT_EQ(uitest::visibleAlertButtons(), (std::vector<std::string>{Page::kCancel, Page::kConfirm}));
+    ASSERT_TRUE(uitest::pressAlertButton(Page::kConfirm));
+    ASSERT_TRUE(advanceUntil([&] { return dynamic_cast<searchViewController*>(nav().topViewController()) != nullptr; }));
+    EXPECT_EQ(nav().topViewController()->title(), searchViewController::kTitle);
+    uitest::pop(nav());
+    // Back on the page it loads again, still without pitches: the alert, whose cancel leaves.
+    ASSERT_TRUE(advanceUntil([] { return uitest::visibleAlert() != nullptr; }));
+    ASSERT_TRUE(uitest::pressAlertButton(Page::kCancel));
+    ASSERT_TRUE(advanceUntil([&] { return nav().topViewController() == presenter.get(); }));
+}
+
+TEST_F(PickUpPageTest, RemovingTheLastPitchAsksSendsAndLeavesAnEmptyGrid) {
+    open({{{12, "工体南场"}}});
+    ASSERT_TRUE(page->isFrist());
+    page->didSelectRow(*page->placeView(), ui::IndexPath::forRow(0, 0));
+    EXPECT_EQ(page->placeSelct(), 0);
+    EXPECT_EQ(uitest::visibleAlertMessage(), "是否删除野球场地\n[工体南场]");
+
+    // A failed removal shows nothing and loads nothing.
+    server().route("GET", api(Page::kDeleteFavourite), uitest::Reply::json("{}", 500));
+    ASSERT_TRUE(uitest::pressAlertButton(Page::kRemove));
+    ASSERT_TRUE(runUntil([&] { return requestsTo(Page::kDeleteFavourite).size() == 1; }));
+    advance(1);
+    drain();
+    EXPECT_EQ(loads().size(), 1u);
+    EXPECT_EQ(uitest::visibleAlert(), nullptr);
+
+    server().route("GET", api(Page::kDeleteFavourite), uitest::Reply::json(R"({"status":1})"));
+    serve(pickuptest::Reply{});
+    uitest::tap(*page->placeView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(uitest::pressAlertButton(Page::kRemove));
+    ASSERT_TRUE(loaded(2));
+    const auto removal = requestsTo(Page::kDeleteFavourite).back();
+    EXPECT_EQ(removal.queryValue("pitchId"), "12");
+    EXPECT_EQ(removal.queryValue("userId"), "13");
+    EXPECT_EQ(uitest::visibleAlert(), nullptr);
+    EXPECT_TRUE(page->grid()->dataArr.empty());
+    EXPECT_EQ(page->placeView()->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(PickUpPageTest, SlotsSignUpWithdrawAndMoveASignUp) {
+    open(twoPitches());
+    // Tomorrow 18:00 at the first pitch: free, so a sign-up at once.
+    auto* free = slotView(1, 0, 3);
+    ASSERT_NE(free, nullptr);
+    ASSERT_EQ(free->model(), slot("12118"));
+    uitest::tap(*free);
+    EXPECT_EQ(slot("12118")->count, "1");
+    EXPECT_TRUE(slot("12118")->isLike);
+    EXPECT_EQ(free->backgroundColor(), FootballHookUpView::kSignedUp);
+    EXPECT_EQ(uitest::textOf(free->countLabel()), "共有1人想踢");
+    ASSERT_TRUE(runUntil([&] { return slot("12118")->footballHookUpId == "77"; }));
+    const auto attend = requestsTo(FootballHookUpView::kAttend).at(0);
+    EXPECT_EQ(attend.queryValue("userId"), "13");
+    EXPECT_EQ(attend.queryValue("pitchId"), "12");
+    const auto midnight = FootballHookUpGrid::timeSpan(clockAt(0), 1, 0);
+    EXPECT_EQ(std::stoll(attend.queryValue("timeSpan")), std::stoll(midnight) + 64800000);
+
+    // Tapping it again asks before withdrawing.
+    uitest::tap(*slotView(1, 0, 3));
+    EXPECT_EQ(uitest::visibleAlertMessage(), FootballHookUpView::kWithdrawQuestion);
+    ASSERT_TRUE(uitest::pressAlertButton(FootballHookUpView::kConfirm));
+    EXPECT_FALSE(slot("12118")->isLike);
+    EXPECT_EQ(slot("12118")->count, "0");
+    ASSERT_TRUE(runUntil([&] { return requestsTo(FootballHookUpView::kQuit).size() == 1; }));
+    EXPECT_EQ(requestsTo(FootballHookUpView::kQuit).at(0).queryValue("hookupId"), "77");
+    ASSERT_TRUE(runUntil([&] { return slot("12118")->footballHookUpId.empty(); }));
+    EXPECT_TRUE(page->grid()->isLikePiches.empty());
+
+    // Signed up at the first pitch, a tap on the second at the same hour asks to move there.
+    uitest::tap(*slotView(1, 0, 3));
+    ASSERT_TRUE(runUntil([&] { return slot("12118")->footballHookUpId == "77"; }));
+    uitest::tap(*slotView(1, 1, 3));
+    const std::string replace = "该时间段你已在\n［工体南场］\n报名,是否替换";
+    ASSERT_TRUE(advanceUntil([&] { return uitest::visibleAlertMessage() == replace; }));
+    ASSERT_TRUE(uitest::pressAlertButton(FootballHookUpView::kConfirm));
+    EXPECT_FALSE(slot("12118")->isLike);
+    EXPECT_TRUE(slot("30118")->isLike);
+    EXPECT_EQ(page->grid()->isLikePiches.at("118"), "30118");
+    ASSERT_TRUE(runUntil([&] {
+        return requestsTo(FootballHookUpView::kQuit).size() == 2 && requestsTo(FootballHookUpView::kAttend).size() == 3;
+    }));
+    EXPECT_EQ(requestsTo(FootballHookUpView::kQuit).back().queryValue("hookupId"), "77");
+    EXPECT_EQ(requestsTo(FootballHookUpView::kAttend).back().queryValue("pitchId"), "30");
+    EXPECT_TRUE(slotView(1, 1, 3)->model()->isLike);
+}
+
+TEST_F(PickUpPageTest, AnAttendReplyWithoutANumberKeepsTheMarkWithoutId) {
+    open(twoPitches());
+    server().route("GET", api(FootballHookUpView::kAttend), uitest::Reply::json(R"({"status":1,"msg":"好的"})"));
+    uitest::tap(*slotView(0, 1, 0));
+    ASSERT_TRUE(runUntil([&] { return requestsTo(FootballHookUpView::kAttend).size() == 1; }));
+    advance(0.5);
+    drain();
+    EXPECT_TRUE(slot("30015")->isLike);
+    EXPECT_TRUE(slot("30015")->footballHookUpId.empty());
+}
+
+TEST_F(PickUpPageTest, StripAndBothDaysScrollTogetherAndComeToRest) {
+    auto& center = base::NotificationCenter::defaultCenter();
+    const std::size_t observersBefore = center.observerCount(kivora::notification::kOffSetKey);
+    open({{{12, "A"}, {30, "B"}, {45, "C"}, {46, "D"}}});
+    int notices = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(kivora::notification::kOffSetKey,
+                                                                       [&](const base::Notification&) { ++notices; });
+    ASSERT_NE(dayRow(0), nullptr);
+    const ui::Point moved{0, ui::Screen::main().bounds().width()};
+    page->placeView()->setContentOffset(moved);
+    drain();
+    drain();
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(dayRow(0)->list()->contentOffset(), moved);
+    EXPECT_EQ(dayRow(1)->list()->contentOffset(), moved);
+
+    // A day row moved by a finger takes the strip and the other day along.
+    const ui::Point back{0, 0};
+    dayRow(1)->list()->setContentOffset(back);
+    drain();
+    drain();
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(page->placeView()->contentOffset(), back);
+    EXPECT_EQ(dayRow(0)->list()->contentOffset(), back);
+
+    // Gone with the page: its rows and itself observe no more.
+    token.reset();
+    EXPECT_GT(center.observerCount(kivora::notification::kOffSetKey), observersBefore);
+    uitest::pop(nav());
+    std::weak_ptr<Page> gone = page;
+    page.reset();
+    ASSERT_TRUE(advanceUntil([&] { return gone.expired(); }));
+    EXPECT_EQ(center.observerCount(kivora::notification::kOffSetKey), observersBefore);
+}
+
+TEST_F(PickUpPageTest, Pictures) {
+    pickuptest::Reply reply{{{12, "工体南场"}, {30, "朝阳公园"}, {45, ""}}};
+    reply.counts = {{12, 0, 17, 4}, {12, 1, 16, 2}, {30, 1, 18, 9}, {30, 0, 15, 3}};
+    reply.mines = {{12, 1, 16, 801}, {30, 0, 18, 802}};
+    reply.friends = {{12, 1, 16, 1, 21}, {12, 1, 16, 2, 22}, {30, 1, 18, 3, 23}};
+    open(reply);
+    page->view()->layoutIfNeeded();
+    EXPECT_TRUE(widget::writeShot(page->navigationController()->view(), "pickup_page_1400"));
+    base::setNow(clockAt(17, 30));
+    page->netRequest();
+    ASSERT_TRUE(loaded(2));
+    page->view()->layoutIfNeeded();
+    EXPECT_TRUE(widget::writeShot(page->navigationController()->view(), "pickup_page_1730"));
+    // A pitch without a name has an empty title.
+    auto nameless = std::dynamic_pointer_cast<PlaceTableViewCell>(page->cellForRow(*page->placeView(), ui::IndexPath::forRow(2, 0)));
+    ASSERT_NE(nameless, nullptr);
+    EXPECT_EQ(uitest::textOf(nameless->nameLabel()), "");
+}
+
+}  // namespace

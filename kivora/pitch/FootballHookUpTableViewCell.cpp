@@ -1,0 +1,108 @@
+#include "kivora/pitch/FootballHookUpTableViewCell.h"
+
+#include <cstdio>
+
+#include "base/WallClock.h"
+#include "kivora/base/KivoraApplication.h"
+#include "kivora/base/KivoraNotifications.h"
+#include "kivora/common/HorizontalTableView.h"
+#include "kivora/common/InterfaceFileLoad.h"
+#include "kivora/common/WidgetSupport.h"
+#include "kivora/model/ModelPitch.h"
+#include "kivora/pitch/FootHookUpViewController.h"
+#include "kivora/pitch/FootballHookUpCell.h"
+#include "kivora/pitch/FootballHookUpGrid.h"
+#include "ui/Label.h"
+#include "ui/Make.h"
+
+namespace {
+
+double band() {
+    return widget::screenWidth() * FootHookUpViewController::kBandHeight / FootHookUpViewController::kDesignWidth;
+}
+
+}  // namespace
+
+FootballHookUpTableViewCell::FootballHookUpTableViewCell()
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {
+    setBackgroundColor(ui::Color::clear());
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    // The token goes with the row, so no notice reaches a row that is gone.
+    offSetToken_ = base::NotificationCenter::defaultCenter().addObserver(
+        kivora::notification::kOffSetKey, [this](const base::Notification& n) { follow(n); });
+}
+
+std::shared_ptr<FootballHookUpTableViewCell> FootballHookUpTableViewCell::cellWithTableView(ui::TableView& table) {
+    if (auto queued =
+            std::dynamic_pointer_cast<FootballHookUpTableViewCell>(table.dequeueReusableCell(kReuseIdentifier)))
+        return queued;
+    return objectOfInterfaceFile<FootballHookUpTableViewCell>(
+        kInterfaceFile, InterfaceFileEnd::First, [] { return ui::make<FootballHookUpTableViewCell>(); });
+}
+
+void FootballHookUpTableViewCell::changeUI() {
+    hours_ = FootballHookUpGrid::hoursOf(section_, FootballHookUpGrid::currentHour(base::now()));
+    for (auto& label : hourLabels_) label->removeFromSuperview();
+    hourLabels_.clear();
+    for (std::size_t i = 0; i < hours_.size(); ++i) {
+        char text[8];
+        std::snprintf(text, sizeof text, kHourFormat, hours_[i]);
+        auto label = ui::make<ui::Label>(ui::Rect{4, band() * i + 4, 44, 16});
+        label->setText(text);
+        label->setFont(widget::helveticaNeue(12));
+        label->setTextColor(widget::colors::kAccent);
+        label->setBackgroundColor(widget::colors::kPanel);
+        label->setTextAlignment(ui::TextAlignment::Center);
+        hourLabels_.push_back(label);
+    }
+}
+
+void FootballHookUpTableViewCell::updateUI(std::shared_ptr<FootballHookUpGrid> grid, const std::string& day) {
+    grid_ = std::move(grid);
+    day_ = day == "1" ? 1 : 0;
+    const ui::Rect frame{0, 0, widget::screenWidth(), band() * hours_.size()};
+    if (list_) list_->removeFromSuperview();
+    list_ = ui::make<HorizontalTableView>(frame, ui::TableViewStyle::Plain);
+    list_->setBackgroundColor(ui::Color::clear());
+    list_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    auto self = std::static_pointer_cast<FootballHookUpTableViewCell>(shared_from_this());
+    list_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    list_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    contentView().addSubview(list_);
+    for (auto& label : hourLabels_) contentView().addSubview(label);
+    list_->reloadData();
+    // A new list starts where the others stand.
+    if (auto app = KivoraApplication::shared()) list_->setContentOffset(app->offSet());
+}
+
+int FootballHookUpTableViewCell::numberOfRows(ui::TableView&, int) {
+    return grid_ ? static_cast<int>(grid_->dataArr.size()) : 0;
+}
+
+std::optional<double> FootballHookUpTableViewCell::heightForRow(ui::TableView&, const ui::IndexPath&) {
+    return widget::screenWidth() / 2;
+}
+
+std::optional<double> FootballHookUpTableViewCell::heightForHeader(ui::TableView&, int) {
+    return FootHookUpViewController::kEmptyHeader;
+}
+
+std::shared_ptr<ui::TableViewCell> FootballHookUpTableViewCell::cellForRow(ui::TableView& tableView,
+                                                                            const ui::IndexPath& indexPath) {
+    auto cell = FootballHookUpCell::cellWithTableView(tableView);
+    const auto& pitch = grid_->dataArr[static_cast<std::size_t>(indexPath.row)];
+    cell->updateUI(contr_, *grid_, pitch ? pitch->pitchId : 0, day_, hours_);
+    return cell;
+}
+
+void FootballHookUpTableViewCell::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    if (&scrollView != list_.get()) return;
+    if (auto app = KivoraApplication::shared()) app->setOffSet(scrollView.contentOffset());
+}
+
+void FootballHookUpTableViewCell::follow(const base::Notification& notification) {
+    auto app = KivoraApplication::shared();
+    const auto* object = std::any_cast<const KivoraApplication*>(&notification.object);
+    if (!app || !object || *object != app.get() || !list_) return;
+    if (list_->contentOffset() != app->offSet()) list_->setContentOffset(app->offSet());
+}

@@ -1,0 +1,68 @@
+#pragma once
+// One slot of the pick-up grid: how many want to play ("共有%@人想踢"), up to seven friends'
+// pictures with "想踢的好友(%lu)", and a green ground while the user is signed up here. A tap
+// signs up for a free hour, asks before withdrawing from this slot, and asks before moving a
+// sign-up from another pitch at the same day and hour here. The marks change at once; the
+// requests' failures show nothing.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/AlertView.h"
+#include "ui/Color.h"
+#include "ui/View.h"
+
+class FootHookUpViewController;
+class FootballHookUpModel;
+namespace ui {
+class ImageView;
+class Label;
+}  // namespace ui
+
+class FootballHookUpView : public ui::View, public ui::AlertViewDelegate {
+public:
+    static constexpr const char* kCountFormat = "共有%@人想踢";
+    static constexpr const char* kFriendsFormat = "想踢的好友(%lu)";
+    static constexpr const char* kWithdrawQuestion = "是否取消计划";
+    static constexpr const char* kReplaceFormat = "该时间段你已在\n［%@］\n报名,是否替换";
+    static constexpr const char* kCancel = "取消";
+    static constexpr const char* kConfirm = "确定";
+    static constexpr const char* kAttend = "apis/footballHookUp/attend";
+    static constexpr const char* kQuit = "apis/footballHookUp/quit";
+    static constexpr const char* kAvatarPlaceholder = "bg－icon－nil.png";
+    static constexpr std::size_t kMaxFriends = 7;
+    static constexpr ui::Color kSignedUp = ui::Color::rgb(175, 230, 108);
+    static constexpr ui::Color kFree = ui::Color::rgb(45, 45, 45, 0.6);
+    static constexpr ui::Color kFreeCaption = ui::Color::rgb(199, 199, 199);
+
+    explicit FootballHookUpView(const ui::Rect& frame);
+
+    void setContr(std::weak_ptr<FootHookUpViewController> page) { contr_ = std::move(page); }
+    void setModel(std::shared_ptr<FootballHookUpModel> slot);
+    const std::shared_ptr<FootballHookUpModel>& model() const { return slot_; }
+
+    const ui::Label& countLabel() const { return *count_; }
+    const ui::Label& friendsLabel() const { return *friendsTitle_; }
+    std::size_t shownFriends() const;
+
+    void tapped();
+    void clickedButtonAtIndex(ui::AlertView& alert, int index) override;
+    void layoutSubviews() override;
+
+private:
+    enum class Question { None, Withdraw, Replace };
+    std::shared_ptr<FootballHookUpView> self();
+    void refresh();
+    void mark();
+    void signUp();
+    static void unmark(FootballHookUpModel& slot, FootHookUpViewController& page);
+    static void withdraw(const std::shared_ptr<FootballHookUpModel>& slot);
+    void ask(Question question, const std::string& message);
+
+    std::weak_ptr<FootHookUpViewController> contr_;
+    std::shared_ptr<FootballHookUpModel> slot_;
+    std::shared_ptr<ui::Label> count_, friendsTitle_;
+    std::vector<std::shared_ptr<ui::ImageView>> avatars_;
+    Question question_ = Question::None;
+    std::string otherKey_;  // the slot a replacement moves from
+};

@@ -1,0 +1,9 @@
+#include "kivora/pitch/searchViewController.h"
+
+searchViewController::searchViewController() : BaseViewController(plainInterfaceFile(kInterfaceFile)) {}
+
+void searchViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    dIYbackBarButtonItem();
+    setNavigationBarWithTitle(kTitle);
+}
