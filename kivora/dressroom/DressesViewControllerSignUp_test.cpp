@@ -294,26 +294,28 @@ protected:
         open();
         server().route("DELETE", api(pathOf("/users/" + me())), uitest::Reply::json(R"({"status":0})"));
     }
-    KivoraLeaveReasonView& askForLeave() {
+    // Taps "请假"; the pop-up, held past its removal.
+    std::shared_ptr<KivoraLeaveReasonView> askForLeave() {
         uitest::tap(*hub->leaveBtn());
         advance(0.2);
-        EXPECT_NE(hub->leaveReasonView(), nullptr);
-        return *hub->leaveReasonView();
+        auto* popUp = hub->leaveReasonView();
+        EXPECT_NE(popUp, nullptr);
+        return popUp ? std::static_pointer_cast<KivoraLeaveReasonView>(popUp->shared_from_this()) : nullptr;
     }
     std::vector<uitest::RecordedRequest> leaves() { return requestsTo("DELETE", pathOf("/users/" + me())); }
     static std::string reasonOf(const uitest::RecordedRequest& r) { return valueOf(r, "reason"); }
 };
 
 TEST_F(HubLeaveTest, APresetIsSentAfterThePopUpCloses) {
-    auto& popUp = askForLeave();
+    auto popUp = askForLeave();
+    ASSERT_TRUE(popUp);
     // Over the navigation bar too.
-    EXPECT_EQ(popUp.superview(), nav->view().get());
-    EXPECT_EQ(popUp.frame(), ui::Screen::main().bounds());
+    EXPECT_EQ(popUp->superview(), nav->view().get());
+    EXPECT_EQ(popUp->frame(), ui::Screen::main().bounds());
     EXPECT_TRUE(widget::writeShot(nav->view(), "hub-leave-reason"));
-    auto kept = hub->leaveReasonView();
-    uitest::tap(*popUp.reasonLabel(1));
+    uitest::tap(*popUp->reasonLabel(1));
     const auto before = hub->wrapperMatch();
-    uitest::tap(*popUp.submitButton());
+    uitest::tap(*popUp->submitButton());
     EXPECT_EQ(hub->leaveReasonView(), nullptr);
     ASSERT_TRUE(waitForToast("请假成功"));
     EXPECT_TRUE(reloaded(before));
@@ -321,48 +323,49 @@ TEST_F(HubLeaveTest, APresetIsSentAfterThePopUpCloses) {
     EXPECT_EQ(reasonOf(leaves()[0]), "受伤了，无法参赛");
     EXPECT_EQ(valueOf(leaves()[0], "teamId"), "7");
     advance(0.2);
-    EXPECT_EQ(kept->superview(), nullptr);
+    EXPECT_EQ(popUp->superview(), nullptr);
 }
 
 TEST_F(HubLeaveTest, ATypedReasonIsSentWholeAsTyped) {
     std::string reason = "周末要加班\n实在去不了😭";
     for (int i = 0; i < 8; ++i) reason += "抱歉&=+%";
-    auto& popUp = askForLeave();
-    ASSERT_TRUE(uitest::paste(*popUp.reasonTextView(), reason));
+    auto popUp = askForLeave();
+    ASSERT_TRUE(popUp);
+    ASSERT_TRUE(uitest::paste(*popUp->reasonTextView(), reason));
     while (uitest::visibleAlert()) {
         uitest::pressAlertButton("确认");
         advance(1);
     }
-    uitest::tap(*popUp.submitButton());
+    uitest::tap(*popUp->submitButton());
     ASSERT_TRUE(waitForToast("请假成功"));
     ASSERT_EQ(leaves().size(), 1u);
     EXPECT_EQ(reasonOf(leaves()[0]), reason);
 }
 
 TEST_F(HubLeaveTest, NothingChosenOrATapBesideSendsNothing) {
-    auto& popUp = askForLeave();
-    uitest::tap(*popUp.submitButton());
+    auto popUp = askForLeave();
+    ASSERT_TRUE(popUp);
+    uitest::tap(*popUp->submitButton());
     EXPECT_EQ(uitest::visibleAlertMessage(), "请选择或输入请假理由");
     ASSERT_TRUE(uitest::pressAlertButton("确认"));
     advance(1);
-    EXPECT_EQ(hub->leaveReasonView(), &popUp);
+    EXPECT_EQ(hub->leaveReasonView(), popUp.get());
 
-    auto kept = hub->leaveReasonView();
     uitest::tapAt(*window, {5, 5});
     EXPECT_EQ(hub->leaveReasonView(), nullptr);
     advance(0.2);
-    EXPECT_EQ(popUp.superview(), nullptr);
-    EXPECT_DOUBLE_EQ(popUp.alpha(), 0);
+    EXPECT_EQ(popUp->superview(), nullptr);
+    EXPECT_DOUBLE_EQ(popUp->alpha(), 0);
     drain();
     EXPECT_TRUE(leaves().empty());
 }
 
 TEST_F(HubLeaveTest, AnEarlierPopUpIsDroppedFirst) {
-    auto& first = askForLeave();
-    auto kept = hub->leaveReasonView();
+    auto first = askForLeave();
+    ASSERT_TRUE(first);
     hub->leaveBtnClicked();
-    EXPECT_EQ(first.superview(), nullptr);
-    ASSERT_NE(hub->leaveReasonView(), &first);
+    EXPECT_EQ(first->superview(), nullptr);
+    ASSERT_NE(hub->leaveReasonView(), first.get());
     EXPECT_EQ(hub->leaveReasonView()->superview(), nav->view().get());
 }
 
@@ -403,7 +406,9 @@ TEST_F(HubSignUpTest, TheTagMarksTheLimitRow) {
         EXPECT_DOUBLE_EQ(tag->frame().y() + 7, row.y() + row.height());
         EXPECT_EQ(tag->frame().x(), 15);
         EXPECT_EQ(tag->frame().height(), 15);
-        if (c.type == 7) EXPECT_TRUE(widget::writeShot(hub->view(), "hub-full-match-tag"));
+        if (c.type == 7) {
+            EXPECT_TRUE(widget::writeShot(hub->view(), "hub-full-match-tag"));
+        }
     }
 }
 
