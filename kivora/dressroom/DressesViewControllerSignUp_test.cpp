@@ -100,6 +100,20 @@ protected:
         return found;
     }
 
+    // Closes the pop-up and waits for the load that follows, so that no later reply is still on its way.
+    void closeOthers() {
+        const auto before = hub->wrapperMatch();
+        hub->dismissOtherList();
+        EXPECT_TRUE(reloaded(before));
+        advance(0.2);
+    }
+    // Taps the button `title` of a row and waits for the toast `toast`.
+    bool tapInRow(ui::TableViewCell& cell, const std::string& title, const std::string& toast) {
+        ui::View* button = uitest::find(cell, title);
+        EXPECT_NE(button, nullptr) << title;
+        return button && tapUntilToast(*button, toast);
+    }
+
     KivoraOtherMemberListPopView& openOthers() {
         ui::View* arrow = stripButton(DressesViewController::kArrowImage);
         if (!arrow) arrow = stripButton(DressesViewController::kAddPlayerImage);
@@ -504,8 +518,7 @@ TEST_F(HubSignUpTest, TheOtherMembersByTheMark) {
         hub->addOtherMembers();
         EXPECT_NE(hub->otherMemberPopView(), first.get());
         EXPECT_EQ(first->superview(), nullptr);
-        hub->dismissOtherList();
-        advance(0.2);
+        closeOthers();
     }
 }
 
@@ -518,7 +531,7 @@ TEST_F(HubSignUpTest, SigningUpTheOnlyOtherLeavesAnEmptyListOpen) {
     auto cell = uitest::ListDriver::findCell(*popUp.otherListTableView(), "球员31");
     ASSERT_NE(cell, nullptr);
     const auto loadsBefore = loads();
-    ASSERT_TRUE(tapUntilToast(*uitest::find(*cell, "报名"), "报名成功"));
+    ASSERT_TRUE(tapInRow(*cell, "报名", "报名成功"));
     EXPECT_TRUE(hub->otherList().empty());
     EXPECT_TRUE(popUp.otherMemberList().empty());
     EXPECT_EQ(popUp.otherListTableView()->numberOfRowsInSection(0), 0);
@@ -538,7 +551,7 @@ TEST_F(HubSignUpTest, ARefusalKeepsTheRowAndShowsTheTextBriefly) {
     auto& popUp = openOthers();
     auto cell = uitest::ListDriver::findCell(*popUp.otherListTableView(), "球员31");
     ASSERT_NE(cell, nullptr);
-    ASSERT_TRUE(tapUntilToast(*uitest::find(*cell, "报名"), "该用户不是球队成员"));
+    ASSERT_TRUE(tapInRow(*cell, "报名", "该用户不是球队成员"));
     EXPECT_EQ(popUp.otherMemberList().size(), 1u);
     EXPECT_EQ(hub->otherList().size(), 1u);
     advance(0.4);
@@ -564,7 +577,7 @@ TEST_F(HubSignUpTest, ExcusingAndCheckingInActForTheMember) {
         auto& popUp = openOthers();
         auto cell = uitest::ListDriver::findCell(*popUp.otherListTableView(), "球员31");
         ASSERT_NE(cell, nullptr);
-        ASSERT_TRUE(tapUntilToast(*uitest::find(*cell, c.title), c.toast));
+        ASSERT_TRUE(tapInRow(*cell, c.title, c.toast));
         EXPECT_EQ(uitest::visibleAlert(), nullptr);
         auto sent = requestsTo(c.method, pathOf(c.path));
         ASSERT_EQ(sent.size(), 1u);
@@ -573,8 +586,7 @@ TEST_F(HubSignUpTest, ExcusingAndCheckingInActForTheMember) {
         else
             EXPECT_EQ(valueOf(sent[0], "cancel"), "0");
         EXPECT_TRUE(popUp.otherMemberList().empty());
-        hub->dismissOtherList();
-        advance(1);
+        closeOthers();
     }
 }
 
