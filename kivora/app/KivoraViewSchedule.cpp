@@ -186,14 +186,7 @@ void KivoraView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
 void KivoraView::closeLeaveReasonView() {
     auto popUp = leaveReasonView;
     leaveReasonView.reset();
-    if (!popUp) return;
-    ui::View::animate(
-        kMenuDuration,
-        [popUp] {
-            popUp->setTransform(ui::AffineTransform::scale(1.2, 1.2));
-            popUp->setAlpha(0);
-        },
-        [popUp](bool) { popUp->removeFromSuperview(); });
+    if (popUp) popUp->fadeOut();
 }
 
 void KivoraView::leaveReasonCloseAreaClicked() { closeLeaveReasonView(); }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ struct Reply {
     std::string description = "带水和球衣";
     std::int64_t teamAStatus = 0;
     bool captainFlag = false;
+    // The viewer's own answer (404: none).
+    std::int64_t userState = 0;
+    // The end of sign-up in seconds from now; two hours before the start when unset.
+    std::optional<double> deadlineIn;
+    bool noDeadline = false;
     std::string pitch = R"({"pitchId":3,"pitchName":"江湾体育场","pitchAreaId":2,"latitude":31.2,"longtitude":121.4})";
 
     static std::string rowJson(const Row& r) {
@@ -68,10 +74,12 @@ struct Reply {
     std::string json() const {
         const base::DateFormatter server("yyyy-MM-dd HH:mm:ss", "GMT+0800");
         const auto start = base::now() + std::chrono::seconds(static_cast<long long>(minutesToStart * 60));
+        const auto end = deadlineIn ? base::now() + std::chrono::milliseconds(static_cast<long long>(*deadlineIn * 1000))
+                                    : start - std::chrono::hours(2);
         return R"({"status":0,"msg":"","data":{"matchId":)" + std::to_string(kMatch) +
                R"(,"matchType":)" + std::to_string(matchType) + R"(,"matchTime":")" + server.format(start) +
-               R"(","deadline":")" + server.format(start - std::chrono::hours(2)) +
-               R"(","teamTeamAInstance":{"teamId":7,"teamName":"星河FC"},"teamTeamBInstance":{"teamId":8,"teamName":"海港联"},)"
+               (noDeadline ? std::string() : R"(","deadline":")" + server.format(end)) +
+               R"(","userState":)" + std::to_string(userState) + R"(,"teamA":7,"teamTeamAInstance":{"teamId":7,"teamName":"星河FC"},"teamTeamBInstance":{"teamId":8,"teamName":"海港联"},)"
                R"("teamAStatus":)" + std::to_string(teamAStatus) + R"(,"teamAScore":3,"teamBScore":1,)"
                R"("isTeamACaptainOrAdmin":)" + (captainFlag ? "true" : "false") +
                R"(,"upperLimitOfMember":)" + std::to_string(upperLimit) + R"(,"title":")" + title +

@@ -6,9 +6,11 @@
 // screen), and each reply that holds a match rebuilds all of its state; the last reply wins.
 // Split by role: DressesViewController.cpp (entry, appearance, back and swipes),
 // DressesViewControllerLoad.cpp (the load, the lists, title and bar buttons, the check-in),
-// DressesViewControllerTable.cpp (the table of the sign-up tab), DressesViewControllerActions.cpp
-// (the actions and tabs that later work fills).
+// DressesViewControllerTable.cpp (the table of the sign-up tab), DressesViewControllerSignUp.cpp
+// (the own sign-up bar, the leave reason, the member-limit tag, the captain's swipe and the other
+// members), DressesViewControllerActions.cpp (the actions and tabs that later work fills).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "kivora/location/CLocationUtil.h"
 #include "kivora/match/KivoraEventDetailViewProtocol.h"
 #include "kivora/match/KivoraLeaveReasonViewProtocol.h"
+#include "kivora/match/KivoraOtherMemberListPoPViewProtocol.h"
 #include "kivora/player/KivoraPlayerListCellDelegate.h"
 #include "ui/TableView.h"
 #include "ui/WebView.h"
@@ -28,6 +31,7 @@ class KivoraEventDetailView;
 class KivoraFormationView;
 class KivoraGroupNoticePanel;
 class KivoraLeaveReasonView;
+class KivoraOtherMemberListPopView;
 class KivoraProgressHud;
 class KivoraRequestController;
 class ModelMatch;
@@ -53,7 +57,8 @@ class DressesViewController : public BaseViewController,
                               public CLocationUtilDelegate,
                               public KivoraEventDetailViewProtocol,
                               public KivoraFormationViewProtocol,
-                              public KivoraLeaveReasonViewProtocol {
+                              public KivoraLeaveReasonViewProtocol,
+                              public KivoraOtherMemberListPoPViewProtocol {
 public:
     using Member = std::shared_ptr<ModelMatchMember>;
     using Members = std::vector<Member>;
@@ -73,6 +78,16 @@ public:
     static constexpr double kStripHeight = 25;
     static constexpr int kSignUpSections = 7;
     static constexpr int kSignUpTab = 0;
+    // The own sign-up bar.
+    static constexpr const char* kSignUpTitle = "报名";
+    static constexpr const char* kSignUpClosedTitle = "报名已截止";
+    static constexpr const char* kPendingTitle = "待定";
+    static constexpr const char* kLeaveTitle = "请假";
+    static constexpr const char* kQueuedTitle = "取消报名";
+    static constexpr const char* kSignedUpToast = "报名成功";
+    static constexpr const char* kPendingToast = "待定成功";
+    static constexpr const char* kLeaveToast = "请假成功";
+    static constexpr const char* kOtherMembersEvent = "1078";
 
     // Entry:
     // The match; only its id is needed, the hub reloads it.
@@ -119,8 +134,15 @@ public:
     // The own sign-up bar and the member-limit tag.
     void setUpBottomSignUpBtn();
     void setUpMemberLimitView();
-    // The strips' add and arrow buttons.
+    void signUpBtnClicked();
+    void pendingBtnClicked();
+    void leaveBtnClicked();
+    // KivoraLeaveReasonViewProtocol.
+    void leaveReasonCloseAreaClicked() override;
+    void resonChoosed(const std::string& reason) override;
+    // The strips' add and arrow buttons open the other members; KivoraOtherMemberListPoPViewProtocol.
     void addOtherMembers();
+    void dismissOtherList() override;
 
     // KivoraPlayerListCellDelegate: the rows' late, check-in and undo calls.
     void chiDaoClickWithMatchMember(const Member& member) override;
@@ -137,6 +159,10 @@ public:
     std::shared_ptr<ui::View> viewForHeader(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::View> viewForFooter(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::View> headerViewForSection(int section);
+    // The captain's swipe on a member row of the sign-up tab.
+    bool canEditRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void commitEditingStyle(ui::TableView& tableView, ui::TableViewCellEditingStyle style,
+                            const ui::IndexPath& indexPath) override;
     // The notes block's height for the match's notes.
     float getMatchDescriptionHeight() const;
 
@@ -149,7 +175,7 @@ public:
     const Members& signedList() const { return signedList_; }
     const Members& pendingList() const { return pendingList_; }
     const Members& leavedList() const { return leavedList_; }
-    const Members& otherList() const { return otherList_; }
+    const Members& otherList() const { return *otherList_; }
     const Members& unshowedList() const { return unshowedList_; }
     const Members& showedList() const { return showedList_; }
     std::int32_t currentChoosedTab() const { return currentChoosedTab_; }
@@ -163,6 +189,16 @@ public:
     KivoraEventDetailView* eventDescriptionView() const { return eventDescriptionView_.get(); }
     ui::WebView* reportWebView() const { return reportWebView_.get(); }
     ui::Button* shareBtn() const { return shareBtn_.get(); }
+    ui::View* bottomBtnBackView() const { return bottomBtnBackView_.get(); }
+    ui::Button* signUpBtn() const { return signUpBtn_.get(); }
+    ui::Button* pendingBtn() const { return pendingBtn_.get(); }
+    ui::Button* leaveBtn() const { return leaveBtn_.get(); }
+    ui::ImageView* signUpStateImageView() const { return signUpStateImageView_.get(); }
+    ui::Label* signUpStateDescLabel() const { return signUpStateDescLabel_.get(); }
+    ui::View* memberLimitTagView() const { return memberLimitTagView_.get(); }
+    KivoraLeaveReasonView* leaveReasonView() const { return leaveReasonView_.get(); }
+    KivoraOtherMemberListPopView* otherMemberPopView() const { return otherMemberPopView_.get(); }
+    const std::string& serverResult() const { return serverResult_; }
 
     // The load's reply: a match record rebuilds the state; anything else is a failed load.
     void handleMatchReply(const std::string& text);
@@ -174,6 +210,14 @@ private:
     void sortMembers();
     void setRightButtons();
     bool isCaptainOrAdmin() const;
+    // Captain or administrator of team A by the user's own record (the match's flag aside).
+    bool managesTeamA() const;
+    std::int64_t teamAId() const;
+    void addSignUpBarButton(int face, double x, double width, double height);
+    // Runs `request` under the overlay; on "0" shows `success` (when any) and loads again, otherwise
+    // shows the failure text and changes nothing.
+    void runUnderOverlay(std::function<std::string(KivoraRequestController&)> request, std::string success);
+    double memberLimitTagY();
     bool isActivity() const;
     const Members* listOfSection(int section) const;
     std::shared_ptr<ui::View> listStrip(int section);
@@ -185,7 +229,9 @@ private:
     std::int64_t upperLimitNumber_ = 0;
     std::int64_t cancelAfterSignUpCount_ = 0;
     Member me_;
-    Members signedList_, pendingList_, leavedList_, otherList_, unshowedList_, showedList_;
+    Members signedList_, pendingList_, leavedList_, unshowedList_, showedList_;
+    // Shared with the other-members pop-up, which removes from it.
+    std::shared_ptr<Members> otherList_ = std::make_shared<Members>();
 
     // Tabs and swipes.
     std::int32_t currentChoosedTab_ = 0;
@@ -204,7 +250,7 @@ private:
     std::shared_ptr<ui::View> memberLimitTagView_;
     std::shared_ptr<KivoraLeaveReasonView> leaveReasonView_;
     // The other-members pop-up while shown.
-    std::shared_ptr<ui::View> otherMemberPopView_;
+    std::shared_ptr<KivoraOtherMemberListPopView> otherMemberPopView_;
     std::shared_ptr<KivoraFormationView> matchFormationView_, myFormationView_;
     std::shared_ptr<ui::WebView> reportWebView_;
     std::shared_ptr<ui::Button> shareBtn_;

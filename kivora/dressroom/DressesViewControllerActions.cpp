@@ -1,6 +1,6 @@
 // The hub's actions whose behaviour later work fills: the captain's bar buttons, sharing, the
-// header's tabs and score actions, the own sign-up bar, the member-limit tag, the strips' buttons
-// and the member rows' late, check-in and undo calls. They do nothing yet.
+// header's tabs and score actions and the member rows' late, check-in and undo calls. They do
+// nothing yet.
 #include "kivora/dressroom/DressesViewController.h"
 
 void DressesViewController::gameEditBtnClicked() {}
@@ -13,10 +13,6 @@ void DressesViewController::signUpInfoTabClicked() {}
 void DressesViewController::formationInfoTabClicked() {}
 void DressesViewController::scoreInfoTabClicked() {}
 void DressesViewController::matchReportTabClicked() {}
-
-void DressesViewController::setUpBottomSignUpBtn() {}
-void DressesViewController::setUpMemberLimitView() {}
-void DressesViewController::addOtherMembers() {}
 
 void DressesViewController::chiDaoClickWithMatchMember(const Member&) {}
 void DressesViewController::qianDaoClickWithMatchMember(const Member&) {}

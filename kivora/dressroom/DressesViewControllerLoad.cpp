@@ -42,9 +42,11 @@ void DressesViewController::setUpDressRoomTitle() { setNavigationBarWithTitle(ti
 
 bool DressesViewController::isActivity() const { return match->matchType == kActivity; }
 
-bool DressesViewController::isCaptainOrAdmin() const {
-    return viewer()->isCaptainOrAdminOfTeam(teamAId(*match)) || match->isTeamACaptainOrAdmin;
-}
+std::int64_t DressesViewController::teamAId() const { return ::teamAId(*match); }
+
+bool DressesViewController::managesTeamA() const { return viewer()->isCaptainOrAdminOfTeam(teamAId()); }
+
+bool DressesViewController::isCaptainOrAdmin() const { return managesTeamA() || match->isTeamACaptainOrAdmin; }
 
 void DressesViewController::receiveMatchDetail() {
     const std::weak_ptr<DressesViewController> weak = self();
@@ -113,7 +115,7 @@ void DressesViewController::sortMembers() {
     signedList_ = std::move(lists.signedList);
     pendingList_ = std::move(lists.pendingList);
     leavedList_ = std::move(lists.leavedList);
-    otherList_ = std::move(lists.otherList);
+    *otherList_ = std::move(lists.otherList);
     unshowedList_ = std::move(lists.unshowedList);
     showedList_ = std::move(lists.showedList);
     me_ = std::move(lists.me);

@@ -3,6 +3,7 @@
 // asks; the hub keeps the newest of each.
 #include "kivora/common/KRLabel.h"
 #include "kivora/common/WidgetSupport.h"
+#include "kivora/dressroom/DressRoomColours.h"
 #include "kivora/dressroom/DressesViewController.h"
 #include "kivora/match/KivoraEventDetailView.h"
 #include "kivora/match/KivoraMatchManager.h"
@@ -19,11 +20,7 @@
 
 namespace {
 
-constexpr ui::Color kGreen = ui::Color::rgb(175, 230, 108);
-constexpr ui::Color kLeaveOrange = ui::Color::rgb(245, 166, 23);
-constexpr ui::Color kLightGrey = ui::Color::rgb(199, 199, 199);
-constexpr ui::Color kSkyBlue = ui::Color::rgb(108, 204, 230);
-constexpr ui::Color kAbsenceRed = ui::Color::rgb(225, 70, 89);
+using namespace dressroom;
 constexpr double kFooterHeight = 15;
 constexpr double kRowHeight = 50;
 constexpr double kLeaveRowHeight = 80;
@@ -169,7 +166,7 @@ std::shared_ptr<ui::View> DressesViewController::headerViewForSection(int sectio
 std::shared_ptr<ui::View> DressesViewController::listStrip(int section) {
     const double W = widget::screenWidth();
     const Strip& strip = (isFortyFiveMinsBeforeMatch_ ? kStripsFrom : kStripsBefore)[section - kFirstList];
-    const Members& counted = section == 6 && !isFortyFiveMinsBeforeMatch_ ? otherList_ : *listOfSection(section);
+    const Members& counted = section == 6 && !isFortyFiveMinsBeforeMatch_ ? *otherList_ : *listOfSection(section);
     const std::string text = withCount(strip.format, counted.size());
 
     auto view = ui::make<ui::View>(ui::Rect{0, 0, W, kStripHeight});

@@ -97,6 +97,17 @@ void KivoraLeaveReasonView::build() {
     });
 }
 
+void KivoraLeaveReasonView::fadeOut() {
+    const auto self = std::static_pointer_cast<KivoraLeaveReasonView>(shared_from_this());
+    ui::View::animate(
+        0.15,
+        [self] {
+            self->setTransform(ui::AffineTransform::scale(1.2, 1.2));
+            self->setAlpha(0);
+        },
+        [self](bool) { self->removeFromSuperview(); });
+}
+
 ui::Label* KivoraLeaveReasonView::reasonLabel(std::size_t index) const {
     return index < rows_.size() ? rows_[index].get() : nullptr;
 }

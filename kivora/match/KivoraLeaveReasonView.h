@@ -28,6 +28,10 @@ public:
     std::shared_ptr<KivoraLeaveReasonViewProtocol> leaveReasonProtocol() const { return protocol_.lock(); }
     void setLeaveReasonProtocol(std::weak_ptr<KivoraLeaveReasonViewProtocol> p) { protocol_ = std::move(p); }
 
+    // For the owner once either report arrives: grows to 1.2 while fading out, then leaves its
+    // superview.
+    void fadeOut();
+
     // Taps.
     void reasonTapped(std::size_t index);
     void submitClicked();

@@ -102,10 +102,30 @@ TEST_F(KivoraLeaveReasonViewTest, ALongReasonIsWarnedAboutAndSentWhole) {
     EXPECT_EQ(owner->calls[0], "reason:" + reason + "长理由满");
 }
 
+TEST_F(KivoraLeaveReasonViewTest, APasteIntoTheEmptyFieldStartsAtZero) {
+    std::string reason;
+    for (int i = 0; i < 30; ++i) reason += "字";
+    ASSERT_TRUE(uitest::paste(*view->reasonTextView(), reason));
+    EXPECT_EQ(uitest::visibleAlert(), nullptr);
+    ASSERT_TRUE(uitest::type(*view->reasonTextView(), "长"));
+    EXPECT_EQ(uitest::visibleAlertMessage(), "理由太长了哦,限24字,目前30/100字");
+    confirm();
+    submit();
+    EXPECT_EQ(owner->calls, (std::vector<std::string>{"reason:" + reason + "长"}));
+}
+
 TEST_F(KivoraLeaveReasonViewTest, ATapBesideThePanelClosesIt) {
     uitest::tapAt(*view, {10, 10});
     uitest::tapAt(*view, {187, 460});  // on the own-reason field: no close
     EXPECT_EQ(owner->calls, (std::vector<std::string>{"close"}));
+    // A row and the button take their own taps; an empty part of the panel closes.
+    uitest::tapAt(*view, {200, 188});  // row 0
+    EXPECT_EQ(view->choosedLabel(), view->reasonLabel(0));
+    uitest::tapAt(*view, {187, 473});  // "提交"
+    EXPECT_EQ(owner->calls, (std::vector<std::string>{"close", "reason:有工作/课程/会议等"}));
+    uitest::tapAt(*view, {40, 268});  // beside row 2, left of the text
+    EXPECT_EQ(owner->calls.back(), "close");
+    EXPECT_EQ(owner->calls.size(), 3u);
     // The pop-up never removes itself, and with no owner a tap does nothing.
     owner.reset();
     uitest::tapAt(*view, {10, 10});

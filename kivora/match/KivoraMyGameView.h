@@ -60,7 +60,6 @@ public:
     static constexpr int kSignUpTag = 1001;
     static constexpr int kLeaveTag = 1002;
     static constexpr double kHeaderHeight = 25;
-    static constexpr double kPopUpCloseDuration = 0.15;
 
     // Entry:
     // Set by the team openers ("球队赛程"); not shown.

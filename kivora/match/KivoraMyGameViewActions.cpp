@@ -151,14 +151,7 @@ void KivoraMyGameView::openLeaveReasonView() {
 void KivoraMyGameView::closeLeaveReasonView() {
     auto popUp = std::move(leaveReasonView_);
     leaveReasonView_.reset();
-    if (!popUp) return;
-    ui::View::animate(
-        kPopUpCloseDuration,
-        [popUp] {
-            popUp->setTransform(ui::AffineTransform::scale(1.2, 1.2));
-            popUp->setAlpha(0);
-        },
-        [popUp](bool) { popUp->removeFromSuperview(); });
+    if (popUp) popUp->fadeOut();
 }
 
 void KivoraMyGameView::leaveReasonCloseAreaClicked() { closeLeaveReasonView(); }

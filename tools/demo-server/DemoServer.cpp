@@ -198,6 +198,12 @@ const std::vector<Route>& routes() {
             const std::string reason = c.param("reason");
             return c.store.setAttendance(c.group(1), c.group(2), c.viewer, reason.empty() ? 3 : 2, reason);
         });
+        // A captain's check-in of a member ("cancel" 1 undoes it) and cancel of a member's answer.
+        add("PUT", "apis/matches/(\\d+)/attend/(\\d+)",
+            [](Call& c) { return c.store.setCheckIn(c.group(1), c.group(2), c.viewer, c.param("cancel") == "1"); });
+        add("POST", "apis/matches/(\\d+)/cancel/(\\d+)/(\\d+)", [](Call& c) {
+            return c.store.cancelAnswer(c.group(1), c.group(2), static_cast<int>(c.group(3)), c.viewer);
+        });
         for (const char* feed : {"apis/tweet/getList/myfollow", "apis/tweet/getMore/myfollow", "apis/tweet/getlist",
                                  "apis/tweet/getmore", "apis/tweet/getList/local", "apis/tweet/getMore/local"})
             add("GET", feed, [](Call& c) { return withDetailPages(c.store.tweets(0, 0, c.viewer), c.origin); });

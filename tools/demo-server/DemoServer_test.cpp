@@ -448,6 +448,38 @@ TEST_F(DemoServerTest, OnlyTheMemberOrTheTeamsManagersChangeAMembersState) {
     }
 }
 
+TEST_F(DemoServerTest, ACaptainChecksInOthersAndCancelsAnswers) {
+    auto attended = [&](int userId) {
+        const json data = match(501, captain)["data"];
+        for (const char* list : {"memberList", "otherTeamMembers"})
+            for (const auto& m : data[list])
+                if (m["usersId"] == userId) return m["hasAttend"].get<int>();
+        return -1;
+    };
+    EXPECT_EQ(call("PUT", "apis/matches/501/attend/1004", "", member + "&cancel=0").body["status"], -1);
+    EXPECT_EQ(attended(1004), 0);
+    EXPECT_EQ(call("PUT", "apis/matches/501/attend/1004", "", captain + "&cancel=0").body["status"], 1);
+    EXPECT_EQ(attended(1004), 1);
+    EXPECT_EQ(call("PUT", "apis/matches/501/attend/1004", "", captain + "&cancel=1").body["status"], 1);
+    EXPECT_EQ(attended(1004), 0);
+    EXPECT_EQ(call("PUT", "apis/matches/501/attend/1005", "", captain + "&cancel=0").body["status"], -1);
+
+    const struct {
+        std::string who;
+        const char* path;
+        int status;
+    } cancels[] = {
+        {member, "apis/matches/501/cancel/1002/0", -1},   // not a manager
+        {captain, "apis/matches/501/cancel/1002/1", -1},  // the answer has changed since
+        {captain, "apis/matches/501/cancel/1002/0", 1},
+    };
+    for (const auto& c : cancels) EXPECT_EQ(call("POST", c.path, "", c.who + "&teamId=1").body["status"], c.status) << c.path;
+    std::vector<int> others;
+    const json after = match(501, captain);
+    for (const auto& m : after["data"]["otherTeamMembers"]) others.push_back(m["usersId"]);
+    EXPECT_EQ(others, (std::vector<int>{1002, 1004}));
+}
+
 TEST_F(DemoServerTest, APasswordResetAndAPhoneChangeNeedTheDemoCode) {
     const std::string code = FixtureStore::kDemoResetCode;
     EXPECT_EQ(call("GET", "account/getResetToken", guest + "&telphone=13900000000&uuid=u").body["status"], -3);

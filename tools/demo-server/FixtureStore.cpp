@@ -792,6 +792,35 @@ FixtureStore::json FixtureStore::setAttendance(std::int64_t matchId, std::int64_
     return ok();
 }
 
+FixtureStore::json FixtureStore::setCheckIn(std::int64_t matchId, std::int64_t member, std::int64_t actor, bool cancel) {
+    std::lock_guard lock(mutex_);
+    json* m = const_cast<json*>(find(matches_, "matchId", matchId));
+    if (!m) return refused("比赛不存在");
+    if (!actor) return refused("请先登录");
+    const std::int64_t team = id(*m, "teamA");
+    if (!belongsToTeam(member, team)) return refused("该用户不是球队成员");
+    if (member != actor && !managesTeam(actor, team)) return refused("无权操作");
+    const std::string key = std::to_string(member);
+    if (cancel) {
+        if (m->contains("checkedIn")) (*m)["checkedIn"].erase(key);
+    } else {
+        (*m)["checkedIn"][key] = 1;
+    }
+    return ok();
+}
+
+FixtureStore::json FixtureStore::cancelAnswer(std::int64_t matchId, std::int64_t member, int state, std::int64_t actor) {
+    std::lock_guard lock(mutex_);
+    json* m = const_cast<json*>(find(matches_, "matchId", matchId));
+    if (!m) return refused("比赛不存在");
+    if (!actor) return refused("请先登录");
+    if (!managesTeam(actor, id(*m, "teamA"))) return refused("无权操作");
+    // A stale list asks for an answer the member has changed since.
+    if (stateOf(*m, member) != state) return refused("该球员状态已变化");
+    (*m)["attendance"].erase(std::to_string(member));
+    return ok();
+}
+
 FixtureStore::json FixtureStore::teamIndex(std::int64_t teamId, std::int64_t viewer) const {
     std::lock_guard lock(mutex_);
     if (!find(teams_, "teamId", teamId)) return refused("球队不存在");

@@ -121,6 +121,10 @@ public:
     // the match's team for a member.
     json setAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor, int state,
                        const std::string& reason);
+    // A captain's or manager's check-in of `member` at the match, or its undoing with `cancel`.
+    json setCheckIn(std::int64_t matchId, std::int64_t member, std::int64_t actor, bool cancel);
+    // A captain's or manager's cancel of `member`'s answer `state`: the member answers no more.
+    json cancelAnswer(std::int64_t matchId, std::int64_t member, int state, std::int64_t actor);
 
     // Posts: all, of one team (teamId > 0), or of one author (userId > 0).
     json tweets(std::int64_t teamId, std::int64_t userId, std::int64_t viewer) const;
