@@ -171,7 +171,9 @@ TEST_F(KivoraViewTest, AFailedUserRequestStopsTheChainSaysSoAndChangesNothing) {
         const bool toast = settleUntil([&] { return shows(KivoraView::kExpiredText); }, 1.2);
         EXPECT_EQ(toast, c.expiredToast) << c.what;
         // A failed load is told as one, not passed off as a user without a team.
-        if (!c.expiredToast) EXPECT_EQ(home->progressHud()->labelText(), KivoraView::kLoadFailedText) << c.what;
+        if (!c.expiredToast) {
+            EXPECT_EQ(home->progressHud()->labelText(), KivoraView::kLoadFailedText) << c.what;
+        }
         settle(1);
         EXPECT_EQ(chain(), (std::vector<std::string>{"api/v1/users/7"})) << c.what;
         EXPECT_TRUE(home->unreadedCountLabel) << c.what;

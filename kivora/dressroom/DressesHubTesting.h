@@ -122,7 +122,9 @@ protected:
         hub->dressRoomType = dressRoomType;
         hub->KivoraDressRoomJumpFromType = jumpFrom;
         push(hub);
-        if (waitForLoad) EXPECT_TRUE(waitForReply([&] { return hub->wrapperMatch() != nullptr; }));
+        if (waitForLoad) {
+            EXPECT_TRUE(waitForReply([&] { return hub->wrapperMatch() != nullptr; }));
+        }
         return *hub;
     }
 

@@ -129,7 +129,9 @@ TEST_F(HubTableTest, MembersBeyondTheLimitShowQueuedAndEveryRowIsTaggedAndNew) {
         EXPECT_EQ(cell->isPending(), row >= 12);
         EXPECT_EQ(cell->reuseIdentifier(), DressesViewController::kMemberReuseIdentifier);
         EXPECT_EQ(cell->delegate().get(), static_cast<KivoraPlayerListCellDelegate*>(hub.get()));
-        if (cell->qiandaobutten()) EXPECT_EQ(cell->qiandaobutten()->tag(), row);
+        if (cell->qiandaobutten()) {
+            EXPECT_EQ(cell->qiandaobutten()->tag(), row);
+        }
         EXPECT_NE(cell, hub->cellForRow(table, {3, row}));
     }
     EXPECT_TRUE(uitest::find(*hub->cellForRow(table, {3, 12}), std::string("（排队）球员112")));

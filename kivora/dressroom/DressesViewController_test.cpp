@@ -310,7 +310,9 @@ TEST_F(HubTest, ChecksInFromWithinAHundredMetresOfThePitchOnly) {
         if (!hub) open(); else reload();
         // The check-in goes out with the load's reply; a load more shows none was left behind.
         reload();
-        if (c.sent) EXPECT_TRUE(runUntil([&] { return requestsTo("GET", DressesViewController::kCheckInPath).size() >= 2; }));
+        if (c.sent) {
+            EXPECT_TRUE(runUntil([&] { return requestsTo("GET", DressesViewController::kCheckInPath).size() >= 2; }));
+        }
         const auto sent = requestsTo("GET", DressesViewController::kCheckInPath);
         if (c.sent) {
             ASSERT_EQ(sent.size(), 2u);  // once per load

@@ -228,7 +228,7 @@ void Form::didEndEditing(ui::TextField& field) {
         choosedDescription_ = field.text();
     } else if (&field == amountField_.get()) {
         if (field.text().empty()) {
-            choosedAmount_ = "0";
+            choosedAmount_.assign(1, '0');  // not = "0": gcc 12 reads that as an overlapping copy
             return;
         }
         choosedAmount_ = field.text();

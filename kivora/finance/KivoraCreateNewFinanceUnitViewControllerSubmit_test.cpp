@@ -180,7 +180,9 @@ TEST_F(FinanceFormSubmitTest, ARefusalKeepsTheFormAsTyped) {
         server().route("POST", funds(), c.reply);
         confirm(*form);
         waitForCall(*form, "POST", funds(), ++n);
-        if (c.text) EXPECT_EQ(form->serverResult(), c.text);
+        if (c.text) {
+            EXPECT_EQ(form->serverResult(), c.text);
+        }
         EXPECT_NE(form->serverResult(), "0");
         EXPECT_FALSE(form->serverResult().empty());
         EXPECT_TRUE(toastShows(form->serverResult()));

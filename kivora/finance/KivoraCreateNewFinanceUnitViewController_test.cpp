@@ -180,7 +180,9 @@ TEST_F(FinanceFormPanelTest, AFailedItemLoadLeavesOnlyTheTitleAndTheBackArrow) {
         EXPECT_EQ(form->formPanel(), nullptr) << c.what;
         EXPECT_EQ(form->confirmButton(), nullptr) << c.what;
         EXPECT_EQ(form->memberTable(), nullptr) << c.what;
-        if (c.toast) EXPECT_TRUE(toastShows(c.toast)) << c.what;
+        if (c.toast) {
+            EXPECT_TRUE(toastShows(c.toast)) << c.what;
+        }
         EXPECT_EQ(form->allMemberList().size(), 3u);
         nav->popViewController(false);
         drain();

@@ -44,7 +44,6 @@ std::vector<std::string> eventIds() {
     return ids;
 }
 
-const ui::Label* label(ui::View& root, const std::string& text) { return dynamic_cast<ui::Label*>(uitest::find(root, text)); }
 
 }  // namespace
 
@@ -189,7 +188,9 @@ TEST_F(EventDetailViewTest, ScoresAndScoreActionsByStateTypeAndViewer) {
         view->setEventDetailViewDelegate(owner);
         auto* shown = uitest::find(*view, c.shown);
         ASSERT_TRUE(shown);
-        if (c.hidden) EXPECT_FALSE(uitest::find(*view, c.hidden));
+        if (c.hidden) {
+            EXPECT_FALSE(uitest::find(*view, c.hidden));
+        }
         uitest::tap(*shown);
         EXPECT_EQ(owner->calls, c.tapCall ? std::vector<std::string>{c.tapCall} : std::vector<std::string>{});
     }
@@ -267,7 +268,9 @@ TEST_F(EventDetailViewTest, AnActivitysInfoHasTheRowLowerAndNoLimit) {
 
 TEST_F(EventDetailViewTest, TheNotesBlockMeasuresItselfAsTheHubDoes) {
     auto m = game(60);
-    m->matchDescription = std::string(300, 'x') + "，请准时到场。";
+    // Appended rather than added: gcc 12 warns of a false out-of-bounds copy in a chain of +.
+    m->matchDescription = std::string(300, 'x');
+    m->matchDescription.append("，请准时到场。");
     auto view = KivoraEventDetailView::initDressRoomEventDescripTionViewWithFrame({0, 0, W, 0}, m);
     const float h = KivoraEventDetailView::descriptionHeight(m->matchDescription);
     EXPECT_GT(h, 40);

@@ -84,7 +84,9 @@ TEST_F(PickUpGridTest, EntriesLandOnTheirSlotByNumbersOnly) {
         const Grid grid = build(reply, clockAt(c.hour));
         const std::vector<std::string> expected = *c.slot ? std::vector<std::string>{c.slot} : std::vector<std::string>{};
         EXPECT_EQ(counted(grid), expected);
-        if (*c.slot) EXPECT_EQ(grid.slot(c.slot)->count, "5");
+        if (*c.slot) {
+            EXPECT_EQ(grid.slot(c.slot)->count, "5");
+        }
     }
 }
 

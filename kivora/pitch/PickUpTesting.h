@@ -38,7 +38,7 @@ struct Entry {
 
 struct Reply {
     std::vector<pitchtest::Pitch> pitches;
-    std::vector<Entry> counts, mines, friends;
+    std::vector<Entry> counts{}, mines{}, friends{};
 
     std::string dump() const {
         auto list = [](const std::vector<Entry>& entries, bool isCount) {

@@ -129,7 +129,7 @@ TEST_F(ChooserPageTest, PickUpModeAddsThePitchAndGoesBackToTheSecondScreen) {
     app->current = CurrentUser::get();
     server().route("GET", api(Page::kAddFavourite), uitest::Reply::json(R"({"status":1,"msg":""})"));
     // The picker's stack; on a stack where index 1 is the page itself, one back.
-    for (const auto [below, shownAfter] : {std::pair{2, 1}, std::pair{0, 0}}) {
+    for (const auto& [below, shownAfter] : {std::pair{2, 1}, std::pair{0, 0}}) {
         SCOPED_TRACE(below);
         open(below, 0, false, true, true);
         const auto asked = adds().size();

@@ -76,7 +76,9 @@ protected:
         const int before = page->scheduleReplies();
         uitest::tap(*caption);
         drain();
-        if (title == Page::kScheduleTitle) ASSERT_TRUE(waitForReply([&] { return page->scheduleReplies() > before; }));
+        if (title == Page::kScheduleTitle) {
+            ASSERT_TRUE(waitForReply([&] { return page->scheduleReplies() > before; }));
+        }
     }
     void tapStrip(const std::string& title) {
         ASSERT_NE(page->rankStrip(), nullptr);

@@ -295,7 +295,9 @@ TEST_F(ChampionshipsPageTest, ARefusedFollowShowsItsTextAndTheCardStays) {
         uitest::tap(only.attentionBtn());
         ASSERT_TRUE(advanceUntil([&] { return page->followReplies() > before; }));
         EXPECT_NE(page->serverResult(), "ok");
-        if (c.shown) EXPECT_EQ(page->serverResult(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(page->serverResult(), c.shown);
+        }
         EXPECT_TRUE(toastShows(page->serverResult()));
         EXPECT_EQ(only.attentionBtn().currentTitle(), "关注");
         EXPECT_EQ(page->championShipArr()[0]->isFollow, 0);

@@ -416,7 +416,10 @@ TEST_F(DemoServerTest, MembersWithoutAnAnswerAreTheOthersAndTheHubChecksInTheVie
 
     EXPECT_EQ(call("GET", "apis/championship/upDataMatchState", captain + "&matchId=501&userId=1001").body["status"], 1);
     EXPECT_EQ(call("GET", "apis/championship/upDataMatchState", guest + "&matchId=501").body["status"], -1);
-    for (const auto& m : match(501, captain)["data"]["memberList"])
+    // Held in a local: a range over a member of a temporary would outlive it.
+    const auto after = match(501, captain);
+    ASSERT_FALSE(after["data"]["memberList"].empty());
+    for (const auto& m : after["data"]["memberList"])
         EXPECT_EQ(m["hasAttend"], m["usersId"] == 1001 ? 1 : 0) << m["usersId"];
 }
 
