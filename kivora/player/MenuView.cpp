@@ -43,7 +43,7 @@ void MenuView::buildInterfaceFileViews() {
     detail->setSelected(true);
     btn1 = detail;
     btn2 = album;
-    autuLyaout = {shared_from_this(), detail, album};
+    autuLyaout = {std::static_pointer_cast<ui::View>(shared_from_this()), detail, album};
 }
 
 void MenuView::awakeFromNib() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "base/Value.h"
 #include "kivora/base/BaseViewController.h"
 #include "kivora/feed/NewsListCellDelegate.h"
