@@ -410,6 +410,10 @@ TEST_F(AlbumTest, TheAnalyticsPageRunsUnderTheTitleAndAPictureOfTheTeamAlbum) {
     auto a = open(1, 42);
     EXPECT_EQ(kit::Services::standInAnalytics().openPages(), (std::vector<std::string>{"球队相册"}));
     widget::writeShot(a->view(), "album-team");
+    auto& table = *a->tableView();
+    table.setContentOffset({0, table.contentSize().height - table.bounds().height()});
+    window->layoutIfNeeded();
+    widget::writeShot(a->view(), "album-team-end");
     nav->popToRootViewController(false);
     drain();
     EXPECT_TRUE(kit::Services::standInAnalytics().openPages().empty());

@@ -759,7 +759,7 @@ TEST_F(DemoServerTest, FeedHoldsTheRowsTheScreensDrawDifferently) {
 }
 
 // Lists page: the team and feed routes by the cursor of their oldest post, the player's posts by
-// start and count; the album's posts of four and seven photos are the team's and 1001's oldest.
+// start and count; 1001's oldest posts, of four and seven photos, belong to no team.
 TEST_F(DemoServerTest, PostListsPageByCursorOrByStart) {
     const auto ids = [](const json& reply) {
         std::vector<std::int64_t> out;
@@ -767,11 +767,11 @@ TEST_F(DemoServerTest, PostListsPageByCursorOrByStart) {
         return out;
     };
     const json team = call("GET", "apis/tweet/getlist/team", captain + "&usersId=0&teamId=1").body;
-    EXPECT_EQ(ids(team), (std::vector<std::int64_t>{707, 706, 704, 702, 701, 710, 711}));
-    EXPECT_EQ(team["lastUpdateTime"], 20261114163000);
-    const json older = call("GET", "apis/tweet/getmore/team", captain + "&usersId=0&teamId=1&lastUpdateTime=20261128182000").body;
-    EXPECT_EQ(ids(older), (std::vector<std::int64_t>{710, 711}));
-    const json none = call("GET", "apis/tweet/getmore/team", captain + "&usersId=0&teamId=1&lastUpdateTime=20261114163000").body;
+    EXPECT_EQ(ids(team), (std::vector<std::int64_t>{707, 706, 704, 702, 701}));
+    EXPECT_EQ(team["lastUpdateTime"], 20261128182000);
+    const json older = call("GET", "apis/tweet/getmore/team", captain + "&usersId=0&teamId=1&lastUpdateTime=20261205100200").body;
+    EXPECT_EQ(ids(older), (std::vector<std::int64_t>{701}));
+    const json none = call("GET", "apis/tweet/getmore/team", captain + "&usersId=0&teamId=1&lastUpdateTime=20261128182000").body;
     EXPECT_TRUE(ids(none).empty());
     EXPECT_EQ(none["lastUpdateTime"], 0);
     const json feed = call("GET", "apis/tweet/getlist", captain).body;
