@@ -1,7 +1,8 @@
 // The row heights of a feed of 1,000 posts, measured afresh (the text cache emptied before each
 // pass), beside bare Pango layouts of the same texts at the same widths and font: one layout per
 // text on the same context, its logical height read, the row's sum added. Then a feed table of up
-// to 10,000 of those posts scrolled from top to bottom with the feed's own rows.
+// to 10,000 of those posts scrolled from top to bottom with the feed's own rows, and the album's
+// table (the album screen as its source, its frames built by its own exchange) scrolled alike.
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "kivora/feed/NewsCell.h"
 #include "kivora/feed/NewsFrame.h"
 #include "kivora/model/NewsModel.h"
+#include "kivora/player/PlayerAlbumViewController.h"
 #include "ui/Font.h"
 #include "ui/TextEngine.h"
 #include "ui/TextLayout.h"
@@ -181,6 +183,33 @@ void BM_FeedTableScroll(benchmark::State& state) {
     if (mostHeld > mostVisible + 2) state.SkipWithError("the table holds more rows than the visible ones + 2");
 }
 BENCHMARK(BM_FeedTableScroll)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_AlbumTableScroll(benchmark::State& state) {
+    auto& loop = base::RunLoop::main();
+    loop.bindToCurrentThread();
+    constexpr double kWidth = 375, kHeight = 667, kStep = 40;
+    auto album = ui::make<PlayerAlbumViewController>();
+    for (const Post& p : samplePosts(static_cast<int>(state.range(0)))) album->newsDataArray.push_back(p.model);
+    album->exchangeModel(0);
+    auto root = ui::make<ui::View>(ui::Rect{0, 0, kWidth, kHeight});
+    auto table = ui::make<ui::TableView>(ui::Rect{0, 0, kWidth, kHeight}, ui::TableViewStyle::Plain);
+    root->addSubview(table);
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(album));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(album));
+
+    std::size_t mostVisible = 0, mostHeld = 0;
+    for (auto _ : state) {
+        mostVisible = std::max(mostVisible, bench::scrollTable(*root, *table, kStep, [&] {
+                                   mostHeld = std::max(mostHeld, rowsHeld(*table));
+                               }));
+        loop.runPending();
+    }
+    state.counters["mostRowsHeld"] = static_cast<double>(mostHeld);
+    state.counters["mostVisibleRows"] = static_cast<double>(mostVisible);
+    state.SetComplexityN(state.range(0));
+    if (mostHeld > mostVisible + 2) state.SkipWithError("the table holds more rows than the visible ones + 2");
+}
+BENCHMARK(BM_AlbumTableScroll)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
 

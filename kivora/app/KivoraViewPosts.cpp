@@ -5,25 +5,20 @@
 
 #include "base/Json.h"
 #include "kit/Analytics.h"
-#include "kit/PhotoBrowser.h"
 #include "kit/Services.h"
 #include "kivora/app/KivoraView.h"
 #include "kivora/common/KivoraProgressHud.h"
-#include "kivora/common/ServerImage.h"
 #include "kivora/common/WidgetSupport.h"
-#include "kivora/feed/DetailNewsViewController.h"
 #include "kivora/feed/NewsCell.h"
 #include "kivora/feed/NewsFrame.h"
+#include "kivora/feed/NewsRowActions.h"
 #include "kivora/match/KivoraMatchManager.h"
-#include "kivora/model/DataWrapper.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/NewsModel.h"
 #include "kivora/model/WrapperTeamAllInfo.h"
 #include "kivora/net/KivoraRequestController.h"
 #include "kivora/player/PlayerAlbumViewController.h"
-#include "kivora/player/PlayerViewController.h"
-#include "kivora/team/TeamViewController.h"
 #include "ui/Make.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -232,17 +227,7 @@ std::shared_ptr<ui::TableViewCell> KivoraView::closingRow(ui::TableView&, bool e
 
 void KivoraView::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
     if (indexPath.section != 3 || indexPath.row >= static_cast<int>(newsFrames.size())) return;
-    const auto& frame = newsFrames[indexPath.row];
-    if (!frame->newmodel) return;
-    const NewsModel& news = *frame->newmodel;
-    auto detail = std::make_shared<DetailNewsViewController>();
-    detail->tweetsId = news.tId;
-    if (frame->imageCount > 0) detail->imageUrl = NewsFrame::photoPaths(news).front();
-    detail->contentUrl = news.contentUrl;
-    detail->content = news.content;
-    detail->userName = news.userName;
-    detail->authorId = news.userId;
-    pushHidingBottomBar(detail);
+    NewsRowActions::openDetail(*this, *newsFrames[indexPath.row]);
 }
 
 void KivoraView::allTweetsClicked() {
@@ -253,40 +238,15 @@ void KivoraView::allTweetsClicked() {
 }
 
 void KivoraView::iconClicked(const std::shared_ptr<NewsModel>& post) {
-    if (!post) return;
-    const NewsModel& news = *post;
-    auto player = std::make_shared<PlayerViewController>();
-    player->isSub = true;
-    player->userID = std::to_string(news.userId);
-    player->sourceVC = 1;
-    player->chartName = news.userName;
-    pushHidingBottomBar(player);
+    if (post) NewsRowActions::openAuthor(*this, *post);
 }
 
 void KivoraView::teamAClicked(const std::shared_ptr<NewsModel>& post) {
-    if (!post) return;
-    const NewsModel& news = *post;
-    if (news.isTeamAState == 1) {
-        toast("该球队已经解散");
-        return;
-    }
-    auto page = std::make_shared<TeamViewController>();
-    page->teamID = std::to_string(news.teamAId);
-    page->sourceVC = 1;
-    pushHidingBottomBar(page);
+    if (post) NewsRowActions::openTeam(*this, *post, false);
 }
 
 void KivoraView::teamBClicked(const std::shared_ptr<NewsModel>& post) {
-    if (!post) return;
-    const NewsModel& news = *post;
-    if (news.isTeamBState == 1) {
-        toast("该球队已经解散");
-        return;
-    }
-    auto page = std::make_shared<TeamViewController>();
-    page->teamID = std::to_string(news.teamBId);
-    page->sourceVC = 1;
-    pushHidingBottomBar(page);
+    if (post) NewsRowActions::openTeam(*this, *post, true);
 }
 
 void KivoraView::praiseClicked(const std::shared_ptr<NewsModel>& post, std::int32_t praised) {
@@ -305,25 +265,11 @@ void KivoraView::praiseClicked(const std::shared_ptr<NewsModel>& post, std::int3
         [weak, reply] {
             auto s = weak.lock();
             if (!s) return;
-            auto wrapper = *reply ? DataWrapper::objectFromJSON(**reply) : nullptr;
-            s->toast(wrapper ? wrapper->msg : std::string());
+            NewsRowActions::showPraiseReply(*s, *reply);
         });
 }
 
 void KivoraView::pictureShow(const std::shared_ptr<NewsFrame>& frameModel, ui::View* image,
                              const std::vector<std::shared_ptr<ui::View>>& thumbnails) {
-    if (!frameModel || !frameModel->newmodel || !image) return;
-    const NewsFrame& frame = *frameModel;
-    photoArray = NewsFrame::photoPaths(*frame.newmodel);
-    std::vector<kit::BrowserPhoto> photos;
-    const std::size_t count = static_cast<std::size_t>(std::max(0, frame.imageCount));
-    for (std::size_t i = 0; i < count && i < photoArray.size(); ++i) {
-        kit::BrowserPhoto photo;
-        photo.url = serverImageURL(photoArray[i]).value_or(std::string());
-        if (i < thumbnails.size()) photo.sourceView = thumbnails[i];
-        photos.push_back(std::move(photo));
-    }
-    const int index = NewsCell::photoIndexForTag(image->tag());
-    // A tag out of range opens the first photo rather than none.
-    kit::PhotoBrowser::show(std::move(photos), static_cast<std::size_t>(std::max(0, index)), image->window());
+    if (frameModel && image) photoArray = NewsRowActions::showPhotos(*frameModel, *image, thumbnails);
 }

@@ -39,21 +39,21 @@ std::int64_t FeedCursor::integerValue(const nlohmann::json& value) {
     return 0;
 }
 
+base::Value FeedCursor::kept(const nlohmann::json& value) {
+    if (integerValue(value) == 0) return base::Value();
+    if (value.is_string()) return base::Value(value.get<std::string>());
+    if (value.is_number_float()) return base::Value(value.get<double>());
+    return base::Value(static_cast<long long>(integerValue(value)));
+}
+
 bool FeedCursor::store(const char* key, const nlohmann::json& value) {
-    if (integerValue(value) == 0) return false;
-    auto& store = base::UserDefaults::standard();
-    if (value.is_string()) {
-        store.setString(key, value.get<std::string>());
-    } else if (value.is_number_float()) {
-        store.setDouble(key, value.get<double>());
-    } else {
-        store.setInteger(key, integerValue(value));
-    }
+    base::Value v = kept(value);
+    if (v.isNull()) return false;
+    base::UserDefaults::standard().setObject(key, v);
     return true;
 }
 
-std::string FeedCursor::parameter(const char* key) {
-    const base::Value stored = base::UserDefaults::standard().objectForKey(key);
+std::string FeedCursor::text(const base::Value& stored) {
     if (stored.isNull()) return kNeverWritten;
     if (stored.isNumber()) {
         const std::int64_t n =
@@ -62,3 +62,5 @@ std::string FeedCursor::parameter(const char* key) {
     }
     return stored.asString();
 }
+
+std::string FeedCursor::parameter(const char* key) { return text(base::UserDefaults::standard().objectForKey(key)); }

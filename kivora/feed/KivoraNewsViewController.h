@@ -153,9 +153,6 @@ private:
     const char* cursorKey(int which) const;
     void loadFirstPage(int which);
     void loadMore(int which);
-    // Appends the posts of a reply and stores its cursor; false when it has no usable body.
-    bool takeReply(const std::shared_ptr<nlohmann::json>& reply, std::vector<std::shared_ptr<NewsModel>>& posts,
-                   const char* cursorKey);
     void exchangeModel(int which, int more);
     void endRefreshing(ui::TableView& table);
     void toast(const std::string& text);

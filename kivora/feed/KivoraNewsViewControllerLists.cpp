@@ -1,40 +1,24 @@
 // The feed tab's two lists: first pages, pull-down and load-more with their cursors, the frames
 // of the rows, the tables and the rows' callbacks.
 #include <algorithm>
-#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "kit/Analytics.h"
-#include "kit/PhotoBrowser.h"
 #include "kit/RefreshControl.h"
 #include "kit/Services.h"
 #include "kivora/base/KivoraDefaultsKeys.h"
 #include "kivora/common/NodataTableViewCell.h"
-#include "kivora/common/ServerImage.h"
-#include "kivora/feed/DetailNewsViewController.h"
 #include "kivora/feed/FeedCursor.h"
 #include "kivora/feed/KivoraNewsViewController.h"
 #include "kivora/feed/NewsCell.h"
 #include "kivora/feed/NewsFrame.h"
-#include "kivora/model/DataWrapper.h"
+#include "kivora/feed/NewsRowActions.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/NewsModel.h"
 #include "kivora/net/KivoraRequestController.h"
-#include "kivora/player/PlayerViewController.h"
-#include "kivora/team/TeamViewController.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
-
-namespace {
-
-std::string decimal(std::int64_t n) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(n));
-    return text;
-}
-
-}  // namespace
 
 KivoraRequestController& KivoraNewsViewController::requestController() {
     if (!requestController_) requestController_ = std::make_shared<KivoraRequestController>();
@@ -46,22 +30,6 @@ const char* KivoraNewsViewController::cursorKey(int which) const {
     return AllOrLocal == 1 ? kivora::defaults::kLastUpdateTimeNearby : kivora::defaults::kLastUpdateTimeAll;
 }
 
-bool KivoraNewsViewController::takeReply(const std::shared_ptr<nlohmann::json>& reply,
-                                         std::vector<std::shared_ptr<NewsModel>>& into, const char* key) {
-    // Without an object carrying a list of posts nothing changes, the cursor included.
-    if (!reply || !reply->is_object()) return false;
-    const auto datas = reply->find("datas");
-    if (datas == reply->end() || !datas->is_array()) return false;
-    if (const auto cursor = reply->find("lastUpdateTime"); cursor != reply->end()) FeedCursor::store(key, *cursor);
-    for (const auto& element : *datas) {
-        if (!element.is_object()) continue;
-        auto post = std::make_shared<NewsModel>();
-        post->setValuesForKeysWithDictionary(element);
-        into.push_back(std::move(post));
-    }
-    return true;
-}
-
 void KivoraNewsViewController::loadFirstPage(int which) {
     auto& controller = requestController();
     std::shared_ptr<nlohmann::json> reply;
@@ -70,7 +38,7 @@ void KivoraNewsViewController::loadFirstPage(int which) {
     } else {
         reply = AllOrLocal == 1 ? controller.getTweetListLocal() : controller.getTweetList();
     }
-    takeReply(reply, posts(which), cursorKey(which));
+    NewsRowActions::takeReply(reply, posts(which), cursorKey(which));
     exchangeModel(which, 0);
 }
 
@@ -104,7 +72,7 @@ void KivoraNewsViewController::loadMore(int which) {
     } else {
         reply = AllOrLocal == 1 ? controller.getTweetMoreLocal(since) : controller.getTweetMore(since);
     }
-    takeReply(reply, posts(which), key);
+    NewsRowActions::takeReply(reply, posts(which), key);
     exchangeModel(which, 1);
     table(which)->reloadData();
     endRefreshing(*table(which));
@@ -168,52 +136,24 @@ void KivoraNewsViewController::didSelectRow(ui::TableView& tableView, const ui::
     const auto& f = frames(tableView.tag() == kFollowTableTag ? 1 : 2);
     if (ip.row < 0 || ip.row >= static_cast<int>(f.size()) || !f[ip.row]->newmodel) return;
     closeChooser();
-    const auto& frame = *f[ip.row];
-    const NewsModel& post = *frame.newmodel;
-    auto detail = std::make_shared<DetailNewsViewController>();
-    detail->tweetsId = post.tId;
-    detail->contentUrl = post.contentUrl;
-    detail->userName = post.userName;
-    detail->authorId = post.userId;
-    if (frame.imageCount > 0) {
-        const auto paths = NewsFrame::photoPaths(post);
-        if (!paths.empty()) detail->imageUrl = paths.front();
-    }
-    detail->content = post.content;
-    pushHidingBottomBar(detail);
+    NewsRowActions::openDetail(*this, *f[ip.row]);
 }
 
 // --- Rows --------------------------------------------------------------------------------------
 
 void KivoraNewsViewController::iconClicked(const std::shared_ptr<NewsModel>& post) {
     closeChooser();
-    if (!post) return;
-    auto player = std::make_shared<PlayerViewController>();
-    player->isSub = true;
-    player->sourceVC = 1;
-    player->userID = decimal(post->userId);
-    player->chartName = post->userName;
-    pushHidingBottomBar(player);
+    if (post) NewsRowActions::openAuthor(*this, *post);
 }
 
 void KivoraNewsViewController::teamAClicked(const std::shared_ptr<NewsModel>& post) {
     closeChooser();
-    if (!post) return;
-    if (post->isTeamAState == 1) return toast(kDissolved);
-    auto team = std::make_shared<TeamViewController>();
-    team->teamID = decimal(post->teamAId);
-    team->sourceVC = 1;
-    pushHidingBottomBar(team);
+    if (post) NewsRowActions::openTeam(*this, *post, false);
 }
 
 void KivoraNewsViewController::teamBClicked(const std::shared_ptr<NewsModel>& post) {
     closeChooser();
-    if (!post) return;
-    if (post->isTeamBState == 1) return toast(kDissolved);
-    auto team = std::make_shared<TeamViewController>();
-    team->teamID = decimal(post->teamBId);
-    team->sourceVC = 1;
-    pushHidingBottomBar(team);
+    if (post) NewsRowActions::openTeam(*this, *post, true);
 }
 
 void KivoraNewsViewController::praiseClicked(const std::shared_ptr<NewsModel>& post, std::int32_t praised) {
@@ -221,25 +161,11 @@ void KivoraNewsViewController::praiseClicked(const std::shared_ptr<NewsModel>& p
     if (!post) return;
     kit::Services::analytics().event(kPraiseEvent);
     auto user = ModelUser::shareUser();
-    const auto reply = requestController().praise(user ? user->usersId : 0, praised, post->tId);
-    const auto wrapper = reply ? DataWrapper::objectFromJSON(*reply) : nullptr;
-    // Without a reply the toast is empty; the row has flipped all the same.
-    toast(wrapper ? wrapper->msg : std::string());
+    NewsRowActions::showPraiseReply(*this, requestController().praise(user ? user->usersId : 0, praised, post->tId));
 }
 
 void KivoraNewsViewController::pictureShow(const std::shared_ptr<NewsFrame>& frame, ui::View* image,
                                            const std::vector<std::shared_ptr<ui::View>>& framArray) {
     closeChooser();
-    if (!frame || !frame->newmodel || !image) return;
-    const auto paths = NewsFrame::photoPaths(*frame->newmodel);
-    std::vector<kit::BrowserPhoto> photos;
-    const std::size_t count = std::min(paths.size(), static_cast<std::size_t>(std::max(0, frame->imageCount)));
-    for (std::size_t i = 0; i < count; ++i) {
-        kit::BrowserPhoto photo;
-        photo.url = serverImageURL(paths[i]).value_or(std::string());
-        if (i < framArray.size()) photo.sourceView = framArray[i];
-        photos.push_back(std::move(photo));
-    }
-    const int index = NewsCell::photoIndexForTag(image->tag());
-    kit::PhotoBrowser::show(std::move(photos), static_cast<std::size_t>(std::max(0, index)), image->window());
+    if (frame && image) NewsRowActions::showPhotos(*frame, *image, framArray);
 }

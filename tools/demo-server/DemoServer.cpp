@@ -63,6 +63,9 @@ private:
     std::atomic<int>& count_;
 };
 
+// Posts of one feed page.
+constexpr std::int64_t kFeedPage = 20;
+
 // Each post gets its detail page, served below the API base.
 json withDetailPages(json reply, const std::string& origin) {
     if (reply.contains("datas") && reply["datas"].is_array())
@@ -204,13 +207,24 @@ const std::vector<Route>& routes() {
         add("POST", "apis/matches/(\\d+)/cancel/(\\d+)/(\\d+)", [](Call& c) {
             return c.store.cancelAnswer(c.group(1), c.group(2), static_cast<int>(c.group(3)), c.viewer);
         });
-        for (const char* feed : {"apis/tweet/getList/myfollow", "apis/tweet/getMore/myfollow", "apis/tweet/getlist",
-                                 "apis/tweet/getmore", "apis/tweet/getList/local", "apis/tweet/getMore/local"})
-            add("GET", feed, [](Call& c) { return withDetailPages(c.store.tweets(0, 0, c.viewer), c.origin); });
-        add("GET", "apis/tweet/get(list|more)/team",
-            [](Call& c) { return withDetailPages(c.store.tweets(c.number("teamId"), 0, c.viewer), c.origin); });
-        add("GET", "apis/user/getTweets",
-            [](Call& c) { return withDetailPages(c.store.tweets(0, c.number("createUserId"), c.viewer), c.origin); });
+        // First pages from the newest post, load-more pages older than the cursor sent.
+        for (const char* feed : {"apis/tweet/getList/myfollow", "apis/tweet/getlist", "apis/tweet/getList/local"})
+            add("GET", feed, [](Call& c) { return withDetailPages(c.store.tweets(0, 0, c.viewer, {0, 0, kFeedPage}), c.origin); });
+        for (const char* feed : {"apis/tweet/getMore/myfollow", "apis/tweet/getmore", "apis/tweet/getMore/local"})
+            add("GET", feed, [](Call& c) {
+                return withDetailPages(c.store.tweets(0, 0, c.viewer, {c.number("lastUpdateTime"), 0, kFeedPage}), c.origin);
+            });
+        add("GET", "apis/tweet/getlist/team", [](Call& c) {
+            return withDetailPages(c.store.tweets(c.number("teamId"), 0, c.viewer, {0, 0, kFeedPage}), c.origin);
+        });
+        add("GET", "apis/tweet/getmore/team", [](Call& c) {
+            return withDetailPages(
+                c.store.tweets(c.number("teamId"), 0, c.viewer, {c.number("lastUpdateTime"), 0, kFeedPage}), c.origin);
+        });
+        add("GET", "apis/user/getTweets", [](Call& c) {
+            return withDetailPages(
+                c.store.tweets(0, c.number("createUserId"), c.viewer, {0, c.number("start"), c.number("count")}), c.origin);
+        });
         // A post: its fields in the query, its photos in the multipart body.
         add("POST", "apis/tweet/publish", [](Call& c) {
             return c.store.publishTweet(c.viewer, c.param("tweetsContent"), c.number("matchId"), c.number("teamId"),

@@ -846,6 +846,42 @@ TEST_F(DemoServerTest, FeedHoldsTheRowsTheScreensDrawDifferently) {
     EXPECT_EQ(thumb->body, client->Get("/images/tweets/706-10.png")->body);
 }
 
+// Lists page: the team and feed routes by the cursor of their oldest post, the player's posts by
+// start and count; 1001's oldest posts, of four and seven photos, belong to no team.
+TEST_F(DemoServerTest, PostListsPageByCursorOrByStart) {
+    const auto ids = [](const json& reply) {
+        std::vector<std::int64_t> out;
+        for (const auto& t : reply["datas"]) out.push_back(t["tId"].get<std::int64_t>());
+        return out;
+    };
+    const json team = call("GET", "apis/tweet/getlist/team", captain + "&usersId=0&teamId=1").body;
+    EXPECT_EQ(ids(team), (std::vector<std::int64_t>{707, 706, 704, 702, 701}));
+    EXPECT_EQ(team["lastUpdateTime"], 20261128182000);
+    const json older = call("GET", "apis/tweet/getmore/team", captain + "&usersId=0&teamId=1&lastUpdateTime=20261205100200").body;
+    EXPECT_EQ(ids(older), (std::vector<std::int64_t>{701}));
+    const json none = call("GET", "apis/tweet/getmore/team", captain + "&usersId=0&teamId=1&lastUpdateTime=20261128182000").body;
+    EXPECT_TRUE(ids(none).empty());
+    EXPECT_EQ(none["lastUpdateTime"], 0);
+    const json feed = call("GET", "apis/tweet/getlist", captain).body;
+    const json feedMore = call("GET", "apis/tweet/getmore", captain + "&lastUpdateTime=" + feed["lastUpdateTime"].dump()).body;
+    EXPECT_TRUE(ids(feedMore).empty()) << "a pull-up repeats no post";
+
+    struct Case {
+        const char* query;
+        std::vector<std::int64_t> posts;
+    };
+    for (const Case& c : {Case{"start=0&count=2", {707, 701}}, Case{"start=2&count=2", {710, 711}},
+                          Case{"start=4&count=2", {}}, Case{"start=0&count=10", {707, 701, 710, 711}}}) {
+        const json own = call("GET", "apis/user/getTweets", captain + "&createUserId=1001&" + c.query).body;
+        EXPECT_EQ(ids(own), c.posts) << c.query;
+    }
+    const json oldest = call("GET", "apis/user/getTweets", captain + "&createUserId=1001&start=2&count=2").body;
+    for (const auto& [at, photos] : {std::pair{0, 4}, std::pair{1, 7}}) {
+        const std::string urls = oldest["datas"][at]["imgUrl"];
+        EXPECT_EQ(std::count(urls.begin(), urls.end(), ',') + 1, photos);
+    }
+}
+
 TEST(DemoServer, RefusesAFolderWithoutFixtures) {
     DemoServer server("/nonexistent/fixtures");
     EXPECT_FALSE(server.start());

@@ -936,17 +936,36 @@ FixtureStore::json FixtureStore::tweetRecord(const json& tweet, std::int64_t vie
     return out;
 }
 
-FixtureStore::json FixtureStore::tweets(std::int64_t teamId, std::int64_t userId, std::int64_t viewer) const {
+namespace {
+
+// A post's paging cursor: its creation time as the number yyyyMMddHHmmss.
+std::int64_t tweetCursor(const json& tweet) {
+    std::int64_t n = 0;
+    for (char ch : tweet.value("createTime", std::string()))
+        if (ch >= '0' && ch <= '9') n = n * 10 + (ch - '0');
+    return n;
+}
+
+}  // namespace
+
+FixtureStore::json FixtureStore::tweets(std::int64_t teamId, std::int64_t userId, std::int64_t viewer,
+                                        const TweetPage& page) const {
     std::lock_guard lock(mutex_);
     json datas = json::array();
+    std::int64_t skipped = 0;
+    std::int64_t oldest = 0;
     // Newest first, as the feeds show them.
     for (auto it = tweets_.rbegin(); it != tweets_.rend(); ++it) {
         if (teamId > 0 && id(*it, "teamId") != teamId) continue;
         if (userId > 0 && id(*it, "userId") != userId) continue;
+        if (page.olderThan > 0 && tweetCursor(*it) >= page.olderThan) continue;
+        if (skipped++ < page.start) continue;
+        if (page.count > 0 && static_cast<std::int64_t>(datas.size()) >= page.count) break;
         datas.push_back(tweetRecord(*it, viewer));
+        oldest = tweetCursor(*it);
     }
     json reply = listEnvelope(std::move(datas));
-    reply["lastUpdateTime"] = 0;  // one page holds everything
+    reply["lastUpdateTime"] = oldest;
     return reply;
 }
 

@@ -127,7 +127,16 @@ public:
     json cancelAnswer(std::int64_t matchId, std::int64_t member, int state, std::int64_t actor);
 
     // Posts: all, of one team (teamId > 0), or of one author (userId > 0).
-    json tweets(std::int64_t teamId, std::int64_t userId, std::int64_t viewer) const;
+    // Which posts a list asks for: those older than a cursor (0: from the newest), or a slice by
+    // start and count; count 0 is every post.
+    struct TweetPage {
+        std::int64_t olderThan = 0;
+        std::int64_t start = 0;
+        std::int64_t count = 0;
+    };
+    // Newest first; "lastUpdateTime" is the cursor of the oldest post answered (its creation time
+    // as yyyyMMddHHmmss), 0 when none was.
+    json tweets(std::int64_t teamId, std::int64_t userId, std::int64_t viewer, const TweetPage& page) const;
     json praise(std::int64_t viewer, std::int64_t tweetId, bool praised);
     // A new post by the viewer with `photos` pictures (kept as uploaded addresses); status 2 and
     // its page's path, with a query of its own.

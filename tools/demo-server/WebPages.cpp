@@ -69,7 +69,7 @@ std::int64_t number(const json& record, const char* key) {
 }
 
 std::string tweetPage(std::int64_t id, const FixtureStore& store, const std::string& origin) {
-    const json reply = store.tweets(0, 0, 0);
+    const json reply = store.tweets(0, 0, 0, {});
     const json* post = nullptr;
     if (reply.contains("datas") && reply["datas"].is_array())
         for (const auto& t : reply["datas"])
