@@ -56,6 +56,7 @@
 #include "kivora/player/ChampionshipDetailViewController.h"
 #include "kivora/player/ChampionshipViewController.h"
 #include "kivora/player/MatchViewController.h"
+#include "kivora/player/MyAttentionViewController.h"
 #include "kivora/player/PlayerAlbumViewController.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/AllTeamViewController.h"
@@ -72,6 +73,7 @@
 #include "kivora/pitch/FootBallFieldViewController.h"
 #include "kivora/pitch/KivoraFeildChooseViewController.h"
 #include "kivora/pitch/MainPlaceController.h"
+#include "kivora/pitch/PersonCollectionsViewController.h"
 #include "kivora/pitch/PlaceDeliceController.h"
 #include "kivora/team/TeamViewController.h"
 #include "kivora/team/devideGroupViewController.h"
@@ -322,6 +324,8 @@ const std::vector<Row>& ScreenTable::rows() {
             value("isfromyeqiu", &PlaceDeliceController::isfromyeqiu), value("ishiden", &PlaceDeliceController::ishiden)}),
         // pitch: the pitch list of the discover page
         row<FootBallFieldViewController>("FootBallFieldViewController", {}),
+        row<PersonCollectionsViewController>("PersonCollectionsViewController",
+            {value("showtype", &PersonCollectionsViewController::showtype)}),
         // pitch: the game form's pitch chooser, until the game form pushes it
         row<KivoraFeildChooseViewController>("KivoraFeildChooseViewController", {}),
         // Opened by the group-SMS sheets of the match-day hub and the new-match page until then.
@@ -346,6 +350,7 @@ const std::vector<Row>& ScreenTable::rows() {
         // The championship lists take no entry values; the discover hub will push them.
         row<MatchViewController>("MatchViewController", {}),
         row<ChampionshipViewController>("ChampionshipViewController", {}),
+        row<MyAttentionViewController>("MyAttentionViewController", {}),
         row<PlayerAlbumViewController>("PlayerAlbumViewController", {value("teamId", &PlayerAlbumViewController::teamId),
             value("PlayerOrTeam", &PlayerAlbumViewController::PlayerOrTeam),
             value("createUserId", &PlayerAlbumViewController::createUserId)}),
