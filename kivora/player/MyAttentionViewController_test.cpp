@@ -151,8 +151,8 @@ TEST_F(FollowsTest, UnfollowingACardReloadsOrShowsTheRefusal) {
 TEST_F(FollowsTest, ThePagerMovesTheUnderlineAndTheButtonsJump) {
     open();
     const double w = widget::screenWidth();
-    uitest::ListDriver::scrollTo(*page->sc(), {w, 0});
-    drain();
+    ASSERT_TRUE(uitest::ListDriver::drag(*page->sc(), {-w * 0.6, 0}));
+    ASSERT_TRUE(advanceUntil([&] { return page->sc()->contentOffset().x == w; }));
     EXPECT_EQ(page->selectedButton(), 1);
     EXPECT_DOUBLE_EQ(page->xian()->frame().x(), w / 3);
 
