@@ -10,6 +10,7 @@
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelChampionship.h"
 #include "kivora/player/ChampionshipListTesting.h"
+#include "kivora/player/PlayerView.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/FindPlayerTableViewCell.h"
 #include "kivora/team/FindTeamTableViewCell.h"
@@ -178,22 +179,33 @@ TEST_F(RecommendedTest, RowsOpenForASignedInUserAndAGuestGetsTheLogin) {
     EXPECT_EQ(events().back(), "34");
 }
 
-TEST_F(RecommendedTest, AFollowChangeOnAnOpenedPageMarksThatRow) {
+TEST_F(RecommendedTest, UnfollowingOnAnOpenedPlayerPageShowsTheRowUnfollowedAndAFollowMarksIt) {
     signIn(21);
+    server().route("GET", api("api/v1/users/6"),
+                   uitest::Reply::json(R"({"status":1,"isFollow":1,"data":{"usersId":6,"userName":"推荐员6"}})"));
+    server().route("POST", api("apis/user/unFollow"), uitest::Reply::json(R"({"status":1})"));
     open(false);
     std::get<FindPlayerModel>(list->RecommendMarr[5]).isFollow = 1;
+    table().reloadData();
     ASSERT_TRUE(uitest::ListDriver::selectRow(table(), {0, 2}));
     drain();
-    auto& center = base::NotificationCenter::defaultCenter();
-    center.post(kivora::notification::kCancleAttentionUI);
+    auto* player = top<PlayerViewController>();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return player->playerView() && player->playerView()->followBtn(); }));
+    advance(1);
+    uitest::tap(*player->playerView()->followBtn());
+    ASSERT_TRUE(advanceUntil([&] { return isFollow(list->RecommendMarr[5]) == 0; }));
+    advance(3);
     nav->popViewController(false);
     drain();
     window->layoutIfNeeded();
-    EXPECT_EQ(isFollow(list->RecommendMarr[5]), 0);
     EXPECT_FALSE(followButton(2)->isSelected());
-    center.post(kivora::notification::kChangeAttentionUI);
+
+    // The notification names no player: the mark goes to the row opened last.
+    base::NotificationCenter::defaultCenter().post(kivora::notification::kChangeAttentionUI);
     EXPECT_EQ(isFollow(list->RecommendMarr[5]), 1);
     EXPECT_TRUE(followButton(2)->isSelected());
+    EXPECT_EQ(isFollow(list->RecommendMarr[4]), 0);
 }
 
 }  // namespace

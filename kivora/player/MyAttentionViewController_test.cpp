@@ -7,6 +7,8 @@
 #include "base/Calendar.h"
 #include "base/WallClock.h"
 #include "kit/Analytics.h"
+#include "kit/Services.h"
+#include "kit/StandInAnalytics.h"
 #include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/common/WidgetSupport.h"
@@ -83,6 +85,8 @@ TEST_F(FollowsTest, LoadsTheThreeListsOnceAndShowsEachEmptyNotice) {
     EXPECT_EQ(requestsTo(kTeams).size(), 1u);
     EXPECT_EQ(requestsTo(kPlayers).size(), 1u);
     EXPECT_EQ(page->serverResult(), "0");
+    const auto pages = kit::Services::standInAnalytics().openPages();
+    EXPECT_NE(std::find(pages.begin(), pages.end(), Page::kAnalyticsPage), pages.end());
     EXPECT_EQ(table(Page::Championships).numberOfRowsInSection(0), 2);
     EXPECT_TRUE(card(table(Page::Championships), 0));
     EXPECT_TRUE(uitest::find(*window, "猛虎队"));
