@@ -184,7 +184,8 @@ TEST_F(ChampionshipsPageTest, SearchSendsTheKeywordAndAFailedOneKeepsTheRows) {
     EXPECT_FALSE(hasQuery(searches()[0], "count"));
     EXPECT_EQ(names(page->championShipArr()), names(70, 2));
 
-    serveSearch(uitest::Reply::dropped());
+    // Not a dropped connection: the transport may send a GET again on a fresh one, and this counts them.
+    serveSearch(uitest::Reply::json("Internal Server Error", 500));
     pullDown();
     EXPECT_EQ(searches().size(), 2u) << "a pull-down with text searches again";
     EXPECT_EQ(names(page->championShipArr()), names(70, 2));

@@ -100,7 +100,6 @@ std::shared_ptr<FootBallTeamViewController> FootBallTeamViewController::self() {
 void FootBallTeamViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     user_ = ModelUser::shareUser();
-    hud_ = std::make_shared<KivoraProgressHud>();
     page_ = 0;
     searchPage_ = 0;
     // Before the views exist: the table built next shows what this loaded.
@@ -474,29 +473,16 @@ void FootBallTeamViewController::followTeam(const std::string& teamId) { follow(
 void FootBallTeamViewController::attentionPlayerClick(const std::string& userId) { follow(userId); }
 
 void FootBallTeamViewController::follow(const std::string& id) {
-    if (id.empty() || id == "0") return;
     // The controller of this moment: a discover load may replace request_ while this runs.
-    auto request = request_ ? request_ : std::make_shared<KivoraRequestController>();
-    auto lock = followLock_;
     const bool teams = isTeams();
-    auto result = std::make_shared<std::string>();
-    ++followsRunning_;
     const std::weak_ptr<FootBallTeamViewController> weak = self();
-    hud_->showAnimated(
-        false,
-        [request, lock, teams, id, result] {
-            const std::lock_guard<std::mutex> one(*lock);
-            const auto answer = teams ? request->followTeam(id) : request->followPlayer(id);
-            *result = answer ? *answer : request->requestFailMsg();
-        },
-        [weak, teams, result] {
-            auto s = weak.lock();
-            if (!s) return;
-            --s->followsRunning_;
-            s->serverResult_ = *result;
-            const std::string text = *result == "1" ? (teams ? kTeamFollowed : kPlayerFollowed) : *result;
-            if (!text.empty()) KivoraProgressHud::showProgressPaneWithString(text, *s->view());
-        });
+    follows_.follow(request_, teams, id, [weak, teams](const std::string& result) {
+        auto s = weak.lock();
+        if (!s) return;
+        s->serverResult_ = result;
+        const std::string text = RecommendedFollow::toastText(result, teams);
+        if (!text.empty()) KivoraProgressHud::showProgressPaneWithString(text, *s->view());
+    });
 }
 
 void FootBallTeamViewController::returnTeamRowNum(int rowNum) { returnRowNum(rowNum); }

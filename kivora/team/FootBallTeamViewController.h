@@ -16,6 +16,7 @@
 #include "kivora/model/DiscoverRecords.h"
 #include "kivora/team/FindPlayerTableViewCellDelegate.h"
 #include "kivora/team/FindTeamTableViewCellDelegate.h"
+#include "kivora/team/RecommendedFollow.h"
 #include "kivora/team/TeamSectionHeadTableViewCellDelegate.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
@@ -51,8 +52,8 @@ public:
     static constexpr const char* kNoMorePlayers = "亲，没有更多推荐球员~~";
     static constexpr const char* kAllLoaded = "数据已全部加载";
     static constexpr const char* kSearchAllLoaded = "亲，已加载完全部数据~~";
-    static constexpr const char* kTeamFollowed = "关注球队成功！";
-    static constexpr const char* kPlayerFollowed = "关注球员成功！";
+    static constexpr const char* kTeamFollowed = RecommendedFollow::kTeamFollowed;
+    static constexpr const char* kPlayerFollowed = RecommendedFollow::kPlayerFollowed;
     static constexpr const char* kTeamsEvent = "37";
     static constexpr const char* kPlayersEvent = "34";
     static constexpr const char* kTeamSearchPath = "apis/search/allTeam";
@@ -104,7 +105,7 @@ public:
     const std::string& searchText() const { return searchText_; }
     bool starSearch() const { return starSearch_; }
     // Follow requests not yet answered.
-    int followsRunning() const { return followsRunning_; }
+    int followsRunning() const { return follows_.running(); }
 
     ui::View* searchBackView() const { return searchBackView_.get(); }
     ui::TextField* searchTextField() const { return searchTextField_.get(); }
@@ -142,11 +143,8 @@ private:
     void reload();
 
     std::shared_ptr<ModelUser> user_;
-    std::shared_ptr<KivoraProgressHud> hud_;
     std::shared_ptr<KivoraRequestController> request_;
-    // Follows of this page run one at a time.
-    std::shared_ptr<std::mutex> followLock_ = std::make_shared<std::mutex>();
-    int followsRunning_ = 0;
+    RecommendedFollow follows_;
     std::shared_ptr<FindTeamListModel> teamListDataModel_ = std::make_shared<FindTeamListModel>();
     std::vector<FindTeamListModel::Row> dataMarr_;
     template <class Wrapper, class Result>

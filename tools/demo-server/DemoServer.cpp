@@ -121,6 +121,7 @@ const std::vector<Route>& routes() {
         add("GET", "apis/user/getUserClockState", [](Call& c) { return c.store.clockState(c.viewer); });
         add("POST", "apis/user/userClock", [](Call& c) { return c.store.clockIn(c.viewer); });
         add("GET", "apis/discover/getFollwedUsers", [](Call& c) { return c.store.followedUsers(c.viewer); });
+        add("GET", "apis/discover/getFollwedTeams", [](Call& c) { return c.store.followedTeams(c.viewer); });
         add("POST", "apis/utils/upload", [](Call& c) { return c.store.upload(c.viewer); });
         add("GET", "apis/message/unread", [](Call& c) { return c.store.unreadCount(c.viewer ? c.viewer : 0); });
         add("GET", "apis/message/getAll", [](Call& c) { return c.store.messages(c.viewer); });
@@ -184,6 +185,8 @@ const std::vector<Route>& routes() {
         });
         add("PUT", "apis/championship/championFollow/(\\d+)",
             [](Call& c) { return c.store.setChampionshipFollow(c.viewer, c.group(1), true); });
+        add("GET", "apis/championship/championFollows",
+            [](Call& c) { return c.store.followedChampionships(c.viewer); });
         add("DELETE", "apis/championship/cancelFollow/(\\d+)",
             [](Call& c) { return c.store.setChampionshipFollow(c.viewer, c.group(1), false); });
         // The game form: create, change, delete.

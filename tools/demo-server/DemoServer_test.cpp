@@ -611,6 +611,26 @@ TEST_F(DemoServerTest, FollowedPlayersDecodeWithoutTheirSecrets) {
     EXPECT_EQ(call("GET", "apis/discover/getFollwedUsers", guest).body["status"], -1);
 }
 
+TEST_F(DemoServerTest, FollowedTeamsAndChampionshipsCarryWhatTheFollowsPageReads) {
+    const json teams = call("GET", "apis/discover/getFollwedTeams", captain).body;
+    ASSERT_EQ(teams["datas"].size(), 2u);
+    EXPECT_EQ(teams["datas"][0]["teamName"], "青松联队");
+    EXPECT_EQ(teams["datas"][0]["captainId"], 1004);
+    EXPECT_EQ(teams["datas"][0]["captainName"], "赵子豪");
+    EXPECT_TRUE(teams["datas"][0]["memberCount"].is_number_integer());
+    EXPECT_EQ(call("GET", "apis/discover/getFollwedTeams", guest).body["status"], -1);
+
+    const auto followed = [&] { return call("GET", "apis/championship/championFollows", captain).body["datas"]; };
+    const std::size_t before = followed().size();
+    ASSERT_GT(before, 0u);
+    const auto first = followed()[0]["championshipId"].get<std::int64_t>();
+    EXPECT_EQ(followed()[0]["isFollow"], 1);
+    const std::string path = "apis/championship/cancelFollow/" + std::to_string(first);
+    EXPECT_EQ(call("DELETE", path, captain).body["status"], 1);
+    EXPECT_EQ(followed().size(), before - 1);
+    EXPECT_EQ(call("GET", "apis/championship/championFollows", guest).body["status"], -1);
+}
+
 TEST_F(DemoServerTest, ServesTheWebPagesTheAppOpens) {
     const std::pair<const char*, const char*> pages[] = {
         {"/vantor_api/activity/contribution?teamId=1&login_user_id=1001", "<title>贡献榜</title>"},

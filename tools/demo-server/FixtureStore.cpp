@@ -519,6 +519,23 @@ FixtureStore::json FixtureStore::followedUsers(std::int64_t viewer) const {
     return listEnvelope(std::move(datas));
 }
 
+FixtureStore::json FixtureStore::followedTeams(std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    json datas = json::array();
+    const json* me = find(users_, "usersId", viewer);
+    for (const auto& followed : me ? me->value("followedTeams", json::array()) : json::array()) {
+        if (!followed.is_number_integer()) continue;
+        json team = teamRecord(followed.get<std::int64_t>());
+        if (team.is_null()) continue;
+        const std::int64_t captain = id(*find(teams_, "teamId", followed.get<std::int64_t>()), "leader");
+        team["captainId"] = captain;
+        if (const json* u = find(users_, "usersId", captain)) team["captainName"] = u->value("userName", "");
+        datas.push_back(std::move(team));
+    }
+    return listEnvelope(std::move(datas));
+}
+
 FixtureStore::json FixtureStore::teamInfo(std::int64_t teamId, std::int64_t viewer) const {
     std::lock_guard lock(mutex_);
     const json* team = find(teams_, "teamId", teamId);
@@ -715,6 +732,15 @@ FixtureStore::json FixtureStore::setChampionshipFollow(std::int64_t viewer, std:
         return ok();
     }
     return refused("赛事不存在");
+}
+
+FixtureStore::json FixtureStore::followedChampionships(std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    std::vector<const json*> found;
+    for (const auto& c : championships_)
+        if (c.is_object() && listsNumber(c, "followers", viewer)) found.push_back(&c);
+    return championshipPage(found, viewer, 0, 0);
 }
 
 FixtureStore::json FixtureStore::championshipMatches(std::int64_t championshipId) const {

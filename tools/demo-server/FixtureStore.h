@@ -67,6 +67,8 @@ public:
     json readOrDeleteMessages(std::int64_t viewer, const std::string& ids, bool erase);
     // The players `viewer` follows, as the contacts book lists them.
     json followedUsers(std::int64_t viewer) const;
+    // The teams `viewer` follows, each with its captain's id and name.
+    json followedTeams(std::int64_t viewer) const;
 
     json teamInfo(std::int64_t teamId, std::int64_t viewer) const;
     // Answers a membership change with the status that code reads as done; it changes no record.
@@ -117,6 +119,8 @@ public:
     // A page of one ranking board (its path below apis/discover/) under a filter, with the
     // viewer's own entry; an unknown board has no rows.
     json ranking(const std::string& path, std::int64_t filter, std::int64_t start, std::int64_t count) const;
+    // The championships `viewer` follows, as the lists send them.
+    json followedChampionships(std::int64_t viewer) const;
     // Sets `member`'s state in the match as `actor` asks: themselves, or a captain or manager of
     // the match's team for a member.
     json setAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor, int state,

@@ -57,6 +57,7 @@
 #include "kivora/player/ChampionshipViewController.h"
 #include "kivora/player/MatchViewController.h"
 #include "kivora/player/KivoraRankingViewController.h"
+#include "kivora/player/MyAttentionViewController.h"
 #include "kivora/player/PlayerAlbumViewController.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/AllTeamViewController.h"
@@ -75,6 +76,7 @@
 #include "kivora/pitch/KivoraFeildChooseViewController.h"
 #include "kivora/pitch/KivoraFeildSearchViewController.h"
 #include "kivora/pitch/MainPlaceController.h"
+#include "kivora/pitch/PersonCollectionsViewController.h"
 #include "kivora/pitch/PlaceDeliceController.h"
 #include "kivora/team/TeamViewController.h"
 #include "kivora/team/devideGroupViewController.h"
@@ -327,6 +329,8 @@ const std::vector<Row>& ScreenTable::rows() {
         row<FootBallFieldViewController>("FootBallFieldViewController", {}),
         // pitch: the pick-up games page, until a screen opens it
         row<FootHookUpViewController>("FootHookUpViewController", {idText("userID", &FootHookUpViewController::userID)}),
+        row<PersonCollectionsViewController>("PersonCollectionsViewController",
+            {value("showtype", &PersonCollectionsViewController::showtype)}),
         // pitch: the game form's pitch chooser, until the game form pushes it
         row<KivoraFeildChooseViewController>("KivoraFeildChooseViewController", {}),
         // pitch: the nearby pitch search, which nothing opens yet
@@ -359,6 +363,7 @@ const std::vector<Row>& ScreenTable::rows() {
              return KivoraRankingViewController::initKivoraRankViewControllerWithTeamId(idOr(v, "teamId", 0));
          },
          {argument("teamId", Kind::Id)}},
+        row<MyAttentionViewController>("MyAttentionViewController", {}),
         row<PlayerAlbumViewController>("PlayerAlbumViewController", {value("teamId", &PlayerAlbumViewController::teamId),
             value("PlayerOrTeam", &PlayerAlbumViewController::PlayerOrTeam),
             value("createUserId", &PlayerAlbumViewController::createUserId)}),

@@ -1,0 +1,37 @@
+#pragma once
+// The championships the current user follows, for a page that lists them. A load blocks its
+// thread and answers "0" (records came and replaced the list), "-1" (an empty reply; the list is
+// kept) or a failure text (the list is kept). The count is at least 1, leaving room for the
+// empty-list row. One thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class KivoraRequestController;
+class ModelChampionship;
+
+class KivoraChamptionManager {
+public:
+    static constexpr const char* kSuccess = "0";
+    static constexpr const char* kEmpty = "-1";
+    static constexpr const char* kRequestFailed = "请求失败，请稍后再试";
+
+    KivoraChamptionManager();
+    ~KivoraChamptionManager();
+
+    std::string receiveAttentionChamptionList();
+    std::int32_t getAttentionChamptionArrCount() const;
+    // nullptr for an index outside the list.
+    std::shared_ptr<ModelChampionship> getAttentionChamptionArrWithIndex(std::int32_t index) const;
+    // An index outside the list changes nothing.
+    void removeAttentionChamptionModel(std::int32_t index);
+
+    // The records themselves: a card's follow flip lands here.
+    const std::vector<std::shared_ptr<ModelChampionship>>& attentionChamptionList() const { return list_; }
+    KivoraRequestController& requestController() { return *requestController_; }
+
+private:
+    std::vector<std::shared_ptr<ModelChampionship>> list_;
+    std::unique_ptr<KivoraRequestController> requestController_;
+};
