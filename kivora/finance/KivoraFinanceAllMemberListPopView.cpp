@@ -237,15 +237,7 @@ void PopUp::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
     auto cell = rowAt(indexPath.row);
     const auto& member = cell ? cell->feeListMember() : nullptr;
     if (!member) return;
-    const bool tick = !cell->isTickSelected();
-    cell->setIsSelected(tick);
-    if (tick && !cell->selectedImageView()) {
-        auto mark = ui::make<ui::ImageView>(ui::Rect{ui::Screen::main().bounds().size.width - 52, 16, 18, 18});
-        mark->setImage(ui::Image::named(kTickImage));
-        cell->contentView().addSubview(mark);
-        cell->setSelectedImageView(mark);
-    }
-    if (cell->selectedImageView()) cell->selectedImageView()->setHidden(!tick);
+    const bool tick = cell->toggleTick(kTickImage);
     if (tick) addMemberToSelectedList(member);
     else removeMemberFromSelectedList(member);
 }

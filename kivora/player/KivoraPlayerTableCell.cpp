@@ -31,6 +31,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
+#include "ui/Screen.h"
 #include "ui/Make.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/TextField.h"
@@ -628,4 +629,17 @@ void KivoraPlayerTableCell::deleteTapped() {
 }
 void KivoraPlayerTableCell::confirmPayTapped() {
     tell(&KivoraPlayerListCellDelegate::confirmMemberPaymentWithMember, feeListMember_);
+}
+
+bool KivoraPlayerTableCell::toggleTick(const std::string& image) {
+    const bool tick = !isSelected_;
+    isSelected_ = tick;
+    if (tick && !selectedImageView_) {
+        auto mark = ui::make<ui::ImageView>(ui::Rect{ui::Screen::main().bounds().size.width - 52, 16, 18, 18});
+        mark->setImage(ui::Image::named(image));
+        contentView().addSubview(mark);
+        selectedImageView_ = mark;
+    }
+    if (selectedImageView_) selectedImageView_->setHidden(!tick);
+    return tick;
 }

@@ -158,6 +158,9 @@ public:
     void setIsSelected(bool selected) { isSelected_ = selected; }
     const std::shared_ptr<ui::ImageView>& selectedImageView() const { return selectedImageView_; }
     void setSelectedImageView(std::shared_ptr<ui::ImageView> view) { selectedImageView_ = std::move(view); }
+    // Flips the tick and shows or hides its mark (`image`, 18 points square, 52 from the screen's
+    // right edge), made on the first tick; the new state.
+    bool toggleTick(const std::string& image);
 
     // Views; null where the layout has none.
     ui::View* backView() const { return backView_.get(); }
