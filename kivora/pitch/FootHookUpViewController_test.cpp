@@ -438,6 +438,22 @@ TEST_F(PickUpPageTest, Pictures) {
     auto nameless = std::dynamic_pointer_cast<PlaceTableViewCell>(page->cellForRow(*page->placeView(), ui::IndexPath::forRow(2, 0)));
     ASSERT_NE(nameless, nullptr);
     EXPECT_EQ(uitest::textOf(nameless->nameLabel()), "");
+
+    pickuptest::Reply crowded = twoPitches();
+    crowded.counts = {{12, 0, 17, 3}, {30, 1, 16, 11}};
+    crowded.mines = {{12, 0, 17, 801}};
+    for (int i = 0; i < 9; ++i) crowded.friends.push_back({30, 1, 16, 100 + i, 200 + i});
+    base::setNow(clockAt(16, 30));
+    serve(crowded);
+    page->netRequest();
+    ASSERT_TRUE(loaded(3));
+    page->view()->layoutIfNeeded();
+    EXPECT_TRUE(widget::writeShot(page->navigationController()->view(), "pickup_page_1630"));
+    // Tomorrow in view: the slot with nine friends is in its second band.
+    auto& table = *page->footballHookUpDeatilView();
+    table.setContentOffset({0, table.rectForHeaderInSection(1).minY()});
+    page->view()->layoutIfNeeded();
+    EXPECT_TRUE(widget::writeShot(page->navigationController()->view(), "pickup_page_1630_tomorrow"));
 }
 
 }  // namespace
