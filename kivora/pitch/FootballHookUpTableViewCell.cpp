@@ -43,7 +43,12 @@ std::shared_ptr<FootballHookUpTableViewCell> FootballHookUpTableViewCell::cellWi
 const std::vector<std::shared_ptr<ui::Label>>& FootballHookUpTableViewCell::tarr() {
     if (tarr_.empty())
         for (int i = 0; i < FootballHookUpGrid::kHours; ++i) {
-            auto label = ui::make<ui::Label>(ui::Rect{4, band() * i + 4, 44, 16});
+            // At the top right of the first column, clear of the friends line; the texts start
+            // as the whole afternoon, which is what a row made after 18:59 keeps.
+            auto label = ui::make<ui::Label>(ui::Rect{widget::screenWidth() / 2 - 50, band() * i + 8, 44, 16});
+            char text[16];
+            std::snprintf(text, sizeof text, kHourFormat, FootballHookUpGrid::kFirstHour + i);
+            label->setText(text);
             label->setFont(widget::helveticaNeue(12));
             label->setTextColor(widget::colors::kAccent);
             label->setBackgroundColor(widget::colors::kPanel);
