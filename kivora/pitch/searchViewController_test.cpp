@@ -92,8 +92,9 @@ TEST_F(PickerTest, KeywordsGoAsTypedFromTheFirstPage) {
         SCOPED_TRACE(keyword);
         serve(pageOf(100, 3));
         const auto before = searches().size();
-        picker->yeqiusearch().setText(keyword);
-        picker->searchButtonClicked(picker->yeqiusearch());
+        picker->yeqiusearch().setText("");
+        ASSERT_TRUE(uitest::type(picker->yeqiusearch().searchField(), keyword));
+        ASSERT_TRUE(uitest::pressReturn(picker->yeqiusearch().searchField()));
         ASSERT_TRUE(settled(before + 1));
         EXPECT_EQ(searches().back().queryValue("keyword"), keyword);
         EXPECT_EQ(searches().back().queryValue("start"), "0");
