@@ -16,8 +16,10 @@
 #include "kivora/pitch/PitchScreenTesting.h"
 #include "kivora/pitch/PlaceTableViewCell.h"
 #include "kivora/pitch/searchViewController.h"
+#include "kivora/team/KivoraPlayerListView.h"
 #include "testing/InputDriver.h"
 #include "testing/UIDriver.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
@@ -71,6 +73,17 @@ protected:
         return cell ? cell->slotViews().at(static_cast<std::size_t>(band)).get() : nullptr;
     }
     std::shared_ptr<FootballHookUpModel> slot(const std::string& key) { return page->grid()->slot(key); }
+    static std::vector<std::string> shownTimes(FootballHookUpTableViewCell& row) {
+        std::vector<std::string> texts;
+        for (const auto& label : row.tarr())
+            if (!label->isHidden()) texts.push_back(uitest::textOf(*label));
+        return texts;
+    }
+    static int hiddenLines(FootballHookUpTableViewCell& row) {
+        int hidden = 0;
+        for (const auto& line : row.larr()) hidden += line->isHidden() ? 1 : 0;
+        return hidden;
+    }
     static pickuptest::Reply twoPitches() { return {{{12, "工体南场"}, {30, "朝阳公园"}}}; }
 
     std::shared_ptr<Page> page;
@@ -115,7 +128,7 @@ TEST_F(PickUpPageTest, TodaysRowFollowsTheClock) {
     struct Case {
         int hour, minute, bands;
     };
-    const Case cases[] = {{14, 0, 4}, {15, 59, 4}, {16, 0, 3}, {18, 30, 1}, {19, 0, 0}};
+    const Case cases[] = {{14, 0, 4}, {15, 59, 4}, {16, 30, 3}, {18, 30, 1}, {19, 0, 0}};
     open(twoPitches());
     auto& table = *page->footballHookUpDeatilView();
     for (const auto& c : cases) {
@@ -132,12 +145,35 @@ TEST_F(PickUpPageTest, TodaysRowFollowsTheClock) {
         if (c.bands) {
             EXPECT_DOUBLE_EQ(page->heightForRow(table, ui::IndexPath::forRow(0, 0)).value(), c.bands * band);
             ASSERT_NE(dayRow(0), nullptr);
-            EXPECT_EQ(dayRow(0)->hourLabels().size(), static_cast<std::size_t>(c.bands));
-            EXPECT_EQ(uitest::textOf(*dayRow(0)->hourLabels().back()), "18:00");
+            std::vector<std::string> expected;
+            for (int h = 19 - c.bands; h <= 18; ++h) expected.push_back(std::to_string(h) + ":00");
+            EXPECT_EQ(shownTimes(*dayRow(0)), expected);
+            EXPECT_EQ(hiddenLines(*dayRow(0)), 4 - c.bands);
+            // Each column holds the hours still to come, keyed by pitch, day and hour.
+            for (int band = 0; band < c.bands; ++band)
+                EXPECT_EQ(slotView(0, 0, band)->model(), slot("120" + std::to_string(19 - c.bands + band)));
         }
         ASSERT_NE(dayRow(1), nullptr);
-        EXPECT_EQ(dayRow(1)->hourLabels().size(), 4u);
+        EXPECT_EQ(shownTimes(*dayRow(1)), (std::vector<std::string>{"15:00", "16:00", "17:00", "18:00"}));
+        EXPECT_EQ(hiddenLines(*dayRow(1)), 0);
+        EXPECT_EQ(slotView(1, 1, 3)->model(), slot("30118"));
     }
+}
+
+TEST_F(PickUpPageTest, AfterSevenTheLabelsStayAndTodaysColumnIsEmpty) {
+    base::setNow(clockAt(16, 30));
+    open(twoPitches());
+    auto* row = dayRow(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->larr().at(0)->isHidden());
+    EXPECT_TRUE(row->tarr().at(3)->isHidden());
+    base::setNow(clockAt(19, 5));
+    row->changeUI();
+    EXPECT_EQ(shownTimes(*row), (std::vector<std::string>{"16:00", "17:00", "18:00"}));
+    EXPECT_TRUE(row->hours().empty());
+    auto column = ui::make<FootballHookUpCell>();
+    column->updateUI(page, *page->grid(), 12, 0, row->hours());
+    EXPECT_TRUE(column->slotViews().empty());
 }
 
 TEST_F(PickUpPageTest, NoFavouritesAlertOnlyUntilALoadHasFoundPitches) {
@@ -245,6 +281,111 @@ TEST_F(PickUpPageTest, AnAttendReplyWithoutANumberKeepsTheMarkWithoutId) {
     EXPECT_TRUE(slot("30015")->footballHookUpId.empty());
 }
 
+TEST_F(PickUpPageTest, TakeOffsWaitForTheSignUpsId) {
+    struct Case {
+        const char* name;
+        uitest::Reply attend;
+        bool waitForReply;  // the reply is handled before the take-off
+        std::string quitted;  // the hookupId of the one quit, or none
+    };
+    auto late = uitest::Reply::json(R"({"status":1,"msg":"91"})");
+    late.delay = std::chrono::milliseconds(200);
+    const Case cases[] = {
+        {"refused", uitest::Reply::json(R"({"status":-1,"msg":"名额已满"})"), true, ""},
+        {"failed", uitest::Reply::json("not json", 500), true, ""},
+        {"before the reply", late, false, "91"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clear();
+        server().route("GET", api(FootballHookUpView::kQuit), uitest::Reply::json(R"({"status":1,"msg":""})"));
+        server().route("GET", api(FootballHookUpView::kAttend), c.attend);
+        open(twoPitches());
+        uitest::tap(*slotView(1, 0, 0));
+        EXPECT_TRUE(slot("12115")->isLike);
+        if (c.waitForReply) {
+            ASSERT_TRUE(runUntil([&] { return requestsTo(FootballHookUpView::kAttend).size() == 1; }));
+            advance(0.5);
+            drain();
+            EXPECT_TRUE(slot("12115")->footballHookUpId.empty());
+        }
+        uitest::tap(*slotView(1, 0, 0));
+        ASSERT_TRUE(uitest::pressAlertButton(FootballHookUpView::kConfirm));
+        EXPECT_FALSE(slot("12115")->isLike);
+        EXPECT_EQ(slot("12115")->count, "0");
+        // A later sign-up elsewhere, answered, bounds the wait for a quit that must not come.
+        ASSERT_TRUE(server().waitForRequests(2, std::chrono::seconds(5)));  // the load and the first attend
+        server().route("GET", api(FootballHookUpView::kAttend), uitest::Reply::json(R"({"status":0,"msg":"5"})"));
+        uitest::tap(*slotView(1, 1, 2));
+        ASSERT_TRUE(runUntil([&] {
+            return slot("30117")->footballHookUpId == "5" &&
+                   requestsTo(FootballHookUpView::kQuit).size() == (c.quitted.empty() ? 0u : 1u);
+        }));
+        advance(0.5);
+        drain();
+        const auto quits = requestsTo(FootballHookUpView::kQuit);
+        ASSERT_EQ(quits.size(), c.quitted.empty() ? 0u : 1u);
+        if (!quits.empty()) {
+            EXPECT_EQ(quits[0].queryValue("hookupId"), c.quitted);
+        }
+        EXPECT_TRUE(slot("12115")->footballHookUpId.empty());
+        uitest::pop(nav());
+        page.reset();
+    }
+}
+
+TEST_F(PickUpPageTest, OwnSlotAnswersAndCountsNeverBelowZero) {
+    pickuptest::Reply reply = twoPitches();
+    reply.counts = {{12, 1, 15, 0}};
+    reply.mines = {{12, 1, 15, 801}};
+    open(reply);
+    auto* own = slotView(1, 0, 0);
+    EXPECT_EQ(own->backgroundColor(), FootballHookUpView::kSignedUp);
+    uitest::tap(*own);
+    EXPECT_EQ(uitest::visibleAlertMessage(), FootballHookUpView::kWithdrawQuestion);
+    ASSERT_TRUE(uitest::pressAlertButton(FootballHookUpView::kCancel));
+    EXPECT_TRUE(slot("12115")->isLike);
+    EXPECT_EQ(slot("12115")->count, "0");
+    ASSERT_TRUE(advanceUntil([] { return !uitest::visibleAlert(); }));
+    uitest::tap(*slotView(1, 0, 0));
+    ASSERT_TRUE(advanceUntil([] { return uitest::visibleAlertMessage() == FootballHookUpView::kWithdrawQuestion; }));
+    ASSERT_TRUE(uitest::pressAlertButton(FootballHookUpView::kConfirm));
+    EXPECT_EQ(slot("12115")->count, "0");
+    EXPECT_EQ(uitest::textOf(slotView(1, 0, 0)->countLabel()), "共有0人想踢");
+    EXPECT_EQ(slotView(1, 0, 0)->backgroundColor(), FootballHookUpView::kFree);
+    ASSERT_TRUE(runUntil([&] { return requestsTo(FootballHookUpView::kQuit).size() == 1; }));
+    EXPECT_EQ(requestsTo(FootballHookUpView::kQuit)[0].queryValue("hookupId"), "801");
+    EXPECT_TRUE(requestsTo(FootballHookUpView::kAttend).empty());
+}
+
+TEST_F(PickUpPageTest, FriendsShowSevenAvatarsAndTheMoreIconOpensTheMemberList) {
+    pickuptest::Reply reply = twoPitches();
+    for (int i = 0; i < 9; ++i) reply.friends.push_back({30, 1, 16, 100 + i, 200 + i});
+    open(reply);
+    auto* crowded = slotView(1, 1, 1);
+    EXPECT_EQ(crowded->shownFriends(), 7u);
+    EXPECT_FALSE(crowded->moreImv().isHidden());
+    EXPECT_FALSE(crowded->friendsLabel().isHidden());
+    EXPECT_EQ(uitest::textOf(crowded->friendsLabel()), "想踢的好友(9)");
+    auto* empty = slotView(1, 0, 1);
+    EXPECT_EQ(empty->shownFriends(), 0u);
+    EXPECT_TRUE(empty->friendsLabel().isHidden());
+    EXPECT_TRUE(empty->moreImv().isHidden());
+
+    // A slot without a model shows nobody and ignores taps.
+    auto bare = ui::make<FootballHookUpView>(ui::Rect{0, 0, 160, 135});
+    bare->setContr(page);
+    bare->setModel(nullptr);
+    EXPECT_EQ(uitest::textOf(bare->countLabel()), "共有0人想踢");
+    EXPECT_TRUE(bare->friendsLabel().isHidden());
+    bare->tapped();
+    EXPECT_TRUE(page->grid()->isLikePiches.empty());
+
+    crowded->getMore();
+    ASSERT_TRUE(advanceUntil([&] { return dynamic_cast<KivoraPlayerListView*>(nav().topViewController()) != nullptr; }));
+    EXPECT_FALSE(slot("30116")->isLike);
+}
+
 TEST_F(PickUpPageTest, StripAndBothDaysScrollTogetherAndComeToRest) {
     auto& center = base::NotificationCenter::defaultCenter();
     const std::size_t observersBefore = center.observerCount(kivora::notification::kOffSetKey);
@@ -297,6 +438,22 @@ TEST_F(PickUpPageTest, Pictures) {
     auto nameless = std::dynamic_pointer_cast<PlaceTableViewCell>(page->cellForRow(*page->placeView(), ui::IndexPath::forRow(2, 0)));
     ASSERT_NE(nameless, nullptr);
     EXPECT_EQ(uitest::textOf(nameless->nameLabel()), "");
+
+    pickuptest::Reply crowded = twoPitches();
+    crowded.counts = {{12, 0, 17, 3}, {30, 1, 16, 11}};
+    crowded.mines = {{12, 0, 17, 801}};
+    for (int i = 0; i < 9; ++i) crowded.friends.push_back({30, 1, 16, 100 + i, 200 + i});
+    base::setNow(clockAt(16, 30));
+    serve(crowded);
+    page->netRequest();
+    ASSERT_TRUE(loaded(3));
+    page->view()->layoutIfNeeded();
+    EXPECT_TRUE(widget::writeShot(page->navigationController()->view(), "pickup_page_1630"));
+    // Tomorrow in view: the slot with nine friends is in its second band.
+    auto& table = *page->footballHookUpDeatilView();
+    table.setContentOffset({0, table.rectForHeaderInSection(1).minY()});
+    page->view()->layoutIfNeeded();
+    EXPECT_TRUE(widget::writeShot(page->navigationController()->view(), "pickup_page_1630_tomorrow"));
 }
 
 }  // namespace

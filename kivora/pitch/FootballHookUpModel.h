@@ -17,6 +17,10 @@ public:
     std::string count;             // decimal, or empty when nobody has said so
     std::string footballHookUpId;  // the user's own sign-up, decimal, or empty
     bool isLike = false;           // the user has signed up here
+    // Attend requests sent for this slot, and the one whose reply must be quit at once because
+    // the user was taken off before it named the sign-up (0: none).
+    int attends = 0;
+    int quitAfterAttend = 0;
     std::vector<std::shared_ptr<ModelFootballHookUp>> friends;
 
     // The count as a number (0 when empty or not decimal), and setting it back as text.

@@ -40,20 +40,57 @@ std::shared_ptr<FootballHookUpTableViewCell> FootballHookUpTableViewCell::cellWi
         kInterfaceFile, InterfaceFileEnd::First, [] { return ui::make<FootballHookUpTableViewCell>(); });
 }
 
+const std::vector<std::shared_ptr<ui::Label>>& FootballHookUpTableViewCell::tarr() {
+    if (tarr_.empty())
+        for (int i = 0; i < FootballHookUpGrid::kHours; ++i) {
+            // At the top right of the first column, clear of the friends line; the texts start
+            // as the whole afternoon, which is what a row made after 18:59 keeps.
+            auto label = ui::make<ui::Label>(ui::Rect{widget::screenWidth() / 2 - 50, band() * i + 8, 44, 16});
+            char text[16];
+            std::snprintf(text, sizeof text, kHourFormat, FootballHookUpGrid::kFirstHour + i);
+            label->setText(text);
+            label->setFont(widget::helveticaNeue(12));
+            label->setTextColor(widget::colors::kAccent);
+            label->setBackgroundColor(widget::colors::kPanel);
+            label->setTextAlignment(ui::TextAlignment::Center);
+            contentView().addSubview(label);
+            tarr_.push_back(std::move(label));
+        }
+    return tarr_;
+}
+
+const std::vector<std::shared_ptr<ui::View>>& FootballHookUpTableViewCell::larr() {
+    if (larr_.empty())
+        for (int i = 1; i < FootballHookUpGrid::kHours; ++i) {
+            auto line = ui::make<ui::View>(ui::Rect{0, band() * i, widget::screenWidth(), 1});
+            line->setBackgroundColor(widget::colors::kRow);
+            contentView().addSubview(line);
+            larr_.push_back(std::move(line));
+        }
+    return larr_;
+}
+
 void FootballHookUpTableViewCell::changeUI() {
-    hours_ = FootballHookUpGrid::hoursOf(section_, FootballHookUpGrid::currentHour(base::now()));
-    for (auto& label : hourLabels_) label->removeFromSuperview();
-    hourLabels_.clear();
-    for (std::size_t i = 0; i < hours_.size(); ++i) {
-        char text[8];
-        std::snprintf(text, sizeof text, kHourFormat, hours_[i]);
-        auto label = ui::make<ui::Label>(ui::Rect{4, band() * i + 4, 44, 16});
-        label->setText(text);
-        label->setFont(widget::helveticaNeue(12));
-        label->setTextColor(widget::colors::kAccent);
-        label->setBackgroundColor(widget::colors::kPanel);
-        label->setTextAlignment(ui::TextAlignment::Center);
-        hourLabels_.push_back(label);
+    const int hour = FootballHookUpGrid::currentHour(base::now());
+    hours_ = FootballHookUpGrid::hoursOf(section_, hour);
+    if (hour > FootballHookUpGrid::kLastHour) return;
+    const auto& times = tarr();
+    const auto& lines = larr();
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, kHourFormat, FootballHookUpGrid::kFirstHour + static_cast<int>(i));
+        times[i]->setText(text);
+        times[i]->setHidden(false);
+    }
+    for (auto& line : lines) line->setHidden(false);
+    if (section_ != 0) return;
+    // One shift for each hour already past: the texts move up, the last shown label and the next
+    // line go.
+    std::size_t shown = times.size();
+    for (int h = FootballHookUpGrid::kFirstHour; h < hour && shown > 1; ++h) {
+        for (std::size_t i = 0; i + 1 < shown; ++i) times[i]->setText(times[i + 1]->text());
+        times[--shown]->setHidden(true);
+        lines[times.size() - 1 - shown]->setHidden(true);
     }
 }
 
@@ -69,7 +106,9 @@ void FootballHookUpTableViewCell::updateUI(std::shared_ptr<FootballHookUpGrid> g
     list_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     list_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     contentView().addSubview(list_);
-    for (auto& label : hourLabels_) contentView().addSubview(label);
+    // The labels over the list.
+    for (auto& label : tarr()) contentView().bringSubviewToFront(label.get());
+    for (auto& line : larr()) contentView().bringSubviewToFront(line.get());
     list_->reloadData();
     // A new list starts where the others stand.
     if (auto app = KivoraApplication::shared()) list_->setContentOffset(app->offSet());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -18,12 +19,14 @@
 #include "kivora/pitch/FootHookUpViewController.h"
 #include "kivora/pitch/FootballHookUpGrid.h"
 #include "kivora/pitch/FootballHookUpModel.h"
+#include "kivora/team/KivoraPlayerListView.h"
 #include "ui/Layer.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
+#include "ui/NavigationController.h"
 #include "ui/TableView.h"
 
 namespace {
@@ -35,10 +38,13 @@ std::string currentUserId() {
     return std::to_string(user ? user->usersId : 0);
 }
 
-// The sign-up's id from the attend reply's "msg", when it is a whole decimal number.
+// The sign-up's id from the attend reply: only an envelope with a status of 0 or more names it,
+// and only by a whole decimal "msg". A refusal text must never travel later as "hookupId".
 std::string signUpId(const std::string& reply) {
     const auto json = nlohmann::json::parse(reply, nullptr, false);
-    if (!json.is_object() || !json.contains("msg")) return {};
+    if (!json.is_object() || !json.contains("msg") || !json.contains("status")) return {};
+    const auto& status = json["status"];
+    if (!status.is_number_integer() || status.get<std::int64_t>() < 0) return {};
     const auto& msg = json["msg"];
     if (msg.is_number_integer()) return std::to_string(msg.get<std::int64_t>());
     if (!msg.is_string()) return {};
@@ -65,16 +71,27 @@ FootballHookUpView::FootballHookUpView(const ui::Rect& frame) : ui::View(frame) 
         addSubview(l);
         return l;
     };
-    count_ = label(14, ui::Color::white());
-    friendsTitle_ = label(12, kFreeCaption);
+    count_ = label(10, kCountColor);
+    count_->setTextAlignment(ui::TextAlignment::Right);
+    friendsTitle_ = label(12, ui::Color::white());
+    friendsTitle_->setTextAlignment(ui::TextAlignment::Left);
+    line_ = ui::make<ui::View>();
+    line_->setBackgroundColor(kLineColor);
+    addSubview(line_);
     for (std::size_t i = 0; i < kMaxFriends; ++i) {
         auto avatar = ui::make<ui::ImageView>();
         avatar->setHidden(true);
         addSubview(avatar);
         avatars_.push_back(std::move(avatar));
     }
-    layer().setBorderWidth(0.5);
-    layer().setBorderColor(widget::colors::kRow);
+    more_ = ui::make<ui::ImageView>(ui::Image::named(kMoreImage));
+    more_->setBackgroundColor(ui::Color::clear());
+    more_->setHidden(true);
+    more_->setUserInteractionEnabled(true);
+    auto more = ui::make<ui::TapGestureRecognizer>();
+    more->addTarget([this](ui::GestureRecognizer&) { getMore(); });
+    more_->addGestureRecognizer(more);
+    addSubview(more_);
     setUserInteractionEnabled(true);
     auto tap = ui::make<ui::TapGestureRecognizer>();
     tap->addTarget([this](ui::GestureRecognizer&) { tapped(); });
@@ -100,6 +117,8 @@ void FootballHookUpView::refresh() {
     count_->setText(base::replaceAll(kCountFormat, "%@", count));
     const std::size_t friends = slot_ ? slot_->friends.size() : 0;
     friendsTitle_->setText(base::replaceAll(kFriendsFormat, "%lu", std::to_string(friends)));
+    friendsTitle_->setHidden(friends == 0);
+    more_->setHidden(friends <= kMaxFriends);
     for (std::size_t i = 0; i < avatars_.size(); ++i) {
         auto& avatar = *avatars_[i];
         avatar.setHidden(i >= friends);
@@ -109,26 +128,30 @@ void FootballHookUpView::refresh() {
                               ui::Image::named(kAvatarPlaceholder));
     }
     setBackgroundColor(slot_ && slot_->isLike ? kSignedUp : kFree);
-    const bool mine = slot_ && slot_->isLike;
-    count_->setTextColor(mine ? widget::colors::kBackground : ui::Color::white());
-    friendsTitle_->setTextColor(mine ? widget::colors::kBackground : kFreeCaption);
     setNeedsLayout();
 }
 
 void FootballHookUpView::layoutSubviews() {
     ui::View::layoutSubviews();
     const double w = bounds().width(), h = bounds().height();
-    const double side = std::min(24.0, (w - 12 - kAvatarGap * (kMaxFriends - 1)) / kMaxFriends);
-    // The two texts and the pictures' row, as one block in the middle.
-    const double top = std::max(0.0, (h - (20 + 4 + 16 + 8 + side)) / 2);
-    count_->setFrame({0, top, w, 20});
-    friendsTitle_->setFrame({0, top + 24, w, 16});
-    const std::size_t shown = shownFriends();
-    const double rowWidth = side * static_cast<double>(shown) + kAvatarGap * static_cast<double>(shown ? shown - 1 : 0);
-    for (std::size_t i = 0; i < avatars_.size(); ++i) {
-        avatars_[i]->setFrame({(w - rowWidth) / 2 + static_cast<double>(i) * (side + kAvatarGap), top + 48, side, side});
-        kr__makeRoundedWithRadius(*avatars_[i], side / 2);
-    }
+    // Eight places in two rows of four under the friends line; the more icon takes the last.
+    const double side = std::max(0.0, (w - 30) / 4);
+    friendsTitle_->setFrame({15, 8, std::max(0.0, w - 3), 20});
+    count_->setFrame({0, h - 23, std::max(0.0, w - 3), 20});
+    line_->setFrame({w - 1, 0, 1, h});
+    auto place = [&](ui::View& view, std::size_t i) {
+        view.setFrame({15 + static_cast<double>(i % 4) * side, 30 + static_cast<double>(i / 4) * side,
+                       std::max(0.0, side - 3), std::max(0.0, side - 3)});
+        kr__makeRoundedWithRadius(view, 6);
+    };
+    for (std::size_t i = 0; i < avatars_.size(); ++i) place(*avatars_[i], i);
+    place(*more_, kMaxFriends);
+}
+
+void FootballHookUpView::getMore() {
+    auto page = contr_.lock();
+    if (auto* nav = page ? page->navigationController() : nullptr)
+        nav->pushViewController(ui::make<KivoraPlayerListView>(), true);
 }
 
 void FootballHookUpView::tapped() {
@@ -152,9 +175,10 @@ void FootballHookUpView::tapped() {
 
 void FootballHookUpView::ask(Question question, const std::string& message) {
     question_ = question;
-    ui::make<CustomAlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>(self()), kCancel,
-                              std::vector<std::string>{kConfirm})
-        ->show();
+    auto alert = ui::make<CustomAlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>(self()), kCancel,
+                                           std::vector<std::string>{kConfirm});
+    if (question == Question::Withdraw) alert->setTag(kWithdrawTag);
+    alert->show();
 }
 
 void FootballHookUpView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
@@ -195,20 +219,43 @@ void FootballHookUpView::signUp() {
     const std::string span = FootballHookUpGrid::timeSpan(FootballHookUpGrid::todayMidnight(base::now()),
                                                           number(slot_->day), number(slot_->time));
     std::weak_ptr<FootballHookUpModel> weak = slot_;
+    const int attend = ++slot_->attends;
     API::getPath(
         kAttend, {{"userId", currentUserId()}, {"pitchId", slot_->pitchesID}, {"timeSpan", span}},
-        [weak](const APIRequestOperation& operation) {
-            if (auto slot = weak.lock()) slot->footballHookUpId = signUpId(operation.responseString());
+        [weak, attend](const APIRequestOperation& operation) {
+            auto slot = weak.lock();
+            if (!slot) return;
+            const std::string id = signUpId(operation.responseString());
+            const bool takenOff = slot->quitAfterAttend == attend;
+            if (takenOff) slot->quitAfterAttend = 0;
+            if (id.empty()) return;
+            if (takenOff)
+                sendQuit(slot, id);
+            else
+                slot->footballHookUpId = id;
         },
-        [](const APIRequestOperation&, int) {});
+        [weak, attend](const APIRequestOperation&, int) {
+            // No id will come: the take-off has nothing to name.
+            if (auto slot = weak.lock(); slot && slot->quitAfterAttend == attend) slot->quitAfterAttend = 0;
+        });
 }
 
 void FootballHookUpView::withdraw(const std::shared_ptr<FootballHookUpModel>& slot) {
+    // Without the sign-up's id the quit could name nothing: it waits for the attend reply.
+    if (slot->footballHookUpId.empty()) {
+        slot->quitAfterAttend = slot->attends;
+        return;
+    }
+    sendQuit(slot, slot->footballHookUpId);
+}
+
+void FootballHookUpView::sendQuit(const std::shared_ptr<FootballHookUpModel>& slot, const std::string& id) {
     std::weak_ptr<FootballHookUpModel> weak = slot;
     API::getPath(
-        kQuit, {{"userId", currentUserId()}, {"hookupId", slot->footballHookUpId}},
-        [weak](const APIRequestOperation&) {
-            if (auto slot = weak.lock()) slot->footballHookUpId.clear();
+        kQuit, {{"userId", currentUserId()}, {"hookupId", id}},
+        [weak, id](const APIRequestOperation&) {
+            // A later sign-up's id stays.
+            if (auto slot = weak.lock(); slot && slot->footballHookUpId == id) slot->footballHookUpId.clear();
         },
         [](const APIRequestOperation&, int) {});
 }

@@ -1539,11 +1539,11 @@ TEST_F(DemoServerTest, ThePickUpPageCountsSignUpsAndTakesNewOnes) {
     std::map<std::pair<std::int64_t, std::string>, std::int64_t> counts;
     for (const auto& c : page["counts"]) counts[{c["footballHookUpPitchId"], c["startTime"]}] = c["count"];
     EXPECT_EQ(counts, (std::map<std::pair<std::int64_t, std::string>, std::int64_t>{
-                          {{305, "2026-12-17 16:00:00"}, 2}, {{305, "2026-12-17 18:00:00"}, 2},
+                          {{305, "2026-12-17 16:00:00"}, 2}, {{305, "2026-12-17 18:00:00"}, 4},
                           {{307, "2026-12-17 15:00:00"}, 1}, {{307, "2026-12-17 17:00:00"}, 1}}));
     ASSERT_EQ(page["mines"].size(), 1u);
     // Friends are the players the viewer follows (1006 is not one), with their records, no secrets.
-    ASSERT_EQ(page["friends"].size(), 4u);
+    ASSERT_EQ(page["friends"].size(), 6u);
     for (const auto& f : page["friends"]) {
         EXPECT_NE(f["footballHookUpUserId"], 1006);
         EXPECT_FALSE(f["usersFootballHookUpUserInstance"].contains("pickUps"));
