@@ -32,7 +32,7 @@ std::string eventsJson(const std::vector<std::tuple<int, std::int64_t, int>>& ev
     for (const auto& [type, user, minute] : events) {
         out += (first ? "" : ",") + std::string(R"({"eventType":)") + std::to_string(type) +
                R"(,"matchEventUserId":)" + std::to_string(user) + R"(,"matchEventTime":)" + std::to_string(minute) +
-               R"(,"InstanceModel":{"userName":"球员)" + std::to_string(user) + R"(","userImage":""}})";
+               R"(,"usersMatchEventUserInstance":{"userName":"球员)" + std::to_string(user) + R"(","userImage":""}})";
         first = false;
     }
     return out + "]}";
@@ -248,6 +248,8 @@ TEST_F(HubTabsTest, ScoreEventsAreGroupedByPlayerInTheirKindsList) {
     EXPECT_EQ(hub->scoreListOfSection(6)->size(), 2u);
     EXPECT_EQ(scoreTexts(1), (std::vector<std::string>{"(23‘，67‘) 2球", "(30‘) 1球"}));
     EXPECT_EQ(scoreTexts(2), std::vector<std::string>{"1次"});
+    auto row = hub->cellForRow(*hub->backTableView(), {1, 0});
+    EXPECT_EQ(dynamic_cast<DressesScoreTableViewCell&>(*row).playerNameLabel()->text(), "球员41");
     // A kind without events shows only its head; nothing can be swiped.
     EXPECT_EQ(hub->numberOfRows(*hub->backTableView(), 3), 0);
     EXPECT_FALSE(hub->canEditRow(*hub->backTableView(), {1, 0}));
