@@ -8,7 +8,9 @@
 // DressesViewControllerLoad.cpp (the load, the lists, title and bar buttons, the check-in),
 // DressesViewControllerTable.cpp (the table of the sign-up tab), DressesViewControllerSignUp.cpp
 // (the own sign-up bar, the leave reason, the member-limit tag, the captain's swipe and the other
-// members), DressesViewControllerActions.cpp (the actions and tabs that later work fills).
+// members), DressesViewControllerTabs.cpp (switching tabs, the score tab's events, the report
+// page, the formation boards' calls), DressesViewControllerActions.cpp (the actions that later
+// work fills).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,7 +46,9 @@ class RefreshHeader;
 }
 namespace ui {
 class Button;
+class Image;
 class ImageView;
+class Layer;
 class Label;
 class SwipeGestureRecognizer;
 }  // namespace ui
@@ -78,6 +82,15 @@ public:
     static constexpr double kStripHeight = 25;
     static constexpr int kSignUpSections = 7;
     static constexpr int kSignUpTab = 0;
+    static constexpr int kFormationTab = 1;
+    static constexpr int kScoreTab = 2;
+    static constexpr int kReportTab = 3;
+    static constexpr const char* kNoDataText = "暂无数据";
+    static constexpr const char* kUploadedToast = "提交成功";
+    static constexpr const char* kReportLoadedEvent = "1071";
+    static constexpr const char* kMyFormationEvent = "1082";
+    static constexpr const char* kOwnBoardEvent = "30";
+    static constexpr double kBoardFadeDuration = 0.4;
     // The own sign-up bar.
     static constexpr const char* kSignUpTitle = "报名";
     static constexpr const char* kSignUpClosedTitle = "报名已截止";
@@ -97,6 +110,7 @@ public:
     // 1 when opened right after a score sheet was sent (back then goes to the stack's root).
     std::int32_t KivoraDressRoomJumpFromType = 0;
 
+    ~DressesViewController() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -109,6 +123,12 @@ public:
     static std::string titleForType(std::int64_t matchType);
     void SwipeGestureRecognizer(ui::SwipeGestureRecognizer& recognizer);
     void creatShareBtn();
+    // The right bar buttons of tab `tab` (0 to 3).
+    void hideNavigationBar(int tab);
+    // Sorts ScoreArr into the six lists, grouping each by player after every append.
+    void reloadScoreDataArr();
+    // Groups `list` in place: each player once, as his first event, his later ones in its personMarr.
+    static void selectMarr(std::vector<std::shared_ptr<DressesPlayerScoreModel>>& list, int type);
     // The report page's web view, made on first use.
     ui::WebView& reportWebViewMadeOnDemand();
 
@@ -137,6 +157,15 @@ public:
     void signUpBtnClicked();
     void pendingBtnClicked();
     void leaveBtnClicked();
+    // KivoraFormationViewProtocol, and the own full-screen board it opens.
+    void myFormationBtnCicked() override;
+    void formationClickedWithFormationLayer(ui::Layer* layer, ui::Point pointInView);
+    void disMissFormationViewView() override;
+    void uploadFormationImage(const std::shared_ptr<ui::Image>& image, bool pushNotification) override;
+    // The report page's loading.
+    void didStartLoad(ui::WebView& webView) override;
+    void didFinishLoad(ui::WebView& webView) override;
+    void didFailLoadWithError(ui::WebView& webView, int code) override;
     // KivoraLeaveReasonViewProtocol.
     void leaveReasonCloseAreaClicked() override;
     void resonChoosed(const std::string& reason) override;
@@ -199,6 +228,13 @@ public:
     KivoraLeaveReasonView* leaveReasonView() const { return leaveReasonView_.get(); }
     KivoraOtherMemberListPopView* otherMemberPopView() const { return otherMemberPopView_.get(); }
     const std::string& serverResult() const { return serverResult_; }
+    using Events = std::vector<std::shared_ptr<DressesPlayerScoreModel>>;
+    const Events& scoreArr() const { return ScoreArr_; }
+    // The grouped list of score section `section` (1 goals … 6 own goals); nothing for other sections.
+    const Events* scoreListOfSection(int section) const;
+    KivoraFormationView* matchFormationView() const { return matchFormationView_.get(); }
+    KivoraFormationView* myFormationView() const { return myFormationView_.get(); }
+    KivoraProgressHud* progressHud() const { return progressHud_.get(); }
 
     // The load's reply: a match record rebuilds the state; anything else is a failed load.
     void handleMatchReply(const std::string& text);
@@ -208,11 +244,17 @@ private:
     double tableHeight() const;
     void loadFailed();
     void sortMembers();
-    void setRightButtons();
+    // Takes the report page off the screen and drops it, so the next visit makes it afresh.
+    void removeReportPage();
+    // The table's frame for the tab shown.
+    void setTableHeight(double height);
+    double areaHeight() const;
     bool isCaptainOrAdmin() const;
     // Captain or administrator of team A by the user's own record (the match's flag aside).
     bool managesTeamA() const;
     std::int64_t teamAId() const;
+    // The user is the captain of team A by the match's record (the boards' captain mode).
+    bool isTeamACaptain() const;
     void addSignUpBarButton(int face, double x, double width, double height);
     // Runs `request` under the overlay; on "0" shows `success` (when any) and loads again, otherwise
     // shows the failure text and changes nothing.
@@ -222,6 +264,7 @@ private:
     const Members* listOfSection(int section) const;
     std::shared_ptr<ui::View> listStrip(int section);
     void addStripButton(ui::View& box, bool arrow);
+    std::shared_ptr<ui::TableViewCell> scoreCell(ui::TableView& table, const ui::IndexPath& indexPath);
 
     // The last reply, and the lists built from it.
     std::shared_ptr<WrapperMatch> wrapperMatch_;
@@ -253,6 +296,7 @@ private:
     std::shared_ptr<KivoraOtherMemberListPopView> otherMemberPopView_;
     std::shared_ptr<KivoraFormationView> matchFormationView_, myFormationView_;
     std::shared_ptr<ui::WebView> reportWebView_;
+    bool reportLoading_ = false;
     std::shared_ptr<ui::Button> shareBtn_;
     std::shared_ptr<ui::SwipeGestureRecognizer> leftSwipeGestureRecognizer_, rightSwipeGestureRecognizer_;
 

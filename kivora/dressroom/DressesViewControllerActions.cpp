@@ -1,5 +1,5 @@
 // The hub's actions whose behaviour later work fills: the captain's bar buttons, sharing, the
-// header's tabs and score actions and the member rows' late, check-in and undo calls. They do
+// header's score actions and the member rows' late, check-in and undo calls. They do
 // nothing yet.
 #include "kivora/dressroom/DressesViewController.h"
 
@@ -8,11 +8,6 @@ void DressesViewController::shareMatchButtonClicked() {}
 void DressesViewController::recordScoreClicked() {}
 void DressesViewController::editGamePlyersBox() {}
 void DressesViewController::sendMessage() {}
-
-void DressesViewController::signUpInfoTabClicked() {}
-void DressesViewController::formationInfoTabClicked() {}
-void DressesViewController::scoreInfoTabClicked() {}
-void DressesViewController::matchReportTabClicked() {}
 
 void DressesViewController::chiDaoClickWithMatchMember(const Member&) {}
 void DressesViewController::qianDaoClickWithMatchMember(const Member&) {}

@@ -46,6 +46,8 @@ std::int64_t DressesViewController::teamAId() const { return ::teamAId(*match); 
 
 bool DressesViewController::managesTeamA() const { return viewer()->isCaptainOrAdminOfTeam(teamAId()); }
 
+bool DressesViewController::isTeamACaptain() const { return viewer()->usersId == match->teamACaptainId; }
+
 bool DressesViewController::isCaptainOrAdmin() const { return managesTeamA() || match->isTeamACaptainOrAdmin; }
 
 void DressesViewController::receiveMatchDetail() {
@@ -72,11 +74,7 @@ void DressesViewController::handleMatchReply(const std::string& text) {
     // Without a match record every later action would send match id 0.
     if (!reply || reply->status < 0 || !reply->data) return loadFailed();
 
-    if (reportWebView_) {
-        reportWebView_->removeFromSuperview();
-        reportWebView_->setDelegate({});
-        reportWebView_.reset();
-    }
+    removeReportPage();
     wrapperMatch_ = std::move(reply);
     match = wrapperMatch_->data;
     isFortyFiveMinsBeforeMatch_ =
@@ -92,7 +90,7 @@ void DressesViewController::handleMatchReply(const std::string& text) {
 
     sortMembers();
     locationUpdate(*CLocationUtil::sharedInstance().myCurrentLoc());
-    setRightButtons();
+    hideNavigationBar(kSignUpTab);
     if (refreshHeader_) refreshHeader_->endRefreshing();
     backTableView_->reloadData();
 
@@ -120,25 +118,6 @@ void DressesViewController::sortMembers() {
     showedList_ = std::move(lists.showedList);
     me_ = std::move(lists.me);
     cancelAfterSignUpCount_ = lists.cancelAfterSignUpCount;
-}
-
-void DressesViewController::setRightButtons() {
-    navigationItem().setRightBarButtonItems({});
-    const std::weak_ptr<DressesViewController> weak = self();
-    auto share = [weak] {
-        if (auto s = weak.lock()) s->shareMatchButtonClicked();
-    };
-    const bool scored = match->teamAStatus + match->teamBStatus != 0;
-    if ((!scored && isCaptainOrAdmin()) || isActivity()) {
-        setTwoRightButtonsWithImage1Named(
-            kEditImage, kShareImage,
-            [weak] {
-                if (auto s = weak.lock()) s->gameEditBtnClicked();
-            },
-            share);
-    } else {
-        setRightButtonWithImageNamed(kShareImage, share);
-    }
 }
 
 // The check-in.

@@ -4,9 +4,12 @@
 #include "kivora/common/KRLabel.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/dressroom/DressRoomColours.h"
+#include "kivora/dressroom/DressesScoreSectionTableViewCell.h"
+#include "kivora/dressroom/DressesScoreTableViewCell.h"
 #include "kivora/dressroom/DressesViewController.h"
 #include "kivora/match/KivoraEventDetailView.h"
 #include "kivora/match/KivoraMatchManager.h"
+#include "kivora/model/DressesPlayerScoreModel.h"
 #include "kivora/model/ModelMatch.h"
 #include "kivora/model/ModelMatchMember.h"
 #include "kivora/player/KivoraPlayerTableCell.h"
@@ -26,6 +29,8 @@ constexpr double kRowHeight = 50;
 constexpr double kLeaveRowHeight = 80;
 constexpr int kFirstList = 3;
 constexpr int kLeaveSection = 4;
+constexpr int kScoreSections = 7;
+constexpr ui::Color kNoDataGrey = ui::Color::rgb(151, 151, 151);
 
 // A strip: its text, colour, whether the box itself is the label, and its button for a captain.
 enum class StripButton { None, Add, Arrow };
@@ -65,17 +70,27 @@ const DressesViewController::Members* DressesViewController::listOfSection(int s
 }
 
 int DressesViewController::numberOfSections(ui::TableView&) {
-    // The other tabs show their header until their contents are built.
-    return currentChoosedTab_ == kSignUpTab ? kSignUpSections : 1;
+    switch (currentChoosedTab_) {
+        case kSignUpTab: return kSignUpSections;
+        case kScoreTab: return kScoreSections;
+        default: return 2;
+    }
 }
 
 int DressesViewController::numberOfRows(ui::TableView&, int section) {
+    if (currentChoosedTab_ == kScoreTab) {
+        const Events* events = scoreListOfSection(section);
+        if (!events) return 0;
+        // With no event at all every section says so in one row.
+        return ScoreArr_.empty() ? 1 : static_cast<int>(events->size());
+    }
     if (currentChoosedTab_ != kSignUpTab) return 0;
     const Members* list = listOfSection(section);
     return list ? static_cast<int>(list->size()) : 0;
 }
 
-std::shared_ptr<ui::TableViewCell> DressesViewController::cellForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> DressesViewController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+    if (currentChoosedTab_ == kScoreTab) return scoreCell(table, indexPath);
     const Members* list = listOfSection(indexPath.section);
     if (!list || indexPath.row < 0 || indexPath.row >= static_cast<int>(list->size()))
         return ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, kMemberReuseIdentifier);
@@ -99,23 +114,54 @@ std::shared_ptr<ui::TableViewCell> DressesViewController::cellForRow(ui::TableVi
     return cell;
 }
 
+std::shared_ptr<ui::TableViewCell> DressesViewController::scoreCell(ui::TableView& table, const ui::IndexPath& indexPath) {
+    const Events* events = scoreListOfSection(indexPath.section);
+    if (!events || indexPath.row < 0 || indexPath.row >= static_cast<int>(events->size())) {
+        auto cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "DressRoomNoScore");
+        cell->textLabel()->setText(kNoDataText);
+        cell->textLabel()->setTextColor(kNoDataGrey);
+        cell->textLabel()->setFont(ui::Font::systemFont(13));
+        cell->setBackgroundColor(ui::Color::black());
+        cell->contentView().setBackgroundColor(ui::Color::black());
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        cell->setUserInteractionEnabled(false);
+        return cell;
+    }
+    auto cell = DressesScoreTableViewCell::cellWithTabelView(table);
+    cell->setSection(indexPath.section - 1);
+    cell->setDressesPlayerModel((*events)[static_cast<std::size_t>(indexPath.row)]);
+    return cell;
+}
+
 std::optional<double> DressesViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    if (currentChoosedTab_ != kSignUpTab) return kRowHeight;
     return indexPath.section == kLeaveSection ? kLeaveRowHeight : kRowHeight;
 }
 
 std::optional<double> DressesViewController::heightForHeader(ui::TableView&, int section) {
     if (section == 0) return isActivity() ? KivoraEventDetailView::kActivityHeaderHeight : KivoraEventDetailView::kHeaderHeight;
-    if (currentChoosedTab_ != kSignUpTab) return 0.0;
+    switch (currentChoosedTab_) {
+        case kFormationTab: return section == 1 ? widget::screenWidth() + 80 : 0.0;
+        case kScoreTab: return DressesScoreSectionTableViewCell::kHeight;
+        case kReportTab: return section == 1 ? areaHeight() - KivoraEventDetailView::kHeaderHeight : 0.0;
+        default: break;
+    }
     if (section == 1) return isActivity() ? KivoraEventDetailView::kActivityInfoHeight : KivoraEventDetailView::kInfoHeight;
     if (section == 2) return isActivity() ? 0.0 : static_cast<double>(getMatchDescriptionHeight());
     return kStripHeight;
 }
 
 std::optional<double> DressesViewController::heightForFooter(ui::TableView&, int section) {
+    if (currentChoosedTab_ == kReportTab) return 0.0;
     return currentChoosedTab_ == kSignUpTab && section == 1 ? 0.0 : kFooterHeight;
 }
 
-std::shared_ptr<ui::View> DressesViewController::viewForHeader(ui::TableView&, int section) {
+std::shared_ptr<ui::View> DressesViewController::viewForHeader(ui::TableView& table, int section) {
+    if (currentChoosedTab_ == kScoreTab && scoreListOfSection(section)) {
+        auto head = DressesScoreSectionTableViewCell::cellWithTabelView(table);
+        head->setSection(section - 1);
+        return head;
+    }
     return headerViewForSection(section);
 }
 
@@ -140,6 +186,11 @@ std::shared_ptr<ui::View> DressesViewController::headerViewForSection(int sectio
                                                                                    KivoraMatchManager::now());
         if (!isActivity()) eventHeaderView_->setEventDetailViewDelegate(owner);
         return eventHeaderView_;
+    }
+    if (currentChoosedTab_ == kReportTab) {
+        if (section != 1) return nullptr;
+        reportWebViewMadeOnDemand();
+        return reportWebView_;
     }
     if (currentChoosedTab_ != kSignUpTab) return nullptr;
     if (section == 1) {

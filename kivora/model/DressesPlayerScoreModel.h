@@ -23,6 +23,7 @@ public:
 
     // Further events of the same player and type, gathered by the match-day hub.
     std::vector<std::shared_ptr<DressesPlayerScoreModel>>& personMarr() { return personMarr_; }
+    const std::vector<std::shared_ptr<DressesPlayerScoreModel>>& personMarr() const { return personMarr_; }
 
     static std::shared_ptr<DressesPlayerScoreModel> initWithData(const nlohmann::json& data);
     static const ModelPropertyTable& properties();

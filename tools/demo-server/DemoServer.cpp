@@ -287,6 +287,11 @@ const std::vector<Route>& routes() {
         add("PUT", "apis/matches/(\\d+)/events", [](Call& c) {
             return c.store.recordEvents(c.group(1), c.viewer, c.param("aScore"), c.param("bScore"), c.body);
         });
+        // The captain's formation picture of a match.
+        add("POST", "apis/matches/(\\d+)/formation/(\\d+)",
+            [](Call& c) { return c.store.uploadFormation(c.group(1), c.group(2), c.viewer, c.files); });
+        add("GET", "apis/matches/(\\d+)/formationInfo/(\\d+)",
+            [](Call& c) { return c.store.formationInfo(c.group(1), c.group(2)); });
         add("PUT", "apis/matches/(\\d+)/score", [](Call& c) {
             return c.store.recordScore(c.group(1), c.viewer, c.param("aScore"), c.param("bScore"));
         });

@@ -1756,3 +1756,25 @@ TEST_F(DemoServerTest, APublishedPostJoinsTheFeedAndItsPageIsServed) {
                   .body.value("status", 0), -1);
     EXPECT_EQ(call("POST", "apis/tweet/publish", guest + "&tweetsContent=x").body.value("status", 0), -1);
 }
+
+TEST_F(DemoServerTest, AFormationPictureIsKeptForItsMatchAndTeamAndItsPathServed) {
+    EXPECT_TRUE(call("GET", "apis/matches/506/formationInfo/1", captain).body["data"].is_null());
+    const auto upload = [&](const std::string& session, int team) {
+        const std::string target = std::string(DemoServer::apiPrefix) + "apis/matches/506/formation/" +
+                                   std::to_string(team) + "?" + session + "&isPush=1";
+        const httplib::MultipartFormDataItems picture = {
+            {"formationImg", "jpeg", "imagematchFormation.png", "application/octet-stream"}};
+        auto r = client->Post(target.c_str(), picture);
+        return r ? json::parse(r->body, nullptr, false).value("status", 0) : 0;
+    };
+    EXPECT_EQ(upload(member, 1), -1) << "a member uploads nothing";
+    EXPECT_EQ(upload(captain, 3), -1) << "only for the home team";
+    EXPECT_TRUE(call("GET", "apis/matches/506/formationInfo/1", captain).body["data"].is_null());
+    EXPECT_EQ(upload(captain, 1), 1);
+    const std::string path = call("GET", "apis/matches/506/formationInfo/1", member).body.value("data", "");
+    EXPECT_EQ(path.rfind("images/uploads/formation-506-", 0), 0u) << path;
+    auto picture = client->Get(("/" + path).c_str());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+}

@@ -1295,6 +1295,24 @@ void FixtureStore::setResult(json& match, std::int64_t aScore, std::int64_t bSco
     match["resultMsg"] = aScore > bScore ? "胜" : aScore == bScore ? "平" : "负";
 }
 
+FixtureStore::json FixtureStore::uploadFormation(std::int64_t matchId, std::int64_t teamId, std::int64_t viewer,
+                                                 std::size_t files) {
+    std::lock_guard lock(mutex_);
+    const json* m = find(matches_, "matchId", matchId);
+    if (!m) return refused("比赛不存在");
+    if (!viewer || teamId != id(*m, "teamA") || !managesTeam(viewer, teamId)) return refused("无权操作");
+    if (files == 0) return refused("请选择图片");
+    const std::string path = "images/uploads/formation-" + std::to_string(matchId) + "-" + std::to_string(++uploads_) + ".png";
+    formations_[{matchId, teamId}] = path;
+    return ok();
+}
+
+FixtureStore::json FixtureStore::formationInfo(std::int64_t matchId, std::int64_t teamId) const {
+    std::lock_guard lock(mutex_);
+    const auto it = formations_.find({matchId, teamId});
+    return ok({{"data", it == formations_.end() ? json(nullptr) : json(it->second)}});
+}
+
 FixtureStore::json FixtureStore::matchEvents(std::int64_t matchId) const {
     std::lock_guard lock(mutex_);
     const json* m = find(matches_, "matchId", matchId);
