@@ -89,11 +89,15 @@ TEST_F(FinanceFormPanelTest, ATapBesideTheOptionsClosesTheChooserUnchanged) {
     uitest::tap(*form->categoryLabel());
     advance(0.3);
     ASSERT_NE(form->categoryChooser(), nullptr);
-    ui::View& chooser = *form->categoryChooser();
-    EXPECT_NE(uitest::tapAt(chooser, {20, chooser.frame().size.height - 20}), nullptr);
+    // Held weakly: the form lets the chooser go once it closes.
+    const std::weak_ptr<ui::View> chooser = std::static_pointer_cast<ui::View>(form->categoryChooser()->shared_from_this());
+    const double height = chooser.lock()->frame().size.height;
+    EXPECT_NE(uitest::tapAt(*chooser.lock(), {20, height - 20}), nullptr);
     advance(0.3);
     EXPECT_EQ(form->categoryChooser(), nullptr);
-    EXPECT_EQ(chooser.superview(), nullptr);
+    if (const auto old = chooser.lock()) {
+        EXPECT_EQ(old->superview(), nullptr);
+    }
     EXPECT_EQ(form->choosedType(), "5");
     EXPECT_EQ(form->categoryLabel()->text(), "聚餐");
 }

@@ -110,6 +110,8 @@ TEST_F(ContactCapitainTest, TheProfileButtonOpensTheOtherUserAndComingBackLoadsA
     open(true);
     ASSERT_TRUE(uitest::waitForLoad(*chat->webView()));
     auto* first = chat->webView();
+    // Held weakly: the old web view may be gone once the page makes a fresh one.
+    const std::weak_ptr<ui::View> firstAlive = std::static_pointer_cast<ui::View>(first->shared_from_this());
     auto item = chat->navigationItem().rightBarButtonItem();
     ASSERT_TRUE(item);
     ASSERT_TRUE(uitest::tapBarButton(*nav, *item));
@@ -125,7 +127,9 @@ TEST_F(ContactCapitainTest, TheProfileButtonOpensTheOtherUserAndComingBackLoadsA
     advance(1);
     ASSERT_EQ(nav->topViewController(), chat.get());
     EXPECT_NE(chat->webView(), first) << "a fresh web view";
-    EXPECT_EQ(first->superview(), nullptr);
+    if (const auto old = firstAlive.lock()) {
+        EXPECT_EQ(old->superview(), nullptr);
+    }
     ASSERT_TRUE(uitest::waitForLoad(*chat->webView()));
     EXPECT_EQ(chatRequests().size(), 2u);
 }
