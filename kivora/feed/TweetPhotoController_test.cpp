@@ -136,7 +136,8 @@ TEST_F(TweetPhotoTest, ARefusedPostKeepsTheForm) {
 }
 
 TEST_F(TweetPhotoTest, GoingBackDuringTheRetestPostsNothing) {
-    serveUpload("img/up/4.png", std::chrono::milliseconds(100));
+    // Long enough that the page is left before the upload answers, however loaded the machine.
+    serveUpload("img/up/4.png", std::chrono::milliseconds(1000));
     server().route("POST", api(kPost), uitest::Reply::json(R"({"status":0})"));
     auto form = open();
     publish(*form);
