@@ -408,6 +408,7 @@ void TweetFindController::sendNear(const Load& current, bool post, const char* p
 }
 
 void TweetFindController::received(const Load& current, const std::string* reply) {
+    ++repliesHandled_;
     if (current.generation != generation_ || current.segment != segment()) {
         // A list that has changed since: a load-more of it ends its own control; a refresh's
         // control now belongs to the newer refresh.

@@ -116,6 +116,8 @@ public:
     const std::vector<std::shared_ptr<ModelUser>>& users() const { return users_; }
     const std::optional<kit::Location>& currentLocation() const { return state_.currentLocation(); }
     const NearbySearchState& searchState() const { return state_; }
+    // Search replies handled, those dropped as late included.
+    std::size_t repliesHandled() const { return repliesHandled_; }
 
     // Views.
     const std::shared_ptr<TweetFindView>& tabev() const { return tabev_; }
@@ -184,6 +186,7 @@ private:
     // Moves on whenever the list changes meaning (segment, sub-list, keyword, refresh), so a
     // reply for an earlier list is dropped.
     std::uint64_t generation_ = 0;
+    std::size_t repliesHandled_ = 0;
     std::vector<std::shared_ptr<ModelPitch>> pitches_;
     std::vector<std::shared_ptr<ModelSearchTeamInfo>> teams_;
     std::vector<std::shared_ptr<ModelUser>> users_;
