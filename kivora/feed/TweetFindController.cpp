@@ -166,7 +166,8 @@ void TweetFindController::buildHeader() {
     childrenView_->setBackgroundColor(kHeaderColor);
     switchdiffent_ = ui::make<ui::SegmentedControl>(std::vector<std::string>{"场地", "球队", "球员"});
     switchdiffent_->setFrame({15, 7, w - 30, 30});
-    switchdiffent_->setTintColor(kAccentColor);
+    // Blue keeps the white title of the chosen segment and the others on the dark header readable.
+    switchdiffent_->setTintColor(ui::Color::rgb(46, 134, 193));
     childrenView_->addSubview(switchdiffent_);
     searchba_ = ui::make<ui::SearchBar>(ui::Rect{0, 44, w, 40});
     searchba_->setPlaceholder(kPlaceholders[0]);
