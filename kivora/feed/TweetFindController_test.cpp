@@ -328,6 +328,22 @@ TEST_F(NearbySearchPageTest, TheSubListCodeOutlivesASegmentChange) {
     EXPECT_EQ(sent(C::kPhoneTeamPath).size(), teams + 1);
 }
 
+TEST_F(NearbySearchPageTest, AllIsSelectedOnTheNextTurnAndContactsAtOnce) {
+    open(1);
+    ASSERT_TRUE(handled(1));
+    page->butten2().sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    EXPECT_TRUE(page->butten2().isSelected());
+    EXPECT_FALSE(page->butten1().isSelected());
+    ASSERT_TRUE(handled(2));
+    page->butten1().sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    EXPECT_TRUE(page->butten2().isSelected());
+    drain();
+    EXPECT_TRUE(page->butten1().isSelected());
+    EXPECT_FALSE(page->butten2().isSelected());
+    ASSERT_TRUE(handled(3));
+    EXPECT_EQ(page->unmbe(), 3);
+}
+
 TEST_F(NearbySearchPageTest, ContactsAccessDecidesTheSubList) {
     struct Case {
         const char* what;
