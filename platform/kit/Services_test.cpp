@@ -97,6 +97,12 @@ TEST_F(ServicesTest, ResetForgetsRecordsAndStateButKeepsTheObjects) {
 
 struct UserLocationAnswers : UserLocationDelegate {
     std::vector<Location> fixes;
+    int starts = 0;
+    void userLocationDidStart() override {
+        // Told before any fix of this run.
+        EXPECT_TRUE(fixes.empty());
+        ++starts;
+    }
     void userLocationDidUpdate(const Location& l) override { fixes.push_back(l); }
 };
 
@@ -107,6 +113,7 @@ TEST_F(ServicesTest, MapUserLocationFollowsTheDevice) {
     auto answers = std::make_shared<UserLocationAnswers>();
     service->setDelegate(answers);
     service->start();
+    EXPECT_EQ(answers->starts, 1);
     drain();
     StandInLocationManager::deliver(Location::at(31.5, 121));
     drain();

@@ -13,6 +13,8 @@ std::shared_ptr<StandInUserLocationService> StandInUserLocationService::create()
 
 void StandInUserLocationService::start() {
     Services::calls().record("maps", "startUserLocation");
+    // Before the manager runs, so the start is told before any fix it may deliver at once.
+    if (auto d = delegate_.lock()) d->userLocationDidStart();
     manager_->startUpdatingLocation();
 }
 

@@ -11,6 +11,8 @@ namespace kit {
 class UserLocationDelegate {
 public:
     virtual ~UserLocationDelegate() = default;
+    // The service has begun looking for the position.
+    virtual void userLocationDidStart() {}
     virtual void userLocationDidUpdate(const Location&) {}
     virtual void userLocationDidFail(LocationError) {}
 };

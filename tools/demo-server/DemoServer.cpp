@@ -103,6 +103,7 @@ const std::vector<Route>& routes() {
             return c.store.reBind(c.viewer, c.param("newPhone"), c.param("code"), c.param("token"));
         });
         add("GET", "app/launch/slogan", [](Call& c) { return c.store.slogan(c.origin); });
+        add("GET", "apis/discover/activityGraph", [](Call& c) { return c.store.discoverBanner(c.origin + DemoServer::apiPrefix); });
         add("GET", "api/v1/users/(\\d+)", [](Call& c) {
             // A stale session is refused as the home page expects; a signed-in viewer sees anyone.
             if (c.viewer == 0) {
@@ -344,7 +345,12 @@ const std::vector<Route>& routes() {
             return c.store.sendGroupMessage(c.viewer, c.number("teamId"), c.number("groupId"), c.param("userIds"));
         });
         // Finding teams: the contacts tab's teams.
-        add("POST", "apis/search/team", [](Call& c) { return c.store.teamsOfPhones(c.param("phoneList")); });
+        add("POST", "apis/search/team", [](Call& c) {
+            return c.store.teamsOfPhones(c.param("phoneList"), c.number("start"), c.number("count"));
+        });
+        add("POST", "apis/search/user", [](Call& c) {
+            return c.store.usersOfPhones(c.param("phoneList"), c.number("start"), c.number("count"));
+        });
         return r;
     }();
     return table;

@@ -355,6 +355,27 @@ TEST_F(DemoServerTest, ChampionshipListsPageFilterSearchAndFollow) {
     EXPECT_EQ(call("PUT", "apis/championship/championFollow/803", guest).body["status"], -1);
 }
 
+TEST_F(DemoServerTest, TheDiscoverBannerAndThePhoneListSearchesPage) {
+    const json banner = call("GET", "apis/discover/activityGraph", guest).body;
+    const std::string picture = banner["data"]["activityGraph"];
+    const std::string link = banner["data"]["webLink"];
+    EXPECT_EQ(client->Get(("/" + picture).c_str())->status, 200);
+    ASSERT_EQ(link.rfind("http://127.0.0.1:", 0), 0u);
+    EXPECT_EQ(client->Get(link.substr(link.find('/', 7)).c_str())->status, 200);
+
+    const std::string phones = "13800138001|13800138002|13800138003";
+    const auto count = [&](const char* path, const std::string& paging) {
+        return call("POST", path, "", "phoneList=" + phones + "&" + paging).body["datas"].size();
+    };
+    EXPECT_EQ(count("apis/search/user", "start=0&count=20"), 3u);
+    EXPECT_EQ(count("apis/search/user", "start=0&count=2"), 2u);
+    EXPECT_EQ(count("apis/search/user", "start=2&count=2"), 1u);
+    const auto teams = count("apis/search/team", "start=0&count=20");
+    EXPECT_GE(teams, 1u);
+    EXPECT_EQ(count("apis/search/team", "start=" + std::to_string(teams) + "&count=20"), 0u);
+    EXPECT_TRUE(WrappersUser::objectFromJSON(call("POST", "apis/search/user", "", "phoneList=" + phones + "&start=0&count=20").text));
+}
+
 TEST_F(DemoServerTest, RankingsArePagedByFilterWithTheOwnEntry) {
     auto names = [&](const char* path, const std::string& query) {
         std::vector<std::string> out;

@@ -436,6 +436,15 @@ FixtureStore::json FixtureStore::slogan(const std::string& origin) const {
     return ok({{"data", data}});
 }
 
+FixtureStore::json FixtureStore::discoverBanner(const std::string& pageBase) const {
+    std::lock_guard lock(mutex_);
+    json data = app_.value("discoverBanner", json::object());
+    // The banner's page is opened by its full address; its picture is a path on the image host.
+    if (data.contains("webLink") && data["webLink"].is_string())
+        data["webLink"] = pageBase + data["webLink"].get<std::string>();
+    return ok({{"data", data}});
+}
+
 FixtureStore::json FixtureStore::upload(std::int64_t viewer) {
     std::lock_guard lock(mutex_);
     const std::string folder = app_.value("uploadFolder", "images/uploads");
@@ -908,26 +917,6 @@ FixtureStore::json FixtureStore::searchTeams(const std::string& keyword, std::in
     // Status 0, as the real search answers: the client tells an empty page from a failure by it.
     const auto n = static_cast<std::int64_t>(datas.size());
     return {{"status", 0}, {"msg", ""}, {"datas", std::move(datas)}, {"count", n}, {"start", from}, {"total", total}};
-}
-
-FixtureStore::json FixtureStore::teamsOfPhones(const std::string& phoneList) const {
-    std::lock_guard lock(mutex_);
-    std::set<std::string> phones;
-    for (std::size_t at = 0; at <= phoneList.size();) {
-        const std::size_t bar = std::min(phoneList.find('|', at), phoneList.size());
-        if (bar > at) phones.insert(phoneList.substr(at, bar - at));
-        at = bar + 1;
-    }
-    json datas = json::array();
-    for (const auto& t : teams_) {
-        const std::int64_t teamId = id(t, "teamId");
-        for (const auto& u : users_)
-            if (phones.count(u.value("telphone", "")) && belongsToTeam(id(u, "usersId"), teamId)) {
-                datas.push_back(teamRecord(teamId));
-                break;
-            }
-    }
-    return listEnvelope(std::move(datas));
 }
 
 FixtureStore::json FixtureStore::tweetRecord(const json& tweet, std::int64_t viewer) const {

@@ -59,6 +59,8 @@ public:
     json clockState(std::int64_t userId) const;
     json clockIn(std::int64_t userId);
     json slogan(const std::string& origin) const;
+    // The discover hub's banner: its picture path and its page's address below `pageBase`.
+    json discoverBanner(const std::string& pageBase) const;
     json upload(std::int64_t viewer);
 
     json unreadCount(std::int64_t userId) const;
@@ -94,7 +96,9 @@ public:
     // count is the rest of the list.
     json searchTeams(const std::string& keyword, std::int64_t start, std::int64_t count) const;
     // Finding teams: the teams of the users whose mobile numbers the "|"-joined list holds.
-    json teamsOfPhones(const std::string& phoneList) const;
+    // Teams and players of the users whose numbers are in the "|"-joined list, a page at a time.
+    json teamsOfPhones(const std::string& phoneList, std::int64_t start, std::int64_t count) const;
+    json usersOfPhones(const std::string& phoneList, std::int64_t start, std::int64_t count) const;
     // The find page: recommended teams or players (those of the people in `phoneList`, "|"
     // between numbers, the viewer's own left out) and the others as nearby, `count` from `start`;
     // and the player search by a part of the name.

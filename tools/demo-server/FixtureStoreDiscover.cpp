@@ -89,6 +89,39 @@ FixtureStore::json FixtureStore::discoverUsers(std::int64_t viewer, std::int64_t
     return discoverReply(std::move(recommended), nearby, start, count);
 }
 
+namespace {
+json pagedList(const json& found, std::int64_t start, std::int64_t count) {
+    return {{"status", 1}, {"msg", ""}, {"datas", page(found, start, count)}, {"start", start}, {"count", count},
+            {"total", found.size()}};
+}
+}  // namespace
+
+FixtureStore::json FixtureStore::teamsOfPhones(const std::string& phoneList, std::int64_t start,
+                                               std::int64_t count) const {
+    std::lock_guard lock(mutex_);
+    const auto phones = phonesOf(phoneList);
+    json found = json::array();
+    for (const auto& t : teams_) {
+        const std::int64_t teamId = t.value("teamId", std::int64_t{0});
+        for (const auto& u : users_)
+            if (phones.count(u.value("telphone", "")) && belongsToTeam(u.value("usersId", std::int64_t{0}), teamId)) {
+                found.push_back(teamRecord(teamId));
+                break;
+            }
+    }
+    return pagedList(found, start, count);
+}
+
+FixtureStore::json FixtureStore::usersOfPhones(const std::string& phoneList, std::int64_t start,
+                                               std::int64_t count) const {
+    std::lock_guard lock(mutex_);
+    const auto phones = phonesOf(phoneList);
+    json found = json::array();
+    for (const auto& u : users_)
+        if (phones.count(u.value("telphone", ""))) found.push_back(publicUser(u));
+    return pagedList(found, start, count);
+}
+
 FixtureStore::json FixtureStore::searchUsers(const std::string& keyword, std::int64_t start, std::int64_t count) const {
     std::lock_guard lock(mutex_);
     json found = json::array();

@@ -29,6 +29,7 @@
 #include "kivora/feed/DetailNewsViewController.h"
 #include "kivora/feed/KivoraNewsViewController.h"
 #include "kivora/feed/NewFindViewController.h"
+#include "kivora/feed/TweetFindController.h"
 #include "kivora/feed/ReleaseDynamicViewController.h"
 #include "kivora/feed/ReleaseRootViewController.h"
 #include "kivora/feed/TweetBase3.h"
@@ -106,6 +107,11 @@ template <class T>
 Entry value(const char* key, std::int32_t T::*m) {
     return setBy<T>(key, Kind::Number,
                     [m](T& s, const Value& v) { s.*m = static_cast<std::int32_t>(std::get<std::int64_t>(v)); });
+}
+template <class T>
+Entry value(const char* key, double T::*m) {
+    return setBy<T>(key, Kind::Number,
+                    [m](T& s, const Value& v) { s.*m = static_cast<double>(std::get<std::int64_t>(v)); });
 }
 template <class T>
 Entry value(const char* key, bool T::*m) {
@@ -459,6 +465,7 @@ const std::vector<Row>& ScreenTable::rows() {
         // feed
         row<KivoraNewsViewController>("KivoraNewsViewController", {}),
         row<NewFindViewController>("NewFindViewController", {}),
+        row<TweetFindController>("TweetFindController", {value("switchone", &TweetFindController::switchone)}),
         row<D>("DetailNewsViewController", {value("tweetsId", &D::tweetsId), value("imageUrl", &D::imageUrl),
             value("contentUrl", &D::contentUrl), value("content", &D::content), value("userName", &D::userName),
             value("authorId", &D::authorId)}),
