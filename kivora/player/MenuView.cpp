@@ -43,11 +43,14 @@ void MenuView::buildInterfaceFileViews() {
     detail->setSelected(true);
     btn1 = detail;
     btn2 = album;
-    autuLyaout = {std::static_pointer_cast<ui::View>(shared_from_this()), detail, album};
+    autuLyaout = {detail, album};
 }
 
 void MenuView::awakeFromNib() {
-    autoLayoutWith(autuLyaout, ui::Screen::main().bounds().width() / kDesignWidth);
+    // The bar scales with its halves; it is not kept in its own list, which would keep it alive.
+    std::vector<std::shared_ptr<ui::View>> views{std::static_pointer_cast<ui::View>(shared_from_this())};
+    views.insert(views.end(), autuLyaout.begin(), autuLyaout.end());
+    autoLayoutWith(views, ui::Screen::main().bounds().width() / kDesignWidth);
     if (auto b = btn1.lock()) b->setImage(ui::Image::named(kDetailSelectedImage), ui::ControlState::Selected);
     if (auto b = btn2.lock()) b->setImage(ui::Image::named(kAlbumSelectedImage), ui::ControlState::Selected);
 }

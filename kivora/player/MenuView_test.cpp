@@ -52,7 +52,17 @@ TEST_F(MenuViewTest, ItsViewsScaleFromA398PointDesign) {
     ASSERT_TRUE(b1 && b2);
     EXPECT_DOUBLE_EQ(b1->frame().width(), 199 * s);
     EXPECT_DOUBLE_EQ(b2->frame().x(), 199 * s);
-    EXPECT_EQ(bar->autuLyaout.size(), 3u);
+    EXPECT_EQ(bar->autuLyaout.size(), 2u);
+}
+
+TEST_F(MenuViewTest, ABarNobodyHoldsIsFreed) {
+    std::weak_ptr<MenuView> gone;
+    {
+        auto bar = MenuView::loadFromInterfaceFile();
+        ASSERT_TRUE(bar);
+        gone = bar;
+    }
+    EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(MenuViewTest, ButtonsReachTheDelegateAndCarryTheSelectedImages) {
