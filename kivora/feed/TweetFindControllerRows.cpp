@@ -22,6 +22,7 @@
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/ModelSearchTeamInfo.h"
+#include "ui/AttributedString.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/PickUpRecords.h"
 #include "kivora/model/WrappersUser.h"
@@ -182,7 +183,13 @@ void TweetFindController::setUpNoPitchFoundIntroView() {
     double y = 40;
     for (const Contact& c : contacts) {
         auto label = panelLabel(y, c.prefix + c.id);
-        label->setTextColor(kContactColor);
+        // Only the id is the link: underlined and coloured, after the prefix in the panel's grey.
+        ui::AttributedString text(c.prefix);
+        ui::TextAttributes link;
+        link.color = kContactColor;
+        link.underline = true;
+        text.append(ui::AttributedString(c.id, link));
+        label->setAttributedText(text);
         label->setUserInteractionEnabled(true);
         auto tap = ui::make<ui::TapGestureRecognizer>();
         tap->addTarget(std::weak_ptr(self()), c.copy);

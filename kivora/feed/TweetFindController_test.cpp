@@ -1,6 +1,7 @@
 #include "kivora/feed/TweetFindController.h"
 
 #include <gtest/gtest.h>
+#include <unicode/unistr.h>
 
 #include <nlohmann/json.hpp>
 
@@ -235,9 +236,16 @@ TEST_F(NearbySearchPageTest, EmptyRefreshesOnEachSegment) {
     EXPECT_FALSE(page->tabev()->superview());
     widget::writeShot(page->view(), "nearby-search-no-pitch");
 
-    // A tap on a support id copies it.
+    // A tap on a support id copies it; only the id is underlined and coloured.
     auto* qq = uitest::find(*page->noResultIntroBackView(), C::kQQPrefix + NodataTableViewCell::supportQQ());
     ASSERT_TRUE(qq);
+    auto* qqLabel = dynamic_cast<ui::Label*>(qq);
+    ASSERT_TRUE(qqLabel);
+    const ui::AttributedString shown = qqLabel->attributedText();
+    const auto prefixLength = icu::UnicodeString::fromUTF8(C::kQQPrefix).length();
+    EXPECT_FALSE(shown.attributesAt(0).underline.value_or(false));
+    EXPECT_TRUE(shown.attributesAt(std::size_t(prefixLength)).underline.value_or(false));
+    EXPECT_EQ(shown.attributesAt(std::size_t(prefixLength)).color, ui::Color::rgb(108, 204, 230));
     uitest::tap(*qq);
     settle();
     EXPECT_EQ(ui::Pasteboard::general().string(), NodataTableViewCell::supportQQ());
