@@ -234,6 +234,11 @@ TEST_F(NearbySearchPageTest, EmptyRefreshesOnEachSegment) {
     EXPECT_TRUE(panelShows(C::kWeChatPrefix + NodataTableViewCell::supportChatId()));
     EXPECT_TRUE(panelShows(C::kQQPrefix + NodataTableViewCell::supportQQ()));
     EXPECT_FALSE(page->tabev()->superview());
+    // The panel has faded in from 125 to its place at 85.
+    advance(0.6);
+    settle();
+    EXPECT_DOUBLE_EQ(page->noResultIntroBackView()->alpha(), 1);
+    EXPECT_EQ(page->noResultIntroBackView()->frame(), (ui::Rect{0, 85, page->view()->bounds().width(), 120}));
     widget::writeShot(page->view(), "nearby-search-no-pitch");
 
     // A tap on a support id copies it; only the id is underlined and coloured.
