@@ -30,7 +30,7 @@ const std::string scriptsDir = KIVORA_SOURCE_DIR "/tools/sim/scripts/";
 const char* const scripts[] = {"sign-in", "team", "schedule", "feed", "profile", "finance"};
 
 struct Kind {
-    const char* spec;
+    const char* option;
     // A reply of well-formed data (texts only longer, or only late) may change what is stored as
     // a good one does; the others must not.
     bool storesAsGood;
@@ -64,7 +64,7 @@ struct Case {
     Kind kind;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.script << " with " << c.kind.spec; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.script << " with " << c.kind.option; }
 
 class MangledReplies : public ::testing::TestWithParam<Case> {
 protected:
@@ -125,7 +125,7 @@ TEST_P(MangledReplies, TheRunEndsInTimeTellsEveryFailedLoadAndStoresNothingWrong
     const SimRun good = simulate("good", "");
     ASSERT_EQ(good.code, Simulator::kPassed) << "the script fails on good replies\n" << good.output;
 
-    const SimRun run = simulate("mangled", std::string("--mangle '") + c.kind.spec + "'");
+    const SimRun run = simulate("mangled", std::string("--mangle '") + c.kind.option + "'");
     ASSERT_TRUE(run.exited) << "the simulator was killed by a signal\n" << run.output;
     ASSERT_NE(run.code, 124) << "the simulator did not end within " << kOuterLimit << " s\n" << run.output;
     EXPECT_NE(run.code, Simulator::kTimedOut) << run.output;
@@ -162,7 +162,7 @@ std::vector<Case> everyCase() {
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.script + "_" + info.param.kind.spec;
+    std::string name = info.param.script + "_" + info.param.kind.option;
     name = name.substr(0, name.find(":^"));  // the pattern is no part of the name
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';

@@ -62,13 +62,13 @@ std::string ReplyMangler::kindNames() {
     return names;
 }
 
-std::unique_ptr<ReplyMangler> ReplyMangler::parse(const std::string& spec, std::uint64_t seed, std::string& error) {
-    const auto colon = spec.find(':');
-    const std::string name = spec.substr(0, colon);
-    std::string rest = colon == std::string::npos ? std::string() : spec.substr(colon + 1);
+std::unique_ptr<ReplyMangler> ReplyMangler::parse(const std::string& option, std::uint64_t seed, std::string& error) {
+    const auto colon = option.find(':');
+    const std::string name = option.substr(0, colon);
+    std::string rest = colon == std::string::npos ? std::string() : option.substr(colon + 1);
     const auto* found = std::find_if(std::begin(kinds), std::end(kinds), [&](const Named& k) { return name == k.name; });
     if (found == std::end(kinds)) {
-        error = "--mangle wants one of " + kindNames() + ", not " + spec;
+        error = "--mangle wants one of " + kindNames() + ", not " + option;
         return nullptr;
     }
     int delayMs = 0;
@@ -78,7 +78,7 @@ std::unique_ptr<ReplyMangler> ReplyMangler::parse(const std::string& spec, std::
         char* stop = nullptr;
         const long value = ms.empty() ? -1 : std::strtol(ms.c_str(), &stop, 10);
         if (value <= 0 || value > 600000 || *stop != '\0') {
-            error = "--mangle delay wants the milliseconds (1 to 600000), as delay:3000, not " + spec;
+            error = "--mangle delay wants the milliseconds (1 to 600000), as delay:3000, not " + option;
             return nullptr;
         }
         delayMs = static_cast<int>(value);
@@ -95,8 +95,8 @@ std::unique_ptr<ReplyMangler> ReplyMangler::parse(const std::string& spec, std::
 ReplyMangler::ReplyMangler(Kind kind, std::string pattern, std::uint64_t seed, int delayMs)
     : kind_(kind), pattern_(std::move(pattern)), regex_(pattern_), seed_(seed), delayMs_(delayMs) {
     for (const auto& k : kinds)
-        if (k.kind == kind) spec_ = k.name;
-    if (kind == Kind::Delay) spec_ += ":" + std::to_string(delayMs);
+        if (k.kind == kind) option_ = k.name;
+    if (kind == Kind::Delay) option_ += ":" + std::to_string(delayMs);
 }
 
 bool ReplyMangler::touches(const RecordedRequest& request) const {
@@ -108,7 +108,7 @@ bool ReplyMangler::touches(const RecordedRequest& request) const {
 void ReplyMangler::apply(const RecordedRequest& request, OutgoingReply& reply) {
     if (!touches(request)) return;
     change(request.path, reply);
-    reply.note = "mangled: " + spec_;
+    reply.note = "mangled: " + option_;
     ++count_;
 }
 

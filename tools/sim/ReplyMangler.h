@@ -33,7 +33,7 @@ public:
 
     // "KIND[:PATH-REGEX]", "delay:MS[:PATH-REGEX]"; none, with the reason in `error`, when it
     // names no kind or a pattern that does not compile.
-    static std::unique_ptr<ReplyMangler> parse(const std::string& spec, std::uint64_t seed, std::string& error);
+    static std::unique_ptr<ReplyMangler> parse(const std::string& option, std::uint64_t seed, std::string& error);
     // The kinds' names, for the usage text.
     static std::string kindNames();
 
@@ -46,7 +46,7 @@ public:
     void apply(const RecordedRequest& request, OutgoingReply& reply);
     // How many replies were changed so far.
     unsigned long count() const { return count_.load(); }
-    const std::string& spec() const { return spec_; }
+    const std::string& option() const { return option_; }
     const std::string& pattern() const { return pattern_; }
 
     static constexpr std::size_t kHugeTextLength = 4000;
@@ -60,7 +60,7 @@ private:
     std::regex regex_;
     std::uint64_t seed_;
     int delayMs_;
-    std::string spec_;
+    std::string option_;
     std::mutex mutex_;
     std::map<std::string, std::uint64_t> perPath_;  // answers changed per path
     std::atomic<unsigned long> count_{0};

@@ -35,15 +35,15 @@ OutgoingReply jsonReply(const std::string& body = kTeamReply) {
     return reply;
 }
 
-std::unique_ptr<ReplyMangler> mangler(const std::string& spec, std::uint64_t seed = 1) {
+std::unique_ptr<ReplyMangler> mangler(const std::string& option, std::uint64_t seed = 1) {
     std::string error;
-    auto m = ReplyMangler::parse(spec, seed, error);
-    EXPECT_TRUE(m) << spec << ": " << error;
+    auto m = ReplyMangler::parse(option, seed, error);
+    EXPECT_TRUE(m) << option << ": " << error;
     return m;
 }
 
-OutgoingReply mangled(const std::string& spec, std::uint64_t seed = 1, const std::string& body = kTeamReply) {
-    auto m = mangler(spec, seed);
+OutgoingReply mangled(const std::string& option, std::uint64_t seed = 1, const std::string& body = kTeamReply) {
+    auto m = mangler(option, seed);
     OutgoingReply reply = jsonReply(body);
     if (m) m->apply(request("apis/team/index"), reply);
     return reply;
@@ -89,7 +89,7 @@ TEST(ReplyMangler, TouchesOnlyRequestsWithASessionWhosePathMatches) {
 
 TEST(ReplyMangler, TheFixedKindsReplaceTheBodyOrHowItIsSent) {
     struct Case {
-        const char* spec;
+        const char* option;
         int status;
         const char* contentType;  // a prefix
         bool bodyIsJson;
@@ -103,11 +103,11 @@ TEST(ReplyMangler, TheFixedKindsReplaceTheBodyOrHowItIsSent) {
         {"never", 200, "application/json", true},
     };
     for (const auto& c : cases) {
-        const OutgoingReply r = mangled(c.spec);
-        EXPECT_EQ(r.status, c.status) << c.spec;
-        EXPECT_EQ(r.contentType.rfind(c.contentType, 0), 0u) << c.spec << ": " << r.contentType;
-        EXPECT_EQ(!json::parse(r.body, nullptr, false).is_discarded(), c.bodyIsJson) << c.spec << ": " << r.body;
-        EXPECT_EQ(r.note, std::string("mangled: ") + c.spec);
+        const OutgoingReply r = mangled(c.option);
+        EXPECT_EQ(r.status, c.status) << c.option;
+        EXPECT_EQ(r.contentType.rfind(c.contentType, 0), 0u) << c.option << ": " << r.contentType;
+        EXPECT_EQ(!json::parse(r.body, nullptr, false).is_discarded(), c.bodyIsJson) << c.option << ": " << r.body;
+        EXPECT_EQ(r.note, std::string("mangled: ") + c.option);
     }
     EXPECT_TRUE(mangled("close-mid-body").cutMidBody);
     EXPECT_EQ(mangled("delay:2500").delayMs, 2500);
@@ -152,8 +152,8 @@ TEST(ReplyMangler, DeepKeepsTheEnvelopeAndNestsTheRestPastAnyParser) {
 }
 
 TEST(ReplyMangler, TheSameSeedChangesTheSameRepliesTheSameWay) {
-    for (const char* spec : {"null-values", "drop-keys", "wrong-types", "truncate"}) {
-        auto a = mangler(spec, 7), b = mangler(spec, 7), other = mangler(spec, 8);
+    for (const char* option : {"null-values", "drop-keys", "wrong-types", "truncate"}) {
+        auto a = mangler(option, 7), b = mangler(option, 7), other = mangler(option, 8);
         std::vector<std::string> first, second, third;
         for (int i = 0; i < 5; ++i)
             for (const char* path : {"apis/team/index", "api/v1/users/1001"}) {
@@ -165,12 +165,12 @@ TEST(ReplyMangler, TheSameSeedChangesTheSameRepliesTheSameWay) {
                 second.push_back(rb.body);
                 third.push_back(rc.body);
             }
-        EXPECT_EQ(first, second) << spec;
-        EXPECT_NE(first, third) << spec;
+        EXPECT_EQ(first, second) << option;
+        EXPECT_NE(first, third) << option;
         // Each answer of a path is drawn afresh.
         std::set<std::string> ofOnePath;
         for (std::size_t i = 0; i < first.size(); i += 2) ofOnePath.insert(first[i]);
-        EXPECT_GT(ofOnePath.size(), 1u) << spec;
+        EXPECT_GT(ofOnePath.size(), 1u) << option;
     }
     // A cut body is a prefix of the whole.
     const std::string cut = mangled("truncate", 3).body;

@@ -142,7 +142,7 @@ int Simulator::run() {
     }
     shutDown();
     if (mangler_) {
-        out_ << "mangled " << mangler_->count() << " replies (" << mangler_->spec() << ")\n";
+        out_ << "mangled " << mangler_->count() << " replies (" << mangler_->option() << ")\n";
         for (const auto& why : silentFailures_) out_ << "silent failure: " << why << "\n";
         if (!silentFailures_.empty() && (result == kPassed || result == kStepFailed)) result = kSilentFailure;
     }
@@ -235,7 +235,7 @@ bool Simulator::startServer() {
         base = server_->baseUrl();
         out_ << "demo server: " << base << "\n";
         if (mangler_)
-            out_ << "mangling (" << mangler_->spec() << ", seed " << options_.seed << ") the replies to requests with a session"
+            out_ << "mangling (" << mangler_->option() << ", seed " << options_.seed << ") the replies to requests with a session"
                  << (mangler_->pattern().empty() ? "" : " whose path matches " + mangler_->pattern()) << "\n";
         for (const auto& problem : server_->fixtureProblems()) out_ << "    fixtures: " << problem << "\n";
     } else {
