@@ -410,6 +410,7 @@ bool DemoServer::start(int port) {
         } else if (api) {
             rec.path = below;
             reply = {{"status", -1}, {"msg", "未知接口"}};
+            store_.followClock();
             for (const auto& route : routes()) {
                 std::smatch m;
                 if (req.method != route.method || !std::regex_match(rec.path, m, route.pattern)) continue;

@@ -40,6 +40,7 @@
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/ModelPlayerData.h"
 #include "base/DateFormatter.h"
+#include "base/WallClock.h"
 #include "ui/Image.h"
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/model/WrapperLaunchData.h"
@@ -1798,4 +1799,69 @@ TEST_F(DemoServerTest, AFormationPictureIsKeptForItsMatchAndTeamAndItsPathServed
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->status, 200);
     EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+}
+
+// A match day on the server: the game made through the form starts by the clock, its
+// goals count in the scorer's figures, and the fee its expense puts on a member is in his own fees.
+TEST_F(DemoServerTest, AGameMadeThisSessionFollowsTheClockAndItsResultsReachThePlayers) {
+    const base::DateFormatter at("yyyy-MM-dd HH:mm", "Asia/Shanghai");
+    struct ClockBack {
+        ~ClockBack() { base::setNow(std::nullopt); }
+    } clockBack;
+    base::setNow(at.parse("2027-01-05 20:00"));
+    const std::string game = "&teamAId=1&teamBId=2&teamBName=&pitchId=301&pitchName=&time=2027-1-6T19:00Z&desc="
+                             "&teamAColor=&matchType=7&title=&upperLimitOfMember=";
+    const Reply made = call("POST", "apis/matches/warmUp", "", captain + game);
+    ASSERT_EQ(made.body["status"], 0) << made.text;
+    const int id = made.body["data"].get<int>();
+    const std::string path = "apis/matches/" + std::to_string(id);
+    ASSERT_EQ(call("POST", path + "/users/1003", member).body["status"], 1);
+    const json goal = {{"matchEventUserId", "1003"}, {"eventType", "3"}, {"matchEventTime", "30"}};
+    const auto recordGoal = [&] {
+        return putEvents(*client, id, captain + "&aScore=1&bScore=0", json::array({goal}).dump())["status"];
+    };
+    const struct {
+        const char* now;
+        int runState;
+    } clock[] = {{"2027-01-06 18:59", 0}, {"2027-01-06 19:00", 1}, {"2027-01-06 23:30", 1}};
+    for (const auto& c : clock) {
+        base::setNow(at.parse(c.now));
+        EXPECT_EQ(match(id, captain)["data"]["matchRunState"], c.runState) << c.now;
+        if (c.runState == 0) {
+            EXPECT_EQ(recordGoal(), -3) << "not started yet";
+        }
+    }
+    // A fixture's game keeps its state whatever the clock says.
+    EXPECT_EQ(match(501, captain)["data"]["matchRunState"], 0);
+    // The home page lists it among the coming games by its time: before 501 of 9 January.
+    const json index = call("GET", "apis/team/index", captain + "&teamId=1").body["matchdatas"];
+    ASSERT_GE(index.size(), 2u);
+    EXPECT_EQ(index[0]["matchId"], id);
+    EXPECT_EQ(index[1]["matchId"], 501);
+
+    const auto goals = [&] { return call("GET", "api/v1/users/1003", captain).body["playerData"]; };
+    EXPECT_TRUE(goals().is_null());
+    ASSERT_EQ(recordGoal(), 1);
+    EXPECT_EQ(goals()["goalCount"], 1);
+    // The sheet edited again replaces its goals rather than adding to them.
+    ASSERT_EQ(recordGoal(), 1);
+    EXPECT_EQ(goals()["goalCount"], 1);
+    EXPECT_EQ(call("GET", "api/v1/users/1002", captain).body["playerData"]["goalCount"], 3) << "the fixture's figure";
+
+    const auto ownFees = [&](const std::string& who) { return call("GET", "api/v1/user/fees", who + "&start=0&count=20").body["datas"]; };
+    const std::size_t captainsBefore = ownFees(captain).size();
+    EXPECT_TRUE(ownFees(member).empty());
+    const json people = json::array({{{"userId", 1003}, {"name", "王浩然"}, {"amount", "75"}, {"state", 1}},
+                                     {{"userId", 1001}, {"name", "陈志远"}, {"amount", "75"}, {"state", 0}}});
+    const std::string target = std::string(DemoServer::apiPrefix) + "api/v1/teams/1/funds?" + captain +
+                               "&type=0&amount=75&description=%E5%9C%BA%E5%9C%B0%E8%B4%B9&date=2027-1-6";
+    ASSERT_TRUE(client->Post(target.c_str(), people.dump(), "application/json"));
+    const json mine = ownFees(member);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0]["fundDesc"], "场地费");
+    EXPECT_EQ(mine[0]["amount"], "75");
+    EXPECT_EQ(mine[0]["state"], 1);
+    const json captains = ownFees(captain);
+    ASSERT_EQ(captains.size(), captainsBefore + 1);
+    EXPECT_EQ(captains[0]["state"], 0) << "the new fee first";
 }

@@ -21,6 +21,9 @@ namespace {
 
 using json = nlohmann::json;
 
+// The score sheet's kinds of event that count as goals.
+constexpr std::int64_t kGoalEvent = 3, kOwnGoalEvent = 6;
+
 json ok(json fields = json::object()) {
     fields["status"] = 1;
     if (!fields.contains("msg")) fields["msg"] = "";
@@ -347,6 +350,16 @@ FixtureStore::json FixtureStore::advanceUser(std::int64_t userId, std::int64_t v
     if (const json* team = find(teams_, "teamId", mainTeam))
         if (const json* pitch = find(pitches_, "pitchId", id(*team, "homeFieldId"))) reply["pitch"] = *pitch;
     if (u->contains("playerData")) reply["playerData"] = (*u)["playerData"];
+    // The goals of the scores recorded this session count in.
+    std::int64_t goals = 0;
+    for (const auto& [match, events] : events_)
+        for (const auto& e : events)
+            goals += id(e, "matchEventUserId") == userId && id(e, "eventType") == kGoalEvent;
+    if (goals > 0) {
+        json& figures = reply["playerData"];
+        if (!figures.is_object()) figures = {{"goalCount", 0}, {"assists", 0}, {"yellowCard", 0}, {"redCard", 0}};
+        figures["goalCount"] = figures.value("goalCount", std::int64_t{0}) + goals;
+    }
     reply["data"].erase("playerData");
     return reply;
 }
@@ -1070,7 +1083,18 @@ FixtureStore::json FixtureStore::userFees(std::int64_t viewer, std::int64_t star
     std::lock_guard lock(mutex_);
     if (!viewer) return refused("请先登录");
     const json* mine = find(at(finance_, "users"), "usersId", viewer);
-    return ok({{"datas", mine ? page(at(*mine, "fees"), start, count) : json::array()}, {"start", start}, {"count", count}});
+    // The fees put on the viewer this session come first, newest first, as the books hold them.
+    json fees = json::array();
+    for (const auto& team : at(finance_, "teams"))
+        for (const auto& unit : at(team, "units"))
+            for (const auto& fee : at(unit, "feeList"))
+                if (fee.is_object() && sessionFees_.count(id(fee, "id")) && id(fee, "userId") == viewer)
+                    fees.push_back({{"id", fee["id"]}, {"fundDesc", unit.value("description", std::string())},
+                                    {"state", fee.value("state", 1)}, {"amount", fee.value("amount", std::string("0"))},
+                                    {"date", fee.value("date", std::string())}});
+    if (mine && at(*mine, "fees").is_array())
+        for (const auto& fee : at(*mine, "fees")) fees.push_back(fee);
+    return ok({{"datas", page(fees, start, count)}, {"start", start}, {"count", count}});
 }
 
 namespace {
@@ -1171,7 +1195,8 @@ std::int64_t largest(const FixtureStore::json& list, const char* key) {
 }
 
 // The people of a JSON body appended to a unit with new fee ids; other elements are skipped.
-void addPeople(FixtureStore::json& units, FixtureStore::json& unit, const std::string& body, const std::string& date) {
+void addPeople(FixtureStore::json& units, FixtureStore::json& unit, const std::string& body, const std::string& date,
+               std::set<std::int64_t>& added) {
     const auto people = FixtureStore::json::parse(body, nullptr, false);
     if (!people.is_array()) return;
     std::int64_t feeId = 9000;
@@ -1188,6 +1213,7 @@ void addPeople(FixtureStore::json& units, FixtureStore::json& unit, const std::s
                                      {"state", p.value("state", 1) == 0 ? 0 : 1},
                                      {"date", bookDate(date)}};
         if (p.contains("userImg")) person["userImg"] = p["userImg"];
+        added.insert(feeId);
         total += std::atof(amount.c_str());
         unit["feeList"].push_back(std::move(person));
     }
@@ -1217,7 +1243,7 @@ FixtureStore::json FixtureStore::createFund(std::int64_t teamId, std::int64_t vi
                  {"undone", "0"}, {"due", "0"}, {"average", std::to_string(wholeAmount(value("amount")))}};
     if (type == "0") {
         unit["amount"] = 0;
-        addPeople(units, unit, body, value("date"));
+        addPeople(units, unit, body, value("date"), sessionFees_);
     }
     units.insert(units.begin(), std::move(unit));
     return ok();
@@ -1233,7 +1259,7 @@ FixtureStore::json FixtureStore::addFees(std::int64_t teamId, std::int64_t fundI
     const auto unit = recordIn(units, "id", fundId);
     if (unit == units.end() || unit->value("type", -1) != 0) return refused("账目不存在");
     const auto date = params.find("date");
-    addPeople(units, *unit, body, date == params.end() ? std::string() : date->second);
+    addPeople(units, *unit, body, date == params.end() ? std::string() : date->second, sessionFees_);
     return ok();
 }
 
@@ -1260,8 +1286,6 @@ std::optional<std::int64_t> scoreOf(const std::string& text) {
     if (text.size() > 2) return std::nullopt;
     return wholeNumber(json(text));
 }
-
-constexpr std::int64_t kGoalEvent = 3, kOwnGoalEvent = 6;
 
 }  // namespace
 

@@ -250,6 +250,10 @@ public:
         std::string teamBName, pitchName, time, desc, teamAColor, title, upperLimit, deadline;
     };
     json createMatch(std::int64_t viewer, const MatchForm& form);
+    // A match made this session starts by the clock (base::now(), the simulator's date inside
+    // it): from its time on it is a played game waiting for its score. The fixtures' keep their
+    // state.
+    void followClock();
     json updateMatch(std::int64_t viewer, std::int64_t matchId, const MatchForm& form);
     json deleteMatch(std::int64_t viewer, std::int64_t matchId, std::int64_t teamId);
 
@@ -303,6 +307,8 @@ private:
     std::set<std::int64_t> clockedIn_;                          // users who clocked in this session
     int uploads_ = 0;
     std::map<std::int64_t, json> events_;  // match → the events recorded this session
+    std::set<std::int64_t> createdMatches_;  // made through the game form this session
+    std::set<std::int64_t> sessionFees_;     // people's fees put on fee items this session
     std::map<std::pair<std::int64_t, std::int64_t>, std::string> formations_;  // (match, team) → picture path
     std::map<std::int64_t, int> messageQuotas_;  // team → messages left, once a send has used some
     std::vector<std::string> problems_;  // what the last load left out

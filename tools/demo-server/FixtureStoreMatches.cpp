@@ -1,7 +1,11 @@
 // Matches made, changed and deleted through the game form; kept in memory while the server runs.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "FixtureStore.h"
+#include "base/WallClock.h"
 
 namespace {
 
@@ -60,10 +64,32 @@ FixtureStore::json FixtureStore::createMatch(std::int64_t viewer, const MatchFor
                   {"teamACaptainId", viewer}, {"matchCommentCount", 0}, {"newsRelativeCount", 0},
                   {"attendCount", 0},        {"attendance", json::object()}};
     if (json refusal = applyMatchForm(match, form); !refusal.is_null()) return refusal;
-    matches_.push_back(std::move(match));
+    // Among the coming matches it takes its place by time, as the home page lists them.
+    const std::string time = match["matchTime"];
+    auto at = std::find_if(matches_.begin(), matches_.end(), [&](const json& m) {
+        return m.is_object() && idOf(m, "matchRunState") == 0 && m.value("matchTime", std::string()) > time;
+    });
+    matches_.insert(at, std::move(match));
+    createdMatches_.insert(newId);
     return {{"status", 0}, {"msg", ""}, {"data", newId}};
 }
 
+void FixtureStore::followClock() {
+    std::lock_guard lock(mutex_);
+    if (createdMatches_.empty()) return;
+    // The records' times are GMT+8.
+    const std::time_t t = std::chrono::system_clock::to_time_t(base::now()) + 8 * 3600;
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char now[32];
+    std::strftime(now, sizeof now, "%Y-%m-%d %H:%M:%S", &parts);
+    for (auto& m : matches_) {
+        if (!m.is_object() || !createdMatches_.count(idOf(m, "matchId")) || idOf(m, "matchRunState") != 0) continue;
+        const std::string start = m.value("matchTime", std::string());
+        // Started, as a played game waiting for its score is.
+        if (!start.empty() && start <= now) m["matchRunState"] = 1;
+    }
+}
 FixtureStore::json FixtureStore::updateMatch(std::int64_t viewer, std::int64_t matchId, const MatchForm& form) {
     std::lock_guard lock(mutex_);
     json* m = const_cast<json*>(find(matches_, "matchId", matchId));

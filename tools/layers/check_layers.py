@@ -34,7 +34,7 @@ LAYERS = [
 # (the include directories every library gets, plus the simulator's own).
 SCANNED = ["platform", "kivora", "tools", "bench"]
 INCLUDE_DIRS = ["", "platform"]
-EXTRA_INCLUDE_DIRS = {"tools": ["tools/sim", "tools/demo-server", "tools/icons"]}
+EXTRA_INCLUDE_DIRS = {"tools": ["tools/sim", "tools/demo-server", "tools/icons", "tools/contact-sheet"]}
 
 # Headers the build writes into build/generated, with the layer they count as. BuildConfig.h holds
 # the values fixed at configure time that platform/base reads, so every layer may include it.

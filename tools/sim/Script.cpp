@@ -48,6 +48,7 @@ struct Verb {
 
 constexpr Verb verbs[] = {
     {"user", Step::Kind::User, Rest::Words},  {"location", Step::Kind::Location, Rest::Words},
+    {"now", Step::Kind::Now, Rest::Text},
     {"tap", Step::Kind::Tap, Rest::Text},
     {"tap-image", Step::Kind::TapImage, Rest::Text}, {"type", Step::Kind::Type, Rest::Text},
     {"scroll", Step::Kind::Scroll, Rest::Words}, {"press", Step::Kind::Press, Rest::Places},
@@ -92,6 +93,8 @@ std::string check(Step& step) {
             std::pair<double, double> at;
             return a.size() == 1 && parseSimLocation(a[0], at) ? "" : "location wants LAT,LON in degrees";
         }
+        case Step::Kind::Now:
+            return a.size() == 1 && simStartDate(a[0], "UTC") ? "" : "now wants a date and time, yyyy-MM-dd HH:mm";
         case Step::Kind::Tap:
         case Step::Kind::TapImage:
         case Step::Kind::Type:
@@ -183,13 +186,11 @@ bool parseScript(const std::string& text, std::vector<Step>& steps, std::string&
             error = "line " + std::to_string(lineNo) + ": " + why;
             return false;
         }
-        if (isSetupStep(step) && !steps.empty() && !isSetupStep(steps.back())) {
-            error = "line " + std::to_string(lineNo) + ": user and location come before the other steps";
-            return false;
-        }
         steps.push_back(std::move(step));
     }
     return true;
 }
 
-bool isSetupStep(const Step& step) { return step.kind == Step::Kind::User || step.kind == Step::Kind::Location; }
+bool isSetupStep(const Step& step) {
+    return step.kind == Step::Kind::User || step.kind == Step::Kind::Location || step.kind == Step::Kind::Now;
+}

@@ -1,9 +1,12 @@
 #pragma once
 // A simulator script: one step a line, "#" starts a comment.
 //
-//   user PHONE PASSWORD   sign in before the app starts, as the login screen does
-//   location LAT,LON      the device's position fix before the app starts (degrees), which the
-//                         map kit's location service then reports to the screens that ask
+//   user PHONE PASSWORD   sign in with the server's login, as the login screen does: before the
+//                         app starts, or later, when the app starts over with that user (the
+//                         phone changes hands)
+//   location LAT,LON      the device's position fix (degrees), which the map kit's location
+//                         service reports to the screens that ask; later, the device moves there
+//   now DATE TIME         the app's date from here on, "yyyy-MM-dd HH:mm" in the device's zone
 //   tap TEXT              tap the frontmost view showing TEXT
 //   tap-image NAME        tap the frontmost view showing the bundled image NAME
 //   type TEXT             type TEXT into the focused field; "\n" in TEXT presses the return key
@@ -32,7 +35,7 @@
 #include <vector>
 
 struct Step {
-    enum class Kind { User, Location, Tap, TapImage, Type, Scroll, Press, Drag, Pick, Wait, Tab, Shot, Open, Photo };
+    enum class Kind { User, Location, Now, Tap, TapImage, Type, Scroll, Press, Drag, Pick, Wait, Tab, Shot, Open, Photo };
     Kind kind = Kind::Wait;
     // As written; numbers already checked; press and drag: from, to; pick: row, wheel, picker,
     // with the defaults filled in.
@@ -45,5 +48,5 @@ struct Step {
 // Steps of `text`; false with "line N: reason" in `error` at the first line it cannot use.
 bool parseScript(const std::string& text, std::vector<Step>& steps, std::string& error);
 
-// "user" and "location" steps come first: they act before the app starts.
+// "user", "location" and "now": the ones before every other step act before the app starts.
 bool isSetupStep(const Step& step);

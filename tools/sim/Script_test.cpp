@@ -145,11 +145,11 @@ TEST(Script, RefusesWhatItCannotRunWithTheLine) {
         {"open TeamViewController team=7", "line 1: TeamViewController takes no value \"team\""},
         {"shot ../../etc/x", "line 1: a shot's name is a plain file name"},
         {"shot ..", "line 1: a shot's name is a plain file name"},
-        {"tap 凯沃\nuser 13800138001 qiuchang88", "line 2: user and location come before the other steps"},
         {"location 39.9", "line 1: location wants LAT,LON in degrees"},
         {"location 91,116.4", "line 1: location wants LAT,LON in degrees"},
         {"location 39.9, 116.4", "line 1: location wants LAT,LON in degrees"},
-        {"tap 凯沃\nlocation 39.9,116.4", "line 2: user and location come before the other steps"},
+        {"now 2026-12-17", "line 1: now wants a date and time, yyyy-MM-dd HH:mm"},
+        {"now tomorrow 19:00", "line 1: now wants a date and time, yyyy-MM-dd HH:mm"},
     };
     for (const auto& [text, expected] : cases) {
         std::vector<Step> steps;
@@ -169,6 +169,21 @@ TEST(Script, ALocationIsASetupStepBesideTheUser) {
     EXPECT_TRUE(isSetupStep(steps[0]));
     EXPECT_TRUE(isSetupStep(steps[1]));
     EXPECT_FALSE(isSetupStep(steps[2]));
+}
+
+// Later in a script they act on the running app: another member takes the phone, the phone
+// moves, the day moves on.
+TEST(Script, UserLocationAndNowMayComeAfterOtherSteps) {
+    std::vector<Step> steps;
+    std::string error;
+    ASSERT_TRUE(parseScript("tap 开始凯沃\nuser 13800138003 qiuchang88\nlocation 39.93,116.47\nnow 2026-12-17 21:30",
+                            steps, error))
+        << error;
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[1].kind, Step::Kind::User);
+    EXPECT_EQ(steps[2].kind, Step::Kind::Location);
+    EXPECT_EQ(steps[3].kind, Step::Kind::Now);
+    EXPECT_EQ(steps[3].args, std::vector<std::string>{"2026-12-17 21:30"});
 }
 
 TEST(Script, AnEmptyOrCommentOnlyScriptHasNoSteps) {

@@ -76,7 +76,9 @@ std::string simUsage() {
            "                       matches, in one way: " + wrapped(ReplyMangler::kindNames(), 44, 23) + "\n"
            "  --seed N             the seed of the random kinds of --mangle (default: 1)\n"
            "  --stored-state FILE  write the stored user and settings as they were before the first\n"
-           "                       mangled reply (or the start) and at the end, as JSON\n";
+           "                       mangled reply (or the start) and at the end, as JSON\n"
+           "  --contact-sheet FILE after a passed run, its shots as one picture, captioned by their\n"
+           "                       lines' comments\n";
 }
 
 bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
@@ -90,6 +92,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         {"--zone", &SimOptions::zone},     {"--locale", &SimOptions::locale},
         {"--layout-allowed", &SimOptions::layoutAllowed}, {"--now", &SimOptions::now},
         {"--mangle", &SimOptions::mangle}, {"--stored-state", &SimOptions::storedState},
+        {"--contact-sheet", &SimOptions::contactSheet},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

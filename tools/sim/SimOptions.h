@@ -26,6 +26,7 @@ struct SimOptions {
     std::string mangle;      // "KIND[:PATH-REGEX]": the demo server's replies changed so; empty: none
     std::uint64_t seed = 1;  // for the random kinds of mangling
     std::string storedState; // where the stored user and settings go at the end; empty: nowhere
+    std::string contactSheet;  // where the run's shots go as one picture after a passed run; empty: nowhere
     bool help = false;
 };
 

@@ -1,11 +1,13 @@
 #include "Simulator.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
 
+#include "ContactSheet.h"
 #include "DemoServer.h"
 #include "Finger.h"
 #include "Pacer.h"
@@ -22,6 +24,9 @@
 #include "base/Sandbox.h"
 #include "base/WallClock.h"
 #include "kit/DeviceData.h"
+#include "kit/Push.h"
+#include "kit/Services.h"
+#include "kit/StandInLocationManager.h"
 #include "kivora/app/OSAppDelegate.h"
 #include "kivora/app/PushMessageViewController.h"
 #include "kivora/model/CurrentUser.h"
@@ -147,6 +152,12 @@ int Simulator::run() {
         if (!silentFailures_.empty() && (result == kPassed || result == kStepFailed)) result = kSilentFailure;
     }
     reportLayout();
+    if (result == kPassed && !options_.contactSheet.empty()) {
+        if (const std::string why = writeContactSheet(); !why.empty()) {
+            out_ << "contact sheet: " << why << "\n";
+            result = kCannotStart;
+        }
+    }
     if (!written_.empty()) {
         out_ << "screenshots:\n";
         for (const auto& file : written_) out_ << "  " << file << "\n";
@@ -157,6 +168,22 @@ int Simulator::run() {
              << "build/tools/kivora-icons\n";
     if (result == kPassed) out_ << "all " << steps_.size() << " steps passed\n";
     return result;
+}
+
+std::string Simulator::writeContactSheet() {
+    std::ifstream in(options_.script, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto sheet = ContactSheet::draw(ContactSheet::shotsOf(text.str()), options_.shots, error);
+    if (!sheet) return error;
+    const auto png = sheet->pngData();
+    std::ofstream out(options_.contactSheet, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out) return "cannot write " + options_.contactSheet;
+    // First in the list: the whole run at a glance.
+    written_.insert(written_.begin(), options_.contactSheet);
+    return {};
 }
 
 bool Simulator::prepareDevice() {
@@ -291,13 +318,25 @@ std::string Simulator::perform(const Step& step) {
     std::string why;
     switch (step.kind) {
         case Step::Kind::User:
-            return signInBeforeStart(a[0], a[1]);
+            if (!app_) return signInBeforeStart(a[0], a[1]);
+            why = switchUser(a[0], a[1]);
+            break;
         case Step::Kind::Location: {
             std::pair<double, double> at;
             parseSimLocation(a[0], at);  // checked when the script was read
-            kit::DeviceData::setLocationFix(kit::Location::at(at.first, at.second));
-            return "";
+            const kit::Location fix = kit::Location::at(at.first, at.second);
+            if (!app_) {
+                kit::DeviceData::setLocationFix(fix);
+                return "";
+            }
+            // The device moves: the location managers watching report the new fix.
+            kit::StandInLocationManager::deliver(fix);
+            break;
         }
+        case Step::Kind::Now:
+            base::setNow(simStartDate(a[0]));  // checked when the script was read
+            if (!app_) return "";
+            break;
         case Step::Kind::Wait:
             return pacer_->pass(step.number) ? "" : unsettled();
         case Step::Kind::Shot:
@@ -318,6 +357,17 @@ std::string Simulator::perform(const Step& step) {
     }
     if (why.empty() && !pacer_->pass(kAfterStep)) why = unsettled();
     return why;
+}
+
+std::string Simulator::switchUser(const std::string& phone, const std::string& password) {
+    // As the settings' sign-out and the login screen do one after the other.
+    if (auto user = ModelUser::shareUser(); user && user->isLogined())
+        kit::Services::push().removeAlias(user->userId(), "Kivora");
+    ModelUser::clear();
+    if (std::string why = signInBeforeStart(phone, password); !why.empty()) return why;
+    app_->launch();
+    out_ << "    the app starts over on its home page, signed in as " << phone << "\n";
+    return {};
 }
 
 void Simulator::keepStoredBefore(bool last) {
@@ -407,6 +457,13 @@ std::string Simulator::shot(const std::string& name) {
             silentFailures_.push_back(std::move(why));
         }
     layout_.emplace_back(name, uitest::LayoutCheck::checkScreen());
+    // What each picture shows in words, for checks that read a run's outcome off its pictures.
+    std::ofstream texts(folder / "texts.txt", std::ios::binary | (written_.size() == 1 ? std::ios::trunc : std::ios::app));
+    texts << name << "\n";
+    for (std::string text : Finger::textsOnScreen()) {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        texts << "  " << text << "\n";
+    }
     return {};
 }
 

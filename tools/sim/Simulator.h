@@ -61,8 +61,12 @@ private:
     bool letAnimationsEnd();
     std::string shot(const std::string& name);
     std::string openMessageCentre();
+    // Later in a script: another member signs in on the running app, which starts over.
+    std::string switchUser(const std::string& phone, const std::string& password);
     std::string openScreen(const std::vector<std::string>& words);
     void printNewRequests();
+    // The shots of the script as one picture, at --contact-sheet; empty when written, else why not.
+    std::string writeContactSheet();
     // Lists the layout findings of every shot, against the reviewed list, on the console and in
     // the shots' folder.
     void reportLayout();

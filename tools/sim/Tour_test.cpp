@@ -9,8 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
+#include "ContactSheet.h"
 #include "Script.h"
 #include "ui/Image.h"
 
@@ -160,11 +164,91 @@ TEST(BundledScripts, TheTourPhotographsEachTabAndTheMessageCentre) {
         tabs += step.kind == Step::Kind::Tab;
         messageCentre += step.kind == Step::Kind::Open && step.args[0] == "消息";
     }
-    EXPECT_GE(shots, 5u);
+    EXPECT_GE(shots, 15u);
     EXPECT_GE(tabs, 3u);
     EXPECT_EQ(messageCentre, 1u);
+    // Each shot carries its caption for the contact sheet ./run draws.
+    std::ifstream in(tourScript);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::vector<SheetShot> captioned = ContactSheet::shotsOf(text.str());
+    EXPECT_EQ(captioned.size(), shots);
+    for (const SheetShot& shot : captioned) EXPECT_NE(shot.caption, shot.name) << shot.name << " has no caption";
     // ./run plays the tour, so it is among the scripts played.
     EXPECT_NE(std::find(bundledScripts.begin(), bundledScripts.end(), tourScript), bundledScripts.end());
+}
+
+// The requests the server received, as the console shows them: "200 POST apis/tweet/publish …".
+std::vector<std::string> requestsOf(const std::string& output) {
+    std::vector<std::string> requests;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("    -> ", 0) == 0) requests.push_back(line.substr(7));
+    return requests;
+}
+
+// The texts a shot showed, from the texts.txt the simulator writes beside the pictures.
+std::vector<std::string> textsOf(const fs::path& texts, const std::string& shot) {
+    std::ifstream in(texts);
+    std::vector<std::string> found;
+    bool inShot = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("  ", 0) != 0) {
+            inShot = line == shot;
+            continue;
+        }
+        if (inShot) found.push_back(line.substr(2));
+    }
+    return found;
+}
+
+// The match day reaches the server once per deed: one game made, one answer per member, one
+// score, one expense shared once, one post; and its last pictures show what came of them.
+TEST_F(Tour, TheMatchDaySendsEachDeedOnceAndEndsShowingTheScoreTheFeeAndThePost) {
+    const SimRun run = simulate(KIVORA_SOURCE_DIR "/tools/sim/scripts/match-day.txt");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::vector<std::string> requests = requestsOf(run.output);
+    const auto count = [&](const char* pattern) {
+        const std::regex re(pattern);
+        return std::count_if(requests.begin(), requests.end(), [&](const std::string& r) { return std::regex_search(r, re); });
+    };
+    EXPECT_EQ(count(R"(^\d+ POST apis/matches/warmUp )"), 1);
+    std::map<std::string, int> answers;
+    std::set<std::string> answered;
+    const std::regex answer(R"(^200 (POST|PUT|DELETE) apis/matches/(\d+)/users/(\d+) )");
+    for (const std::string& r : requests)
+        if (std::smatch m; std::regex_search(r, m, answer)) {
+            ++answers[m[3]];
+            answered.insert(m[2]);
+        }
+    // 陈志远 and 王浩然 sign up, 赵子豪 takes leave, 李明轩 is undecided: each once, on the new game.
+    EXPECT_EQ(answers, (std::map<std::string, int>{{"1001", 1}, {"1002", 1}, {"1003", 1}, {"1004", 1}}));
+    EXPECT_EQ(answered.size(), 1u);
+    EXPECT_EQ(count(R"(^200 DELETE apis/matches/\d+/users/1004 .*reason=)"), 1) << "leave with its reason";
+    EXPECT_EQ(count(R"(^200 GET apis/championship/upDataMatchState )"), 1) << "the check-in at the pitch";
+    EXPECT_EQ(count(R"(^\d+ PUT apis/matches/\d+/(events|score) )"), 1);
+    EXPECT_EQ(count(R"(^\d+ POST api/v1/teams/1/funds .*type=[1-9])"), 1) << "the expense";
+    EXPECT_EQ(count(R"(^\d+ POST api/v1/teams/1/funds .*type=0)"), 1) << "its sharing among those who came";
+    EXPECT_EQ(count(R"(^\d+ POST api/v1/teams/1/funds/arrearage/remind )"), 1);
+    EXPECT_EQ(count(R"(^\d+ POST apis/tweet/publish )"), 1);
+    EXPECT_EQ(count(R"(^\d+ POST apis/tweet/praise )"), 1);
+    EXPECT_EQ(count(R"(^[^2]\d\d )"), 0) << "every request answered 200";
+
+    const fs::path texts = dir / "shots" / "texts.txt";
+    const auto shows = [&](const std::string& shot, const std::vector<std::string>& wanted) {
+        const std::vector<std::string> shown = textsOf(texts, shot);
+        for (const std::string& text : wanted)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << shot << " does not show " << text;
+    };
+    shows("12-score-tab", {"2 － 1", "陈志远", "(23‘) 1球", "王浩然", "(67‘) 1球"});
+    shows("16-member-fees", {"订场", "状态：未交", "150"});
+    shows("20-praised", {"王浩然", "周四友谊赛2比1拿下，感谢大家！", "1"});
+    // The new post is the feed's first.
+    const std::vector<std::string> feed = textsOf(texts, "19-feed-post-first");
+    const auto post = std::find(feed.begin(), feed.end(), "周四友谊赛2比1拿下，感谢大家！");
+    const auto other = std::find(feed.begin(), feed.end(), "刘一鸣");
+    ASSERT_NE(post, feed.end());
+    EXPECT_LT(std::find(feed.begin(), feed.end(), "王浩然"), other);
 }
 
 TEST_F(Tour, TheSameScriptOnTheSameDataGivesTheSamePicturesOnTheDeviceAsked) {
@@ -177,10 +261,13 @@ TEST_F(Tour, TheSameScriptOnTheSameDataGivesTheSamePicturesOnTheDeviceAsked) {
     const fs::path allowed = dir / "allowed.txt";
     std::ofstream(allowed) << "script/home | ui::Label | cut | \"不在这里\" | a test entry\n";
     for (const char* shots : {"first", "second"}) {
+        const fs::path sheet = dir / shots / "sheet.png";
         const SimRun run = simulate(script, shots,
                                     "--screen 320x568@1 --zone Europe/Berlin --location 39.93,116.47 --layout-allowed '" +
-                                        allowed.string() + "'");
+                                        allowed.string() + "' --contact-sheet '" + sheet.string() + "'");
         ASSERT_EQ(run.code, 0) << run.output;
+        // The contact sheet comes first in the list of pictures.
+        EXPECT_NE(run.output.find("screenshots:\n  " + sheet.string() + "\n"), std::string::npos) << run.output;
         // The layout findings are listed after the run and beside the shots; an entry that
         // allowed nothing is named, and fails nothing.
         const auto at = run.output.find("\nlayout: ");
@@ -192,6 +279,12 @@ TEST_F(Tour, TheSameScriptOnTheSameDataGivesTheSamePicturesOnTheDeviceAsked) {
         EXPECT_EQ(written.rfind("layout: ", 0), 0u);
         EXPECT_NE(run.output.find(written), std::string::npos);
     }
+    // The two shots side by side on the sheet, the same bytes both times.
+    const std::string sheet = readFile(dir / "first" / "sheet.png");
+    const auto sheetImage = ui::Image::decode(sheet);
+    ASSERT_NE(sheetImage, nullptr);
+    EXPECT_GT(sheetImage->pixelWidth(), 2 * static_cast<int>(ContactSheet::kThumbWidth));
+    EXPECT_TRUE(sheet == readFile(dir / "second" / "sheet.png")) << "the contact sheet differs between two runs";
     for (const char* name : {"home.png", "feed.png"}) {
         const std::string first = readFile(dir / "first" / name), second = readFile(dir / "second" / name);
         const auto image = ui::Image::decode(first);
