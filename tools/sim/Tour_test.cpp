@@ -306,6 +306,8 @@ TEST_F(Tour, AFailedStepEndsTheRunWithAnError) {
         {"type 123\n", 1, "FAILED: no field has the focus", nullptr},
         {"tab 9\n", 1, "FAILED: no tab", nullptr},
         {"user 13800138001 wrong-password\nshot never\n", 1, "FAILED: the server refused the login", "step 2"},
+        // The phone changing hands on the running app goes through the same login.
+        {"wait 1\nuser 13800138003 wrong-password\nshot never\n", 1, "FAILED: the server refused the login", "step 3"},
         {"wait forever\n", 2, "line 1: wait wants seconds", "step 1"},
         {"user 13800138001 qiuchang88\ntap 开始凯沃\nopen NoSuchViewController\nshot never\n", 2,
          "script.txt: line 3: no screen \"NoSuchViewController\" in the simulator's table", "step 1"},
