@@ -201,24 +201,25 @@ TEST_P(EverySeed, TheTourEndsInTimeWithoutACrashAndDrawsEveryScreenItReaches) {
 INSTANTIATE_TEST_SUITE_P(Seeds, EverySeed, ::testing::Range(1, 25));
 
 TEST_F(MangledTour, AHandlerThatFailsAnswers500AndTheTourGoesOn) {
-    // The home page's team list names each team's home pitch; a pitch name of the wrong type
-    // trips the handler.
-    json pitches = readJson(fixtures / "pitches.json");
-    for (auto& pitch : pitches) pitch["pitchName"] = 5;
-    writeJson(fixtures / "pitches.json", pitches);
+    // The feed's lists write each post's time; a time of the wrong type on the other teams' posts
+    // trips their handler (the home page's own team's posts stay sound, so the road goes on).
+    json tweets = readJson(fixtures / "tweets.json");
+    for (auto& tweet : tweets)
+        if (tweet.value("teamId", 0) != 1) tweet["createTime"] = 5;
+    writeJson(fixtures / "tweets.json", tweets);
     // A file that is not JSON and a record without its id are reported at start.
-    std::ofstream(fixtures / "tweets.json") << "[{\"tId\": 1,";
+    std::ofstream(fixtures / "championships.json") << "[{\"championshipId\": 1,";
     json teams = readJson(fixtures / "teams.json");
     teams[2].erase("teamId");
     writeJson(fixtures / "teams.json", teams);
 
     const SimRun run = tour();
     expectEndedCleanly(run);
-    EXPECT_NE(run.output.find("fixtures: tweets.json: not a JSON list; served as empty"), std::string::npos)
+    EXPECT_NE(run.output.find("fixtures: championships.json: not a JSON list; served as empty"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("fixtures: teams.json record 3: \"teamId\" is missing; left out"), std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("-> 500 GET apis/team/index"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("-> 500 GET apis/tweet/getlist"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("handler failed: [json.exception.type_error.302]"), std::string::npos) << run.output;
     EXPECT_EQ(run.code, Simulator::kPassed) << run.output;
 }
