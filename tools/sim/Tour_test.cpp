@@ -203,7 +203,8 @@ std::vector<std::string> textsOf(const fs::path& texts, const std::string& shot)
 }
 
 // The match day reaches the server once per deed: one game made, one answer per member, one
-// score, one expense shared once, one post; and its last pictures show what came of them.
+// formation, one score, one expense shared once, one post; and its last pictures show what came
+// of them.
 TEST_F(Tour, TheMatchDaySendsEachDeedOnceAndEndsShowingTheScoreTheFeeAndThePost) {
     const SimRun run = simulate(KIVORA_SOURCE_DIR "/tools/sim/scripts/match-day.txt");
     ASSERT_EQ(run.code, 0) << run.output;
@@ -226,6 +227,7 @@ TEST_F(Tour, TheMatchDaySendsEachDeedOnceAndEndsShowingTheScoreTheFeeAndThePost)
     EXPECT_EQ(answered.size(), 1u);
     EXPECT_EQ(count(R"(^200 DELETE apis/matches/\d+/users/1004 .*reason=)"), 1) << "leave with its reason";
     EXPECT_EQ(count(R"(^200 GET apis/championship/upDataMatchState )"), 1) << "the check-in at the pitch";
+    EXPECT_EQ(count(R"(^200 POST apis/matches/\d+/formation/1 .*isPush=1)"), 1) << "the formation, told to the team";
     EXPECT_EQ(count(R"(^\d+ PUT apis/matches/\d+/(events|score) )"), 1);
     EXPECT_EQ(count(R"(^\d+ POST api/v1/teams/1/funds .*type=[1-9])"), 1) << "the expense";
     EXPECT_EQ(count(R"(^\d+ POST api/v1/teams/1/funds .*type=0)"), 1) << "its sharing among those who came";
