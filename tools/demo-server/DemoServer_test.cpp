@@ -488,6 +488,23 @@ TEST_F(DemoServerTest, ACaptainChecksInOthersAndCancelsAnswers) {
     EXPECT_EQ(attended(1004), 0);
     EXPECT_EQ(call("PUT", "apis/matches/501/attend/1005", "", captain + "&cancel=0").body["status"], -1);
 
+    // A late mark checks the member in as late; undoing the check-in drops both.
+    auto late = [&](int userId) {
+        const json data = match(501, captain)["data"];
+        for (const char* list : {"memberList", "otherTeamMembers"})
+            for (const auto& m : data[list])
+                if (m["usersId"] == userId) return m["attendState"].get<int>();
+        return -1;
+    };
+    EXPECT_EQ(late(1004), 0);
+    EXPECT_EQ(call("POST", "apis/matches/501/beLated/1004", "", member).body["status"], -1);
+    EXPECT_EQ(call("POST", "apis/matches/501/beLated/1004", "", captain).body["status"], 1);
+    EXPECT_EQ(attended(1004), 1);
+    EXPECT_EQ(late(1004), 1);
+    EXPECT_EQ(call("PUT", "apis/matches/501/attend/1004", "", captain + "&cancel=1").body["status"], 1);
+    EXPECT_EQ(attended(1004), 0);
+    EXPECT_EQ(late(1004), 0);
+
     const struct {
         std::string who;
         const char* path;
