@@ -283,11 +283,14 @@ TEST_F(HubCaptainTest, RecordScorePushesTheSheetAndThePostedRecordReplacesTheMat
     // The header's labels: captain or administrator by the stored role or by the match's flag.
     const struct {
         const char* name;
-        bool stored, flag;
-    } rights[] = {{"by the stored role", true, false}, {"by the match's flag", false, true}};
+        bool captain, admin, flag;
+    } rights[] = {{"captain by the stored role", true, false, false},
+                  {"administrator by the stored role", false, true, false},
+                  {"by the match's flag", false, false, true}};
     for (const auto& c : rights) {
         SCOPED_TRACE(c.name);
-        viewer(c.stored);
+        viewer(c.captain);
+        base::UserDefaults::standard().setString("isAdmin", c.admin ? "1" : "0");
         Reply r = game(-180);
         r.captainFlag = c.flag;
         answer(r);
@@ -312,7 +315,7 @@ TEST_F(HubCaptainTest, RecordScorePushesTheSheetAndThePostedRecordReplacesTheMat
 
     // A plain member's label does nothing.
     viewer(false);
-    answer(game(-180));
+    base::UserDefaults::standard().setString("isAdmin", "0");
     Reply r = game(-180);
     r.captainFlag = false;
     answer(r);
