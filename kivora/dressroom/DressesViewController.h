@@ -295,6 +295,8 @@ private:
     std::shared_ptr<ui::View> listStrip(int section);
     void addStripButton(ui::View& box, bool arrow);
     std::shared_ptr<ui::TableViewCell> scoreCell(ui::TableView& table, const ui::IndexPath& indexPath);
+    // The formation tab's dressing-room board, one per reload of the table.
+    std::shared_ptr<ui::View> dressRoomFormationView();
 
     // The last reply, and the lists built from it.
     std::shared_ptr<WrapperMatch> wrapperMatch_;
@@ -325,6 +327,8 @@ private:
     // The other-members pop-up while shown.
     std::shared_ptr<KivoraOtherMemberListPopView> otherMemberPopView_;
     std::shared_ptr<KivoraFormationView> matchFormationView_, myFormationView_;
+    // Reloads of the table counted, and the one the dressing-room board was made for.
+    std::uint64_t tableReloads_ = 0, formationBoardReload_ = 0;
     std::shared_ptr<ui::WebView> reportWebView_;
     bool reportLoading_ = false;
     std::shared_ptr<ui::Button> shareBtn_;

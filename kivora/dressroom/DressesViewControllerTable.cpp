@@ -7,6 +7,7 @@
 #include "kivora/dressroom/DressesScoreSectionTableViewCell.h"
 #include "kivora/dressroom/DressesScoreTableViewCell.h"
 #include "kivora/dressroom/DressesViewController.h"
+#include "kivora/formation/KivoraFormationView.h"
 #include "kivora/match/KivoraEventDetailView.h"
 #include "kivora/match/KivoraMatchManager.h"
 #include "kivora/model/DressesPlayerScoreModel.h"
@@ -70,6 +71,8 @@ const DressesViewController::Members* DressesViewController::listOfSection(int s
 }
 
 int DressesViewController::numberOfSections(ui::TableView&) {
+    // The table asks this once per reload.
+    ++tableReloads_;
     switch (currentChoosedTab_) {
         case kSignUpTab: return kSignUpSections;
         case kScoreTab: return kScoreSections;
@@ -192,6 +195,7 @@ std::shared_ptr<ui::View> DressesViewController::headerViewForSection(int sectio
         reportWebViewMadeOnDemand();
         return reportWebView_;
     }
+    if (currentChoosedTab_ == kFormationTab) return section == 1 ? dressRoomFormationView() : nullptr;
     if (currentChoosedTab_ != kSignUpTab) return nullptr;
     if (section == 1) {
         const double h = isActivity() ? KivoraEventDetailView::kActivityInfoHeight : KivoraEventDetailView::kInfoHeight;
@@ -212,6 +216,18 @@ std::shared_ptr<ui::View> DressesViewController::headerViewForSection(int sectio
     }
     if (section >= kFirstList && section < kSignUpSections) return listStrip(section);
     return nullptr;
+}
+
+std::shared_ptr<ui::View> DressesViewController::dressRoomFormationView() {
+    // Each new board asks the server for the picture: a header asked for again within one reload
+    // (scrolled back into view) is the same board.
+    if (!matchFormationView_ || formationBoardReload_ != tableReloads_) {
+        matchFormationView_ =
+            KivoraFormationView::initDressRoomForamtionViewWithIsCaptain(isTeamACaptain(), match->matchId, teamAId());
+        matchFormationView_->setFormationViewProtocol(std::weak_ptr<KivoraFormationViewProtocol>(self()));
+        formationBoardReload_ = tableReloads_;
+    }
+    return matchFormationView_;
 }
 
 std::shared_ptr<ui::View> DressesViewController::listStrip(int section) {

@@ -119,8 +119,6 @@ void KivoraFormationView::changeMemberListToPlayerList(const std::vector<std::sh
 double KivoraFormationView::screenW() const { return ui::Screen::main().bounds().size.width; }
 double KivoraFormationView::screenH() const { return ui::Screen::main().bounds().size.height; }
 
-bool KivoraFormationView::isTeamFormation() const { return formationMatchId_.starts_with("team"); }
-
 std::vector<std::string> KivoraFormationView::getPositionArray(const std::string& formation) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -213,9 +211,15 @@ void KivoraFormationView::setUpFormationViews() {
     formationLayer_->addAnimation(centre, "centerAnimation");
 }
 
+std::shared_ptr<ui::GestureRecognizer> KivoraFormationView::tapCalling(void (KivoraFormationView::*action)()) {
+    const std::weak_ptr<KivoraFormationView> weak = std::static_pointer_cast<KivoraFormationView>(shared_from_this());
+    return std::make_shared<ui::TapGestureRecognizer>([weak, action](ui::GestureRecognizer&) {
+        if (auto self = weak.lock()) ((*self).*action)();
+    });
+}
+
 void KivoraFormationView::setUpTopFormationChossedView() {
     const double W = screenW(), H = screenH();
-    std::weak_ptr<KivoraFormationView> weak = std::static_pointer_cast<KivoraFormationView>(shared_from_this());
     topFormationChooseView_ = ui::make<ui::View>(ui::Rect{0, -0.1 * H, W, 0.1 * H});
     topFormationChooseView_->setBackgroundColor(kBackground);
     addSubview(topFormationChooseView_);
@@ -225,9 +229,7 @@ void KivoraFormationView::setUpTopFormationChossedView() {
         auto view = ui::make<ui::ImageView>(ui::Image::named(image));
         view->setFrame(frame);
         view->setUserInteractionEnabled(true);
-        view->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak, action](ui::GestureRecognizer&) {
-            if (auto self = weak.lock()) ((*self).*action)();
-        }));
+        view->addGestureRecognizer(tapCalling(action));
         addSubview(std::static_pointer_cast<ui::View>(view));
         return view;
     };
@@ -421,11 +423,6 @@ std::vector<std::vector<KivoraFormationView::Record>> KivoraFormationView::colle
     return saved;
 }
 
-void KivoraFormationView::saveCurrentFormationAlertViewPopUp() {
-    // The captain's notify question belongs to the hub's board; the home page's saves at once.
-    saveCurrentFormation();
-}
-
 void KivoraFormationView::saveCurrentFormation() {
     if (closing_) return;
     kit::Services::analytics().event(kSaveEvent);
@@ -497,10 +494,10 @@ void KivoraFormationView::setUpFeildSavedFormationView() {
     reloadBench();
 }
 
-// ---- closing, picture and share
+// ---- closing
 
 void KivoraFormationView::dismissViews() {
-    if (closing_) return;
+    if (closing_ || !formationLayer_) return;
     closing_ = true;
     auto top = topFormationChooseView_, bottom = bottomPlayerChooseView_;
     ui::View::animate(kStripDuration, 0, ui::AnimationOptions::CurveEaseInOut,
@@ -528,28 +525,3 @@ void KivoraFormationView::dismissViews() {
 
 ui::View* KivoraFormationView::shareButtonImageView() const { return shareButtonImageView_.get(); }
 ui::View* KivoraFormationView::saveButtonImageView() const { return saveButtonImageView_.get(); }
-
-std::shared_ptr<ui::Image> KivoraFormationView::formationImage() {
-    formationImage_ = ui::Renderer::render(*formationLayer_, ui::Screen::main().scale());
-    return formationImage_;
-}
-
-void KivoraFormationView::shareCurretnFormation() { share(kSharePlatform); }
-
-void KivoraFormationView::share(const std::string& platform) {
-    if (closing_) return;
-    if (platform == kNews) {
-        auto user = ModelUser::shareUser();
-        if (!user->isLogined()) {
-            KivoraProgressHud::showProgressPaneWithString(kNotLoggedIn, *this);
-            return;
-        }
-        if (user->userBelongToMainTeam == 0) {
-            KivoraProgressHud::showProgressPaneWithString(kNoTeam, *this);
-            return;
-        }
-    }
-    auto image = formationImage();
-    if (auto receiver = receiver_.lock()) receiver->shareFormationImage(image, platform, false);
-    if (platform == kNews) saveCurrentFormation();
-}

@@ -1,9 +1,12 @@
 #pragma once
 // The formation board: a full-screen overlay where a user picks a formation, places team members
 // on its position markers (taps, long-press drags from the bench, drags on the pitch) and saves
-// the arrangement on the device under the board's key, or hands its picture to the owner.
+// the arrangement on the device under the board's key, or hands its picture to the owner. The
+// same class makes the hub's read-only dressing-room board, which shows the picture the captain
+// uploaded for a match (KivoraFormationViewDressRoom.cpp).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,18 +16,21 @@
 #include "kivora/formation/KivoraFormationChooseView.h"
 #include "kivora/formation/KivoraFormationPlyerLayer.h"
 #include "kivora/formation/KivoraFormationViewProtocol.h"
+#include "ui/AlertView.h"
 #include "ui/CollectionView.h"
 #include "ui/Geometry.h"
 #include "ui/LayerAnimation.h"
 #include "ui/View.h"
 
 namespace ui {
+class GestureRecognizer;
 class Image;
 class ImageView;
 class Label;
 class LongPressGestureRecognizer;
 }  // namespace ui
 class KivoraFormationPlayerCell;
+class KivoraRoundProgressHud;
 class ModelTeamPlayer;
 class ModelUser;
 
@@ -32,7 +38,8 @@ class KivoraFormationView : public ui::View,
                             public KivoraFormationChoosedViewProtocal,
                             public ui::CollectionViewDataSource,
                             public ui::CollectionViewDelegate,
-                            public ui::AnimationDelegate {
+                            public ui::AnimationDelegate,
+                            public ui::AlertViewDelegate {
 public:
     using Marker = KivoraFormationPlyerLayer;
     using MarkerList = std::vector<std::shared_ptr<Marker>>;
@@ -49,6 +56,13 @@ public:
                         std::vector<std::shared_ptr<ModelTeamPlayer>> playerList, std::string matchId);
     KivoraFormationView(const ui::Rect& frame, ui::Point pointInWindow,
                         const std::vector<std::shared_ptr<ModelUser>>& playerList, std::string matchId);
+    // The dressing-room board of a match: as wide as the screen, W + 80 high; it loads the picture
+    // of `teamId` for `matchId` at once.
+    static std::shared_ptr<KivoraFormationView> initDressRoomForamtionViewWithIsCaptain(bool isCaptain,
+                                                                                      std::int64_t matchId,
+                                                                                      std::int64_t teamId);
+    // The dressing-room board's, before its views are built.
+    explicit KivoraFormationView(const ui::Rect& frame);
 
     void setIsCaptain(bool isCaptain) { isCaptain_ = isCaptain; }
     bool isCaptain() const { return isCaptain_; }
@@ -62,7 +76,9 @@ public:
     // The bench: the players not on the pitch, in order.
     const std::vector<Record>& playerList() const { return playerList_; }
     const std::string& currentFormationString() const { return currentFormationString_; }
-    bool isTeamFormation() const;
+    // True only on the dressing-room board: its picture is the team's uploaded one.
+    bool isTeamFormation() const { return isTeamFormation_; }
+    bool isDressRoomBoard() const { return dressRoom_; }
 
     // The five row lists, every marker each ever had (those past the row's count are off the pitch).
     enum Row { GoalKeeper, Defence, MidFeildUnder, MidFeildUp, Forward, kRowCount };
@@ -85,13 +101,39 @@ public:
 
     // Writes the formation under the board's keys, then closes the board.
     void saveCurrentFormation();
+    // The save button: a captain is first asked whether the team is told; either answer hands the
+    // upload picture to the owner, then saves.
     void saveCurrentFormationAlertViewPopUp();
-    // Renders the board and hands it to the owner for `platform` ("weChatMoment", "weChatFriends",
-    // "news"); a post to the feed needs a signed-in member of a team and saves and closes the board.
-    void share(const std::string& platform);
+    void clickedButtonAtIndex(ui::AlertView& alertView, int index) override;
+    void uploadFormationImagePushNotification(bool pushNotification);
+    // The share button: renders the share picture and opens the share panel.
     void shareCurretnFormation();
-    std::shared_ptr<ui::Image> formationImage();
+    // The share panel over the board, and its three options.
+    void shareBtnClicked();
+    void dismissShareOptionView();
+    void shareMatchFormationToXCMoment();
+    void shareMatchFormationToXCChat();
+    // A post needs a signed-in member of a team; the editable board then saves and closes.
+    void shareMatchFormationToNews();
+    // The last picture made or loaded, and whether there is one to share.
+    const std::shared_ptr<ui::Image>& formationImage() const { return formationImage_; }
+    bool imageDownLoaded() const { return imageDownLoaded_; }
+    ui::View* optionBackView() const { return optionBackView_.get(); }
+    // The upload picture: the pitch alone, its top 0.06 H and bottom 0.01 H cut, W × 0.63 H.
+    std::shared_ptr<ui::Image> renderUploadPicture();
+    // The share picture: the board from its top, W × 0.8 H, without its two buttons.
+    std::shared_ptr<ui::Image> renderSharePicture();
     void dismissViews();
+
+    // The dressing-room board.
+    void setUpDressRoomFormationSubViews();
+    void myFormationBtnCicked();
+    std::int64_t matchId() const { return matchId_; }
+    std::int64_t teamId() const { return teamId_; }
+    ui::ImageView* formationImgView() const { return formationImgView_.get(); }
+    const std::string& formationImgUrlStirng() const { return formationImgUrlStirng_; }
+    // The round progress while the picture loads.
+    KivoraRoundProgressHud* roundProgress() const { return roundProgress_.get(); }
 
     ui::Layer* formationLayer() const { return formationLayer_.get(); }
     ui::Label* currentFormationLabel() const { return currentFormationLabel_.get(); }
@@ -138,10 +180,24 @@ public:
     static constexpr std::array<const char*, kRowCount> kRowKeys = {"goalKeeperArray", "defenceArray",
                                                                     "midFeildArrayUnder", "midFeildArrayUp",
                                                                     "forwardArray"};
-    static constexpr const char* kSharePlatform = "weChatMoment";
+    static constexpr const char* kMoment = "weChatMoment";
+    static constexpr const char* kFriends = "weChatFriends";
     static constexpr const char* kNews = "news";
     static constexpr const char* kNotLoggedIn = "您还没有登录哦";
     static constexpr const char* kNoTeam = "您还没有加入球队哦";
+    static constexpr const char* kNoPicture = "还没有阵容哦";
+    static constexpr const char* kShareTitle = "分享";
+    static constexpr const char* kNotifyTitle = "提示";
+    static constexpr const char* kNotifyQuestion = "是否通知全队首发已更新";
+    static constexpr const char* kNotifyNo = "否";
+    static constexpr const char* kNotifyYes = "通知";
+    static constexpr const char* kCaptainTitle = "安排阵容";
+    static constexpr const char* kMemberTitle = "队长安排";
+    static constexpr const char* kMyFormation = "我的阵容";
+    static constexpr const char* kAdd = "+";
+    static constexpr const char* kTapToEdit = "点击编辑";
+    static constexpr const char* kNoArrangement = "队长暂无安排";
+    static constexpr const char* kArrowImage = "arrow-left7";
     static constexpr const char* kSaveEvent = "49";
     static constexpr double kDragDelay = 0.1;
     static constexpr int kCellTag = 1000;
@@ -184,6 +240,16 @@ private:
     void placeRecord(const std::shared_ptr<Marker>& target, const Record& record);
     std::shared_ptr<KivoraFormationPlayerCell> cellOf(const ui::View* view);
     std::vector<std::vector<Record>> collectSavedRows() const;
+    void shareTo(const char* platform);
+    // A tap recogniser calling `action` while the board lives.
+    std::shared_ptr<ui::GestureRecognizer> tapCalling(void (KivoraFormationView::*action)());
+    void withButtonsHidden(const std::function<void()>& render);
+    // The dressing-room board's picture.
+    void loadFormationImage();
+    void showFormationImageAddress(const std::optional<std::string>& path);
+    void formationImageLoaded(const std::shared_ptr<ui::Image>& image);
+    void showEmptyState();
+    std::shared_ptr<ui::View> makeDressRoomBar(double y);
 
     std::string formationMatchId_;
     ui::Point point_;
@@ -224,6 +290,16 @@ private:
     bool hasSavedData_ = false;
 
     bool isCaptain_ = false;
+    bool isTeamFormation_ = false;
+    bool imageDownLoaded_ = false;
     std::weak_ptr<KivoraFormationViewProtocol> receiver_;
     std::shared_ptr<ui::Image> formationImage_;
+    std::shared_ptr<ui::View> optionBackView_;
+
+    bool dressRoom_ = false;
+    std::int64_t matchId_ = 0, teamId_ = 0;
+    std::shared_ptr<ui::View> formationArea_;
+    std::shared_ptr<ui::ImageView> formationImgView_;
+    std::string formationImgUrlStirng_;
+    std::shared_ptr<KivoraRoundProgressHud> roundProgress_;
 };

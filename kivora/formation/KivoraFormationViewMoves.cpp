@@ -127,6 +127,8 @@ bool onBench(const ui::Touches& touches, const ui::View* bench) {
 }  // namespace
 
 void KivoraFormationView::touchesBegan(const ui::Touches& touches, const ui::Event& event) {
+    // The dressing-room board moves nothing: its touches go on to the table under it.
+    if (dressRoom_) return ui::View::touchesBegan(touches, event);
     if (touches.empty() || flying_ || closing_ || onBench(touches, playerListCollectionView_.get())) return;
     lastTouchedTime_ = event.timestamp();
     auto hit = hitMarker(touches.front()->locationInView(this));
@@ -164,6 +166,7 @@ void KivoraFormationView::touchesBegan(const ui::Touches& touches, const ui::Eve
 }
 
 void KivoraFormationView::touchesMoved(const ui::Touches& touches, const ui::Event& event) {
+    if (dressRoom_) return ui::View::touchesMoved(touches, event);
     if (touches.empty() || flying_ || closing_ || onBench(touches, playerListCollectionView_.get())) return;
     if (event.timestamp() - lastTouchedTime_ <= kDragDelay) return;
     justMovedLayer_ = selectedLayer_;
@@ -180,7 +183,8 @@ void KivoraFormationView::touchesMoved(const ui::Touches& touches, const ui::Eve
     }
 }
 
-void KivoraFormationView::touchesEnded(const ui::Touches& touches, const ui::Event&) {
+void KivoraFormationView::touchesEnded(const ui::Touches& touches, const ui::Event& event) {
+    if (dressRoom_) return ui::View::touchesEnded(touches, event);
     if (flying_ || closing_ || onBench(touches, playerListCollectionView_.get())) return;
     if (justMovedLayer_ != selectedLayer_) return;  // selected by this touch and not dragged: it stays
     deselect();

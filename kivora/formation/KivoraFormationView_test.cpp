@@ -2,22 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "base/UserDefaults.h"
 #include "kivora/common/KivoraDiskImageCache.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/formation/KivoraFormationPlayerCell.h"
+#include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelTeamPlayer.h"
 #include "kivora/net/NetTestFixture.h"
+#include "testing/InputDriver.h"
 #include "testing/UIDriver.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
+#include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/Touch.h"
 #include "ui/TouchDispatcher.h"
+#include "ui/Window.h"
 
 namespace {
 
@@ -25,11 +30,21 @@ using Row = KivoraFormationView::Row;
 
 struct Receiver : KivoraFormationViewProtocol {
     std::vector<std::string> shares;
+    std::vector<bool> teamFormation;
+    std::vector<bool> uploads;
+    std::shared_ptr<ui::Image> uploaded;
     int dismissed = 0;
-    void shareFormationImage(const std::shared_ptr<ui::Image>& image, const std::string& platform, bool) override {
-        if (image) shares.push_back(platform);
+    void shareFormationImage(const std::shared_ptr<ui::Image>& image, const std::string& platform,
+                             bool isTeamFormation) override {
+        if (!image) return;
+        shares.push_back(platform);
+        teamFormation.push_back(isTeamFormation);
     }
     void disMissFormationViewView() override { ++dismissed; }
+    void uploadFormationImage(const std::shared_ptr<ui::Image>& image, bool pushNotification) override {
+        uploaded = image;
+        uploads.push_back(pushNotification);
+    }
 };
 
 class FormationBoardTest : public NetTestFixture {
@@ -272,7 +287,7 @@ TEST_F(FormationBoardTest, TapsMoveAndSwapPlayersBetweenMarkersAndTheBench) {
             case TapA: tapMarker(Row::Defence, 0); break;
             case TapB: tapMarker(Row::Defence, 1); break;
             case TapBench0: tapBench(0); advance(0.3); break;
-            case TapPitchEmpty: uitest::tapAt(*root, {5, 0.1 * H() + 5}); break;
+            case TapPitchEmpty: uitest::tapAt(*root, {5, 0.1 * H() + 60}); break;
             case PlaceXOnA: tapBench(0); tapMarker(Row::Defence, 0); advance(0.3); break;
             case PlaceYOnB: tapBench(0); tapMarker(Row::Defence, 1); advance(0.3); break;
             }
@@ -296,7 +311,7 @@ TEST_F(FormationBoardTest, AMarkerFollowsAFingerOnlyAfterATenthOfASecond) {
     uitest::drag(*root, start, start + ui::Point{10, 10}, 5);
     EXPECT_EQ(a.position(), before);
     EXPECT_EQ(board->selectedLayer(), &a);  // tapped, not dragged: still selected
-    uitest::tapAt(*root, {5, 0.1 * H() + 5});
+    uitest::tapAt(*root, {5, 0.1 * H() + 60});
     // Spaced moves drag it; it stays where the finger lifted and is deselected.
     uitest::dragSlowly(*root, start, start + ui::Point{12, -12}, 6, 0.05);
     EXPECT_EQ(a.position(), (before + ui::Point{12, -12}));
@@ -327,7 +342,7 @@ TEST_F(FormationBoardTest, ALongPressCarriesABenchPlayerToAMarkerOrBackToItsCell
     ASSERT_EQ(onMarker(marker(Row::Defence, 0)), "队员101");
 
     // Released over nothing: the head flies back and the cell shows it again.
-    pressBenchTo(0, ui::Point{5, 0.1 * H() + 5});
+    pressBenchTo(0, ui::Point{5, 0.1 * H() + 60});
     advance(0.6);
     EXPECT_EQ(bench(), (std::vector<std::string>{"队员102", "队员103"}));
     ASSERT_TRUE(cell(0)->playerHeadImageView());
@@ -497,17 +512,215 @@ TEST_F(SavedFormationTest, EntriesThatDoNotDecodeReadAsNoSavedFormation) {
     }
 }
 
-TEST_F(FormationBoardTest, TheBackArrowClosesAndAPostToTheFeedNeedsATeam) {
+TEST_F(FormationBoardTest, TheBackArrowClosesOnce) {
     open(members(1));
+    board->formationChooseViewBackBtnCliecked();
+    EXPECT_EQ(receiver->dismissed, 1);
+    board->formationChooseViewBackBtnCliecked();
+    EXPECT_EQ(receiver->dismissed, 1);
+}
+
+// ---- the captain's save, the pictures and the share panel
+
+// The board inside a key window, as the hub and the home page show it (toasts go to the window).
+class BoardInWindowTest : public SavedFormationTest {
+protected:
+    void SetUp() override {
+        SavedFormationTest::SetUp();
+        window = ui::make<ui::Window>();
+        window->makeKeyAndVisible();
+        window->addSubview(root);
+    }
+    void TearDown() override {
+        if (board) board->removeFromSuperview();
+        root->removeFromSuperview();
+        window.reset();
+        SavedFormationTest::TearDown();
+    }
+    void openInWindow(const std::string& key, bool captain) {
+        root->setFrame(ui::Screen::main().bounds());
+        open(members(3), key);
+        board->setIsCaptain(captain);
+    }
+    // Average difference of the colour channels over a grid of pixels of two pictures, `b` read
+    // `rowOffset` pixel rows lower.
+    static double difference(const ui::Image& a, const ui::Image& b, int rowOffset) {
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < a.pixelHeight(); y += 7)
+            for (int x = 0; x < a.pixelWidth(); x += 7) {
+                const ui::Color p = a.pixelColor(x, y), q = b.pixelColor(x, y + rowOffset);
+                sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+                ++n;
+            }
+        return n ? sum / (3 * n) : 1;
+    }
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(BoardInWindowTest, TheCaptainIsAskedAndEitherAnswerHandsThePictureOverThenSaves) {
+    const struct {
+        const char* answer;
+        bool push;
+    } cases[] = {{KivoraFormationView::kNotifyYes, true}, {KivoraFormationView::kNotifyNo, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        base::UserDefaults::standard().removeObjectForKey("currentFormation501");
+        receiver = std::make_shared<Receiver>();
+        openInWindow("501", true);
+        uitest::tap(*board->saveButtonImageView());
+        EXPECT_EQ(uitest::visibleAlertTitle(), KivoraFormationView::kNotifyTitle);
+        EXPECT_EQ(uitest::visibleAlertMessage(), KivoraFormationView::kNotifyQuestion);
+        EXPECT_EQ(uitest::visibleAlertButtons(), (std::vector<std::string>{"否", "通知"}));
+        EXPECT_TRUE(receiver->uploads.empty());
+        ASSERT_TRUE(uitest::pressAlertButton(c.answer));
+        EXPECT_EQ(receiver->uploads, std::vector<bool>{c.push});
+        EXPECT_EQ(board->formationImage(), receiver->uploaded);
+        EXPECT_FALSE(board->imageDownLoaded());  // only a share makes a picture to share
+        ASSERT_TRUE(advanceUntil([&] { return receiver->dismissed > 0; }));
+        EXPECT_EQ(base::UserDefaults::standard().stringForKey("currentFormation501"), "4-2-3-1");
+        board->removeFromSuperview();
+        drain();
+    }
+}
+
+TEST_F(BoardInWindowTest, AMembersSaveAsksNothingAndUploadsNothing) {
+    openInWindow("501", false);
+    uitest::tap(*board->saveButtonImageView());
+    EXPECT_FALSE(uitest::visibleAlert());
+    ASSERT_TRUE(advanceUntil([&] { return receiver->dismissed > 0; }));
+    EXPECT_TRUE(receiver->uploads.empty());
+    EXPECT_EQ(base::UserDefaults::standard().stringForKey("currentFormation501"), "4-2-3-1");
+}
+
+TEST_F(BoardInWindowTest, ThePicturesAreRoundedToWholePixelsOnceAtTheScreenScale) {
+    // On 320 × 568 points: the upload picture 320 × 357.84, the share picture 320 × 454.4.
+    const struct {
+        double scale;
+        int uploadRows, shareRows;
+    } cases[] = {
+        {2, 716, 909},    // 715.68 and 908.8 pixels
+        {3, 1074, 1363},  // 1073.52 and 1363.2: rounded, not rounded up
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        ui::Screen::main().setBounds({320, 568}, c.scale);
+        receiver = std::make_shared<Receiver>();
+        openInWindow("501", true);
+        const double H = 568;
+
+        uitest::tap(*board->shareButtonImageView());
+        const auto share = board->formationImage();
+        ASSERT_TRUE(share);
+        EXPECT_TRUE(board->imageDownLoaded());
+        EXPECT_EQ(share->pixelWidth(), 320 * c.scale);
+        EXPECT_EQ(share->pixelHeight(), c.shareRows);
+        EXPECT_NEAR(share->size().height, 0.8 * H, 0.5 / c.scale);
+        // The buttons were hidden for it and are back.
+        EXPECT_FALSE(board->shareButtonImageView()->isHidden());
+        EXPECT_FALSE(board->saveButtonImageView()->isHidden());
+        board->dismissShareOptionView();
+        const auto withButtons = ui::Renderer::render(board->layer(), {320, 0.8 * H}, c.scale);
+        // Beside the share button's glyph, on its yellow ground (moved down to the pitch's top).
+        const int x = static_cast<int>(8 * c.scale), y = static_cast<int>((0.1 * H + 17.5) * c.scale);
+        const auto yellow = [&](const ui::Image& image) {
+            const ui::Color p = image.pixelColor(x, y), q = ui::Color::rgb(0xfd, 0xbc, 0x07);
+            return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) < 0.05;
+        };
+        EXPECT_TRUE(yellow(*withButtons));
+        EXPECT_FALSE(yellow(*share));
+
+        uitest::tap(*board->saveButtonImageView());
+        ASSERT_TRUE(uitest::pressAlertButton(KivoraFormationView::kNotifyNo));
+        ASSERT_TRUE(receiver->uploaded);
+        const auto& upload = *receiver->uploaded;
+        EXPECT_EQ(upload.pixelWidth(), 320 * c.scale);
+        EXPECT_EQ(upload.pixelHeight(), c.uploadRows);
+        EXPECT_NEAR(upload.size().height, 0.63 * H, 0.5 / c.scale);
+        // The pitch from 0.06 H down: the same pixels as the pitch drawn alone, that far lower.
+        const auto pitch = ui::Renderer::render(*board->formationLayer(), c.scale);
+        const int offset = static_cast<int>(std::lround(0.06 * H * c.scale));
+        EXPECT_LT(difference(upload, *pitch, offset), 0.03);
+        EXPECT_GT(difference(upload, *pitch, 0), 2 * difference(upload, *pitch, offset));
+        if (c.scale == 2) {
+            widget::writeShot(ui::make<ui::ImageView>(share), "formation-share-picture");
+            widget::writeShot(ui::make<ui::ImageView>(receiver->uploaded), "formation-upload-picture");
+        }
+        ASSERT_TRUE(advanceUntil([&] { return receiver->dismissed > 0; }));
+        board->removeFromSuperview();
+        drain();
+    }
+    ui::Screen::main().reset();
+}
+
+TEST_F(BoardInWindowTest, TheSharePanelOffersThreeOptionsAndStaysUntilItsBackdropIsTapped) {
+    openInWindow("team42", false);
     uitest::tap(*board->shareButtonImageView());
-    EXPECT_EQ(receiver->shares, (std::vector<std::string>{"weChatMoment"}));
-    board->share("news");
-    EXPECT_TRUE(uitest::find(*board, KivoraFormationView::kNotLoggedIn));
+    auto* back = board->optionBackView();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->frame(), board->bounds());
+    EXPECT_DOUBLE_EQ(back->alpha(), 1);
+    for (const char* text : {"分享", "朋友圈", "微信", "动态"}) EXPECT_TRUE(uitest::find(*back, text)) << text;
+    auto* panel = uitest::find(*back, "分享")->superview();
+    const double W = board->bounds().width(), Hb = board->bounds().height();
+    EXPECT_EQ(panel->frame(), (ui::Rect{W / 2 - 120, Hb / 2 - 60, 240, 120}));
+    widget::writeShot(board, "formation-share-panel");
+
+    uitest::tap(*uitest::find(*back, "朋友圈"));
+    uitest::tap(*uitest::find(*back, "微信"));
+    EXPECT_EQ(receiver->shares, (std::vector<std::string>{"weChatMoment", "weChatFriends"}));
+    // The home page's board shares its own arrangement, not the team's.
+    EXPECT_EQ(receiver->teamFormation, (std::vector<bool>{false, false}));
+    EXPECT_EQ(board->optionBackView(), back);
+    uitest::tapAt(*root, {5, 5});
+    EXPECT_FALSE(board->optionBackView());
+    EXPECT_FALSE(back->superview());
     EXPECT_EQ(receiver->dismissed, 0);
-    board->formationChooseViewBackBtnCliecked();
-    EXPECT_EQ(receiver->dismissed, 1);
-    board->formationChooseViewBackBtnCliecked();
-    EXPECT_EQ(receiver->dismissed, 1);
+}
+
+TEST_F(BoardInWindowTest, APostToTheFeedNeedsASignedInMemberOfATeamAndThenSavesAndCloses) {
+    const struct {
+        const char* name;
+        bool logged, team;
+        const char* toast;
+    } cases[] = {
+        {"signed out", false, false, KivoraFormationView::kNotLoggedIn},
+        {"without a team", true, false, KivoraFormationView::kNoTeam},
+        {"a member of a team", true, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        base::UserDefaults::standard().removeObjectForKey("currentFormationteam42");
+        receiver = std::make_shared<Receiver>();
+        ModelUser::clear();
+        if (c.logged) {
+            auto user = logIn(13, "tok-secret");
+            // The old flag alone is no team: the main team's record decides.
+            user->userBelongToMainTeam = 42;
+            if (c.team) {
+                auto team = std::make_shared<ModelTeam>();
+                team->teamId = 42;
+                user->setTeamUserBelongToMainTeamInstance(team);
+            }
+            user->save();
+        }
+        openInWindow("team42", false);
+        uitest::tap(*board->shareButtonImageView());
+        uitest::tap(*uitest::find(*board->optionBackView(), "动态"));
+        if (c.toast) {
+            EXPECT_TRUE(uitest::find(*window, c.toast));
+            EXPECT_TRUE(receiver->shares.empty());
+            advance(0.5);
+            EXPECT_EQ(receiver->dismissed, 0);
+            EXPECT_TRUE(base::UserDefaults::standard().objectForKey("currentFormationteam42").isNull());
+        } else {
+            EXPECT_EQ(receiver->shares, std::vector<std::string>{"news"});
+            ASSERT_TRUE(advanceUntil([&] { return receiver->dismissed > 0; }));
+            EXPECT_EQ(base::UserDefaults::standard().stringForKey("currentFormationteam42"), "4-2-3-1");
+        }
+        board->removeFromSuperview();
+        advance(3);
+    }
 }
 
 }  // namespace

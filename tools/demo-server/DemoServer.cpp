@@ -24,6 +24,7 @@ struct Call {
     int httpStatus = 200;
     std::string body;  // the request's body as sent (a JSON one is not read into `params`)
     std::size_t files = 0;  // the parts of a multipart body that carry a file
+    std::string firstFile;  // the first of them's bytes
 
     std::string param(const char* key) const {
         const auto it = params.find(key);
@@ -292,7 +293,7 @@ const std::vector<Route>& routes() {
         });
         // The captain's formation picture of a match.
         add("POST", "apis/matches/(\\d+)/formation/(\\d+)",
-            [](Call& c) { return c.store.uploadFormation(c.group(1), c.group(2), c.viewer, c.files); });
+            [](Call& c) { return c.store.uploadFormation(c.group(1), c.group(2), c.viewer, c.files, c.firstFile); });
         add("GET", "apis/matches/(\\d+)/formationInfo/(\\d+)",
             [](Call& c) { return c.store.formationInfo(c.group(1), c.group(2)); });
         add("PUT", "apis/matches/(\\d+)/score", [](Call& c) {
@@ -415,7 +416,8 @@ bool DemoServer::start(int port) {
             for (const auto& route : routes()) {
                 std::smatch m;
                 if (req.method != route.method || !std::regex_match(rec.path, m, route.pattern)) continue;
-                Call call{store_, rec.params, m, store_.viewer(rec.params), origin(), 200, req.body, req.files.size()};
+                Call call{store_, rec.params, m, store_.viewer(rec.params), origin(), 200, req.body, req.files.size(),
+                          req.files.empty() ? std::string() : req.files.begin()->second.content};
                 reply = route.handler(call);
                 status = call.httpStatus;
                 break;
@@ -428,7 +430,11 @@ bool DemoServer::start(int port) {
             if (it == images_.end() && rec.path.size() > 4 && rec.path.ends_with("_200"))
                 it = images_.find(rec.path.substr(0, rec.path.size() - 4));
             const bool uploaded = rec.path.rfind("images/uploads/", 0) == 0 && rec.path.size() < 200;
-            if (req.method == "GET" && (it != images_.end() || uploaded)) {
+            const auto formation = uploaded ? store_.uploadedPicture(rec.path) : std::nullopt;
+            if (req.method == "GET" && formation) {
+                status = 200;
+                res.set_content(*formation, formation->starts_with("\x89PNG") ? "image/png" : "image/jpeg");
+            } else if (req.method == "GET" && (it != images_.end() || uploaded)) {
                 status = 200;
                 res.set_content(it != images_.end() ? it->second : placeholderPng(rec.path), "image/png");
             } else {

@@ -1793,11 +1793,11 @@ TEST_F(DemoServerTest, APublishedPostJoinsTheFeedAndItsPageIsServed) {
 
 TEST_F(DemoServerTest, AFormationPictureIsKeptForItsMatchAndTeamAndItsPathServed) {
     EXPECT_TRUE(call("GET", "apis/matches/506/formationInfo/1", captain).body["data"].is_null());
-    const auto upload = [&](const std::string& session, int team) {
+    const auto upload = [&](const std::string& session, int team, const std::string& bytes = "jpeg") {
         const std::string target = std::string(DemoServer::apiPrefix) + "apis/matches/506/formation/" +
                                    std::to_string(team) + "?" + session + "&isPush=1";
         const httplib::MultipartFormDataItems picture = {
-            {"formationImg", "jpeg", "imagematchFormation.png", "application/octet-stream"}};
+            {"formationImg", bytes, "imagematchFormation.png", "application/octet-stream"}};
         auto r = client->Post(target.c_str(), picture);
         return r ? json::parse(r->body, nullptr, false).value("status", 0) : 0;
     };
@@ -1811,4 +1811,14 @@ TEST_F(DemoServerTest, AFormationPictureIsKeptForItsMatchAndTeamAndItsPathServed
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->status, 200);
     EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+
+    // A picture upload is served back as it came, under a new path.
+    const auto jpeg = ui::Image::filled({8, 8}, ui::Color::rgb(0, 120, 0))->jpegData(0);
+    EXPECT_EQ(upload(captain, 1, std::string(jpeg.begin(), jpeg.end())), 1);
+    const std::string second = call("GET", "apis/matches/506/formationInfo/1", member).body.value("data", "");
+    EXPECT_NE(second, path);
+    auto served = client->Get(("/" + second).c_str());
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->get_header_value("Content-Type"), "image/jpeg");
+    EXPECT_EQ(served->body, std::string(jpeg.begin(), jpeg.end()));
 }

@@ -1296,7 +1296,7 @@ void FixtureStore::setResult(json& match, std::int64_t aScore, std::int64_t bSco
 }
 
 FixtureStore::json FixtureStore::uploadFormation(std::int64_t matchId, std::int64_t teamId, std::int64_t viewer,
-                                                 std::size_t files) {
+                                                 std::size_t files, std::string picture) {
     std::lock_guard lock(mutex_);
     const json* m = find(matches_, "matchId", matchId);
     if (!m) return refused("比赛不存在");
@@ -1304,7 +1304,19 @@ FixtureStore::json FixtureStore::uploadFormation(std::int64_t matchId, std::int6
     if (files == 0) return refused("请选择图片");
     const std::string path = "images/uploads/formation-" + std::to_string(matchId) + "-" + std::to_string(++uploads_) + ".png";
     formations_[{matchId, teamId}] = path;
+    formationPictures_[path] = std::move(picture);
     return ok();
+}
+
+std::optional<std::string> FixtureStore::uploadedPicture(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    const auto it = formationPictures_.find(path);
+    if (it == formationPictures_.end()) return std::nullopt;
+    const std::string& bytes = it->second;
+    const bool jpeg = bytes.starts_with("\xFF\xD8\xFF");
+    const bool png = bytes.starts_with("\x89PNG\r\n\x1A\n");
+    if (!jpeg && !png) return std::nullopt;
+    return bytes;
 }
 
 FixtureStore::json FixtureStore::formationInfo(std::int64_t matchId, std::int64_t teamId) const {

@@ -214,9 +214,13 @@ public:
     // which the sheet reads back while the server runs.
     json matchEvents(std::int64_t matchId) const;
     // The formation picture a captain of the match's home team uploads (kept while the server
-    // runs; served as a picture under images/uploads/), and the path of the last one.
-    json uploadFormation(std::int64_t matchId, std::int64_t teamId, std::int64_t viewer, std::size_t files);
+    // runs; served under images/uploads/), and the path of the last one. `picture` is the first
+    // file part's bytes.
+    json uploadFormation(std::int64_t matchId, std::int64_t teamId, std::int64_t viewer, std::size_t files,
+                         std::string picture = {});
     json formationInfo(std::int64_t matchId, std::int64_t teamId) const;
+    // The bytes of an uploaded formation picture at `path` when they are a JPEG or PNG picture.
+    std::optional<std::string> uploadedPicture(const std::string& path) const;
     json recordScore(std::int64_t matchId, std::int64_t viewer, const std::string& aScore, const std::string& bScore);
     json recordEvents(std::int64_t matchId, std::int64_t viewer, const std::string& aScore, const std::string& bScore,
                       const std::string& body);
@@ -308,6 +312,7 @@ private:
     int uploads_ = 0;
     std::map<std::int64_t, json> events_;  // match → the events recorded this session
     std::map<std::pair<std::int64_t, std::int64_t>, std::string> formations_;  // (match, team) → picture path
+    std::map<std::string, std::string> formationPictures_;  // picture path → the uploaded bytes
     std::map<std::int64_t, int> messageQuotas_;  // team → messages left, once a send has used some
     std::vector<std::string> problems_;  // what the last load left out
 };
