@@ -7,9 +7,11 @@
 #include "kit/StandInAnalytics.h"
 #include "kit/StandInShare.h"
 #include "kivora/common/KRString.h"
+#include "kivora/model/CurrentUser.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/dressroom/DressesHubTesting.h"
 #include "kivora/feed/ReleaseDynamicViewController.h"
+#include "kivora/formation/KivoraFormationView.h"
 #include "testing/UIDriver.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
@@ -200,4 +202,27 @@ TEST_F(HubShareTest, WeChatTargetsGetThePictureAndTheFeedGetsThePostForm) {
     EXPECT_TRUE(post->hidesBottomBarWhenPushed());
     EXPECT_TRUE(eventIds().empty());
     EXPECT_TRUE(share().shares().empty());
+}
+
+TEST_F(HubShareTest, TheOwnBoardsShareIntoAPostReachesTheFormThroughTheHub) {
+    // The board asks the stored user whether he may post.
+    CurrentUser::get()->save();
+    answer({});
+    open();
+    hub->backTableView()->layoutIfNeeded();
+    hub->myFormationBtnCicked();
+    auto* board = hub->myFormationView();
+    ASSERT_TRUE(board && board->shareButtonImageView());
+    advance(0.6);
+    uitest::tap(*board->shareButtonImageView());
+    advance(0.2);
+    ui::View* post = uitest::find(*window, "动态");
+    ASSERT_TRUE(post);
+    uitest::tap(*post);
+    advance(1);
+    auto* form = dynamic_cast<ReleaseDynamicViewController*>(nav->topViewController());
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->image);
+    EXPECT_NEAR(form->image->size().height, 0.7 * ui::Screen::main().bounds().height() + 120, 1 / form->image->scale());
+    EXPECT_EQ(form->matchModel, hub->match);
 }
