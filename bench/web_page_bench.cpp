@@ -1,6 +1,12 @@
-// A web page laid out with litehtml and drawn at 375 points, scale 2: layout and first paint of a
-// 200 KB page of text with 20 decoded images, and one scroll step (a screen drawn at the next
-// offset) on pages of 20 KB to 2 MB, which should cost the same whatever the page's length.
+// A web page laid out with litehtml and drawn at 375 points, scale 2, on a 200 KB page of text
+// with 20 decoded images:
+// - BM_LayoutAndFirstPaint: from the page's source to its first screen drawn, as the web view
+//   shows it: the page's head and first screens cut from its source, laid out and the top screen
+//   drawn (the whole page is laid out after it, off the main queue);
+// - BM_WholePageLayout: the whole page laid out and its top screen drawn, which replaces it;
+// - BM_ScrollStep: one scroll step (a screen drawn at the next offset) on pages of 20 KB to 2 MB,
+//   which should cost the same whatever the page's length.
+// Figures are CPU time (--benchmark_repetitions gives the spread).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -55,16 +61,35 @@ void BM_LayoutAndFirstPaint(benchmark::State& state) {
     const std::string html = page(200 * 1024, 20);
     const auto resources = pictures(20);
     for (auto _ : state) {
+        auto first = ui::WebPageRenderer::firstScreens(html, kBase, kWidth, kHeight, resources);
+        if (!first) {
+            state.SkipWithError("the page has no first screens");
+            break;
+        }
+        paint(*first, 0);
+        // Letting the page go is not part of showing it.
+        state.PauseTiming();
+        state.counters["first_height"] = first->size().height;
+        first.reset();
+        state.ResumeTiming();
+    }
+    state.counters["page_kb"] = double(html.size()) / 1024;
+}
+BENCHMARK(BM_LayoutAndFirstPaint)->Unit(benchmark::kMillisecond);
+
+void BM_WholePageLayout(benchmark::State& state) {
+    const std::string html = page(200 * 1024, 20);
+    const auto resources = pictures(20);
+    for (auto _ : state) {
         auto renderer = std::make_unique<ui::WebPageRenderer>(html, kBase, kWidth, resources);
         paint(*renderer, 0);
-        // Letting the page go is not part of showing it.
         state.PauseTiming();
         renderer.reset();
         state.ResumeTiming();
     }
     state.counters["page_kb"] = double(html.size()) / 1024;
 }
-BENCHMARK(BM_LayoutAndFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholePageLayout)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollStep(benchmark::State& state) {
     const std::string html = page(std::size_t(state.range(0)) * 1024, 20);

@@ -53,6 +53,7 @@ struct Reply {
     std::string title;
     std::string description = "带水和球衣";
     std::int64_t teamAStatus = 0;
+    std::string kit = "红色";
     bool captainFlag = false;
     // The viewer's own answer (404: none).
     std::int64_t userState = 0;
@@ -83,7 +84,7 @@ struct Reply {
                R"("teamAStatus":)" + std::to_string(teamAStatus) + R"(,"teamAScore":3,"teamBScore":1,)"
                R"("isTeamACaptainOrAdmin":)" + (captainFlag ? "true" : "false") +
                R"(,"upperLimitOfMember":)" + std::to_string(upperLimit) + R"(,"title":")" + title +
-               R"(","matchDescription":")" + description + R"(","teamAColor":"红色",)"
+               R"(","matchDescription":")" + description + R"(","teamAColor":")" + kit + R"(",)"
                R"("pitchMatchPitchInstance":)" + pitch + R"(,"memberList":)" + list(members) +
                R"(,"otherTeamMembers":)" + list(others) + "}}";
     }

@@ -83,6 +83,8 @@ void DressesViewController::viewWillDisappear(bool animated) {
 }
 
 void DressesViewController::backClick() {
+    // A hub that leaves takes no later edit or score notice.
+    observations_.clear();
     auto* nav = navigationController();
     if (!nav) return;
     // After a score sheet the sheet and its pages lie below: back goes past them to the root.

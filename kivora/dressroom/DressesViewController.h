@@ -9,14 +9,16 @@
 // DressesViewControllerTable.cpp (the table of the sign-up tab), DressesViewControllerSignUp.cpp
 // (the own sign-up bar, the leave reason, the member-limit tag, the captain's swipe and the other
 // members), DressesViewControllerTabs.cpp (switching tabs, the score tab's events, the report
-// page, the formation boards' calls), DressesViewControllerActions.cpp (the actions that later
-// work fills).
+// page, the formation boards' calls), DressesViewControllerCaptain.cpp (editing, the score
+// sheets, the attendance marks and the group notice), DressesViewControllerShare.cpp (sharing the
+// match and composing the formation picture).
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/NotificationCenter.h"
 #include "base/Value.h"
 #include "kivora/base/BaseViewController.h"
 #include "kivora/formation/KivoraFormationViewProtocol.h"
@@ -148,9 +150,29 @@ public:
     void editGamePlyersBox() override;
     void sendMessage() override;
 
-    // Captain actions and sharing (filled by later work).
+    // The captain's edit form; its save comes back as "updateMtachSuccess".
+    static constexpr const char* kEditEvent = "14";
     void gameEditBtnClicked();
+    // Patches the match from the form's dictionary of edited values, then ends every observation.
+    void updateMatchSucess(const base::Notification& notification);
+    // "scoreUpdated": the posted match replaces the hub's, then every observation ends.
+    void updateScore(const base::Notification& notification);
+    // Registrations for the two notices, one per tap; all end together.
+    std::size_t observationCount() const { return observations_.size(); }
+
+    // Sharing the match: the link card's title, text and card picture for a match.
+    struct ShareText {
+        std::string title, text, image;
+    };
+    static ShareText shareTextForMatch(const ModelMatch& match);
     void shareMatchButtonClicked();
+    static constexpr const char* kFormationShareEvent = "32";
+    static constexpr const char* kFormationTitle = "首发阵容";
+    static constexpr const char* kVsBadgeImage = "icon_vs_dressRoom";
+    // The formation picture: the title strip, the top of the match header with its badge and
+    // `board` below; a team picture is square, an own board 0.8 H high under a 0.7 H frame.
+    std::shared_ptr<ui::Image> formationPicture(const std::shared_ptr<ui::Image>& board, bool isTeamFormation);
+    KivoraGroupNoticePanel* groupNoticePanel() const { return groupNoticePanel_.get(); }
     // The own sign-up bar and the member-limit tag.
     void setUpBottomSignUpBtn();
     void setUpMemberLimitView();
@@ -158,6 +180,8 @@ public:
     void pendingBtnClicked();
     void leaveBtnClicked();
     // KivoraFormationViewProtocol, and the own full-screen board it opens.
+    void shareFormationImage(const std::shared_ptr<ui::Image>& image, const std::string& platform,
+                             bool isTeamFormation) override;
     void myFormationBtnCicked() override;
     void formationClickedWithFormationLayer(ui::Layer* layer, ui::Point pointInView);
     void disMissFormationViewView() override;
@@ -256,9 +280,15 @@ private:
     // The user is the captain of team A by the match's record (the boards' captain mode).
     bool isTeamACaptain() const;
     void addSignUpBarButton(int face, double x, double width, double height);
-    // Runs `request` under the overlay; on "0" shows `success` (when any) and loads again, otherwise
-    // shows the failure text and changes nothing.
-    void runUnderOverlay(std::function<std::string(KivoraRequestController&)> request, std::string success);
+    // Runs `request` under the overlay; on "0" shows `success` (when any), runs `applied` and loads
+    // again, otherwise shows the failure text and changes nothing.
+    void runUnderOverlay(std::function<std::string(KivoraRequestController&)> request, std::string success,
+                         std::function<void()> applied = {});
+    // The late, check-in and undo marks: `state` is the member's state after a success.
+    void markMember(const Member& member,
+                    std::string (KivoraRequestController::*request)(const std::string&, const std::string&, std::int64_t),
+                    std::int64_t state);
+    void observe(const char* name, void (DressesViewController::*handler)(const base::Notification&));
     double memberLimitTagY();
     bool isActivity() const;
     const Members* listOfSection(int section) const;
@@ -313,7 +343,9 @@ private:
     std::vector<std::shared_ptr<DressesPlayerScoreModel>> ScoreArr_, scoreCardMarr_, assistCardMarr_, saveCardMarr_, yellowCardMarr_,
         readCardMarr_, ownCardMarr_;
 
-    // The group notice panel keeps its groups, members and quota itself; the hub holds it while shown.
+    std::vector<base::NotificationCenter::Token> observations_;
+
+    // The group notice panel keeps its groups, members and quota itself; made on first use.
     std::shared_ptr<KivoraRequestController> requestVC_;
     std::shared_ptr<KivoraGroupNoticePanel> groupNoticePanel_;
 };

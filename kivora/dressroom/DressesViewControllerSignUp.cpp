@@ -146,7 +146,7 @@ void DressesViewController::addSignUpBarButton(int face, double x, double width,
 }
 
 void DressesViewController::runUnderOverlay(std::function<std::string(KivoraRequestController&)> request,
-                                            std::string success) {
+                                            std::string success, std::function<void()> applied) {
     // The overlay covers the screen while a request runs; a second tap meanwhile does nothing.
     if (progressHud_->isTaskInProgress()) return;
     auto controller = requestController_;
@@ -155,12 +155,13 @@ void DressesViewController::runUnderOverlay(std::function<std::string(KivoraRequ
     view()->addSubview(progressHud_);
     progressHud_->showAnimated(
         true, [controller, request = std::move(request), result] { *result = request(*controller); },
-        [weak, result, success = std::move(success)] {
+        [weak, result, success = std::move(success), applied = std::move(applied)] {
             auto s = weak.lock();
             if (!s) return;
             s->serverResult_ = *result;
             if (*result != "0") return KivoraProgressHud::showProgressPaneWithString(*result, *s->view());
             if (!success.empty()) KivoraProgressHud::showProgressPaneWithString(success, *s->view());
+            if (applied) applied();
             s->receiveMatchDetail();
         });
 }

@@ -317,7 +317,7 @@ void Panel::sentMessage() {
         if (auto* nav = host->navigationController()) nav->pushViewController(page, true);
         return;
     }
-    kit::Services::analytics().event(kOpenEvent);
+    if (tags_.sendLogsOpening) kit::Services::analytics().event(kOpenEvent);
     sentMessageArray_.clear();
     sendMessageStr_.clear();
     for (const auto& m : workingList()) {

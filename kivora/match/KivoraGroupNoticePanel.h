@@ -52,11 +52,13 @@ public:
     static constexpr double kGroupRowHeight = 67;
     static constexpr double kMemberRowHeight = 50;
 
+    // The two tables' tags, and whether a send counts as an opening too (the created-match page's habit).
     struct Tags {
         int groups, members;
+        bool sendLogsOpening;
     };
-    static constexpr Tags kConfirmPageTags{1, 2};
-    static constexpr Tags kHubTags{100, 200};
+    static constexpr Tags kConfirmPageTags{1, 2, true};
+    static constexpr Tags kHubTags{100, 200, false};
 
     // `host` gives the window, the toasts' view and the navigation; `requests` is its controller.
     static std::shared_ptr<KivoraGroupNoticePanel> make(std::weak_ptr<BaseViewController> host,

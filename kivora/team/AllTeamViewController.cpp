@@ -170,6 +170,9 @@ void AllTeamViewController::clickedButtonAtIndex(ui::AlertView&, int index) {
 
 void AllTeamViewController::changeMainTeam(std::int64_t teamId) {
     changeHud_ = std::make_shared<KivoraProgressHud>();
+    // It leaves the view by itself once hidden: a completion holding it would be a cycle that
+    // outlives the screen when the hide never ends.
+    changeHud_->setRemoveFromSuperViewOnHide(true);
     view()->addSubview(changeHud_);
     auto request = std::make_shared<KivoraRequestController>();
     auto result = std::make_shared<std::string>();
@@ -177,8 +180,7 @@ void AllTeamViewController::changeMainTeam(std::int64_t teamId) {
     // The operation writes "teamChanged" itself, on this background queue.
     changeHud_->showAnimated(
         true, [request, result, teamId] { *result = request->changeMianTeamWithTeamId(teamId); },
-        [weak, hud = changeHud_, result, teamId] {
-            hud->removeFromSuperview();
+        [weak, result, teamId] {
             if (auto self = weak.lock()) self->mainTeamChanged(teamId, *result);
         });
 }

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Dispatch.h"
+#include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "kit/ProgressOverlay.h"
 #include "kit/RefreshControl.h"
@@ -143,6 +145,15 @@ protected:
         advanceUntil([] { return uitest::visibleAlert() == nullptr; });
     }
 
+    // The change's overlay, while it is in the list.
+    std::shared_ptr<kit::ProgressOverlay> changeOverlay() {
+        for (const auto& sub : list->view()->subviews())
+            if (auto overlay = std::dynamic_pointer_cast<kit::ProgressOverlay>(sub);
+                overlay && overlay->mode() == kit::ProgressOverlayMode::Spinner)
+                return overlay;
+        return nullptr;
+    }
+
     std::shared_ptr<App> app = std::make_shared<App>();
     std::shared_ptr<ModelUser> user;
     std::shared_ptr<ui::Window> window;
@@ -256,6 +267,31 @@ TEST_F(AllTeamTest, AConfirmedChangeMovesTheMainTeam) {
     // The team that already is the main team is sent too.
     change("青松联队", "确定");
     ASSERT_TRUE(advanceUntil([&] { return requestsTo("PUT", "api/v1/user/home_team/2") == 2; }));
+    ASSERT_TRUE(advanceUntil([&] { return requestsTo("GET", AllTeamViewController::kListPath) == 3; }));
+    ASSERT_TRUE(loaded(3));
+    EXPECT_FALSE(changeOverlay()) << "the overlay leaves the list once the change is done";
+}
+
+TEST_F(AllTeamTest, AChangeCutShortLeavesNothingBehind) {
+    // Slow enough that the overlay is still up when the confirmation has gone.
+    Reply slow = Reply::json(R"({"status":1})");
+    slow.delay = std::chrono::milliseconds(200);
+    server().route("PUT", api("api/v1/user/home_team/2"), slow);
+    open("1001");
+    change("青松联队", "确定");
+    const std::weak_ptr<kit::ProgressOverlay> overlay = changeOverlay();
+    ASSERT_FALSE(overlay.expired());
+    const std::weak_ptr<AllTeamViewController> screen = list;
+    nav->popToRootViewController(false);
+    list.reset();
+    // The change returns and its overlay starts fading out; the fade never ends, as when the app
+    // quits: the screen and its overlay are still freed.
+    base::dispatch::waitForGlobalIdle();
+    drain();
+    base::RunLoop::main().reset();
+    EXPECT_EQ(requestsTo("PUT", "api/v1/user/home_team/2"), 1u);
+    EXPECT_TRUE(screen.expired());
+    EXPECT_TRUE(overlay.expired());
 }
 
 TEST_F(AllTeamTest, ARefusedOrLostChangeIsToldAndChangesNothing) {

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 #include <unordered_map>
 
@@ -85,13 +86,19 @@ std::string cutAtCharacter(const std::string& text, std::size_t max) {
     return text.substr(0, end);
 }
 
+// Words are looked up by the text litehtml hands over, without a copy.
+struct WordHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct PageFont {
     PangoFontDescription* description = nullptr;
     PangoAttrList* attributes = nullptr;
     PangoLayout* layout = nullptr;
     int ascent = 0;
     int descent = 0;
-    std::unordered_map<std::string, int> widths;
+    std::unordered_map<std::string, int, WordHash, std::equal_to<>> widths;
 };
 
 cairo_t* cairoOf(litehtml::uint_ptr hdc) { return reinterpret_cast<cairo_t*>(hdc); }
@@ -134,6 +141,7 @@ public:
     }
 
     ~PageContainer() {
+        if (text_) utext_close(text_);
         std::lock_guard lock(detail::TextEngine::shared().lock());
         for (auto& f : fonts_) release(*f);
     }
@@ -205,14 +213,14 @@ public:
         auto* font = reinterpret_cast<PageFont*>(handle);
         if (!font || !text || !*text) return 0;
         // Pages repeat their words: each is shaped once per font.
-        auto [it, fresh] = font->widths.try_emplace(text, 0);
-        if (!fresh) return it->second;
+        if (auto it = font->widths.find(std::string_view(text)); it != font->widths.end()) return it->second;
         std::lock_guard lock(detail::TextEngine::shared().lock());
         pango_layout_set_text(font->layout, text, -1);
         PangoRectangle logical;
         pango_layout_get_extents(font->layout, nullptr, &logical);
-        it->second = static_cast<int>(std::lround(logical.width / double(PANGO_SCALE)));
-        return it->second;
+        const int width = static_cast<int>(std::lround(logical.width / double(PANGO_SCALE)));
+        font->widths.emplace(text, width);
+        return width;
     }
 
     void draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr handle, litehtml::web_color color,
@@ -231,36 +239,40 @@ public:
     }
 
     // ICU's line breaks, so that text without spaces (Chinese) still wraps between characters.
+    // Every text of the page passes here: the pieces are handed over from one buffer.
     void split_text(const char* text, const std::function<void(const char*)>& on_word,
                     const std::function<void(const char*)>& on_space) override {
         if (!text) return;
-        const std::string s(text);
+        const std::size_t length = std::strlen(text);
+        char space[2] = {0, 0};
+        auto spaceAt = [&](std::size_t i) {
+            space[0] = text[i];
+            on_space(space);
+        };
         auto emit = [&](std::size_t from, std::size_t to) {
             std::size_t end = to;
-            while (end > from && std::isspace(static_cast<unsigned char>(s[end - 1]))) --end;
-            if (end > from) on_word(s.substr(from, end - from).c_str());
-            for (std::size_t i = end; i < to; ++i) on_space(s.substr(i, 1).c_str());
+            while (end > from && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+            if (end > from) {
+                piece_.assign(text + from, end - from);
+                on_word(piece_.c_str());
+            }
+            for (std::size_t i = end; i < to; ++i) spaceAt(i);
         };
         UErrorCode status = U_ZERO_ERROR;
-        UText* ut = breaker_ ? utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status) : nullptr;
-        if (!ut || U_FAILURE(status)) {
-            if (ut) utext_close(ut);
+        if (UText* ut = breaker_ ? utext_openUTF8(text_, text, static_cast<int64_t>(length), &status) : nullptr) text_ = ut;
+        if (!breaker_ || !text_ || U_FAILURE(status)) {
             litehtml::document_container::split_text(text, on_word, on_space);
             return;
         }
-        breaker_->setText(ut, status);
+        breaker_->setText(text_, status);
         std::size_t from = 0;
         for (int32_t at = breaker_->next(); at != icu::BreakIterator::DONE; at = breaker_->next()) {
             // A run of white space inside a segment (a leading one) is spaces, as the default splits.
             std::size_t start = from;
-            while (start < std::size_t(at) && std::isspace(static_cast<unsigned char>(s[start]))) {
-                on_space(s.substr(start, 1).c_str());
-                ++start;
-            }
+            while (start < std::size_t(at) && std::isspace(static_cast<unsigned char>(text[start]))) spaceAt(start++);
             emit(start, std::size_t(at));
             from = std::size_t(at);
         }
-        utext_close(ut);
     }
 
     int pt_to_px(int pt) const override { return static_cast<int>(std::lround(pt * 96.0 / 72.0)); }
@@ -479,6 +491,8 @@ private:
     std::vector<std::unique_ptr<PageFont>> fonts_;
     std::vector<litehtml::position> clips_;
     std::unique_ptr<icu::BreakIterator> breaker_;
+    UText* text_ = nullptr;  // reopened on each text
+    std::string piece_;
 };
 
 // The browser defaults, read once per thread that lays out pages.
@@ -614,6 +628,41 @@ std::size_t countOf(const std::string& html, const char* needle) {
     return n;
 }
 
+// --- The beginning of a page -------------------------------------------------------------------
+
+bool startsWithNoCase(const std::string& s, std::size_t at, std::string_view what) {
+    return at <= s.size() && s.size() - at >= what.size() && strncasecmp(s.data() + at, what.data(), what.size()) == 0;
+}
+
+// Elements whose content is text up to their end tag.
+bool isRawText(std::string_view name) {
+    for (const char* raw : {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "noscript"})
+        if (name == raw) return true;
+    return false;
+}
+
+// The '>' ending the tag whose name ends at `at`, past quoted attribute values; npos without one.
+std::size_t tagEnd(const std::string& html, std::size_t at) {
+    char quote = 0;
+    bool value = false;  // after an '=', where a quote opens a value
+    for (std::size_t i = at; i < html.size(); ++i) {
+        const char c = html[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '>') {
+            return i;
+        } else if (value && (c == '"' || c == '\'')) {
+            quote = c;
+            value = false;
+        } else if (c == '=') {
+            value = true;
+        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+            value = false;
+        }
+    }
+    return std::string::npos;
+}
+
 // litehtml walks every element on every draw. Block boxes far outside the area are marked skipped
 // for one draw (and unmarked after), so a scroll step costs what the screen shows, not the page.
 constexpr int kCullSlack = 64;
@@ -662,6 +711,54 @@ std::string WebPageRenderer::flattened(const std::string& html, int maxDepth, in
     std::string result = within ? html : serialize(output->document, max);
     gumbo_destroy_output(&kGumboDefaultOptions, output);
     return result;
+}
+
+std::string WebPageRenderer::beginning(const std::string& html, std::size_t bytes) {
+    constexpr auto npos = std::string::npos;
+    int tables = 0;
+    for (std::size_t i = html.find('<'); i != npos; i = html.find('<', i + 1)) {
+        std::size_t end = npos;
+        if (html.compare(i, 4, "<!--") == 0) {
+            const std::size_t close = html.find("-->", i + 4);
+            if (close == npos) return {};
+            end = close + 2;
+        } else {
+            std::size_t n = i + 1;
+            const bool closing = n < html.size() && html[n] == '/';
+            if (closing) ++n;
+            std::string name;
+            while (n < html.size() && std::isalnum(static_cast<unsigned char>(html[n])))
+                name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[n++])));
+            const bool declaration = !closing && n < html.size() && (html[n] == '!' || html[n] == '?');
+            if (name.empty() && !declaration) continue;  // a '<' in the text
+            end = tagEnd(html, n);
+            if (end == npos || name == "plaintext") return {};
+            if (name == "table") tables = closing ? std::max(0, tables - 1) : tables + 1;
+            if (!closing && isRawText(name)) {
+                std::size_t close = end + 1;
+                while ((close = html.find("</", close)) != npos && !startsWithNoCase(html, close + 2, name)) close += 2;
+                if (close == npos || (end = html.find('>', close)) == npos) return {};
+            }
+        }
+        if (end + 1 >= bytes && tables == 0) return html.substr(0, end + 1);
+        i = end;
+    }
+    return {};
+}
+
+std::unique_ptr<WebPageRenderer> WebPageRenderer::firstScreens(const std::string& html, const std::string& baseUrl,
+                                                               double width, double height,
+                                                               const Resources& resources) {
+    const std::size_t whole = std::min(html.size(), kMaxSourceBytes);
+    // Each try reads four times as much; the one that fills the screen costs at most a quarter
+    // of the whole page, and all of them a third.
+    for (std::size_t bytes = kFirstScreensBytes; bytes * 4 <= whole; bytes *= 4) {
+        const std::string cut = beginning(html, bytes);
+        if (cut.empty() || cut.size() * 2 > whole) return nullptr;
+        auto page = std::make_unique<WebPageRenderer>(cut, baseUrl, width, resources);
+        if (page->size().height >= height) return page;
+    }
+    return nullptr;
 }
 
 WebPageRenderer::WebPageRenderer(const std::string& html, const std::string& baseUrl, double width,

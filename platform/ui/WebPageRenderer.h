@@ -57,6 +57,19 @@ public:
     // The absolute address of the link under `p` (page coordinates), if any.
     std::optional<std::string> linkAt(Point p) const;
 
+    // A long page's head and first screens, cut from its source, at least `height` tall: laid out
+    // in a fraction of the whole page's time, its top draws as the whole page's does (unless the
+    // page styles itself further down), so a view shows it while the whole page is laid out.
+    // nullptr for a page short enough to lay out at once, or one with no clean cut near its start.
+    static std::unique_ptr<WebPageRenderer> firstScreens(const std::string& html, const std::string& baseUrl,
+                                                         double width, double height,
+                                                         const Resources& resources = {});
+    static constexpr std::size_t kFirstScreensBytes = 8 * 1024;
+
+    // `html` up to the end of the first tag that ends `bytes` or more into it outside any table,
+    // comment or raw text (a script, a style ...); empty without one (exposed for tests).
+    static std::string beginning(const std::string& html, std::size_t bytes);
+
     // `html` with elements deeper than `maxDepth`, and the parts of tables within `maxTableDepth`
     // tables, replaced by their content; the same text when none is (exposed for tests).
     static std::string flattened(const std::string& html, int maxDepth, int maxTableDepth);

@@ -169,6 +169,56 @@ TEST_F(WebPageRendererTest, FlattensOnlyWhatIsTooDeep) {
     EXPECT_EQ(WebPageRenderer::flattened(tables, 100, 3), tables);
 }
 
+TEST_F(WebPageRendererTest, CutsABeginningOnlyAtACleanTagEnd) {
+    struct Case {
+        const char* name;
+        std::string html;
+        std::size_t bytes;
+        std::string expected;
+    };
+    const std::string text(40, 'x');
+    const Case cases[] = {
+        {"after the tag that ends past the bytes", "<p>" + text + "</p><p>more</p>", 10, "<p>" + text + "</p>"},
+        {"a '>' in a quoted value", "<p title=\"a > b\">x</p>", 6, "<p title=\"a > b\">"},
+        {"a '<' in the text", "a < b and c<br>d", 3, "a < b and c<br>"},
+        {"not in a table", "<table><tr><td>" + text + "</td></tr></table><p>after</p>", 10,
+         "<table><tr><td>" + text + "</td></tr></table>"},
+        {"not in a comment", "<!-- <p> --><p>x</p>", 5, "<!-- <p> -->"},
+        {"not in a script", "<script>if (a<b) x = '<p>';</script><p>x</p>", 10,
+         "<script>if (a<b) x = '<p>';</script>"},
+        {"a short page", "<p>" + text + "</p>", 1000, ""},
+        {"an open comment", "<p>x</p><!-- " + text, 10, ""},
+        {"a table to the end", "<p>x</p><table><tr><td>" + text, 10, ""},
+        {"plain text to the end", "<p>x</p><plaintext>" + text, 10, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WebPageRenderer::beginning(c.html, c.bytes), c.expected) << c.name;
+}
+
+TEST_F(WebPageRendererTest, ALongPagesFirstScreensDrawAsItsTop) {
+    std::string html = "<html><head><style>body{margin:10px;font-size:15px} img{float:right;width:80px;height:60px}"
+                       "h2{color:#1f8f4e}</style></head><body>";
+    for (int i = 0; html.size() < 120 * 1024; ++i) {
+        if (i % 6 == 0) html += "<h2>第" + std::to_string(i / 6 + 1) + "轮</h2><img src=\"img/a.png\">";
+        html += "<p>Paragraph " + std::to_string(i) + ": 周六下午三点在体育中心五号场，星河FC对青松联队。"
+                "The visitors answered on the break.</p>";
+    }
+    html += "</body></html>";
+    WebPageRenderer::Resources resources;
+    resources.images["http://pages.test/news/img/a.png"] = Image::filled({80, 60}, Color::rgb(200, 40, 40));
+    const auto first = WebPageRenderer::firstScreens(html, "http://pages.test/news/", kWidth, 667, resources);
+    ASSERT_TRUE(first);
+    const WebPageRenderer whole(html, "http://pages.test/news/", kWidth, resources);
+    EXPECT_GE(first->size().height, 667);
+    EXPECT_LT(first->size().height, whole.size().height / 4);
+    auto top = drawn(*first, 667), wholeTop = drawn(whole, 667);
+    EXPECT_EQ(top->pixels(), wholeTop->pixels());  // no jump when the whole page replaces it
+    EXPECT_EQ(first->linkAt({10, 10}), whole.linkAt({10, 10}));
+
+    // Short pages, and those without a clean cut near their start, are laid out whole at once.
+    EXPECT_FALSE(WebPageRenderer::firstScreens("<p>short</p>", "", kWidth, 667));
+    EXPECT_FALSE(WebPageRenderer::firstScreens("<table><tr><td>" + html, "", kWidth, 667));
+}
+
 TEST_F(WebPageRendererTest, BadPagesDrawWhatTheyCan) {
     std::string deep;
     for (int i = 0; i < 10000; ++i) deep += "<div>";

@@ -244,37 +244,48 @@ void WebView::layOut(std::string html, std::string url, const http::Request& req
     layingOut_ = true;
     std::weak_ptr<Responder> weak = weak_from_this();
     auto resources = loaded ? WebPageRenderer::Resources{} : resources_;
+    const Size viewport{layoutWidth(), bounds().size.height > 0 ? bounds().size.height : 667};
     base::dispatch::global([weak, html = std::move(html), url = std::move(url), request, loaded, serial, generation,
-                            width = layoutWidth(), resources = std::move(resources)] {
-        std::shared_ptr<const WebPageRenderer> page = std::make_shared<WebPageRenderer>(html, url, width, resources);
-        base::dispatch::main([weak, page, html, request, loaded, serial, generation] {
-            auto view = std::static_pointer_cast<WebView>(weak.lock());
-            if (!view || view->layoutSerial_ != serial) return;
-            view->layingOut_ = false;
-            if (!loaded) {
+                            viewport, resources = std::move(resources)] {
+        auto deliver = [&](std::shared_ptr<const WebPageRenderer> page, bool whole) {
+            base::dispatch::main([weak, page, html, request, loaded, whole, serial, generation] {
+                auto view = std::static_pointer_cast<WebView>(weak.lock());
+                if (!view || view->layoutSerial_ != serial) return;
+                if (whole) view->layingOut_ = false;
+                if (!loaded) return view->show(page);
+                if (view->generation_ != generation) return;
+                // The load finishes with the first page delivered.
+                const bool finishes = view->loading_;
+                if (finishes) view->commit(html, request);
                 view->show(page);
-                return;
-            }
-            if (view->generation_ != generation || !view->loading_) return;
-            view->loading_ = false;
-            if (view->pendingType_ == WebNavigationType::BackForward) {
-                if (!view->back_.empty()) view->back_.pop_back();
-            } else if (view->pendingType_ != WebNavigationType::Reload && view->hasPage_) {
-                view->back_.push_back(view->request_.url);
-            }
-            view->request_ = request;
-            view->source_ = html;
-            view->title_ = titleOfPage(html);
-            view->hasPage_ = true;
-            view->resources_ = {};
-            view->requested_.clear();
-            view->resourcesInFlight_ = 0;
-            ++view->pageSerial_;
-            view->setContentOffset({0, 0});
-            view->show(page);
-            if (auto d = view->delegate_.lock()) d->didFinishLoad(*view);
-        });
+                if (auto d = view->delegate_.lock(); d && finishes) d->didFinishLoad(*view);
+            });
+        };
+        // A long page's first screens come first, and the load finishes with them: the whole
+        // page follows as the same page laid out again.
+        std::shared_ptr<const WebPageRenderer> first;
+        if (loaded) first = WebPageRenderer::firstScreens(html, url, viewport.width, viewport.height);
+        if (first) deliver(first, false);
+        deliver(std::make_shared<WebPageRenderer>(html, url, viewport.width, resources), true);
     });
+}
+
+void WebView::commit(const std::string& html, const http::Request& request) {
+    loading_ = false;
+    if (pendingType_ == WebNavigationType::BackForward) {
+        if (!back_.empty()) back_.pop_back();
+    } else if (pendingType_ != WebNavigationType::Reload && hasPage_) {
+        back_.push_back(request_.url);
+    }
+    request_ = request;
+    source_ = html;
+    title_ = titleOfPage(html);
+    hasPage_ = true;
+    resources_ = {};
+    requested_.clear();
+    resourcesInFlight_ = 0;
+    ++pageSerial_;
+    setContentOffset({0, 0});
 }
 
 void WebView::show(std::shared_ptr<const WebPageRenderer> page) {

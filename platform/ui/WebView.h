@@ -5,8 +5,9 @@
 // arrive. A tap on a link, or followLink(href), asks the delegate and loads it. Page scripts do not
 // run: "document.title" is the one script answered, from the page's title element. It keeps the
 // current request with the final address and a back history. The delegate hears every load
-// start, finish (once the page is laid out) and failure on the main queue; a page with an HTTP
-// error status still finishes, as a browser shows it. Create with ui::make.
+// start, finish (once the page is laid out; a long page's first screens are laid out and shown
+// first, and the load finishes with them) and failure on the main queue; a page with an HTTP error
+// status still finishes, as a browser shows it. Create with ui::make.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -95,6 +96,8 @@ private:
     double layoutWidth() const;
     // Lays the page out again off the main queue; `loaded` finishes the load under way with it.
     void layOut(std::string html, std::string url, const http::Request& request, bool loaded);
+    // The loaded page becomes the one shown, after the one before it in the history.
+    void commit(const std::string& html, const http::Request& request);
     void show(std::shared_ptr<const WebPageRenderer> page);
     void fetchResources();
     void resourceArrived(const std::string& url, bool image, const std::string& body, std::uint64_t page);

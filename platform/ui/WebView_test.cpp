@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "base/RunLoop.h"
 #include "testing/InputDriver.h"
 #include "testing/StubServer.h"
@@ -27,8 +30,14 @@ struct LoadLog : WebViewDelegate {
     void didFinishLoad(WebView& w) override {
         calls.push_back("finish " + w.request().url);
         drawnAtFinish = w.page() != nullptr;
+        heightAtFinish = w.contentSize().height;
+        titleAtFinish = w.stringByEvaluatingJavaScriptFromString("document.title");
+        if (onFinish) onFinish(w);
     }
     bool drawnAtFinish = false;
+    double heightAtFinish = 0;
+    std::string titleAtFinish;
+    std::function<void(WebView&)> onFinish;
     void didFailLoadWithError(WebView&, int code) override { calls.push_back("fail " + std::to_string(code)); }
 };
 
@@ -163,6 +172,31 @@ TEST_F(WebViewTest, DrawsThePageItFinishedWithAndImagesAsTheyArrive) {
     // Scrolled down, the picture is at the top.
     web->setContentOffset({0, 100});
     EXPECT_EQ(Renderer::render(*web, 1)->pixelColor(10, 50), Color::rgb(0, 0, 255));
+}
+
+TEST_F(WebViewTest, ALongPageFinishesWithItsFirstScreensAndGrowsWholeWhereItWasScrolled) {
+    std::string html = "<html><head><title>Long read</title></head><body style=\"margin:0\">"
+                       "<a href=\"../teams.html\" style=\"display:block;height:100px\">teams</a>";
+    while (html.size() < 200 * 1024) html += "<p>A paragraph of the long report, 周六下午三点在体育中心五号场。</p>";
+    server.route("GET", "/news/long.html", page(html + "</body></html>"));
+    server.route("GET", "/teams.html", page("<title>All teams</title>"));
+    log->onFinish = [](WebView& w) { w.setContentOffset({0, 300}); };
+    load("news/long.html");
+    ASSERT_TRUE(uitest::waitForLoad(*web));
+    EXPECT_TRUE(log->drawnAtFinish);
+    EXPECT_EQ(log->titleAtFinish, "Long read");
+    EXPECT_GE(log->heightAtFinish, web->bounds().size.height);
+    settled();
+    EXPECT_GT(web->contentSize().height, 4 * log->heightAtFinish);  // the whole page replaced its start
+    EXPECT_DOUBLE_EQ(web->contentOffset().y, 300);
+    EXPECT_EQ(log->calls.back(), "finish " + server.baseUrl() + "news/long.html");  // it finished once
+    EXPECT_EQ(std::count(log->calls.begin(), log->calls.end(), log->calls.back()), 1);
+    // Its link leads on, and back comes to it.
+    web->setContentOffset({0, 0});
+    uitest::tapAt(*web, {100, 50});
+    ASSERT_TRUE(uitest::waitForLoad(*web));
+    EXPECT_EQ(web->request().url, server.baseUrl() + "teams.html");
+    EXPECT_TRUE(web->canGoBack());
 }
 
 TEST_F(WebViewTest, ATappedLinkIsAskedForAndLoaded) {

@@ -209,6 +209,8 @@ const std::vector<Route>& routes() {
         // A captain's check-in of a member ("cancel" 1 undoes it) and cancel of a member's answer.
         add("PUT", "apis/matches/(\\d+)/attend/(\\d+)",
             [](Call& c) { return c.store.setCheckIn(c.group(1), c.group(2), c.viewer, c.param("cancel") == "1"); });
+        add("POST", "apis/matches/(\\d+)/beLated/(\\d+)",
+            [](Call& c) { return c.store.markLate(c.group(1), c.group(2), c.viewer); });
         add("POST", "apis/matches/(\\d+)/cancel/(\\d+)/(\\d+)", [](Call& c) {
             return c.store.cancelAnswer(c.group(1), c.group(2), static_cast<int>(c.group(3)), c.viewer);
         });

@@ -474,13 +474,15 @@ TEST_F(DemoServerTest, OnlyTheMemberOrTheTeamsManagersChangeAMembersState) {
 }
 
 TEST_F(DemoServerTest, ACaptainChecksInOthersAndCancelsAnswers) {
-    auto attended = [&](int userId) {
+    // A member's `key` in the match as the captain sees it.
+    auto valueOf = [&](int userId, const char* key) {
         const json data = match(501, captain)["data"];
         for (const char* list : {"memberList", "otherTeamMembers"})
             for (const auto& m : data[list])
-                if (m["usersId"] == userId) return m["hasAttend"].get<int>();
+                if (m["usersId"] == userId) return m[key].get<int>();
         return -1;
     };
+    auto attended = [&](int userId) { return valueOf(userId, "hasAttend"); };
     EXPECT_EQ(call("PUT", "apis/matches/501/attend/1004", "", member + "&cancel=0").body["status"], -1);
     EXPECT_EQ(attended(1004), 0);
     EXPECT_EQ(call("PUT", "apis/matches/501/attend/1004", "", captain + "&cancel=0").body["status"], 1);
@@ -488,6 +490,17 @@ TEST_F(DemoServerTest, ACaptainChecksInOthersAndCancelsAnswers) {
     EXPECT_EQ(call("PUT", "apis/matches/501/attend/1004", "", captain + "&cancel=1").body["status"], 1);
     EXPECT_EQ(attended(1004), 0);
     EXPECT_EQ(call("PUT", "apis/matches/501/attend/1005", "", captain + "&cancel=0").body["status"], -1);
+
+    // A late mark checks the member in as late; undoing the check-in drops both.
+    auto late = [&](int userId) { return valueOf(userId, "attendState"); };
+    EXPECT_EQ(late(1004), 0);
+    EXPECT_EQ(call("POST", "apis/matches/501/beLated/1004", "", member).body["status"], -1);
+    EXPECT_EQ(call("POST", "apis/matches/501/beLated/1004", "", captain).body["status"], 1);
+    EXPECT_EQ(attended(1004), 1);
+    EXPECT_EQ(late(1004), 1);
+    EXPECT_EQ(call("PUT", "apis/matches/501/attend/1004", "", captain + "&cancel=1").body["status"], 1);
+    EXPECT_EQ(attended(1004), 0);
+    EXPECT_EQ(late(1004), 0);
 
     const struct {
         std::string who;

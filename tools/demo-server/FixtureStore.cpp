@@ -620,6 +620,7 @@ FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t vie
     out.erase("attendance");
     out.erase("leaveReasons");
     out.erase("checkedIn");
+    out.erase("lateMarks");
     int counts[5] = {0, 0, 0, 0, 0};
     for (const auto& state : match["attendance"])
         if (state.is_number_integer() && state.get<int>() >= 0 && state.get<int>() < 5) ++counts[state.get<int>()];
@@ -666,7 +667,7 @@ FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t vie
             m["matchState"] = stateOf(match, userId);
             const bool checkedIn = match.value("checkedIn", json::object()).contains(std::to_string(userId));
             m["hasAttend"] = checkedIn || (m["matchState"] == 0 && id(match, "matchRunState") >= 2) ? 1 : 0;
-            m["attendState"] = m["hasAttend"];
+            m["attendState"] = match.value("lateMarks", json::object()).contains(std::to_string(userId)) ? 1 : 0;
             const auto reasons = match.value("leaveReasons", json::object());
             if (reasons.contains(std::to_string(userId))) m["leaveReason"] = reasons[std::to_string(userId)];
             members.push_back(std::move(m));
@@ -841,6 +842,14 @@ FixtureStore::json FixtureStore::setAttendance(std::int64_t matchId, std::int64_
 }
 
 FixtureStore::json FixtureStore::setCheckIn(std::int64_t matchId, std::int64_t member, std::int64_t actor, bool cancel) {
+    return markAttendance(matchId, member, actor, cancel ? Mark::Undo : Mark::CheckIn);
+}
+
+FixtureStore::json FixtureStore::markLate(std::int64_t matchId, std::int64_t member, std::int64_t actor) {
+    return markAttendance(matchId, member, actor, Mark::Late);
+}
+
+FixtureStore::json FixtureStore::markAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor, Mark mark) {
     std::lock_guard lock(mutex_);
     json* m = const_cast<json*>(find(matches_, "matchId", matchId));
     if (!m) return refused("比赛不存在");
@@ -849,10 +858,12 @@ FixtureStore::json FixtureStore::setCheckIn(std::int64_t matchId, std::int64_t m
     if (!belongsToTeam(member, team)) return refused("该用户不是球队成员");
     if (member != actor && !managesTeam(actor, team)) return refused("无权操作");
     const std::string key = std::to_string(member);
-    if (cancel) {
-        if (m->contains("checkedIn")) (*m)["checkedIn"].erase(key);
+    if (mark == Mark::Undo) {
+        for (const char* list : {"checkedIn", "lateMarks"})
+            if (m->contains(list)) (*m)[list].erase(key);
     } else {
         (*m)["checkedIn"][key] = 1;
+        if (mark == Mark::Late) (*m)["lateMarks"][key] = 1;
     }
     return ok();
 }

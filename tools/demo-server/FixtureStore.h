@@ -131,6 +131,8 @@ public:
                        const std::string& reason);
     // A captain's or manager's check-in of `member` at the match, or its undoing with `cancel`.
     json setCheckIn(std::int64_t matchId, std::int64_t member, std::int64_t actor, bool cancel);
+    // A captain's or manager's late mark: `member` counts as checked in, late; an undone check-in drops it.
+    json markLate(std::int64_t matchId, std::int64_t member, std::int64_t actor);
     // A captain's or manager's cancel of `member`'s answer `state`: the member answers no more.
     json cancelAnswer(std::int64_t matchId, std::int64_t member, int state, std::int64_t actor);
 
@@ -262,6 +264,8 @@ public:
     json deleteMatch(std::int64_t viewer, std::int64_t matchId, std::int64_t teamId);
 
 private:
+    enum class Mark { CheckIn, Late, Undo };
+    json markAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor, Mark mark);
     // Writes the form into `match`; a refusal, or null.
     static json applyMatchForm(json& match, const MatchForm& form);
     const json* find(const json& list, const char* key, std::int64_t id) const;
