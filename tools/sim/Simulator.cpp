@@ -27,6 +27,7 @@
 #include "kit/Push.h"
 #include "kit/Services.h"
 #include "kit/StandInLocationManager.h"
+#include "kit/StandInShare.h"
 #include "kivora/app/OSAppDelegate.h"
 #include "kivora/app/PushMessageViewController.h"
 #include "kivora/model/CurrentUser.h"
@@ -495,13 +496,24 @@ void Simulator::reportLayout() {
 }
 
 void Simulator::printNewRequests() {
-    if (!server_) return;
-    const auto all = server_->requests();
-    for (std::size_t i = printed_; i < all.size(); ++i) {
-        RecordedRequest shown = all[i];
-        for (const auto& key : defaultParameters) shown.params.erase(key);
-        out_ << "    -> " << describe(shown) << "\n";
+    if (server_) {
+        const auto all = server_->requests();
+        for (std::size_t i = printed_; i < all.size(); ++i) {
+            RecordedRequest shown = all[i];
+            for (const auto& key : defaultParameters) shown.params.erase(key);
+            out_ << "    -> " << describe(shown) << "\n";
+        }
+        printed_ = all.size();
     }
-    printed_ = all.size();
+    // What the app handed the share stand-in, as the request lines show what reached the server.
+    const auto shares = kit::Services::standInShare().shares();
+    for (std::size_t i = sharesPrinted_; i < shares.size(); ++i) {
+        const kit::ShareContent& c = shares[i].content;
+        out_ << "    -- shared to " << kit::sharePlatformName(shares[i].platform) << ": " << c.title;
+        if (!c.image.empty()) out_ << " (a picture of " << c.image.size() << " bytes)";
+        if (!c.url.empty()) out_ << " " << c.url;
+        out_ << "\n";
+    }
+    sharesPrinted_ = shares.size();
     out_ << std::flush;
 }

@@ -86,6 +86,7 @@ private:
     std::filesystem::path home_;
     bool ownHome_ = false;
     std::size_t printed_ = 0;
+    std::size_t sharesPrinted_ = 0;  // the share stand-in's records shown so far
     std::vector<std::string> written_;  // screenshots of this run
     std::string scriptName_;            // the script's file name without extension: the shots' prefix
     uitest::LayoutAllowList layoutAllowed_;

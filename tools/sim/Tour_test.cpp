@@ -227,7 +227,10 @@ TEST_F(Tour, TheMatchDaySendsEachDeedOnceAndEndsShowingTheScoreTheFeeAndThePost)
     EXPECT_EQ(answered.size(), 1u);
     EXPECT_EQ(count(R"(^200 DELETE apis/matches/\d+/users/1004 .*reason=)"), 1) << "leave with its reason";
     EXPECT_EQ(count(R"(^200 GET apis/championship/upDataMatchState )"), 1) << "the check-in at the pitch";
+    EXPECT_EQ(count(R"(^200 POST apis/matches/\d+/beLated/1003 )"), 1) << "王浩然 marked late";
     EXPECT_EQ(count(R"(^200 POST apis/matches/\d+/formation/1 .*isPush=1)"), 1) << "the formation, told to the team";
+    // The formation's picture handed to the share stand-in, once.
+    EXPECT_EQ(Tour::count(run.output, "\n    -- shared to wxsession: 阵型 (a picture of "), 1u) << run.output;
     EXPECT_EQ(count(R"(^\d+ PUT apis/matches/\d+/(events|score) )"), 1);
     EXPECT_EQ(count(R"(^\d+ POST api/v1/teams/1/funds .*type=[1-9])"), 1) << "the expense";
     EXPECT_EQ(count(R"(^\d+ POST api/v1/teams/1/funds .*type=0)"), 1) << "its sharing among those who came";
