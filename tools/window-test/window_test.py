@@ -85,6 +85,8 @@ class Display:
                         ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
                         ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 16)]
 
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                    ctypes.POINTER(ClientMessage)]
         display = x11.XOpenDisplay(self.name.encode())
