@@ -2,8 +2,8 @@
 """The desktop window's start and rest, on a virtual display (Xvfb), against the demo server.
 
 Starts `kivora-sim --window` RUNS times without a script (the first-run guide on show) and prints
-min / median / max of the time from the simulator's start to the first frame on the window (as it
-reports it); then, in the last run, the CPU the process uses over IDLE_SECONDS once the app is at
+min / median / max of the time from the app's launch to the first frame on the window, and from
+the simulator's start (the demo server's and the window's start-up in it), as it reports them; then, in the last run, the CPU the process uses over IDLE_SECONDS once the app is at
 rest and nothing changes on the screen.
 
 usage: bench/desktop_window.py [SIMULATOR]   (default: build/tools/kivora-sim)
@@ -34,6 +34,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         display = Display(work, 800, 800)
         first_frames = []
+        since_start = []
         idle_share = None
         try:
             for run in range(RUNS):
@@ -41,6 +42,7 @@ def main():
                 try:
                     status = app.wait("the first rest", lambda s: s["firstFrameMs"] >= 0, 120, newer=False)
                     first_frames.append(status["firstFrameMs"])
+                    since_start.append(status["firstFrameSinceStartMs"])
                     if run == RUNS - 1:
                         before, frames = cpu_seconds(app.proc.pid), status["frames"]
                         time.sleep(IDLE_SECONDS)
@@ -53,8 +55,9 @@ def main():
                     app.stop()
         finally:
             display.stop()
-    print(f"first frame after the start: min {min(first_frames):.0f} / median {statistics.median(first_frames):.0f}"
-          f" / max {max(first_frames):.0f} ms over {RUNS} runs")
+    for what, figures in (("the app's launch", first_frames), ("the simulator's start", since_start)):
+        print(f"first frame after {what}: min {min(figures):.0f} / median {statistics.median(figures):.0f}"
+              f" / max {max(figures):.0f} ms over {RUNS} runs")
     print(f"CPU at rest: {idle_share:.2f} % of one core over {IDLE_SECONDS} s")
 
 

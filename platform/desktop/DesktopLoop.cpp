@@ -104,6 +104,8 @@ bool DesktopLoop::turn(double maxWait) {
         }
         got = SDL_PollEvent(&e) != 0;
     }
+    // The screen the launch laid out shows at once, before the work it queued.
+    if (!drawnOnce_) draw();
     advanceClock();
     if (base::RunLoop::main().runPending()) activity = true;
     if (frameNeeded() && seconds(steady::now() - lastFrame_) >= frameInterval_ - 1e-4) {

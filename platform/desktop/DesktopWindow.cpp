@@ -35,6 +35,8 @@ bool DesktopWindow::open(double scale, const std::string& title, std::string& er
     // Ctrl-C in the terminal closes the window as its close button does.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The window's own pixels (shared memory on X11) rather than a GL texture behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no desktop to open a window on: ") + SDL_GetError();
         return false;
@@ -56,8 +58,11 @@ bool DesktopWindow::open(double scale, const std::string& title, std::string& er
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // One finished picture a frame, copied and scaled: the software renderer does that without the
+    // GL driver's start-up (most of a second with a software GL); where the desktop gives the
+    // window no pixels of its own (Wayland), the accelerated one.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return false;

@@ -284,6 +284,7 @@ void Simulator::boot(bool settle) {
     app_ = std::make_shared<OSAppDelegate>();
     ui::Application& application = ui::Application::shared();
     application.setDelegate(app_);
+    launched_ = std::chrono::steady_clock::now();
     application.launch({});
     // Dialogs are drawn into the key window, where the finger and the screenshots find them.
     ui::AlertPresenter::shared().setHostView(std::shared_ptr<ui::View>(application.keyWindow()));
@@ -301,15 +302,21 @@ int Simulator::showWindow() {
     facts.scale = window_->scale();
     loop.setOnIdle([&] {
         printNewRequests();
-        if (facts.firstFrameMs < 0 && window_->framesShown() > 0)
-            out_ << "window: first frame " << std::lround(facts.firstFrameMs = firstFrameMs_) << " ms after the start\n";
+        if (facts.firstFrameMs < 0 && window_->framesShown() > 0) {
+            facts.firstFrameMs = firstFrameMs_;
+            facts.firstFrameSinceStartMs = firstFrameSinceStartMs_;
+            out_ << "window: first frame " << std::lround(firstFrameMs_) << " ms after the app's launch, "
+                 << std::lround(firstFrameSinceStartMs_) << " ms after the simulator's start\n";
+        }
         facts.idle = loop.idleCount();
         facts.frames = window_->framesShown();
         if (!options_.status.empty() && !WindowStatus::write(options_.status, facts))
             std::cerr << "kivora-sim: cannot write " << options_.status << "\n";
     });
     loop.setOnFirstFrame([this] {
-        firstFrameMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
+        const auto now = std::chrono::steady_clock::now();
+        firstFrameMs_ = std::chrono::duration<double, std::milli>(now - launched_).count();
+        firstFrameSinceStartMs_ = std::chrono::duration<double, std::milli>(now - started_).count();
     });
     out_ << "window: the app is on the desktop; close the window to end\n" << std::flush;
     loop.run();

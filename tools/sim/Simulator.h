@@ -99,7 +99,9 @@ private:
     std::vector<std::string> silentFailures_;
     std::unique_ptr<desktop::DesktopWindow> window_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point launched_;
     double firstFrameMs_ = -1;
+    double firstFrameSinceStartMs_ = -1;
     // Before the app starts, then, with --mangle, as the first reply is mangled (on a server thread).
     std::mutex beforeMutex_;
     nlohmann::json storedBefore_;

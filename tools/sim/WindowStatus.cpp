@@ -31,6 +31,7 @@ std::string className(const ui::ViewController& controller) {
 
 nlohmann::json WindowStatus::describe(const WindowFacts& facts) {
     nlohmann::json out = {{"idle", facts.idle}, {"frames", facts.frames}, {"firstFrameMs", facts.firstFrameMs},
+                          {"firstFrameSinceStartMs", facts.firstFrameSinceStartMs},
                           {"x11Window", facts.x11Window}, {"scale", facts.scale}};
     auto key = ui::Application::shared().keyWindow();
     const ui::ViewController* shown =

@@ -11,7 +11,8 @@
 struct WindowFacts {
     std::uint64_t idle = 0;
     std::uint64_t frames = 0;
-    double firstFrameMs = -1;
+    double firstFrameMs = -1;  // after the app's launch; -1 before the first frame
+    double firstFrameSinceStartMs = -1;
     unsigned long x11Window = 0;
     double scale = 1;
 };
