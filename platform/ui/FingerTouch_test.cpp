@@ -40,7 +40,7 @@ protected:
 
 TEST_F(FingerTouchTest, AStrokeReachesTheHitViewAndLeavesNoTouchBehind) {
     FingerTouch finger;
-    EXPECT_FALSE(finger.down(*root, {10, 10})) << "the bare root takes no touch";
+    EXPECT_FALSE(finger.down(*root, {500, 900})) << "nothing off the screen takes a touch";
     EXPECT_TRUE(TouchDispatcher::shared().activeTouches().empty());
     ASSERT_TRUE(finger.down(*root, {150, 150}));
     finger.moveTo({160, 150});

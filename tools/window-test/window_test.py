@@ -71,11 +71,46 @@ class Display:
     def xdotool(self, *args):
         subprocess.run([need("xdotool"), *args], env=self.env, check=True, timeout=STEP_LIMIT)
 
-    def close_window(self, window):
-        """What a window manager sends when the close button is pressed: WM_DELETE_WINDOW."""
+    def _x11(self):
         x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
         x11.XOpenDisplay.restype = ctypes.c_void_p
         x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for name in ("XFlush", "XCloseDisplay"):
+            getattr(x11, name).argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(self.name.encode())
+        if not display:
+            raise Failure("cannot reach the virtual display")
+        return x11, display
+
+    def bind_characters(self, text):
+        """Gives each character of `text` beyond ASCII a key of its own for as long as the display
+        lives. Typed through a key bound only for the moment (as xdotool does by itself), a
+        character is lost when the app reads the key after the binding is gone."""
+        x11, display = self._x11()
+        low, high = ctypes.c_int(), ctypes.c_int()
+        x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+        x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+        per = ctypes.c_int()
+        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+        count = high.value - low.value + 1
+        keys = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+        free = [low.value + i for i in range(count)
+                if all(keys[i * per.value + j] == 0 for j in range(per.value))]
+        wanted = sorted({c for c in text if ord(c) > 127})
+        if len(free) < len(wanted):
+            raise Failure("the virtual keyboard has too few free keys")
+        x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        for keycode, character in zip(free, wanted):
+            sym = (ctypes.c_ulong * 1)(0x1000000 + ord(character))
+            x11.XChangeKeyboardMapping(display, keycode, 1, sym, 1)
+        x11.XFlush(display)
+        x11.XCloseDisplay(display)
+
+    def close_window(self, window):
+        """What a window manager sends when the close button is pressed: WM_DELETE_WINDOW."""
+        x11, display = self._x11()
         x11.XInternAtom.restype = ctypes.c_ulong
         x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
 
@@ -85,13 +120,8 @@ class Display:
                         ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
                         ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 16)]
 
-        x11.XFlush.argtypes = [ctypes.c_void_p]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                    ctypes.POINTER(ClientMessage)]
-        display = x11.XOpenDisplay(self.name.encode())
-        if not display:
-            raise Failure("cannot reach the virtual display")
         event = ClientMessage()
         event.type = 33  # ClientMessage
         event.window = window
@@ -334,7 +364,8 @@ def chinese_text(simulator, work):
         app.wait("the team form", lambda s: len(s["texts"]) > 3, START_LIMIT, newer=False)
         app.click(100, 253)
         app.wait("the name field focused", lambda s: s["focus"] is not None)
-        display.xdotool("type", "--delay", "60", name)
+        display.bind_characters(name)
+        display.xdotool("type", "--delay", "40", name)
         typed = app.wait("the name typed", lambda s: s["focus"] and len(s["focus"]["text"]) >= len(name))
         got = typed["focus"]["text"]
         if got.encode() != name.encode():
