@@ -3,8 +3,11 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${KIVORA_BUILD_DIR:-$root/build}"
 
+# ./test sets this to --tests for the packages only the tests need.
+kivora_deps_for="${kivora_deps_for:-}"
+
 kivora_build() {
-  "$root/scripts/install-deps"
+  "$root/scripts/install-deps" $kivora_deps_for
   local jobs
   jobs="${KIVORA_JOBS:-$(nproc 2>/dev/null || echo 2)}"
   # Arguments given (as CI gives -DKIVORA_WERROR=ON) apply to a folder configured before, too.

@@ -39,6 +39,7 @@ void RunLoop::post(Block block) {
         posted_.push_back(std::move(block));
     }
     wake_.notify_all();
+    wakeFromOtherThread();
 }
 
 RunLoop::TimerId RunLoop::schedule(double delaySeconds, Block block) {
@@ -51,6 +52,7 @@ RunLoop::TimerId RunLoop::schedule(double delaySeconds, Block block) {
         timerTimes_[id] = at;
     }
     wake_.notify_all();
+    wakeFromOtherThread();
     return id;
 }
 
@@ -89,6 +91,29 @@ bool RunLoop::runOneDueTimer(double now) {
 double RunLoop::nextFireTime() const {
     std::lock_guard lock(mutex_);
     return timers_.empty() ? std::numeric_limits<double>::infinity() : timers_.begin()->first.first;
+}
+
+void RunLoop::setWakeHandler(Block handler) {
+    std::lock_guard lock(mutex_);
+    wakeHandler_ = handler ? std::make_shared<const Block>(std::move(handler)) : nullptr;
+}
+
+// The main thread looks for work before it sleeps, so only other threads need to wake it.
+void RunLoop::wakeFromOtherThread() {
+    std::shared_ptr<const Block> handler;
+    {
+        std::lock_guard lock(mutex_);
+        if (mainThread_ == std::this_thread::get_id()) return;
+        handler = wakeHandler_;
+    }
+    if (handler) (*handler)();
+}
+
+double RunLoop::secondsUntilNextTimer() const {
+    std::lock_guard lock(mutex_);
+    if (timers_.empty()) return std::numeric_limits<double>::infinity();
+    const double wait = timers_.begin()->first.first - clock_->now();
+    return wait > 0 ? wait : 0;
 }
 
 bool RunLoop::runPending() {
@@ -185,6 +210,7 @@ void RunLoop::reset() {
         timers.swap(timers_);
         timerTimes_.clear();
         stopping_ = false;
+        wakeHandler_.reset();
     }
 }
 

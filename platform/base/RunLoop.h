@@ -45,6 +45,13 @@ public:
     // Manual clock only: moves time forward, firing each due timer at its own time, in order.
     void advance(double seconds);
 
+    // Called after a block is posted or a timer scheduled from another thread, on that thread: a
+    // main loop that sleeps on something else (a window system's events) wakes up to run it.
+    void setWakeHandler(Block handler);
+    // Seconds on the loop's clock until the next timer is due (0 when one is due now); infinity
+    // when none is scheduled.
+    double secondsUntilNextTimer() const;
+
     std::size_t pendingTimers() const;
     std::size_t pendingBlocks() const;
     // Drops every queued block and timer (between tests).
@@ -59,6 +66,7 @@ private:
     bool runPosted();
     bool runOneDueTimer(double now);
     double nextFireTime() const;
+    void wakeFromOtherThread();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -70,6 +78,7 @@ private:
     bool stopping_ = false;
     std::shared_ptr<Clock> clock_;
     std::thread::id mainThread_;
+    std::shared_ptr<const Block> wakeHandler_;
 };
 
 }  // namespace base

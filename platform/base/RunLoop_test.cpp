@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <limits>
 
 #include <atomic>
 #include <string>
@@ -105,6 +106,28 @@ TEST_F(RunLoopTest, OnceRunsOneTimeAcrossThreads) {
     for (int i = 0; i < 8; ++i) threads.emplace_back([&] { base::once(flag, [&] { ++runs; }); });
     for (auto& t : threads) t.join();
     EXPECT_EQ(runs, 1);
+}
+
+// A window's loop sleeps on its event queue: work from other threads must wake it, the main
+// thread's own posts need not, and it sleeps exactly until the next timer.
+TEST_F(RunLoopTest, WakeHandlerHearsOfWorkFromOtherThreadsOnly) {
+    auto& loop = base::RunLoop::main();
+    std::atomic<int> wakes{0};
+    loop.setWakeHandler([&] { ++wakes; });
+    loop.post([] {});
+    loop.schedule(1, [] {});
+    EXPECT_EQ(wakes, 0);
+    std::thread([&] { loop.post([] {}); }).join();
+    std::thread([&] { loop.schedule(0.5, [] {}); }).join();
+    EXPECT_EQ(wakes, 2);
+    EXPECT_DOUBLE_EQ(loop.secondsUntilNextTimer(), 0.5);
+    advance(0.75);
+    EXPECT_DOUBLE_EQ(loop.secondsUntilNextTimer(), 0.25);
+    loop.setWakeHandler({});
+    std::thread([&] { loop.post([] {}); }).join();
+    EXPECT_EQ(wakes, 2);
+    advance(1);
+    EXPECT_EQ(loop.secondsUntilNextTimer(), std::numeric_limits<double>::infinity());
 }
 
 TEST(RunLoopRealClock, RunUntilWaitsForRealTimers) {

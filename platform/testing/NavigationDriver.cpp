@@ -52,20 +52,7 @@ bool settleUntil(const std::function<bool()>& predicate, double seconds) {
     return predicate();
 }
 
-ui::ViewController* visibleController(ui::ViewController& root) {
-    ui::ViewController* c = &root;
-    while (true) {
-        if (ui::ViewController* p = c->presentedViewController(); p && p != c && p->presentingViewController()) {
-            c = p;
-        } else if (auto* nav = dynamic_cast<ui::NavigationController*>(c); nav && nav->topViewController()) {
-            c = nav->topViewController();
-        } else if (auto* tabs = dynamic_cast<ui::TabBarController*>(c); tabs && tabs->selectedViewController()) {
-            c = tabs->selectedViewController();
-        } else {
-            return c;
-        }
-    }
-}
+ui::ViewController* visibleController(ui::ViewController& root) { return ui::ViewController::visibleIn(root); }
 
 ui::ViewController* visibleController(ui::Window& window) {
     return window.rootViewController() ? visibleController(*window.rootViewController()) : nullptr;

@@ -1,6 +1,7 @@
 #include "ui/Layer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "base/Dispatch.h"
@@ -108,9 +109,16 @@ void Layer::setName(const std::string& n) {
     if (rare_ || !n.empty()) rare().name = n;
 }
 
+namespace {
+std::atomic<std::uint64_t> everyChange{0};
+}  // namespace
+
+std::uint64_t Layer::changesEverywhere() { return everyChange.load(std::memory_order_relaxed); }
+
 void Layer::invalidate() {
     needsDisplay_ = true;
     ++changeCount_;
+    everyChange.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Layer::setBounds(const Rect& value) { change(bounds_, value); }

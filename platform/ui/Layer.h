@@ -145,6 +145,9 @@ public:
     void displayIfNeeded();
     // Bumped by every change of this layer; the tree's total lets callers cache renderings.
     std::uint64_t changeCount() const { return changeCount_; }
+    // Bumped by every change of any layer: a screen drawn at one count needs no new frame until
+    // the count moves (or an animation runs).
+    static std::uint64_t changesEverywhere();
 
     // Named animations, a copy of each kept under its key; a key of "" gets a unique one, and a
     // transition always goes under "transition". An animation under a taken key replaces it.

@@ -142,13 +142,16 @@ TEST(LayerTreeTest, EqualValuesChangeNothing) {
     auto layer = make<Layer>();
     layer->setBackgroundColor(Color::red());
     const auto count = layer->changeCount();
+    const auto everywhere = Layer::changesEverywhere();
     layer->setBackgroundColor(Color::red());
     layer->setFrame(layer->frame());
     layer->setOpacity(1);
     layer->setCornerRadius(0);
     EXPECT_EQ(layer->changeCount(), count);
+    EXPECT_EQ(Layer::changesEverywhere(), everywhere);
     layer->setOpacity(0.5);
     EXPECT_EQ(layer->changeCount(), count + 1);
+    EXPECT_EQ(Layer::changesEverywhere(), everywhere + 1);
     layer->setOpacity(7);  // clamped
     EXPECT_EQ(layer->opacity(), 1);
 }

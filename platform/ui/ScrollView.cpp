@@ -196,4 +196,22 @@ void ScrollView::endDrag(Point fingerVelocity) {
     if (decelerating_) scheduleEnd(kDecelerationDuration, &ScrollView::finishDeceleration);
 }
 
+void ScrollView::scrollByWheel(Point delta) {
+    if (!scrollEnabled_ || (dragging_ && !wheeling_)) return;
+    if (!wheeling_) {
+        beginDrag();
+        wheeling_ = true;
+        wheelTranslation_ = {};
+    }
+    // The content follows the wheel; a finger moves against the content it reveals.
+    wheelTranslation_ = wheelTranslation_ - delta;
+    dragBy(wheelTranslation_);
+    scheduleEnd(kWheelRestDelay, &ScrollView::endWheel);
+}
+
+void ScrollView::endWheel() {
+    wheeling_ = false;
+    endDrag({});
+}
+
 }  // namespace ui

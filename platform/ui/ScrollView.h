@@ -87,6 +87,13 @@ public:
     bool scrollsHorizontally() const;
     bool scrollsVertically() const;
 
+    // A mouse wheel or a touchpad's two fingers: the content moves by `delta` points as under a
+    // dragging finger (held back past the edges when it bounces), and comes to rest as a finger
+    // lifted without a flick leaves it (back inside, onto a page) once no turn came for
+    // kWheelRestDelay. Ignored while a finger drags it.
+    void scrollByWheel(Point delta);
+    static constexpr double kWheelRestDelay = 0.15;
+
     static constexpr double kScrollAnimationDuration = 0.3;
     static constexpr double kDecelerationDuration = 0.5;
     // A release faster than this (points per second) turns the page; slower settles on the nearest.
@@ -113,6 +120,7 @@ private:
     void scheduleEnd(double delay, void (ScrollView::*then)());
     void finishScrollingAnimation();
     void finishDeceleration();
+    void endWheel();
 
     Size contentSize_;
     std::vector<std::function<void()>> contentSizeObservers_;
@@ -120,6 +128,7 @@ private:
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::shared_ptr<ScrollPanGestureRecognizer> pan_;
     Point dragStart_;
+    Point wheelTranslation_;
     std::uint64_t endTimer_ = 0;
     bool pagingEnabled_ = false;
     bool bounces_ = true;
@@ -133,6 +142,7 @@ private:
     bool dragging_ = false;
     bool decelerating_ = false;
     bool animating_ = false;
+    bool wheeling_ = false;
 };
 
 }  // namespace ui

@@ -152,6 +152,40 @@ TEST_F(ScrollViewTest, NoDragWhenScrollingIsOffOrTheContentFits) {
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 0})) << "bounced back to the only resting place";
 }
 
+// The wheel moves the content as a slow finger would: one drag while the turns keep coming, held
+// back past an edge, then at rest (back inside, on a page) once they stop.
+TEST_F(ScrollViewTest, TheWheelDragsUntilItStopsThenTheContentComesToRest) {
+    scroll->scrollByWheel({0, 40});
+    scroll->scrollByWheel({0, 40});
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 80}));
+    EXPECT_TRUE(scroll->isDragging());
+    advance(ui::ScrollView::kWheelRestDelay / 2);
+    scroll->scrollByWheel({0, 40});
+    advance(ui::ScrollView::kWheelRestDelay / 2);
+    EXPECT_TRUE(scroll->isDragging()) << "a new turn keeps the wheel's drag going";
+    advance(ui::ScrollView::kWheelRestDelay);
+    EXPECT_FALSE(scroll->isDragging());
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 120}));
+    EXPECT_EQ(recorder->folded(), (std::vector<std::string>{"beginDrag", "scroll", "endDrag"}));
+
+    scroll->setContentOffset({0, 0});
+    scroll->scrollByWheel({0, -60});
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, -30})) << "past the top at half the pace";
+    advance(ui::ScrollView::kWheelRestDelay + ui::ScrollView::kDecelerationDuration);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+
+    scroll->setPagingEnabled(true);
+    scroll->setContentSize({320 * 3, 480});
+    scroll->setContentOffset({0, 0});
+    scroll->scrollByWheel({200, 0});
+    advance(ui::ScrollView::kWheelRestDelay + ui::ScrollView::kDecelerationDuration);
+    EXPECT_EQ(scroll->contentOffset(), (Point{320, 0})) << "more than half a page turns it";
+
+    scroll->setScrollEnabled(false);
+    scroll->scrollByWheel({200, 0});
+    EXPECT_EQ(scroll->contentOffset(), (Point{320, 0}));
+}
+
 TEST_F(ScrollViewTest, InsetsWidenTheRestingRange) {
     scroll->setContentInset({64, 0, 49, 0});
     EXPECT_EQ(scroll->minimumContentOffset(), (Point{0, -64}));

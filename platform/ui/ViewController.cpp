@@ -331,4 +331,19 @@ void ViewController::discardPresentations() {
     }
 }
 
+ViewController* ViewController::visibleIn(ViewController& root) {
+    ViewController* c = &root;
+    while (true) {
+        if (ViewController* p = c->presentedViewController(); p && p != c && p->presentingViewController()) {
+            c = p;
+        } else if (auto* nav = dynamic_cast<NavigationController*>(c); nav && nav->topViewController()) {
+            c = nav->topViewController();
+        } else if (auto* tabs = dynamic_cast<TabBarController*>(c); tabs && tabs->selectedViewController()) {
+            c = tabs->selectedViewController();
+        } else {
+            return c;
+        }
+    }
+}
+
 }  // namespace ui

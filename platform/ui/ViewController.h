@@ -79,6 +79,9 @@ public:
     ViewController* presentingViewController() const;
     // How long an animated presentation or dismissal takes.
     static constexpr double kModalTransitionDuration = 0.4;
+    // The screen on show under `root`: down through what each presents, a navigation stack's top
+    // and a tab bar's selected tab.
+    static ViewController* visibleIn(ViewController& root);
 
     // --- Containment ----------------------------------------------------------------------
     ViewController* parentViewController() const { return parent_; }

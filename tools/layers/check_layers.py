@@ -17,6 +17,7 @@ LAYERS = [
     ("platform/http", ["platform/http"]),
     ("platform/ui", ["platform/ui"]),
     ("platform/kit", ["platform/kit"]),
+    ("platform/desktop", ["platform/desktop"]),
     ("platform/testing", ["platform/testing"]),
     ("kivora/location", ["kivora/location"]),
     ("kivora/model", ["kivora/model"]),

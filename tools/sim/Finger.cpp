@@ -19,9 +19,8 @@
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
 #include "ui/TextInputTarget.h"
-#include "ui/Touch.h"
-#include "ui/TouchDispatcher.h"
 #include "ui/Control.h"
+#include "ui/FingerTouch.h"
 #include "ui/Window.h"
 
 namespace {
@@ -206,12 +205,8 @@ std::string Finger::locate(ui::Window& window, const std::string& where, ui::Poi
 }
 
 std::string Finger::stroke(ui::Window& window, ui::Point from, ui::Point to, double hold) {
-    auto& dispatcher = ui::TouchDispatcher::shared();
-    auto touch = dispatcher.touchBegan(window, from);
-    if (!touch || !touch->view()) {
-        if (touch) dispatcher.touchCancelled(touch);
-        return "nothing under the finger takes a touch";
-    }
+    ui::FingerTouch finger;
+    if (!finger.down(window, from)) return "nothing under the finger takes a touch";
     // Time passes in frames, as on a phone, so timers such as a long press's fire on the way.
     constexpr double frame = 1.0 / 60;
     for (double held = 0; held < hold; held += frame) base::RunLoop::main().advance(frame);
@@ -221,9 +216,9 @@ std::string Finger::stroke(ui::Window& window, ui::Point from, ui::Point to, dou
         for (int i = 1; i <= frames; ++i) {
             base::RunLoop::main().advance(frame);
             const double k = static_cast<double>(i) / frames;
-            dispatcher.touchMoved(touch, {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
+            finger.moveTo({from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
         }
-    dispatcher.touchEnded(touch);
+    finger.up();
     return {};
 }
 

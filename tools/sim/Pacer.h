@@ -28,6 +28,9 @@ public:
     // `limitSeconds` at most. False as soon as a settle timed out.
     bool restAnimations(double limitSeconds);
 
+    // The server answers a request or the app waits for a reply, an image or pool work.
+    bool busy() { return serverChanged() || appWaiting(); }
+
     // No settle waits beyond this point in real time.
     void setDeadline(std::chrono::steady_clock::time_point deadline) { deadline_ = deadline; }
     // Called each time the clock moved a step, to watch what the screen shows on the way.

@@ -78,7 +78,12 @@ std::string simUsage() {
            "  --stored-state FILE  write the stored user and settings as they were before the first\n"
            "                       mangled reply (or the start) and at the end, as JSON\n"
            "  --contact-sheet FILE after a passed run, its shots as one picture, captioned by their\n"
-           "                       lines' comments\n";
+           "                       lines' comments\n"
+           "  --window             after the script, show the app in a desktop window until it is closed\n"
+           "  --window-scale F     the window's size in desktop units per point (default: as large as\n"
+           "                       fits the desktop's height, at most the screen's scale)\n"
+           "  --status FILE        with --window: what the screen shows, rewritten each time the app\n"
+           "                       comes to rest, as JSON\n";
 }
 
 bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
@@ -93,6 +98,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         {"--layout-allowed", &SimOptions::layoutAllowed}, {"--now", &SimOptions::now},
         {"--mangle", &SimOptions::mangle}, {"--stored-state", &SimOptions::storedState},
         {"--contact-sheet", &SimOptions::contactSheet},
+        {"--status", &SimOptions::status},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -100,7 +106,11 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
             out.help = true;
             continue;
         }
-        const bool known = arg == "--location" || arg == "--time-limit" || arg == "--seed" ||
+        if (arg == "--window") {
+            out.window = true;
+            continue;
+        }
+        const bool known = arg == "--location" || arg == "--time-limit" || arg == "--seed" || arg == "--window-scale" ||
                            std::any_of(std::begin(valued), std::end(valued), [&](const Valued& v) { return arg == v.name; });
         if (!known) {
             error = "unknown option " + arg;
@@ -127,6 +137,14 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
                 return false;
             }
             out.timeLimit = seconds;
+            out.timeLimitGiven = true;
+            continue;
+        }
+        if (arg == "--window-scale") {
+            if (!parseNumber(value, out.windowScale) || out.windowScale < 0.25 || out.windowScale > 8) {
+                error = "--window-scale wants a factor from 0.25 to 8, not " + value;
+                return false;
+            }
             continue;
         }
         if (arg == "--seed") {
@@ -151,6 +169,10 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
     }
     if (out.now != "system" && !simStartDate(out.now, "UTC")) {
         error = "--now wants yyyy-MM-dd HH:mm or system, not " + out.now;
+        return false;
+    }
+    if (!out.window && (out.windowScale > 0 || !out.status.empty())) {
+        error = std::string(out.windowScale > 0 ? "--window-scale" : "--status") + " needs --window";
         return false;
     }
     if (!out.server.empty() && out.server.rfind("http://", 0) != 0 && out.server.rfind("https://", 0) != 0) {

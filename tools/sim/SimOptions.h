@@ -28,6 +28,11 @@ struct SimOptions {
     std::string storedState; // where the stored user and settings go at the end; empty: nowhere
     std::string contactSheet;  // where the run's shots go as one picture after a passed run; empty: nowhere
     bool help = false;
+    // Shows the app in a desktop window after the script, until the window is closed.
+    bool window = false;
+    double windowScale = 0;  // desktop units per point; 0: as large as fits the desktop's height
+    std::string status;      // with --window: rewritten each time the app comes to rest; empty: none
+    bool timeLimitGiven = false;  // a window stays as long as it is used unless --time-limit says
 };
 
 // Fills `out` from the arguments; false with the reason in `error` for anything it cannot use.

@@ -27,6 +27,16 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_FALSE(o.help);
 }
 
+TEST(SimOptions, TheWindowTakesAScaleAndAStatusFile) {
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(parseSimOptions({"--window", "--window-scale", "1.5", "--status", "s.json"}, o, error)) << error;
+    EXPECT_TRUE(o.window);
+    EXPECT_DOUBLE_EQ(o.windowScale, 1.5);
+    EXPECT_EQ(o.status, "s.json");
+    EXPECT_FALSE(o.timeLimitGiven) << "a window stays open as long as it is used";
+}
+
 TEST(SimOptions, ManglingTakesAKindAPatternAndASeed) {
     SimOptions o;
     std::string error;
@@ -96,6 +106,9 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
         {{"--mangle", "never", "--server", "http://h/"}, "--mangle changes the demo server's replies"},
         {{"--seed", "-3"}, "--seed wants a whole number"},
         {{"--seed", "x1"}, "--seed wants a whole number"},
+        {{"--window", "--window-scale", "0"}, "--window-scale wants a factor"},
+        {{"--window-scale", "2"}, "--window-scale needs --window"},
+        {{"--status", "s.json"}, "--status needs --window"},
     };
     for (const auto& [args, expected] : cases) {
         SimOptions o;

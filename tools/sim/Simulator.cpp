@@ -1,9 +1,11 @@
 #include "Simulator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -13,16 +15,19 @@
 #include "Pacer.h"
 #include "ReplyMangler.h"
 #include "ScreenTable.h"
-#include "Screenshot.h"
 #include "ScreenWatch.h"
 #include "SignIn.h"
 #include "StoredState.h"
 #include "Watchdog.h"
+#include "WindowStatus.h"
 #include "base/DeviceSettings.h"
 #include "base/Dispatch.h"
 #include "base/RunLoop.h"
 #include "base/Sandbox.h"
 #include "base/WallClock.h"
+#include "desktop/DesktopInput.h"
+#include "desktop/DesktopLoop.h"
+#include "desktop/DesktopWindow.h"
 #include "kit/DeviceData.h"
 #include "kit/Push.h"
 #include "kit/Services.h"
@@ -39,6 +44,7 @@
 #include "ui/NavigationController.h"
 #include "ui/RunningAnimations.h"
 #include "ui/Screen.h"
+#include "ui/ScreenPicture.h"
 #include "ui/TabBarController.h"
 #include "ui/Window.h"
 
@@ -104,12 +110,28 @@ int Simulator::run() {
                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                     std::chrono::duration<double>(options_.timeLimit));
     const double limit = options_.timeLimit;
-    const Watchdog watchdog(limit + kShutDownGrace, [limit] {
-        std::cerr << "kivora-sim: the run did not end within its time limit of " << limit << " s; stopped\n"
-                  << std::flush;
-        std::_Exit(kTimedOut);
-    });
+    // A window stays as long as it is used, unless a limit was asked for.
+    std::optional<Watchdog> watchdog;
+    if (!options_.window || options_.timeLimitGiven)
+        watchdog.emplace(limit + kShutDownGrace, [limit] {
+            std::cerr << "kivora-sim: the run did not end within its time limit of " << limit << " s; stopped\n"
+                      << std::flush;
+            std::_Exit(kTimedOut);
+        });
+    else
+        deadline_ = std::chrono::steady_clock::time_point::max();
     if (!prepareDevice()) return kCannotStart;
+    if (options_.window) {
+        // Open before the app launches, so its first frame shows as soon as it is drawn.
+        window_ = std::make_unique<desktop::DesktopWindow>();
+        std::string error;
+        if (!window_->open(options_.windowScale, "Kivora", error)) {
+            std::cerr << "kivora-sim: " << error << "\n";
+            window_.reset();
+            shutDown();
+            return kCannotStart;
+        }
+    }
     if (!startServer()) {
         shutDown();  // the sandbox made for this run goes
         return kCannotStart;
@@ -144,8 +166,9 @@ int Simulator::run() {
     }
     if (!booted && result == kPassed) {
         keepStoredBefore();
-        boot();
+        boot(!window_);
     }
+    if (window_ && result == kPassed) result = showWindow();
     shutDown();
     if (mangler_) {
         out_ << "mangled " << mangler_->count() << " replies (" << mangler_->option() << ")\n";
@@ -283,17 +306,51 @@ bool Simulator::startServer() {
     return true;
 }
 
-void Simulator::boot() {
+void Simulator::boot(bool settle) {
     out_ << "start: the application launches\n";
     // The entry's own sequence, with the main loop driven by the steps instead of waiting.
     app_ = std::make_shared<OSAppDelegate>();
     ui::Application& application = ui::Application::shared();
     application.setDelegate(app_);
+    launched_ = std::chrono::steady_clock::now();
     application.launch({});
     // Dialogs are drawn into the key window, where the finger and the screenshots find them.
     ui::AlertPresenter::shared().setHostView(std::shared_ptr<ui::View>(application.keyWindow()));
-    pacer_->pass(kAfterStep);
+    if (settle) pacer_->pass(kAfterStep);
     printNewRequests();
+}
+
+int Simulator::showWindow() {
+    desktop::DesktopInput input(*window_, options_.shots);
+    input.setReporter([this](const std::string& line) { out_ << "    " << line << "\n" << std::flush; });
+    desktop::DesktopLoop loop(*window_, input);
+    loop.setBusyCheck([this] { return pacer_->busy(); });
+    WindowFacts facts;
+    facts.x11Window = window_->x11Window();
+    facts.scale = window_->scale();
+    loop.setOnIdle([&] {
+        printNewRequests();
+        if (facts.firstFrameMs < 0 && window_->framesShown() > 0) {
+            facts.firstFrameMs = firstFrameMs_;
+            facts.firstFrameSinceStartMs = firstFrameSinceStartMs_;
+            out_ << "window: first frame " << std::lround(firstFrameMs_) << " ms after the app's launch, "
+                 << std::lround(firstFrameSinceStartMs_) << " ms after the simulator's start\n";
+        }
+        facts.idle = loop.idleCount();
+        facts.frames = window_->framesShown();
+        if (!options_.status.empty() && !WindowStatus::write(options_.status, facts))
+            std::cerr << "kivora-sim: cannot write " << options_.status << "\n";
+    });
+    loop.setOnFirstFrame([this] {
+        const auto now = std::chrono::steady_clock::now();
+        firstFrameMs_ = std::chrono::duration<double, std::milli>(now - launched_).count();
+        firstFrameSinceStartMs_ = std::chrono::duration<double, std::milli>(now - started_).count();
+    });
+    out_ << "window: the app is on the desktop; close the window to end\n" << std::flush;
+    loop.run();
+    printNewRequests();
+    out_ << "window: closed\n";
+    return kPassed;
 }
 
 void Simulator::shutDown() {
@@ -445,7 +502,7 @@ std::string Simulator::shot(const std::string& name) {
     const fs::path folder = options_.shots;
     fs::create_directories(folder, ec);
     const fs::path file = folder / (name + ".png");
-    const auto png = screenPng();
+    const auto png = ui::ScreenPicture::png();
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     out.close();

@@ -18,6 +18,9 @@
 #include "testing/LayoutCheck.h"
 
 class DemoServer;
+namespace desktop {
+class DesktopWindow;
+}
 class OSAppDelegate;
 class Pacer;
 class ReplyMangler;
@@ -50,8 +53,11 @@ public:
 private:
     bool prepareDevice();
     bool startServer();
-    void boot();
+    // `settle`: lets the launch's requests and transitions end, as before a script's first step.
+    void boot(bool settle = true);
     void shutDown();
+    // With --window: the app in a desktop window until it is closed.
+    int showWindow();
 
     // Empty when the step passed, else why not.
     std::string perform(const Step& step);
@@ -96,6 +102,11 @@ private:
     std::unique_ptr<ReplyMangler> mangler_;
     std::unique_ptr<ScreenWatch> watch_;
     std::vector<std::string> silentFailures_;
+    std::unique_ptr<desktop::DesktopWindow> window_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point launched_;
+    double firstFrameMs_ = -1;
+    double firstFrameSinceStartMs_ = -1;
     // Before the app starts, then, with --mangle, as the first reply is mangled (on a server thread).
     std::mutex beforeMutex_;
     nlohmann::json storedBefore_;

@@ -1,4 +1,4 @@
-#include "Screenshot.h"
+#include "ui/ScreenPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@ namespace {
 
 // A shot shows the keyboard over the bottom of the screen while a text input has the focus, as the
 // phone does, and the screen itself otherwise.
-TEST(Screenshot, DrawsTheKeyboardOnlyWhileAnInputHasTheFocus) {
+TEST(ScreenPicture, DrawsTheKeyboardOnlyWhileAnInputHasTheFocus) {
     ui::TextInput::reset();
     auto window = ui::make<ui::Window>();
     window->setBackgroundColor(ui::Color::rgb(255, 0, 0));
     window->makeKeyAndVisible();
 
     auto bottomLeft = [] {
-        const auto image = ui::Image::decode(screenPng());
+        const auto image = ui::Image::decode(ui::ScreenPicture::png());
         EXPECT_TRUE(image);
         return image ? image->pixelColor(1, image->pixelHeight() - 2) : ui::Color::clear();
     };

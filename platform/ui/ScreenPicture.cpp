@@ -1,4 +1,4 @@
-#include "Screenshot.h"
+#include "ui/ScreenPicture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,9 @@ std::uint32_t over(std::uint32_t top, std::uint32_t bottom) {
 
 }  // namespace
 
-std::vector<std::uint8_t> screenPng() {
+namespace ui {
+
+std::shared_ptr<Image> ScreenPicture::take() {
     const ui::Screen& screen = ui::Screen::main();
     const double scale = screen.scale();
     const int w = static_cast<int>(std::lround(screen.bounds().size.width * scale));
@@ -61,5 +63,9 @@ std::vector<std::uint8_t> screenPng() {
         const bool chinese = ui::TextInput::primaryLanguage().rfind("zh", 0) == 0;
         if (const auto keyboard = ui::KeyboardPicture::draw(frame.size, scale, chinese)) blit(*keyboard, frame.origin);
     }
-    return ui::Image(w, h, std::move(pixels), scale).pngData();
+    return std::make_shared<Image>(w, h, std::move(pixels), scale);
 }
+
+std::vector<std::uint8_t> ScreenPicture::png() { return take()->pngData(); }
+
+}  // namespace ui

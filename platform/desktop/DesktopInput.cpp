@@ -1,0 +1,244 @@
+#include "desktop/DesktopInput.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "base/Text.h"
+#include "desktop/DesktopWindow.h"
+#include "ui/Application.h"
+#include "ui/NavigationController.h"
+#include "ui/Responder.h"
+#include "ui/ScreenPicture.h"
+#include "ui/ScrollView.h"
+#include "ui/TextInputTarget.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <SDL.h>
+
+namespace desktop {
+
+namespace {
+
+// The frontmost visible window that holds `at` (screen points).
+ui::Window* windowAt(ui::Point at) {
+    const auto windows = ui::Application::shared().windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (*it && (*it)->isVisible() && (*it)->frame().contains(at)) return it->get();
+    return nullptr;
+}
+
+ui::TextInputTarget* focusedInput() { return dynamic_cast<ui::TextInputTarget*>(ui::Responder::firstResponder()); }
+
+bool shownInWindow(const ui::View& view) {
+    for (const ui::View* v = &view; v; v = v->superview())
+        if (v->isHidden() || v->alpha() < 0.01 || !v->isUserInteractionEnabled()) return false;
+    return view.window() && view.window()->isVisible();
+}
+
+void collectInputs(ui::View& view, std::vector<ui::View*>& out) {
+    if (dynamic_cast<ui::TextInputTarget*>(&view) && view.canBecomeFirstResponder() && shownInWindow(view))
+        out.push_back(&view);
+    for (const auto& child : std::vector(view.subviews())) collectInputs(*child, out);
+}
+
+}  // namespace
+
+DesktopInput::DesktopInput(const DesktopWindow& window, std::filesystem::path shots)
+    : window_(window), shots_(std::move(shots)) {}
+
+void DesktopInput::say(const std::string& line) const {
+    if (report_) report_(line);
+}
+
+DesktopInput::Outcome DesktopInput::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return Outcome::Close;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != window_.id()) return Outcome::Ignored;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::Close;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) finger_.cancel();
+            return Outcome::Handled;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.windowID != window_.id() || e.button.button != SDL_BUTTON_LEFT) return Outcome::Ignored;
+            pointerDown(window_.screenPoint(e.button.x, e.button.y));
+            return Outcome::Handled;
+        case SDL_MOUSEMOTION:
+            if (!finger_.isDown() || e.motion.windowID != window_.id()) return Outcome::Ignored;
+            finger_.moveTo(window_.screenPoint(e.motion.x, e.motion.y) - strokeOrigin_);
+            return Outcome::Handled;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !finger_.isDown()) return Outcome::Ignored;
+            finger_.moveTo(window_.screenPoint(e.button.x, e.button.y) - strokeOrigin_);
+            finger_.up();
+            return Outcome::Handled;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.windowID != window_.id()) return Outcome::Ignored;
+            const double flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            // Turning the wheel away from you shows what lies above: the content moves up the page.
+            wheel(window_.screenPoint(e.wheel.mouseX, e.wheel.mouseY), e.wheel.preciseX * flip * kWheelStep,
+                  -e.wheel.preciseY * flip * kWheelStep);
+            return Outcome::Handled;
+        }
+        case SDL_TEXTINPUT: {
+            auto* input = focusedInput();
+            if (!input) return Outcome::Ignored;
+            // The input method's commit replaces what it was composing.
+            if (input->markedTextRange()) {
+                input->setMarkedText(e.text.text);
+                input->unmarkText();
+            } else {
+                input->insertText(e.text.text);
+            }
+            return Outcome::Handled;
+        }
+        case SDL_TEXTEDITING: {
+            auto* input = focusedInput();
+            if (!input) return Outcome::Ignored;
+            // An empty composition only ends one under way.
+            if (e.edit.text[0] || input->markedTextRange()) input->setMarkedText(e.edit.text);
+            return Outcome::Handled;
+        }
+        case SDL_KEYDOWN:
+            return key(e.key.keysym.sym) ? Outcome::Handled : Outcome::Ignored;
+        default:
+            return Outcome::Ignored;
+    }
+}
+
+void DesktopInput::pointerDown(ui::Point at) {
+    ui::Window* window = windowAt(at);
+    if (!window) return;
+    window->layoutIfNeeded();
+    strokeOrigin_ = window->frame().origin;
+    finger_.down(*window, at - strokeOrigin_);
+}
+
+void DesktopInput::wheel(ui::Point at, double dx, double dy) {
+    ui::Window* window = windowAt(at);
+    if (!window || finger_.isDown()) return;
+    window->layoutIfNeeded();
+    ui::View* hit = window->hitTest(at - window->frame().origin);
+    for (ui::View* v = hit; v; v = v->superview()) {
+        auto* scroll = dynamic_cast<ui::ScrollView*>(v);
+        if (!scroll || !scroll->isScrollEnabled()) continue;
+        const bool along = (dy != 0 && scroll->scrollsVertically()) || (dx != 0 && scroll->scrollsHorizontally());
+        if (!along) continue;
+        scroll->scrollByWheel({scroll->scrollsHorizontally() ? dx : 0, scroll->scrollsVertically() ? dy : 0});
+        return;
+    }
+}
+
+bool DesktopInput::key(int keycode) {
+    switch (keycode) {
+        case SDLK_ESCAPE:
+            goBack();
+            return true;
+        case SDLK_F12:
+            writeShot();
+            return true;
+        default:
+            break;
+    }
+    auto* input = focusedInput();
+    // While the input method composes, its keys are its own.
+    if (!input || input->markedTextRange()) return false;
+    switch (keycode) {
+        case SDLK_BACKSPACE:
+            input->deleteBackward();
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            input->returnKeyPressed();
+            return true;
+        case SDLK_TAB:
+            focusNextField();
+            return true;
+        case SDLK_LEFT:
+        case SDLK_RIGHT:
+        case SDLK_UP:
+        case SDLK_DOWN:
+            moveInsertionPoint(keycode);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Left and right by one character (a selection collapses to its side), up and down to the start
+// and the end, as a hardware keyboard's arrows move a one-line field's caret.
+void DesktopInput::moveInsertionPoint(int keycode) {
+    auto* input = focusedInput();
+    const base::Utf16Range range = input->selectedRange();
+    const std::size_t end = base::utf16Length(input->text());
+    std::size_t at = range.location;
+    if (keycode == SDLK_UP) {
+        at = 0;
+    } else if (keycode == SDLK_DOWN) {
+        at = end;
+    } else if (range.length > 0) {
+        at = keycode == SDLK_LEFT ? range.location : range.location + range.length;
+    } else {
+        // A surrogate pair is one character: a step of one unit that splits it is refused.
+        for (std::size_t step : {1, 2}) {
+            const std::size_t to = keycode == SDLK_LEFT ? (at >= step ? at - step : 0) : std::min(end, at + step);
+            if (input->setSelectedRange({to, 0})) return;
+        }
+        return;
+    }
+    input->setSelectedRange({at, 0});
+}
+
+// The next text input of the window down the screen, then across; after the last, the first.
+void DesktopInput::focusNextField() {
+    auto* current = dynamic_cast<ui::View*>(ui::Responder::firstResponder());
+    ui::Window* window = current ? current->window() : nullptr;
+    if (!window) return;
+    std::vector<ui::View*> inputs;
+    collectInputs(*window, inputs);
+    auto place = [window](ui::View* v) { return v->convertPointTo(v->bounds().origin, window); };
+    std::stable_sort(inputs.begin(), inputs.end(), [&](ui::View* a, ui::View* b) {
+        const ui::Point pa = place(a), pb = place(b);
+        return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
+    });
+    const auto it = std::find(inputs.begin(), inputs.end(), current);
+    if (inputs.size() < 2 || it == inputs.end()) return;
+    ui::View* next = std::next(it) == inputs.end() ? inputs.front() : *std::next(it);
+    next->becomeFirstResponder();
+}
+
+// Back where a navigation stack can pop, as its back button would.
+void DesktopInput::goBack() {
+    if (finger_.isDown()) return;
+    auto key = ui::Application::shared().keyWindow();
+    if (!key || !key->rootViewController()) return;
+    ui::ViewController* shown = ui::ViewController::visibleIn(*key->rootViewController());
+    ui::NavigationController* nav = dynamic_cast<ui::NavigationController*>(shown);
+    if (!nav && shown) nav = shown->navigationController();
+    if (nav && nav->viewControllers().size() > 1) nav->popViewController(true);
+}
+
+std::string DesktopInput::writeShot() {
+    std::error_code ec;
+    std::filesystem::create_directories(shots_, ec);
+    std::filesystem::path file;
+    for (int n = 1; n < 100000; ++n) {
+        file = shots_ / ("shot-" + std::to_string(n) + ".png");
+        if (!std::filesystem::exists(file, ec)) break;
+    }
+    const auto png = ui::ScreenPicture::png();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out || png.empty()) {
+        say("cannot write " + file.string());
+        return {};
+    }
+    say("wrote " + file.string());
+    return file.string();
+}
+
+}  // namespace desktop

@@ -1,0 +1,53 @@
+#pragma once
+// The desktop's mouse and keyboard as the phone's finger and keyboard: the left button is one
+// finger, the wheel and the touchpad scroll the scroll view under the pointer, typed and composed
+// text goes to the focused text input with the keys a keyboard has for it (Backspace, Return,
+// Tab to the next field, the arrows move the insertion point), Escape goes back a screen and F12
+// writes a picture of the screen.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "ui/FingerTouch.h"
+#include "ui/Geometry.h"
+
+union SDL_Event;
+
+namespace desktop {
+
+class DesktopWindow;
+
+class DesktopInput {
+public:
+    DesktopInput(const DesktopWindow& window, std::filesystem::path shots);
+
+    enum class Outcome { Handled, Ignored, Close };
+    Outcome handle(const SDL_Event& event);
+
+    // Where F12's pictures go and what is said about them (one line each, such as the path).
+    void setReporter(std::function<void(const std::string&)> report) { report_ = std::move(report); }
+    // Writes the screen's picture as the next free shot-N.png in the shots folder; its path, or
+    // empty when it could not be written.
+    std::string writeShot();
+
+    // How far one notch of a wheel moves the content, in points.
+    static constexpr double kWheelStep = 40;
+
+private:
+    void pointerDown(ui::Point at);
+    void wheel(ui::Point at, double dx, double dy);
+    bool key(int keycode);
+    void moveInsertionPoint(int keycode);
+    void focusNextField();
+    void goBack();
+    void say(const std::string& line) const;
+
+    const DesktopWindow& window_;
+    std::filesystem::path shots_;
+    std::function<void(const std::string&)> report_;
+    ui::FingerTouch finger_;
+    // The window's offset of the stroke under way, so moves land in its coordinates.
+    ui::Point strokeOrigin_;
+};
+
+}  // namespace desktop

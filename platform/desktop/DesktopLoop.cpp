@@ -1,0 +1,146 @@
+#include "desktop/DesktopLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/Clock.h"
+#include "base/RunLoop.h"
+#include "desktop/DesktopInput.h"
+#include "desktop/DesktopWindow.h"
+#include "ui/Application.h"
+#include "ui/Layer.h"
+#include "ui/Responder.h"
+#include "ui/RunningAnimations.h"
+#include "ui/ScreenPicture.h"
+#include "ui/TextInputTarget.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+#include <SDL.h>
+
+namespace desktop {
+
+namespace {
+
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+}  // namespace
+
+DesktopLoop::DesktopLoop(DesktopWindow& window, DesktopInput& input)
+    : window_(window), input_(input), lastClock_(steady::now()), lastActivity_(steady::now()) {
+    frameInterval_ = 1.0 / std::max(1.0, window_.refreshRate());
+    wakeEvent_ = SDL_RegisterEvents(1);
+    // Replies and other threads' work post to the main queue: each wakes the event wait.
+    const std::uint32_t wake = wakeEvent_;
+    base::RunLoop::main().setWakeHandler([wake] {
+        if (wake == static_cast<std::uint32_t>(-1)) return;
+        SDL_Event e{};
+        e.type = wake;
+        SDL_PushEvent(&e);
+    });
+}
+
+DesktopLoop::~DesktopLoop() { base::RunLoop::main().setWakeHandler({}); }
+
+void DesktopLoop::advanceClock() {
+    auto& loop = base::RunLoop::main();
+    const auto now = steady::now();
+    const double elapsed = seconds(now - lastClock_);
+    lastClock_ = now;
+    // The simulator's manual clock moves with real time here, so animations and timers run as
+    // on the phone; a real clock needs nothing.
+    if (loop.clock().isManual()) loop.advance(elapsed);
+}
+
+bool DesktopLoop::frameNeeded() const {
+    return !drawnOnce_ || ui::Layer::changesEverywhere() != drawnAt_ || ui::RunningAnimations::count() > 0 ||
+           animatedLastFrame_;
+}
+
+void DesktopLoop::draw() {
+    const auto picture = ui::ScreenPicture::take();
+    // Layout during the picture may change layers: the count after it is the one on show.
+    drawnAt_ = ui::Layer::changesEverywhere();
+    window_.show(*picture);
+    if (!drawnOnce_ && onFirstFrame_) onFirstFrame_();
+    drawnOnce_ = true;
+    animatedLastFrame_ = ui::RunningAnimations::count() > 0;
+    lastFrame_ = steady::now();
+    // The input method's candidates open beside the field being edited.
+    if (auto* field = dynamic_cast<ui::View*>(ui::Responder::firstResponder());
+        field && dynamic_cast<ui::TextInputTarget*>(field) && field->window()) {
+        const ui::Rect r = window_.windowRect(field->convertRectTo(field->bounds(), nullptr));
+        SDL_Rect rect{static_cast<int>(r.origin.x), static_cast<int>(r.origin.y), static_cast<int>(r.size.width),
+                      static_cast<int>(r.size.height)};
+        SDL_SetTextInputRect(&rect);
+    }
+}
+
+double DesktopLoop::waitSeconds(double maxWait) const {
+    auto& loop = base::RunLoop::main();
+    if (loop.pendingBlocks() > 0) return 0;
+    double wait = std::min(maxWait, loop.secondsUntilNextTimer());
+    if (frameNeeded()) wait = std::min(wait, std::max(0.0, frameInterval_ - seconds(steady::now() - lastFrame_)));
+    // Not at rest yet: look again soon, as the pacer does.
+    if (!idleReported_) wait = std::min(wait, kQuietSpell / 2);
+    return std::max(0.0, wait);
+}
+
+bool DesktopLoop::turn(double maxWait) {
+    if (closed_) return false;
+    SDL_Event e;
+    const double wait = waitSeconds(maxWait);
+    bool got = wait <= 0 ? SDL_PollEvent(&e) != 0
+                         : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(std::min(wait, 3600.0) * 1000))) != 0;
+    bool activity = false;
+    while (got) {
+        if (e.type != wakeEvent_) {
+            if (input_.handle(e) == DesktopInput::Outcome::Close) {
+                close();
+                return false;
+            }
+            activity = true;
+        }
+        got = SDL_PollEvent(&e) != 0;
+    }
+    // The screen the launch laid out shows at once, before the work it queued.
+    if (!drawnOnce_) draw();
+    advanceClock();
+    if (base::RunLoop::main().runPending()) activity = true;
+    if (frameNeeded() && seconds(steady::now() - lastFrame_) >= frameInterval_ - 1e-4) {
+        draw();
+        activity = true;
+    }
+    if (activity || (busy_ && busy_())) {
+        lastActivity_ = steady::now();
+        idleReported_ = false;
+    }
+    checkIdle();
+    return true;
+}
+
+void DesktopLoop::checkIdle() {
+    if (idleReported_ || frameNeeded() || ui::RunningAnimations::count() > 0) return;
+    if (base::RunLoop::main().pendingBlocks() > 0) return;
+    if (seconds(steady::now() - lastActivity_) < kQuietSpell) return;
+    idleReported_ = true;
+    ++idleCount_;
+    if (onIdle_) onIdle_();
+}
+
+void DesktopLoop::run() {
+    while (turn(std::numeric_limits<double>::infinity())) {
+    }
+}
+
+void DesktopLoop::close() {
+    if (closed_) return;
+    closed_ = true;
+    ui::Application& app = ui::Application::shared();
+    if (app.applicationState() == ui::ApplicationState::Active) app.enterBackground();
+    app.terminate();
+    base::RunLoop::main().runPending();
+}
+
+}  // namespace desktop

@@ -1,0 +1,71 @@
+#pragma once
+// The main loop of the app in a desktop window: it sleeps on the window's events, the run loop's
+// next timer and work posted from other threads, so an app that shows nothing new uses no CPU; it
+// draws a frame only when a layer changed or an animation runs (then at the display's rate), and
+// moves a manual app clock with real time. Closing the window ends the app as the phone's home
+// button and a system kill would: it resigns active, goes to the background and terminates.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace desktop {
+
+class DesktopInput;
+class DesktopWindow;
+
+class DesktopLoop {
+public:
+    DesktopLoop(DesktopWindow& window, DesktopInput& input);
+    ~DesktopLoop();
+    DesktopLoop(const DesktopLoop&) = delete;
+    DesktopLoop& operator=(const DesktopLoop&) = delete;
+
+    // What the app waits for outside its main queue (replies, image loads): no idle while it says
+    // busy. Without one, only the main queue and the screen count.
+    void setBusyCheck(std::function<bool()> busy) { busy_ = std::move(busy); }
+    // Called each time the app comes to rest: the frame on the window is up to date, nothing
+    // animates, the main queue and the busy check are quiet, for kQuietSpell.
+    void setOnIdle(std::function<void()> onIdle) { onIdle_ = std::move(onIdle); }
+    // Called once the first frame is on the window.
+    void setOnFirstFrame(std::function<void()> onFirstFrame) { onFirstFrame_ = std::move(onFirstFrame); }
+
+    // Until the window closes; then the app's closing paths run.
+    void run();
+    // One pass: waits at most `maxWaitSeconds` for an event or for work, handles what came, runs
+    // the main queue and draws when needed. False once the window was closed.
+    bool turn(double maxWaitSeconds);
+    // The app's closing paths (also at the end of run()).
+    void close();
+
+    bool isIdle() const { return idleReported_; }
+    std::uint64_t idleCount() const { return idleCount_; }
+
+    static constexpr double kQuietSpell = 0.1;
+
+private:
+    void advanceClock();
+    bool frameNeeded() const;
+    void draw();
+    void checkIdle();
+    double waitSeconds(double maxWait) const;
+
+    using steady = std::chrono::steady_clock;
+    DesktopWindow& window_;
+    DesktopInput& input_;
+    std::function<bool()> busy_;
+    std::function<void()> onIdle_;
+    std::function<void()> onFirstFrame_;
+    std::uint64_t drawnAt_ = 0;  // the layers' change count of the frame on show
+    bool drawnOnce_ = false;
+    bool animatedLastFrame_ = false;
+    double frameInterval_ = 1.0 / 60;
+    steady::time_point lastFrame_{};
+    steady::time_point lastClock_;
+    steady::time_point lastActivity_;
+    bool idleReported_ = false;
+    std::uint64_t idleCount_ = 0;
+    bool closed_ = false;
+    std::uint32_t wakeEvent_ = 0;
+};
+
+}  // namespace desktop

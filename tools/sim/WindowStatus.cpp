@@ -1,0 +1,64 @@
+#include "WindowStatus.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <typeinfo>
+
+#include <nlohmann/json.hpp>
+
+#include "Finger.h"
+#include "testing/UIDriver.h"
+#include "ui/Application.h"
+#include "ui/Responder.h"
+#include "ui/TextInputTarget.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace {
+
+std::string className(const ui::ViewController& controller) {
+    const char* raw = typeid(controller).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
+    return status == 0 && plain ? plain.get() : raw;
+}
+
+}  // namespace
+
+nlohmann::json WindowStatus::describe(const WindowFacts& facts) {
+    nlohmann::json out = {{"idle", facts.idle}, {"frames", facts.frames}, {"firstFrameMs", facts.firstFrameMs},
+                          {"firstFrameSinceStartMs", facts.firstFrameSinceStartMs},
+                          {"x11Window", facts.x11Window}, {"scale", facts.scale}};
+    auto key = ui::Application::shared().keyWindow();
+    const ui::ViewController* shown =
+        key && key->rootViewController() ? ui::ViewController::visibleIn(*key->rootViewController()) : nullptr;
+    out["screen"] = shown ? className(*shown) : "";
+    auto* input = dynamic_cast<ui::TextInputTarget*>(ui::Responder::firstResponder());
+    out["focus"] = input ? nlohmann::json{{"text", input->text()}} : nlohmann::json(nullptr);
+    nlohmann::json texts = nlohmann::json::array();
+    for (const auto& window : ui::Application::shared().windows()) {
+        if (!window || !window->isVisible()) continue;
+        uitest::forEachView(*window, [&](ui::View& v) {
+            const std::string text = uitest::textOf(v);
+            if (text.empty() || !Finger::onScreen(v)) return;
+            const ui::Rect r = v.convertRectTo(v.bounds(), nullptr);
+            texts.push_back({{"text", text}, {"x", r.origin.x}, {"y", r.origin.y}, {"w", r.size.width}, {"h", r.size.height}});
+        });
+    }
+    out["texts"] = std::move(texts);
+    return out;
+}
+
+bool WindowStatus::write(const std::string& path, const WindowFacts& facts) {
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        file << describe(facts).dump() << "\n";
+        if (!file) return false;
+    }
+    return std::rename(partial.c_str(), path.c_str()) == 0;
+}

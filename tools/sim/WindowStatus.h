@@ -1,0 +1,25 @@
+#pragma once
+// What the desktop window shows, for whoever drives it from outside (the window tests): written
+// each time the app comes to rest as one JSON object, replaced whole so a reader never sees half
+// of it. "idle" counts the rests; "screen" is the class of the screen on show; "texts" are the
+// texts on the screen with their frames in screen points; "focus" is the focused input's text.
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+struct WindowFacts {
+    std::uint64_t idle = 0;
+    std::uint64_t frames = 0;
+    double firstFrameMs = -1;  // after the app's launch; -1 before the first frame
+    double firstFrameSinceStartMs = -1;
+    unsigned long x11Window = 0;
+    double scale = 1;
+};
+
+class WindowStatus {
+public:
+    static nlohmann::json describe(const WindowFacts& facts);
+    // False when the file could not be written.
+    static bool write(const std::string& path, const WindowFacts& facts);
+};

@@ -1,0 +1,404 @@
+#!/usr/bin/env python3
+"""The app in its desktop window, used from outside as a person would.
+
+Each case starts a virtual display of its own (Xvfb picks a free display number), starts
+`kivora-sim --window` on it against the demo server, moves the pointer, clicks, turns the wheel
+and types through the X server with xdotool, and reads what the screen shows from the status file
+the simulator rewrites each time the app comes to rest. Nothing waits a fixed time: every wait
+polls the status file (or the process) until what it waits for is there, within a generous bound,
+so a loaded machine only makes a case slower.
+
+usage: window_test.py SIMULATOR WORK_DIR CASE     (CASE: sign-in, scroll, back, chinese-text)
+"""
+
+import ctypes
+import json
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Bounds, not pauses: each is the most a step may take on a machine running many tests at once.
+START_LIMIT = 120
+STEP_LIMIT = 90
+EXIT_LIMIT = 60
+PLAYER = ("13800138001", "qiuchang88")
+
+
+class Failure(Exception):
+    pass
+
+
+def need(program):
+    path = shutil.which(program)
+    if not path:
+        raise Failure(f"{program} is not installed (scripts/install-deps --tests installs it)")
+    return path
+
+
+class Display:
+    """An Xvfb server on the first free display number, which it reports once it takes clients."""
+
+    def __init__(self, work, width, height):
+        read_end, write_end = os.pipe()
+        self.log = open(os.path.join(work, "xvfb.log"), "wb")
+        self.proc = subprocess.Popen(
+            [need("Xvfb"), "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_end], stdout=self.log, stderr=subprocess.STDOUT)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + START_LIMIT
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or self.proc.poll() is not None:
+                raise Failure("Xvfb did not start (see xvfb.log)")
+            ready, _, _ = select.select([read_end], [], [], left)
+            if ready:
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise Failure("Xvfb closed its display pipe without a number")
+                number += chunk
+        os.close(read_end)
+        self.name = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+
+    def xdotool(self, *args):
+        subprocess.run([need("xdotool"), *args], env=self.env, check=True, timeout=STEP_LIMIT)
+
+    def _x11(self):
+        x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for name in ("XFlush", "XCloseDisplay"):
+            getattr(x11, name).argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(self.name.encode())
+        if not display:
+            raise Failure("cannot reach the virtual display")
+        return x11, display
+
+    def bind_characters(self, text):
+        """Gives each character of `text` beyond ASCII a key of its own for as long as the display
+        lives. Typed through a key bound only for the moment (as xdotool does by itself), a
+        character is lost when the app reads the key after the binding is gone."""
+        x11, display = self._x11()
+        low, high = ctypes.c_int(), ctypes.c_int()
+        x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+        x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+        per = ctypes.c_int()
+        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+        count = high.value - low.value + 1
+        keys = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+        free = [low.value + i for i in range(count)
+                if all(keys[i * per.value + j] == 0 for j in range(per.value))]
+        wanted = sorted({c for c in text if ord(c) > 127})
+        if len(free) < len(wanted):
+            raise Failure("the virtual keyboard has too few free keys")
+        x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        for keycode, character in zip(free, wanted):
+            sym = (ctypes.c_ulong * 1)(0x1000000 + ord(character))
+            x11.XChangeKeyboardMapping(display, keycode, 1, sym, 1)
+        x11.XFlush(display)
+        x11.XCloseDisplay(display)
+
+    def close_window(self, window):
+        """What a window manager sends when the close button is pressed: WM_DELETE_WINDOW."""
+        x11, display = self._x11()
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                        ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                        ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                        ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 16)]
+
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.POINTER(ClientMessage)]
+        event = ClientMessage()
+        event.type = 33  # ClientMessage
+        event.window = window
+        event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+        x11.XFlush(display)
+        x11.XCloseDisplay(display)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(EXIT_LIMIT)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.log.close()
+
+
+class App:
+    """kivora-sim --window on the display, with its status file, sandbox and console log."""
+
+    def __init__(self, simulator, display, work, script, scale):
+        self.display = display
+        self.work = work
+        self.status_file = os.path.join(work, "status.json")
+        self.stored_file = os.path.join(work, "stored.json")
+        self.shots = os.path.join(work, "shots")
+        self.scale = scale
+        for stale in (self.status_file, self.stored_file):
+            if os.path.exists(stale):
+                os.remove(stale)
+        shutil.rmtree(self.shots, ignore_errors=True)
+        shutil.rmtree(os.path.join(work, "home"), ignore_errors=True)
+        self.log_path = os.path.join(work, "console.txt")
+        self.log = open(self.log_path, "wb")
+        command = [simulator, "--window", "--window-scale", str(scale), "--status", self.status_file,
+                   "--home", os.path.join(work, "home"), "--shots", self.shots,
+                   "--stored-state", self.stored_file, "--time-limit", "900"]
+        if script:
+            command += ["--script", os.path.join(HERE, script)]
+        self.proc = subprocess.Popen(command, env=display.env, stdout=self.log, stderr=subprocess.STDOUT,
+                                     start_new_session=True)
+        self.last = {"idle": 0}
+
+    def status(self):
+        try:
+            with open(self.status_file, encoding="utf-8") as f:
+                return json.load(f)
+        except (FileNotFoundError, json.JSONDecodeError):
+            return None
+
+    def wait(self, what, holds, limit=STEP_LIMIT, newer=True):
+        """Polls the status until a rest newer than the last one seen shows `holds`."""
+        since = self.last["idle"] if newer else -1
+        deadline = time.monotonic() + limit
+        seen = None
+        while time.monotonic() < deadline:
+            if self.proc.poll() is not None:
+                raise Failure(f"the simulator ended (exit {self.proc.returncode}) while waiting for {what}; "
+                              f"see {self.log_path}")
+            status = self.status()
+            if status and status["idle"] > since:
+                seen = status
+                if holds(status):
+                    self.last = status
+                    return status
+            time.sleep(0.05)
+        shown = [t["text"] for t in seen["texts"]][:40] if seen else "no status yet"
+        raise Failure(f"no rest showed {what} within {limit} s; last seen: "
+                      f"{seen and seen['screen']} {shown}")
+
+    def find(self, text, status=None):
+        status = status or self.last
+        for t in status["texts"]:
+            if t["text"] == text:
+                return t
+        raise Failure(f"\"{text}\" is not on the screen: {[t['text'] for t in status['texts']]}")
+
+    def click(self, x, y):
+        """A left click at (x, y) in screen points of the phone."""
+        window = str(self.last["x11Window"])
+        self.display.xdotool("mousemove", "--window", window, "--sync", str(round(x * self.scale)),
+                             str(round(y * self.scale)), "click", "1")
+
+    def click_text(self, text):
+        t = self.find(text)
+        self.click(t["x"] + t["w"] / 2, t["y"] + t["h"] / 2)
+
+    def close(self):
+        self.display.close_window(self.last["x11Window"])
+        try:
+            code = self.proc.wait(EXIT_LIMIT)
+        except subprocess.TimeoutExpired:
+            raise Failure("the simulator did not end after its window was closed")
+        if code != 0:
+            raise Failure(f"the simulator ended with {code}; see {self.log_path}")
+        self.log.close()
+
+    def stop(self):
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
+        if not self.log.closed:
+            self.log.close()
+
+
+def nothing_left_running(app):
+    """The simulator's process group is gone: no helper of it outlived the window."""
+    try:
+        os.killpg(app.proc.pid, 0)
+    except ProcessLookupError:
+        return
+    raise Failure("a process of the simulator is still running after it ended")
+
+
+def differing_pixels(a, b, work):
+    """Pixels of two pictures of equal size whose colours differ by more than 2 of 255 (ImageMagick)."""
+    result = subprocess.run([need("compare"), "-metric", "AE", "-fuzz", "1%", a, b,
+                             os.path.join(work, "difference.png")],
+                            capture_output=True, text=True, timeout=STEP_LIMIT)
+    words = result.stderr.split()
+    if result.returncode > 1 or not words:
+        raise Failure(f"cannot compare {a} with {b}: {result.stderr.strip()}")
+    return float(words[0])
+
+
+def picture_size(path):
+    out = subprocess.run([need("identify"), "-format", "%w %h", path], capture_output=True, text=True,
+                         check=True, timeout=STEP_LIMIT).stdout.split()
+    return int(out[0]), int(out[1])
+
+
+# --- the cases -------------------------------------------------------------------------------
+
+def sign_in(simulator, work):
+    # At twice the phone's points the window's pixels are the screen's own: the picture of the
+    # window must equal the app's rendering, within 0.1 % of pixels off by more than 1 % (the
+    # X server's colour path).
+    display = Display(work, 900, 1400)
+    app = App(simulator, display, work, "login.txt", 2)
+    try:
+        app.wait("the login screen", lambda s: any(t["text"] == "登录" for t in s["texts"]), START_LIMIT,
+                 newer=False)
+        app.click_text("手机号")
+        app.wait("the number field focused", lambda s: s["focus"] is not None)
+        display.xdotool("type", "--delay", "20", PLAYER[0])
+        app.wait("the number typed", lambda s: s["focus"] and s["focus"]["text"] == PLAYER[0])
+        app.click_text("密码")
+        app.wait("the password field focused", lambda s: s["focus"] is not None and s["focus"]["text"] == "")
+        display.xdotool("type", "--delay", "20", PLAYER[1])
+        app.wait("the password typed", lambda s: s["focus"] and s["focus"]["text"] == PLAYER[1])
+        login = app.last["screen"]
+        buttons = [t for t in app.last["texts"] if t["text"] == "登录"]
+        # The form's button lies below the bar's title of the same words.
+        button = max(buttons, key=lambda t: t["y"])
+        app.click(button["x"] + button["w"] / 2, button["y"] + button["h"] / 2)
+        home = app.wait("the home page", lambda s: s["screen"] != login and s["focus"] is None)
+
+        window_png = os.path.join(work, "window.png")
+        subprocess.run([need("import"), "-display", display.name, "-window", str(home["x11Window"]), window_png],
+                       check=True, timeout=STEP_LIMIT, env=display.env)
+        display.xdotool("key", "F12")
+        shot = os.path.join(app.shots, "shot-1.png")
+        app.wait("the F12 picture", lambda s: os.path.exists(shot), newer=False)
+        if picture_size(window_png) != picture_size(shot):
+            raise Failure(f"the window is {picture_size(window_png)}, the app's picture {picture_size(shot)}")
+        w, h = picture_size(shot)
+        off = differing_pixels(window_png, shot, work)
+        if off > w * h / 1000:
+            raise Failure(f"{off:.0f} of {w * h} pixels of the window differ from the app's picture "
+                          f"(see {work}/difference.png)")
+
+        app.close()
+        nothing_left_running(app)
+        with open(app.stored_file, encoding="utf-8") as f:
+            stored = json.load(f)["after"]
+        if PLAYER[0] not in json.dumps(stored, ensure_ascii=False):
+            raise Failure(f"the store does not hold the signed-in player after closing: {stored}")
+    finally:
+        app.stop()
+        display.stop()
+
+
+def scroll(simulator, work):
+    display = Display(work, 800, 800)
+    app = App(simulator, display, work, "home.txt", 1)
+    try:
+        before = app.wait("the home page", lambda s: len(s["texts"]) > 3, START_LIMIT, newer=False)
+        # Texts shown once, in the lower half: rows of the page's list.
+        counts = {}
+        for t in before["texts"]:
+            counts[t["text"]] = counts.get(t["text"], 0) + 1
+        rows = {t["text"]: t["y"] for t in before["texts"] if counts[t["text"]] == 1 and 250 < t["y"] < 560}
+        if not rows:
+            raise Failure(f"no row of a list on the home page: {[t['text'] for t in before['texts']]}")
+        # The pointer goes over the list, then the wheel turns towards the user.
+        window = str(before["x11Window"])
+        display.xdotool("mousemove", "--window", window, "--sync", "187", "420")
+        display.xdotool("click", "--repeat", "3", "--delay", "30", "5")
+
+        def moved(s):
+            ys = {t["text"]: t["y"] for t in s["texts"]}
+            return any(text in ys and ys[text] < y - 20 for text, y in rows.items()) or \
+                sum(text not in ys for text in rows) > len(rows) / 2
+        app.wait("the list moved up the page", moved)
+        app.close()
+        nothing_left_running(app)
+    finally:
+        app.stop()
+        display.stop()
+
+
+def back(simulator, work):
+    display = Display(work, 800, 800)
+    app = App(simulator, display, work, "home.txt", 1)
+    try:
+        home = app.wait("the home page", lambda s: len(s["texts"]) > 3, START_LIMIT, newer=False)["screen"]
+        # The team logo at the top of the home page opens the team page.
+        app.click(187, 45)
+        team = app.wait("the team page", lambda s: s["screen"] != home)["screen"]
+        display.xdotool("key", "Escape")
+        app.wait("the home page again", lambda s: s["screen"] == home)
+        app.close()
+        nothing_left_running(app)
+        if team == home:
+            raise Failure("the team page did not open")
+    finally:
+        app.stop()
+        display.stop()
+
+
+def chinese_text(simulator, work):
+    name = "北风FC陈志远"
+    display = Display(work, 800, 800)
+    app = App(simulator, display, work, "team-form.txt", 1)
+    try:
+        app.wait("the team form", lambda s: len(s["texts"]) > 3, START_LIMIT, newer=False)
+        app.click(100, 253)
+        app.wait("the name field focused", lambda s: s["focus"] is not None)
+        display.bind_characters(name)
+        display.xdotool("type", "--delay", "40", name)
+        typed = app.wait("the name typed", lambda s: s["focus"] and len(s["focus"]["text"]) >= len(name))
+        got = typed["focus"]["text"]
+        if got.encode() != name.encode():
+            raise Failure(f"the field holds {got.encode()!r}, typed {name.encode()!r}")
+        app.close()
+        nothing_left_running(app)
+    finally:
+        app.stop()
+        display.stop()
+
+
+CASES = {"sign-in": sign_in, "scroll": scroll, "back": back, "chinese-text": chinese_text}
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[3] not in CASES:
+        print(__doc__, file=sys.stderr)
+        return 2
+    simulator, work, case = sys.argv[1], sys.argv[2], sys.argv[3]
+    work = os.path.join(work, case)
+    os.makedirs(work, exist_ok=True)
+    try:
+        CASES[case](simulator, work)
+    except Failure as failure:
+        print(f"FAILED {case}: {failure}")
+        log = os.path.join(work, "console.txt")
+        if os.path.exists(log):
+            with open(log, encoding="utf-8", errors="replace") as f:
+                print("--- the simulator's console (last lines) ---\n" + "".join(f.readlines()[-30:]))
+        return 1
+    print(f"{case}: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
