@@ -51,6 +51,10 @@ const Kind kinds[] = {
 // A run waits out at most a few of the app's 15 s time-outs; the outer limit only catches a
 // simulator that ignores its own.
 constexpr int kTimeLimit = 150;
+// A huge-text run moves megabytes of text through the mangler, the server and the app: on a
+// machine running the whole suite a step of it can take longer than the usual 20 s settle. A step
+// that hangs still fails, since every wait of the app ends within 15 s.
+constexpr int kSettleLimit = 60;
 constexpr int kOuterLimit = kTimeLimit + 60;
 
 struct SimRun {
@@ -82,7 +86,8 @@ protected:
         const std::string command = "timeout -k 10 " + std::to_string(kOuterLimit) + " '" + KIVORA_SIM_PROGRAM +
                                     "' --script '" + scriptsDir + GetParam().script + ".txt' --shots '" +
                                     (dir / name).string() + "' --stored-state '" + (dir / (name + ".json")).string() +
-                                    "' --time-limit " + std::to_string(kTimeLimit) + " " + extra + " 2>&1";
+                                    "' --time-limit " + std::to_string(kTimeLimit) +
+                                    " --settle-limit " + std::to_string(kSettleLimit) + " " + extra + " 2>&1";
         SimRun run;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return run;

@@ -19,7 +19,8 @@ public:
     // Runs the main queue until nothing happened for a short quiet spell: no block ran, no request
     // was being answered or newly answered, and the app waits for no reply, image or pool work. False when
     // that took more than `limitSeconds`, or the deadline came first.
-    bool settle(double limitSeconds = kSettleLimit);
+    bool settle() { return settle(settleLimit_); }
+    bool settle(double limitSeconds);
     // Lets `seconds` pass on the manual clock in small steps, settling whenever the server got busy.
     // False as soon as a settle timed out.
     bool pass(double seconds);
@@ -33,6 +34,9 @@ public:
 
     // No settle waits beyond this point in real time.
     void setDeadline(std::chrono::steady_clock::time_point deadline) { deadline_ = deadline; }
+    // How long a settle may wait in real time; a heavy mangled run on a busy machine needs more.
+    void setSettleLimit(double seconds) { settleLimit_ = seconds; }
+    double settleLimit() const { return settleLimit_; }
     // Called each time the clock moved a step, to watch what the screen shows on the way.
     void setOnTick(std::function<void()> onTick) { onTick_ = std::move(onTick); }
     // What the last settle that gave up was still waiting for.
@@ -48,6 +52,7 @@ private:
     std::string busyWith(bool ranBlocks) const;
 
     const DemoServer* server_;
+    double settleLimit_ = kSettleLimit;
     unsigned long seen_ = 0;
     bool arriving_ = false;  // the last look found new requests answered
     std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();

@@ -70,6 +70,7 @@ std::string simUsage() {
            "  --now 'DATE TIME'    the app's clock at start, yyyy-MM-dd HH:mm in the device's zone,\n"
            "                       or system for the machine's clock (default: 2026-12-16 20:00)\n"
            "  --time-limit SECONDS the longest the whole run may take (default: 300)\n"
+           "  --settle-limit SECONDS the longest one step may wait for the app and the server (default: 20)\n"
            "  --layout-allowed FILE the reviewed layout findings (default: tools/sim/layout-allowed.txt)\n"
            "  --mangle KIND[:PATH-REGEX]\n"
            "                       change each demo-server reply to a request with a session whose path\n"
@@ -110,7 +111,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
             out.window = true;
             continue;
         }
-        const bool known = arg == "--location" || arg == "--time-limit" || arg == "--seed" || arg == "--window-scale" ||
+        const bool known = arg == "--location" || arg == "--time-limit" || arg == "--settle-limit" || arg == "--seed" || arg == "--window-scale" ||
                            std::any_of(std::begin(valued), std::end(valued), [&](const Valued& v) { return arg == v.name; });
         if (!known) {
             error = "unknown option " + arg;
@@ -138,6 +139,13 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
             }
             out.timeLimit = seconds;
             out.timeLimitGiven = true;
+            continue;
+        }
+        if (arg == "--settle-limit") {
+            if (!parseNumber(value, out.settleLimit) || out.settleLimit <= 0) {
+                error = "--settle-limit wants seconds above 0, not " + value;
+                return false;
+            }
             continue;
         }
         if (arg == "--window-scale") {

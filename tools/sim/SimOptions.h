@@ -23,6 +23,7 @@ struct SimOptions {
     static constexpr const char* kDefaultNow = "2026-12-16 20:00";
     std::optional<std::pair<double, double>> location;  // latitude, longitude
     double timeLimit = 300;  // seconds of real time the whole run may take
+    double settleLimit = 20;  // seconds of real time one step may wait for the app and the server
     std::string mangle;      // "KIND[:PATH-REGEX]": the demo server's replies changed so; empty: none
     std::uint64_t seed = 1;  // for the random kinds of mangling
     std::string storedState; // where the stored user and settings go at the end; empty: nowhere

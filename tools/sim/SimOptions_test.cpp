@@ -43,7 +43,9 @@ TEST(SimOptions, ManglingTakesAKindAPatternAndASeed) {
     ASSERT_TRUE(parseSimOptions({"--mangle", "delay:2500:^apis/team/", "--seed", "42"}, o, error)) << error;
     EXPECT_EQ(o.mangle, "delay:2500:^apis/team/");
     EXPECT_EQ(o.seed, 42u);
-    ASSERT_TRUE(parseSimOptions({"--mangle", "null-values"}, o, error)) << error;
+    EXPECT_DOUBLE_EQ(o.settleLimit, 20);
+    ASSERT_TRUE(parseSimOptions({"--mangle", "null-values", "--settle-limit", "60"}, o, error)) << error;
+    EXPECT_DOUBLE_EQ(o.settleLimit, 60);
 }
 
 TEST(SimOptions, TheStartDateIsReadInTheDevicesZone) {
@@ -94,6 +96,7 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
         {{"--location", "a,b"}, "--location wants"},
         {{"--time-limit", "0"}, "--time-limit wants seconds above 0"},
         {{"--time-limit", "soon"}, "--time-limit wants seconds above 0"},
+        {{"--settle-limit", "0"}, "--settle-limit wants seconds above 0"},
         {{"--server", "ftp://host/"}, "--server wants an http or https address"},
         {{"--server", "127.0.0.1:8080"}, "--server wants an http or https address"},
         {{"--now", "2026-12-16"}, "--now wants"},

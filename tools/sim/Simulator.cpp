@@ -302,6 +302,7 @@ bool Simulator::startServer() {
     setenv("KIVORA_MAP_KEY", "simulator", 0);
     pacer_ = std::make_unique<Pacer>(server_.get());
     pacer_->setDeadline(deadline_);
+    pacer_->setSettleLimit(options_.settleLimit);
     if (watch_) pacer_->setOnTick([this] { watch_->look(Finger::textsOnScreen()); });
     return true;
 }
@@ -444,7 +445,7 @@ std::string Simulator::unsettled() const {
     if (pastDeadline())
         why << "the run's time limit of " << options_.timeLimit << " s is over";
     else
-        why << "the app did not settle within " << Pacer::kSettleLimit << " s";
+        why << "the app did not settle within " << pacer_->settleLimit() << " s";
     why << ", still waiting for " << pacer_->waitingFor();
     return why.str();
 }
