@@ -433,6 +433,9 @@ void KivoraFormationView::saveCurrentFormation() {
     const std::string formationKey = createFileName(kCurrentFormationKey);
     const std::string formation = currentFormationString_;
     auto hud = ui::make<KivoraProgressHud>(*this);
+    // It leaves the board by itself once hidden: a completion holding it would be a cycle that
+    // outlives the board when the save never ends.
+    hud->setRemoveFromSuperViewOnHide(true);
     addSubview(hud);
     std::weak_ptr<KivoraFormationView> weak = std::static_pointer_cast<KivoraFormationView>(shared_from_this());
     hud->showAnimated(
@@ -446,8 +449,7 @@ void KivoraFormationView::saveCurrentFormation() {
                 if (data[r]) store.setData(keys[r], *data[r]);
             store.setString(formationKey, formation);
         },
-        [weak, hud] {
-            hud->removeFromSuperview();
+        [weak] {
             if (auto self = weak.lock()) self->dismissViews();
         });
 }

@@ -92,11 +92,12 @@ void KivoraFormationView::loadFormationImage() {
     const std::int64_t teamId = teamId_, matchId = matchId_;
     const std::weak_ptr<KivoraFormationView> weak = std::static_pointer_cast<KivoraFormationView>(shared_from_this());
     auto hud = ui::make<KivoraProgressHud>(*formationArea_);
+    // It leaves the picture area by itself once hidden, so its completion need not hold it.
+    hud->setRemoveFromSuperViewOnHide(true);
     formationArea_->addSubview(hud);
     hud->showAnimated(
         true, [controller, path, teamId, matchId] { *path = controller->getMatchFormationUrlWithTeamId(teamId, matchId); },
-        [weak, hud, path] {
-            hud->removeFromSuperview();
+        [weak, path] {
             // A board that a reload of the tab replaced is gone, and so is its answer.
             if (auto self = weak.lock()) self->showFormationImageAddress(*path);
         });

@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 
+#include "base/Dispatch.h"
+#include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "kit/ImageManager.h"
+#include "kit/ProgressOverlay.h"
 #include "kivora/common/KivoraRoundProgressHud.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/formation/KivoraFormationView.h"
@@ -211,6 +214,27 @@ TEST_F(DressRoomBoardTest, ABoardNobodyHoldsAnyMoreIsFreedWhileItsRequestsRun) {
     EXPECT_TRUE(gone.expired());
     advance(2);
     EXPECT_EQ(owner->myFormation, 0);
+}
+
+TEST_F(DressRoomBoardTest, AnAddressLoadCutShortLeavesNothingBehind) {
+    // Slow enough that the overlay is still up when the board goes.
+    auto slow = path("images/uploads/formation-501-1.png");
+    slow.delay = std::chrono::milliseconds(200);
+    server().route("GET", kInfo, slow);
+    board = KivoraFormationView::initDressRoomForamtionViewWithIsCaptain(true, 501, 7);
+    window->addSubview(board);
+    auto* shown = uitest::findOfType<kit::ProgressOverlay>(*board);
+    ASSERT_TRUE(shown);
+    const std::weak_ptr<ui::View> overlay = std::static_pointer_cast<ui::View>(shown->shared_from_this());
+    board->removeFromSuperview();
+    board.reset();
+    // The address returns and the overlay starts fading out; the fade never ends, as when the app
+    // quits: the overlay is still freed.
+    base::dispatch::waitForGlobalIdle();
+    drain();
+    base::RunLoop::main().reset();
+    EXPECT_EQ(requests(kInfo), 1u);
+    EXPECT_TRUE(overlay.expired());
 }
 
 TEST_F(DressRoomBoardTest, APostOfTheTeamsPictureChangesNothingOnTheDevice) {

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/Dispatch.h"
+#include "base/RunLoop.h"
 #include "base/UserDefaults.h"
+#include "kit/ProgressOverlay.h"
 #include "kivora/common/KivoraDiskImageCache.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/formation/KivoraFormationPlayerCell.h"
@@ -593,6 +596,24 @@ TEST_F(BoardInWindowTest, AMembersSaveAsksNothingAndUploadsNothing) {
     EXPECT_EQ(base::UserDefaults::standard().stringForKey("currentFormation501"), "4-2-3-1");
 }
 
+TEST_F(BoardInWindowTest, ASaveCutShortLeavesNothingBehind) {
+    openInWindow("501", false);
+    uitest::tap(*board->saveButtonImageView());
+    auto* shown = uitest::findOfType<kit::ProgressOverlay>(*board);
+    ASSERT_TRUE(shown);
+    const std::weak_ptr<ui::View> overlay = std::static_pointer_cast<ui::View>(shown->shared_from_this());
+    const std::weak_ptr<KivoraFormationView> closed = board;
+    board->removeFromSuperview();
+    board.reset();
+    // The save returns and its overlay starts fading out; the fade never ends, as when the app
+    // quits: the overlay is still freed.
+    base::dispatch::waitForGlobalIdle();
+    drain();
+    base::RunLoop::main().reset();
+    EXPECT_TRUE(closed.expired());
+    EXPECT_TRUE(overlay.expired());
+}
+
 TEST_F(BoardInWindowTest, ThePicturesAreRoundedToWholePixelsOnceAtTheScreenScale) {
     // On 320 × 568 points: the upload picture 320 × 357.84, the share picture 320 × 454.4.
     const struct {
@@ -658,6 +679,8 @@ TEST_F(BoardInWindowTest, TheSharePanelOffersThreeOptionsAndStaysUntilItsBackdro
     uitest::tap(*board->shareButtonImageView());
     auto* back = board->optionBackView();
     ASSERT_TRUE(back);
+    // Held weakly: the board lets the panel go once its backdrop is tapped.
+    const std::weak_ptr<ui::View> backAlive = std::static_pointer_cast<ui::View>(back->shared_from_this());
     EXPECT_EQ(back->frame(), board->bounds());
     EXPECT_DOUBLE_EQ(back->alpha(), 1);
     for (const char* text : {"分享", "朋友圈", "微信", "动态"}) EXPECT_TRUE(uitest::find(*back, text)) << text;
@@ -674,7 +697,9 @@ TEST_F(BoardInWindowTest, TheSharePanelOffersThreeOptionsAndStaysUntilItsBackdro
     EXPECT_EQ(board->optionBackView(), back);
     uitest::tapAt(*root, {5, 5});
     EXPECT_FALSE(board->optionBackView());
-    EXPECT_FALSE(back->superview());
+    if (const auto old = backAlive.lock()) {
+        EXPECT_FALSE(old->superview());
+    }
     EXPECT_EQ(receiver->dismissed, 0);
 }
 

@@ -130,7 +130,10 @@ IconPainter::IconPainter(IconFont font) : font_(std::move(font)) {
 }
 
 IconPainter::~IconPainter() {
-    if (context_) g_object_unref(context_);
+    if (!context_) return;
+    // Pango's font map does not give back its configuration when it ends: take it back first.
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(pango_context_get_font_map(context_)), nullptr);
+    g_object_unref(context_);
 }
 
 std::shared_ptr<ui::Image> IconPainter::paint(const IconRow& row, std::string& error) const {
