@@ -21,6 +21,7 @@ endfunction()
 if(KIVORA_PCH)
   add_library(kivora_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_link_libraries(kivora_test_pch PRIVATE uitest uitest_core deps::json)
+  target_compile_options(kivora_test_pch PRIVATE ${KIVORA_TEST_COMPILE_FLAGS})
   target_precompile_headers(kivora_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
     <functional> <memory> <string> <vector>)
 endif()
@@ -34,6 +35,7 @@ function(kivora_tests name lib)
   endif()
   add_executable(${name}_tests ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name}_tests PRIVATE ${lib} uitest uitest_core ${T_TEST_DEPS})
+  target_compile_options(${name}_tests PRIVATE ${KIVORA_TEST_COMPILE_FLAGS})
   if(KIVORA_PCH)
     target_precompile_headers(${name}_tests REUSE_FROM kivora_test_pch)
     target_compile_options(${name}_tests PRIVATE -Winvalid-pch)
@@ -52,25 +54,39 @@ function(kivora_tests name lib)
   endif()
 endfunction()
 
+# kivora_library(NAME [STATIC] SOURCES...): shared unless KIVORA_SHARED_LIBS is off or STATIC is given.
 function(kivora_library name)
-  add_library(${name} STATIC ${ARGN})
+  cmake_parse_arguments(K "STATIC" "" "" ${ARGN})
+  if(KIVORA_SHARED_LIBS AND NOT K_STATIC)
+    add_library(${name} SHARED ${K_UNPARSED_ARGUMENTS})
+    # Calls inside a library bind to its own definitions at link time: no lookup through the PLT for
+    # them, and the compiler may inline across them as in a static build.
+    target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+  else()
+    add_library(${name} STATIC ${K_UNPARSED_ARGUMENTS})
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 endfunction()
 
-# kivora_module(NAME DIR DEPS ...): a static library of DIR/*.cpp and, when DIR has *_test.cpp
+# kivora_module(NAME DIR [STATIC] DEPS ...): a library of DIR/*.cpp and, when DIR has *_test.cpp
 # files, one test executable NAME_tests.
 function(kivora_module name dir)
-  cmake_parse_arguments(M "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "STATIC" "" "DEPS;TEST_DEPS" ${ARGN})
   kivora_sources(${dir} lib_sources test_sources)
   if(NOT lib_sources)
     set(lib_sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  kivora_library(${name} ${lib_sources})
+  set(kind "")
+  if(M_STATIC)
+    set(kind STATIC)
+  endif()
+  kivora_library(${name} ${kind} ${lib_sources})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
   kivora_tests(${name} ${name} ${test_sources} TEST_DEPS ${M_TEST_DEPS})
 endfunction()
 
-# kivora_layer(NAME DIRS ... DEPS ...): one static library NAME of the folders DIRS, whose code may
+# kivora_layer(NAME DIRS ... DEPS ...): one library NAME of the folders DIRS, whose code may
 # use each other freely, and one test executable per folder, named after the folder
 # (kivora/team -> kivora_team_tests).
 function(kivora_layer name)

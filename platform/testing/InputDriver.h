@@ -43,9 +43,10 @@ bool pressAlertButton(const std::string& title);
 bool pressAlertButton(int index);
 
 // --- Web views --------------------------------------------------------------------------------
-// Runs the main queue until the load under way ends and its callbacks ran; false on time-out.
-bool waitForLoad(ui::WebView& webView, double timeout = 5.0);
+// Runs the main queue until the load under way ends and its callbacks ran; false on time-out (long:
+// it only ends a test that fails anyway, and a loaded machine takes seconds for a page).
+bool waitForLoad(ui::WebView& webView, double timeout = 30.0);
 // Taps a link with this href in the page, then waits for the load.
-bool followLink(ui::WebView& webView, const std::string& href, double timeout = 5.0);
+bool followLink(ui::WebView& webView, const std::string& href, double timeout = 30.0);
 
 }  // namespace uitest
