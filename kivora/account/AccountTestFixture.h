@@ -85,12 +85,6 @@ protected:
         login = nav ? std::dynamic_pointer_cast<LoginViewController>(nav->viewControllers().front()) : nullptr;
         return *login;
     }
-    std::vector<uitest::RecordedRequest> requestsTo(const std::string& path) {
-        std::vector<uitest::RecordedRequest> found;
-        for (auto& r : server().requests())
-            if (r.path == api(path)) found.push_back(r);
-        return found;
-    }
 
     std::shared_ptr<FakeApplication> app = std::make_shared<FakeApplication>();
     std::shared_ptr<BaseViewController> presenter;

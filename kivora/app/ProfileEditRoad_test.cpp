@@ -77,12 +77,8 @@ TEST_F(ProfileEditRoadTest, FromTheOwnPageThroughSettingsToASavedProfile) {
     routeProfile(1001, uitest::Reply::json(ownProfile("陈远", 181)));
     ASSERT_TRUE(uitest::tapBarButton(*nav, *editor->navigationItem().rightBarButtonItem()));
     const auto sent = requestsTo("apis/user/1001");
-    ASSERT_EQ(sent, 1u);
-    const auto put = [&] {
-        for (const auto& r : server().requests())
-            if (r.path == api("apis/user/1001")) return r;
-        return uitest::RecordedRequest{};
-    }();
+    ASSERT_EQ(sent.size(), 1u);
+    const auto& put = sent.front();
     EXPECT_EQ(put.method, "PUT");
     const std::vector<std::pair<std::string, std::string>> fields = {
         {"userName", "陈远"},        {"userGender", "1"},        {"userNickName", ""},
@@ -93,10 +89,10 @@ TEST_F(ProfileEditRoadTest, FromTheOwnPageThroughSettingsToASavedProfile) {
     for (const auto& [key, value] : fields) EXPECT_EQ(put.queryValue(key), value) << key;
 
     // Back on the own page, which asks for the profile again.
-    const auto asked = requestsTo("api/v1/users/1001");
+    const auto asked = requestCount("api/v1/users/1001");
     ASSERT_TRUE(advanceUntil([&] { return nav->viewControllers().size() == 1; }));
     // The record comes in before the page draws it: wait for both.
-    ASSERT_TRUE(advanceUntil([&] { return requestsTo("api/v1/users/1001") > asked && page->user()->data &&
+    ASSERT_TRUE(advanceUntil([&] { return requestCount("api/v1/users/1001") > asked && page->user()->data &&
                                           page->user()->data->userName == "陈远" && uitest::find(*page->view(), "陈远"); }));
     EXPECT_EQ(page->user()->data->userHeight, 181);
     editor.reset();

@@ -17,9 +17,6 @@ protected:
         ScreenFixture::showStack(std::move(root), opaqueBar);
     }
 
-    // The requests to the app path `path` with `method`; by any method without one.
-    std::vector<uitest::RecordedRequest> requestsTo(const std::string& method, const std::string& path) {
-        return ScreenFixture::requestsTo(method, api(path));
-    }
-    std::vector<uitest::RecordedRequest> requestsTo(const std::string& path) { return requestsTo("", path); }
+    // By the app's paths ("apis/..."), not the platform fixture's whole ones.
+    using NetTestFixture::requestsTo;
 };

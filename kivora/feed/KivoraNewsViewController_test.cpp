@@ -128,12 +128,6 @@ protected:
         ASSERT_TRUE(uitest::waitForLoad(*tab->newsView()));
         drain();
     }
-    std::vector<uitest::RecordedRequest> requestsTo(const std::string& path) {
-        std::vector<uitest::RecordedRequest> found;
-        for (auto& r : server().requests())
-            if (r.path == api(path)) found.push_back(r);
-        return found;
-    }
     std::size_t listRequests() {
         std::size_t n = 0;
         for (const char* p : {kFollow, kAll, kLocal, kFollowMore, kAllMore, kLocalMore}) n += requestsTo(p).size();

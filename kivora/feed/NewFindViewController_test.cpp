@@ -67,12 +67,6 @@ protected:
         drain();
         window->layoutIfNeeded();
     }
-    std::size_t requestsTo(const std::string& path) {
-        std::size_t n = 0;
-        for (auto& r : server().requests())
-            if (r.path == path) ++n;
-        return n;
-    }
     ui::TableViewCell* cell(int section, int row) {
         window->layoutIfNeeded();
         return hub->mainTabelView()->cellForRowAtIndexPath(ui::IndexPath{section, row}).get();
@@ -105,12 +99,12 @@ protected:
 TEST_F(DiscoverHubTest, TheBannerIsAskedTwiceOnceAndTheDoorsShowTheirOwnParts) {
     serveBanner(json{{"activityGraph", "img/banner.png"}, {"webLink", "http://127.0.0.1:1/x"}});
     open();
-    EXPECT_EQ(requestsTo(api(kBanner)), 2u);
+    EXPECT_EQ(requestCount(kBanner), 2u);
     EXPECT_EQ(hub->navigationItem().title(), "发现");
     EXPECT_EQ(kit::Services::standInAnalytics().openPages(), (std::vector<std::string>{"发现页面"}));
     ASSERT_TRUE(hub->dataDic.activityGraph);
     EXPECT_EQ(*hub->dataDic.activityGraph, "img/banner.png");
-    ASSERT_TRUE(runUntil([&] { return requestsTo("/img/banner.png") > 0; }));
+    ASSERT_TRUE(runUntil([&] { return !server().requestsTo("", "/img/banner.png").empty(); }));
 
     struct Row {
         int section, row;
@@ -137,7 +131,7 @@ TEST_F(DiscoverHubTest, TheBannerIsAskedTwiceOnceAndTheDoorsShowTheirOwnParts) {
     // Nothing asks again while the screen lives.
     tap(3, 1);
     backToHub();
-    EXPECT_EQ(requestsTo(api(kBanner)), 2u);
+    EXPECT_EQ(requestCount(kBanner), 2u);
 }
 
 TEST_F(DiscoverHubTest, EachDoorOpensForWhoMayUseItWithTheTabBarHidden) {

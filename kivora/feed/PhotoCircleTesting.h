@@ -70,14 +70,8 @@ protected:
                 {"usersTweetCommentUserInstance", {{"usersId", writer}, {"userName", "用户" + std::to_string(writer)}}}};
     }
 
-    std::vector<uitest::RecordedRequest> requestsTo(const std::string& path, const std::string& method = "") {
-        std::vector<uitest::RecordedRequest> found;
-        for (auto& r : server().requests())
-            if (r.path == api(path) && (method.empty() || r.method == method)) found.push_back(r);
-        return found;
-    }
     bool waitForRequests(const std::string& path, std::size_t n, const std::string& method = "") {
-        return runUntil([&] { return requestsTo(path, method).size() >= n; });
+        return runUntil([&] { return requestCount(method, path) >= n; });
     }
 
     void show(std::shared_ptr<ui::ViewController> screen) {

@@ -148,7 +148,7 @@ protected:
     }
     // Until the call to the path was answered and the overlay is gone.
     void waitForCall(Form& form, const std::string& method, const std::string& path, std::size_t n = 1) {
-        ASSERT_TRUE(advanceUntil([&] { return requestsTo(method, path) >= n && !form.progressHud()->isShowing(); }))
+        ASSERT_TRUE(advanceUntil([&] { return server().requestsTo(method, path).size() >= n && !form.progressHud()->isShowing(); }))
             << method << " " << path;
         // The overlay fades before its completion runs.
         advance(0.3);

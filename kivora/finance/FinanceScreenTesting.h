@@ -74,14 +74,9 @@ protected:
     void route(const std::string& method, const std::string& path, const std::string& body) {
         server().route(method, path, uitest::Reply::json(body));
     }
-    std::size_t requestsTo(const std::string& method, const std::string& path) {
-        std::size_t n = 0;
-        for (const auto& r : server().requests()) n += r.method == method && r.path == path;
-        return n;
-    }
     // Until `n` requests went to the path and the overlay is done with the reply.
     void waitFor(const std::string& method, const std::string& path, std::size_t n, kit::ProgressOverlay& hud) {
-        ASSERT_TRUE(advanceUntil([&] { return requestsTo(method, path) >= n && !hud.isShowing(); }))
+        ASSERT_TRUE(advanceUntil([&] { return server().requestsTo(method, path).size() >= n && !hud.isShowing(); }))
             << method << " " << path << " x" << n;
         advance(0.5);
     }

@@ -255,7 +255,7 @@ TEST_F(FinanceFormSubmitTest, TheExpenseAlertsOtherWaysOut) {
     tapButton(popUp(*quit).tableBackView(), "取消");
     advance(1);
     EXPECT_NE(nav->topViewController(), quit.get());
-    EXPECT_EQ(requestsTo("POST", funds()), 2u);
+    EXPECT_EQ(server().requestsTo("POST", funds()).size(), 2u);
 
     // The dimmed area: the pop-up goes, the form stays.
     auto stay = expenseToCollect("60");

@@ -97,7 +97,7 @@ TEST_F(FinanceReminderTest, TheListShowsWhoOwesAndSendsOnlyThePeopleStillTicked)
 
     route("POST", remind(), R"({"status": 0})");
     send(*popUp);
-    ASSERT_EQ(requestsTo("POST", remind()), 1u);
+    ASSERT_EQ(server().requestsTo("POST", remind()).size(), 1u);
     EXPECT_EQ(server().lastRequest()->formValue("userIds"), "12");
     EXPECT_TRUE(inPopUp(*popUp, "发送成功"));
 
@@ -125,7 +125,7 @@ TEST_F(FinanceReminderTest, ARefusedSendKeepsTheTicksForASecondTry) {
 
     route("POST", remind(), "not json");
     send(*popUp);
-    EXPECT_EQ(requestsTo("POST", remind()), 2u);
+    EXPECT_EQ(server().requestsTo("POST", remind()).size(), 2u);
     EXPECT_EQ(server().lastRequest()->formValue("userIds"), "11,13");
     EXPECT_EQ(overview->financeAlertPopupView(), popUp);
 }
@@ -138,7 +138,7 @@ TEST_F(FinanceReminderTest, NobodyOwingSaysSoAndSendingThenAsksForATick) {
     advance(3);
     send(*popUp);
     EXPECT_TRUE(inPopUp(*popUp, "没有选择球员哦"));
-    EXPECT_EQ(requestsTo("POST", remind()), 0u);
+    EXPECT_EQ(server().requestsTo("POST", remind()).size(), 0u);
 }
 
 TEST_F(FinanceReminderTest, AReloadRebuildsTheRowsUntickedFromTheNewRecords) {
@@ -184,7 +184,7 @@ TEST_F(FinanceReminderTest, CancelAndTheDimmedAreaCloseWithoutSending) {
         EXPECT_NE(popUp->superview(), nullptr) << "the owner removes it";
         advance(0.2);
         EXPECT_EQ(popUp->superview(), nullptr);
-        EXPECT_EQ(requestsTo("POST", remind()), 0u);
+        EXPECT_EQ(server().requestsTo("POST", remind()).size(), 0u);
         EXPECT_EQ(eventIds(), std::vector<std::string>{"1083"});
         uitest::pop(*nav);
         drain();

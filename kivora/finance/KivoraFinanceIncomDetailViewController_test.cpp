@@ -66,7 +66,7 @@ protected:
     // Each load has an overlay of its own: ask for the current one every time.
     void waitForLoad(Page& page) {
         const std::size_t n = ++loads;
-        ASSERT_TRUE(advanceUntil([&] { return requestsTo("GET", fund(kItem)) >= n && !page.progressHud()->isShowing(); }));
+        ASSERT_TRUE(advanceUntil([&] { return server().requestsTo("GET", fund(kItem)).size() >= n && !page.progressHud()->isShowing(); }));
         advance(0.5);
     }
     static std::vector<std::string> names(const std::vector<Page::Member>& list) {
@@ -182,7 +182,7 @@ TEST_F(FeeItemDetailTest, ConfirmAndDeleteSendTheFeeEntryAndLoadTheItemAgain) {
     serve(item(after));
     ASSERT_NE(uitest::tap(*row(*page, 0, 1)->confirmPayButton()), nullptr);
     waitForLoad(*page);
-    EXPECT_EQ(requestsTo("PUT", fee(kItem, 9012)), 1u);
+    EXPECT_EQ(server().requestsTo("PUT", fee(kItem, 9012)).size(), 1u);
     EXPECT_EQ(names(page->unPayedMemberList()), std::vector<std::string>{"外援小张"});
     EXPECT_EQ(names(page->payedMemberList()), (std::vector<std::string>{"陈志远", "王磊", "刘洋"}));
     EXPECT_NE(page->financeMemberTableView(), table) << "a new table, back at the top";
@@ -192,7 +192,7 @@ TEST_F(FeeItemDetailTest, ConfirmAndDeleteSendTheFeeEntryAndLoadTheItemAgain) {
     serve(item(json::array({person(9010, "陈志远", 0)})));
     ASSERT_NE(uitest::tap(*row(*page, 0, 1)->deleteArea()), nullptr);
     waitForLoad(*page);
-    EXPECT_EQ(requestsTo("DELETE", fee(kItem, 9019)), 1u);
+    EXPECT_EQ(server().requestsTo("DELETE", fee(kItem, 9019)).size(), 1u);
     EXPECT_TRUE(page->unPayedMemberList().empty());
 }
 
@@ -212,12 +212,12 @@ TEST_F(FeeItemDetailTest, ARefusedOrUnreadableChangeToastsAndLeavesTheLists) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         route("PUT", fee(kItem, 9012), c.reply);
-        const std::size_t before = requestsTo("PUT", fee(kItem, 9012));
+        const std::size_t before = server().requestsTo("PUT", fee(kItem, 9012)).size();
         ASSERT_NE(uitest::tap(*row(*page, 0, 1)->confirmPayButton()), nullptr);
         waitFor("PUT", fee(kItem, 9012), before + 1, *page->progressHud());
         EXPECT_EQ(page->serverResult(), c.toast);
         EXPECT_TRUE(toastShows(c.toast));
-        EXPECT_EQ(requestsTo("GET", fund(kItem)), 1u);
+        EXPECT_EQ(server().requestsTo("GET", fund(kItem)).size(), 1u);
         EXPECT_EQ(page->financeMemberTableView(), table);
         EXPECT_EQ(page->unPayedMemberList().size(), 2u);
         advance(3);

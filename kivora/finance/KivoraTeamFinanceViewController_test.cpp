@@ -52,7 +52,7 @@ protected:
     void serveBook(const json& units) { route("GET", funds(), fundsReply(units)); }
 
     std::shared_ptr<Screen> open(bool flag = true) {
-        const std::size_t before = requestsTo("GET", funds());
+        const std::size_t before = server().requestsTo("GET", funds()).size();
         auto screen = std::make_shared<Screen>(flag, kTeam);
         screen->memberList = {player(1001, "陈志远"), player(1002, "王磊"), player(1003, "刘洋")};
         uitest::push(*nav, screen);
@@ -63,7 +63,7 @@ protected:
     void waitForLoad(Screen& screen, std::size_t n) { waitFor("GET", funds(), n, *screen.progressHud()); }
     // Back on the overview, once the load its appearance starts is done.
     void back(Screen& screen) {
-        const std::size_t before = requestsTo("GET", funds());
+        const std::size_t before = server().requestsTo("GET", funds()).size();
         uitest::popToIndex(*nav, 1);
         drain();
         waitForLoad(screen, before + 1);
@@ -178,7 +178,7 @@ TEST_F(TeamFinanceTest, OutstandingShowsOwingUnitsUnderTheirMonthsAndAllBringsEv
     tapSwitch(*screen, "全部");
     EXPECT_EQ(shown(*screen).size(), 3u);
     EXPECT_EQ(eventIds(), (std::vector<std::string>{"1053", "1053"}));
-    EXPECT_EQ(requestsTo("GET", funds()), 1u);
+    EXPECT_EQ(server().requestsTo("GET", funds()).size(), 1u);
 }
 
 TEST_F(TeamFinanceTest, ADeleteOnOutstandingSendsTheUnitShownThenReloadsAndRefilters) {
@@ -193,7 +193,7 @@ TEST_F(TeamFinanceTest, ADeleteOnOutstandingSendsTheUnitShownThenReloadsAndRefil
     serveBook(rest);
     ASSERT_TRUE(uitest::ListDriver::swipeToDelete(table(*screen), ui::IndexPath::forRow(0, 2)));
     waitForLoad(*screen, 2);
-    EXPECT_EQ(requestsTo("DELETE", fund(705)), 1u);
+    EXPECT_EQ(server().requestsTo("DELETE", fund(705)).size(), 1u);
     EXPECT_EQ(server().requests().back().queryValue("start"), "0");
     EXPECT_TRUE(toastShows("删除队费成功"));
     EXPECT_EQ(shown(*screen), (std::vector<std::vector<std::string>>{{"701"}}));
@@ -214,11 +214,11 @@ TEST_F(TeamFinanceTest, ARefusedOrUnreadableDeleteToastsAndKeepsTheRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         route("DELETE", fund(702), c.reply);
-        const std::size_t before = requestsTo("DELETE", fund(702));
+        const std::size_t before = server().requestsTo("DELETE", fund(702)).size();
         ASSERT_TRUE(uitest::ListDriver::swipeToDelete(table(*screen), ui::IndexPath::forRow(1, 1)));
         waitFor("DELETE", fund(702), before + 1, *screen->progressHud());
         EXPECT_TRUE(toastShows(c.toast));
-        EXPECT_EQ(requestsTo("GET", funds()), 1u);
+        EXPECT_EQ(server().requestsTo("GET", funds()).size(), 1u);
         EXPECT_EQ(unitIdAt(*screen, 1, 1), "702");
         advance(3);
     }
@@ -329,7 +329,7 @@ TEST_F(TeamFinanceTest, TheChooserListsTheHeldFeeItemsByMonthWithoutAsking) {
     for (int s = 0; s < 3; ++s) EXPECT_EQ(list.numberOfRowsInSection(s), 1);
     EXPECT_NE(uitest::find(*chooser, "04月"), nullptr);
     EXPECT_NE(uitest::find(*chooser, "选择已有项目"), nullptr);
-    EXPECT_EQ(requestsTo("GET", funds()), 1u);
+    EXPECT_EQ(server().requestsTo("GET", funds()).size(), 1u);
     EXPECT_EQ(eventIds(), std::vector<std::string>{"1050"});
     EXPECT_TRUE(widget::writeShot(window->rootViewController()->view(), "finance_chooser"));
 
@@ -383,7 +383,7 @@ TEST_F(TeamFinanceTest, AfterAPullInTheChooserAndItsDismissalTheOverviewShowsWha
     route("DELETE", fund(706), R"({"status": 1})");
     ASSERT_TRUE(uitest::ListDriver::swipeToDelete(table(*screen), ui::IndexPath::forRow(0, 2)));
     waitForLoad(*screen, 3);
-    EXPECT_EQ(requestsTo("DELETE", fund(706)), 1u);
+    EXPECT_EQ(server().requestsTo("DELETE", fund(706)).size(), 1u);
 }
 
 TEST_F(TeamFinanceTest, TheChoosersDimmedAreaOnlyReportsAndANewChooserReplacesTheOld) {

@@ -157,14 +157,14 @@ protected:
         for (const char* method : {"POST", "DELETE"})
             server().route(method, api("apis/matches/5/users/7"), reply);
     }
-    std::vector<uitest::RecordedRequest> requestsTo(const std::string& suffix) const {
+    std::vector<uitest::RecordedRequest> requestsEndingIn(const std::string& suffix) const {
         std::vector<uitest::RecordedRequest> out;
         for (auto& r : const_cast<KivoraMyGameViewTest*>(this)->server().requests())
             if (r.path.size() >= suffix.size() && r.path.compare(r.path.size() - suffix.size(), suffix.size(), suffix) == 0)
                 out.push_back(r);
         return out;
     }
-    std::size_t scheduleLoads() const { return requestsTo("/matches").size(); }
+    std::size_t scheduleLoads() const { return requestsEndingIn("/matches").size(); }
 
     // Pushed as an opener would, then its first load answered.
     void open(const std::string& id = "42", const std::string& type = "teamId", bool personal = false,
@@ -190,7 +190,7 @@ protected:
         action();
         ASSERT_TRUE(advanceUntil([&] { return scheduleLoads() > before && !busy(); }));
     }
-    std::string lastHistory() const { return requestsTo("/matches").back().queryValue("history"); }
+    std::string lastHistory() const { return requestsEndingIn("/matches").back().queryValue("history"); }
     ui::View* tabButton(const char* title) { return uitest::find(*screen->indicator(), title); }
     std::shared_ptr<MyGameCell> card(std::int64_t matchId) {
         for (auto* cell : uitest::findAllOfType<MyGameCell>(*screen->tableView()))
@@ -229,7 +229,7 @@ TEST_F(KivoraMyGameViewTest, OpensOnThePastTabHoweverItIsOpened) {
         // The strip's first selection loaded nothing: one load, of the past.
         EXPECT_EQ(scheduleLoads(), 1u);
         EXPECT_EQ(lastHistory(), "1");
-        EXPECT_EQ(requestsTo("/matches").back().queryValue("start"), "0");
+        EXPECT_EQ(requestsEndingIn("/matches").back().queryValue("start"), "0");
         EXPECT_EQ(shownGroups(*screen), (std::vector<std::vector<std::int64_t>>{{1, 2}, {3}}));
         EXPECT_EQ(kit::Services::standInAnalytics().openPages(), std::vector<std::string>{Screen::kTeamPage});
         uitest::pop(*nav);
@@ -299,7 +299,7 @@ TEST_F(KivoraMyGameViewTest, TabsAndSwipesReloadTheFirstPageOfTheirTab) {
         reloadAfter(step.act);
         EXPECT_EQ(lastHistory(), step.history);
         // Every reload asks for the first page, after a later one too.
-        EXPECT_EQ(requestsTo("/matches").back().queryValue("start"), std::string(step.what) == "load more" ? "20" : "0");
+        EXPECT_EQ(requestsEndingIn("/matches").back().queryValue("start"), std::string(step.what) == "load more" ? "20" : "0");
         EXPECT_EQ(screen->indicator()->selectedItem()->tag() - Screen::kPastTabTag, step.tab);
     }
     // Coming back to the screen reloads the open tab.
@@ -399,9 +399,9 @@ TEST_F(KivoraMyGameViewTest, TheAddButtonIsForCaptainsAndAdminsOfTheTeamOnly) {
 TEST_F(KivoraMyGameViewTest, ThePersonalScheduleIsTheUsersOwn) {
     routeSchedule(page(mixedPage()), "api/v1/user/matches");
     open("1001", "userId", true);
-    ASSERT_EQ(requestsTo("/user/matches").size(), 1u);
-    EXPECT_EQ(requestsTo("/user/matches").back().queryValue("history"), "1");
-    EXPECT_TRUE(requestsTo("/teams/42/matches").empty());
+    ASSERT_EQ(requestsEndingIn("/user/matches").size(), 1u);
+    EXPECT_EQ(requestsEndingIn("/user/matches").back().queryValue("history"), "1");
+    EXPECT_TRUE(requestsEndingIn("/teams/42/matches").empty());
     EXPECT_EQ(kit::Services::standInAnalytics().openPages(), std::vector<std::string>{Screen::kPersonalPage});
 }
 
@@ -485,7 +485,7 @@ TEST_F(KivoraMyGameViewAttendanceTest, EachButtonAsksItsDialogAndASuccessPatches
         std::string reason;
         if (std::string(c.method) == "DELETE") reason = chooseReason();
         ASSERT_TRUE(advanceUntil([&] { return toastOn(*screen->view(), c.toast); }));
-        const auto sent = requestsTo("/apis/matches/5/users/7");
+        const auto sent = requestsEndingIn("/apis/matches/5/users/7");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].method, c.method);
         EXPECT_EQ(sent[0].queryValue("reason") + sent[0].formValue("reason"), reason);
@@ -513,7 +513,7 @@ TEST_F(KivoraMyGameViewAttendanceTest, CancelARefusalAndAClosedPopUpChangeNothin
     uitest::tap(*row->baomingView());
     alert()->pressButtonAtIndex(1);
     ASSERT_TRUE(advanceUntil([&] { return toastOn(*screen->view(), "报名已截止"); }));
-    EXPECT_EQ(requestsTo("/apis/matches/5/users/7").size(), 1u);
+    EXPECT_EQ(requestsEndingIn("/apis/matches/5/users/7").size(), 1u);
     waitIdle();
 
     uitest::tap(*row->leaveView());
@@ -533,7 +533,7 @@ TEST_F(KivoraMyGameViewAttendanceTest, CancelARefusalAndAClosedPopUpChangeNothin
         if (auto* p = dynamic_cast<KivoraLeaveReasonView*>(v.get())) popUp = p;
     EXPECT_FALSE(popUp);
 
-    EXPECT_EQ(requestsTo("/apis/matches/5/users/7").size(), 1u);
+    EXPECT_EQ(requestsEndingIn("/apis/matches/5/users/7").size(), 1u);
     EXPECT_EQ(row->model()->leaveCount, 2);
     EXPECT_EQ(row->model()->playerCount, 5);
     EXPECT_EQ(row->model()->userState, 404);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/UserDefaults.h"
 #include "kivora/model/CurrentUser.h"
@@ -43,6 +44,16 @@ protected:
 
     uitest::StubServer& server() { return *server_; }
     static std::string api(const std::string& path) { return "/vantor_api/" + path; }
+
+    // The requests to the app path `path` ("apis/...") with `method`, in order; by any method without one.
+    std::vector<uitest::RecordedRequest> requestsTo(const std::string& method, const std::string& path) const {
+        return server_->requestsTo(method, api(path));
+    }
+    std::vector<uitest::RecordedRequest> requestsTo(const std::string& path) const { return requestsTo("", path); }
+    std::size_t requestCount(const std::string& method, const std::string& path) const {
+        return requestsTo(method, path).size();
+    }
+    std::size_t requestCount(const std::string& path) const { return requestCount("", path); }
 
 private:
     std::unique_ptr<uitest::StubServer> server_;

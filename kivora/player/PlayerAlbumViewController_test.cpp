@@ -107,12 +107,6 @@ protected:
         album = a;
         return a;
     }
-    std::vector<uitest::RecordedRequest> requestsTo(const std::string& path) {
-        std::vector<uitest::RecordedRequest> found;
-        for (auto& r : server().requests())
-            if (r.path == api(path)) found.push_back(r);
-        return found;
-    }
     std::vector<std::string> starts() {
         std::vector<std::string> s;
         for (const auto& r : requestsTo(kPersonal)) s.push_back(r.queryValue("start"));

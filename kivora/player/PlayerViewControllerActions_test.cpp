@@ -57,9 +57,9 @@ protected:
     }
     // Taps the follow button and waits for the work to finish.
     void tapFollow(PlayerViewController& page, const std::string& path, const std::string& toast) {
-        const auto before = requestsTo(path);
+        const auto before = requestCount(path);
         uitest::tap(*page.playerView()->followBtn());
-        ASSERT_TRUE(advanceUntil([&] { return requestsTo(path) > before; }));
+        ASSERT_TRUE(advanceUntil([&] { return requestCount(path) > before; }));
         ASSERT_TRUE(advanceUntil([&] { return uitest::find(*page.view(), toast) != nullptr; }));
     }
 };

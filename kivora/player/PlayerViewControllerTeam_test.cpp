@@ -101,11 +101,11 @@ TEST_F(PlayerTeamTest, InvitationsAndAnswers) {
         SCOPED_TRACE(c.name);
         auto page = open(c.joinRequest);
         if (c.reply) server().route("POST", api(PlayerViewController::kTeamMemberPath), *c.reply);
-        const auto before = requestsTo(PlayerViewController::kTeamMemberPath);
+        const auto before = requestCount(PlayerViewController::kTeamMemberPath);
         c.act(*page);
         drain();
         if (c.reply) {
-            ASSERT_TRUE(advanceUntil([&] { return requestsTo(PlayerViewController::kTeamMemberPath) > before; }));
+            ASSERT_TRUE(advanceUntil([&] { return requestCount(PlayerViewController::kTeamMemberPath) > before; }));
             auto sent = server().lastRequest();
             for (const auto& [key, value] : c.sent) EXPECT_EQ(sent->formValue(key), value) << key;
             EXPECT_TRUE(sent->formValue("type").empty() || c.joinRequest) << "no type on an invitation";
@@ -124,7 +124,7 @@ TEST_F(PlayerTeamTest, InvitationsAndAnswers) {
                           c.shows == Shows::Done ? PlayerViewController::kDoneText : PlayerViewController::kFailedText);
                 break;
         }
-        if (!c.reply) { EXPECT_EQ(requestsTo(PlayerViewController::kTeamMemberPath), before); }
+        if (!c.reply) { EXPECT_EQ(requestCount(PlayerViewController::kTeamMemberPath), before); }
         advance(PlayerViewController::kPopDelay + 0.1);
         drain();
         EXPECT_EQ(nav->topViewController() == page.get(), !c.pops);

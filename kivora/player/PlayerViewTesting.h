@@ -74,12 +74,6 @@ protected:
         scroll->setContentOffset({0, std::max(0.0, scroll->contentSize().height - scroll->frame().height())});
     }
 
-    std::size_t requestsTo(const std::string& path) const {
-        std::size_t n = 0;
-        for (const auto& r : const_cast<PlayerPageTest*>(this)->server().requests())
-            if (r.path == api(path)) ++n;
-        return n;
-    }
 
     bool hasEvent(const std::string& id) const {
         for (const auto& e : kit::Services::standInAnalytics().events())

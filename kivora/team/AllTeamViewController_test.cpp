@@ -128,12 +128,6 @@ protected:
                 return true;
         return false;
     }
-    std::size_t requestsTo(const std::string& method, const std::string& path) {
-        std::size_t n = 0;
-        for (const auto& r : server().requests())
-            if (r.method == method && r.path == api(path)) ++n;
-        return n;
-    }
     // Taps the row's switch and answers the confirmation.
     void change(const std::string& name, const std::string& button) {
         ASSERT_TRUE(uitest::tap(*row(name)->butten()));
@@ -202,7 +196,7 @@ TEST_F(AllTeamTest, ThePlusOpensTheJoinOrCreatePage) {
 
 TEST_F(AllTeamTest, EveryAppearanceLoadsTheListAgain) {
     open("1001");
-    EXPECT_EQ(requestsTo("GET", AllTeamViewController::kListPath), 1u);
+    EXPECT_EQ(requestCount("GET", AllTeamViewController::kListPath), 1u);
     EXPECT_EQ(kit::Services::standInAnalytics().openPages(), (std::vector<std::string>{AllTeamViewController::kPageName}));
     ASSERT_TRUE(uitest::ListDriver::selectRow(*list->table(), ui::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(advanceUntil([&] { return dynamic_cast<TeamViewController*>(nav->topViewController()); }));
@@ -210,11 +204,11 @@ TEST_F(AllTeamTest, EveryAppearanceLoadsTheListAgain) {
     server().route("GET", api(AllTeamViewController::kListPath),
                    Reply::json(json{{"status", 0}, {"datas", {membership(1, "星河FC", 1, 0, 18)}}}.dump()));
     // The team page asks for the user's teams itself when it opens.
-    ASSERT_TRUE(advanceUntil([&] { return requestsTo("GET", AllTeamViewController::kListPath) == 2; }));
+    ASSERT_TRUE(advanceUntil([&] { return requestCount("GET", AllTeamViewController::kListPath) == 2; }));
     server().clear();
     uitest::pop(*nav);
     ASSERT_TRUE(loaded(1));
-    EXPECT_EQ(requestsTo("GET", AllTeamViewController::kListPath), 1u);
+    EXPECT_EQ(requestCount("GET", AllTeamViewController::kListPath), 1u);
     EXPECT_TRUE(listAskedFor("1001"));
 }
 
@@ -242,7 +236,7 @@ TEST_F(AllTeamTest, CancellingTheChangeSendsNothing) {
     open("1001");
     change("青松联队", "取消");
     drain();
-    EXPECT_EQ(requestsTo("PUT", "api/v1/user/home_team/2"), 0u);
+    EXPECT_EQ(requestCount("PUT", "api/v1/user/home_team/2"), 0u);
     EXPECT_EQ(list->modelteam()->teamMembersTeamId, 2);
 }
 
@@ -252,9 +246,9 @@ TEST_F(AllTeamTest, AConfirmedChangeMovesTheMainTeam) {
     EXPECT_EQ(disc("星河FC"), TweetFind2ViewCell::kMainDisc);
     EXPECT_EQ(disc("青松联队"), TweetFind2ViewCell::kOtherDisc);
     change("青松联队", "确定");
-    ASSERT_TRUE(advanceUntil([&] { return requestsTo("GET", AllTeamViewController::kListPath) == 2; }));
+    ASSERT_TRUE(advanceUntil([&] { return requestCount("GET", AllTeamViewController::kListPath) == 2; }));
     ASSERT_TRUE(loaded(3));
-    EXPECT_EQ(requestsTo("PUT", "api/v1/user/home_team/2"), 1u);
+    EXPECT_EQ(requestCount("PUT", "api/v1/user/home_team/2"), 1u);
     EXPECT_EQ(base::UserDefaults::standard().stringForKey("teamChanged"), "1");
     EXPECT_EQ(app->user()->userBelongToMainTeam, 2);
     EXPECT_EQ(app->user()->usersId, 1001);
@@ -266,8 +260,8 @@ TEST_F(AllTeamTest, AConfirmedChangeMovesTheMainTeam) {
 
     // The team that already is the main team is sent too.
     change("青松联队", "确定");
-    ASSERT_TRUE(advanceUntil([&] { return requestsTo("PUT", "api/v1/user/home_team/2") == 2; }));
-    ASSERT_TRUE(advanceUntil([&] { return requestsTo("GET", AllTeamViewController::kListPath) == 3; }));
+    ASSERT_TRUE(advanceUntil([&] { return requestCount("PUT", "api/v1/user/home_team/2") == 2; }));
+    ASSERT_TRUE(advanceUntil([&] { return requestCount("GET", AllTeamViewController::kListPath) == 3; }));
     ASSERT_TRUE(loaded(3));
     EXPECT_FALSE(changeOverlay()) << "the overlay leaves the list once the change is done";
 }
@@ -289,7 +283,7 @@ TEST_F(AllTeamTest, AChangeCutShortLeavesNothingBehind) {
     base::dispatch::waitForGlobalIdle();
     drain();
     base::RunLoop::main().reset();
-    EXPECT_EQ(requestsTo("PUT", "api/v1/user/home_team/2"), 1u);
+    EXPECT_EQ(requestCount("PUT", "api/v1/user/home_team/2"), 1u);
     EXPECT_TRUE(screen.expired());
     EXPECT_TRUE(overlay.expired());
 }
@@ -324,8 +318,8 @@ TEST_F(AllTeamTest, ARefusedOrLostChangeIsToldAndChangesNothing) {
             EXPECT_EQ(shown[0], c.toast);
         }
         // Sent once, however the connection ends.
-        EXPECT_EQ(requestsTo("PUT", "api/v1/user/home_team/3"), 1u);
-        EXPECT_EQ(requestsTo("GET", AllTeamViewController::kListPath), 0u);
+        EXPECT_EQ(requestCount("PUT", "api/v1/user/home_team/3"), 1u);
+        EXPECT_EQ(requestCount("GET", AllTeamViewController::kListPath), 0u);
         EXPECT_EQ(app->user()->userBelongToMainTeam, 1);
         EXPECT_EQ(base::UserDefaults::standard().stringForKey("teamChanged"), "");
         EXPECT_EQ(disc("星河FC"), TweetFind2ViewCell::kMainDisc);

@@ -77,12 +77,6 @@ protected:
         NetTestFixture::TearDown();
     }
 
-    std::vector<uitest::RecordedRequest> requestsTo(const std::string& path) {
-        std::vector<uitest::RecordedRequest> found;
-        for (auto& r : server().requests())
-            if (r.path == api(path)) found.push_back(r);
-        return found;
-    }
     std::vector<std::string> starts() {
         std::vector<std::string> out;
         for (const auto& r : requestsTo(kSearch)) out.push_back(r.queryValue("start"));

@@ -114,12 +114,6 @@ protected:
         return advanceUntil([&] { return uitest::find(*page->view(), text) != nullptr; });
     }
     bool contactBarShown() { return page->chartView() && page->chartView()->superview() == page->view().get(); }
-    std::vector<uitest::RecordedRequest> requestsTo(const std::string& path) {
-        std::vector<uitest::RecordedRequest> out;
-        for (auto& r : server().requests())
-            if (r.path == api(path)) out.push_back(r);
-        return out;
-    }
     std::size_t events(const std::string& id) {
         const auto all = kit::Services::standInAnalytics().events();
         return std::count_if(all.begin(), all.end(), [&](const auto& e) { return e.id == id; });

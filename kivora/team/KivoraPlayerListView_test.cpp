@@ -119,7 +119,7 @@ TEST_F(MemberListTest, TypeOneHandsOverTheArmband) {
         server().route("GET", api(TeamViewController::kMineTeamPath), uitest::Reply::json(mineReply("")));
         server().route("POST", api(kMembership), c.reply);
         open();
-        const std::size_t loads = requestsTo(TeamViewController::kTeamPath);
+        const std::size_t loads = requestCount(TeamViewController::kTeamPath);
         openList(1, kTeam, {member(21, "管理"), member(31, "甲")});
         ASSERT_TRUE(uitest::ListDriver::selectRow(*list->tableView(), {0, 1}));
         drain();
@@ -127,7 +127,7 @@ TEST_F(MemberListTest, TypeOneHandsOverTheArmband) {
         EXPECT_EQ(uitest::visibleAlertMessage(), "是否移交袖标给 甲 ?");
         EXPECT_EQ(uitest::visibleAlertButtons(), (Strings{"取消", "确定"}));
         ASSERT_TRUE(press("确定"));
-        ASSERT_TRUE(runUntil([&] { return requestsTo(kMembership) >= 1; }));
+        ASSERT_TRUE(runUntil([&] { return requestCount(kMembership) >= 1; }));
         for (const auto& r : server().requests())
             if (r.path == api(kMembership)) {
                 EXPECT_EQ(r.formValue("operationType"), "11");
@@ -145,10 +145,10 @@ TEST_F(MemberListTest, TypeOneHandsOverTheArmband) {
         }
         advance(0.6);
         drain();
-        EXPECT_EQ(requestsTo(kMembership), 1u);
+        EXPECT_EQ(requestCount(kMembership), 1u);
         if (c.backOnTeamPage) {
             EXPECT_EQ(nav->viewControllers().back(), page);
-            EXPECT_TRUE(runUntil([&] { return requestsTo(TeamViewController::kTeamPath) > loads; })) << "the page reloads";
+            EXPECT_TRUE(runUntil([&] { return requestCount(TeamViewController::kTeamPath) > loads; })) << "the page reloads";
         } else {
             EXPECT_EQ(nav->viewControllers().back(), list);
             EXPECT_FALSE(list->progressHud()->isShowing());

@@ -146,12 +146,6 @@ protected:
         return false;
     }
     void letMessagesFade() { advance(NewTeamController::kMessageShown + NewTeamController::kMessageFade + 1.5); }
-    std::vector<uitest::RecordedRequest> requestsTo(const std::string& path) {
-        std::vector<uitest::RecordedRequest> found;
-        for (auto& r : server().requests())
-            if (r.path == api(path)) found.push_back(r);
-        return found;
-    }
     bool waitFor(const std::string& path, std::size_t n = 1) {
         return runUntil([&] { return requestsTo(path).size() >= n; });
     }

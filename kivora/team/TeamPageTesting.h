@@ -68,7 +68,6 @@ protected:
     }
 
     // How many requests went to `path`.
-    std::size_t requestsTo(const char* path) { return ScreenTestFixture::requestsTo(path).size(); }
 
     std::shared_ptr<BaseViewController> root;
     std::shared_ptr<TeamViewController> page;

@@ -283,7 +283,7 @@ TEST_F(TeamActionsTest, MembershipRequestOutcomes) {
         server().clear();
         server().route("POST", api(kMembership), c.reply);
         openWith("");
-        const std::size_t loads = requestsTo(TeamViewController::kTeamPath);
+        const std::size_t loads = requestCount(TeamViewController::kTeamPath);
         page->beMembersClick();
         drain();
         EXPECT_EQ(uitest::visibleAlertMessage(), "确定申请加入球队？");
@@ -298,7 +298,7 @@ TEST_F(TeamActionsTest, MembershipRequestOutcomes) {
         }
         if (c.closes) {
             EXPECT_FALSE(popped());
-            EXPECT_TRUE(runUntil([&] { return requestsTo(TeamViewController::kTeamPath) == loads + 1; })) << "reloaded";
+            EXPECT_TRUE(runUntil([&] { return requestCount(TeamViewController::kTeamPath) == loads + 1; })) << "reloaded";
             advance(1.6);
             drain();
             EXPECT_TRUE(popped());
@@ -306,7 +306,7 @@ TEST_F(TeamActionsTest, MembershipRequestOutcomes) {
             advance(3);
             drain();
             EXPECT_FALSE(popped());
-            EXPECT_EQ(requestsTo(TeamViewController::kTeamPath), loads);
+            EXPECT_EQ(requestCount(TeamViewController::kTeamPath), loads);
             uitest::pop(*nav);
         }
         drain();
@@ -445,20 +445,20 @@ TEST_F(TeamActionsTest, ManagerSlots) {
     EXPECT_EQ(chooser->playerList[0]->usersId, 31);
     EXPECT_NE(&chooser->playerList, &page->teamAllInfo()->members);
     uitest::pop(*nav);
-    ASSERT_TRUE(runUntil([&] { return requestsTo(TeamViewController::kTeamPath) == 2; }));
+    ASSERT_TRUE(runUntil([&] { return requestCount(TeamViewController::kTeamPath) == 2; }));
     drain();
 
     for (int status : {3, 0}) {
         SCOPED_TRACE(status);
         answerMembership(R"({"status":)" + std::to_string(status) + "}");
-        const std::size_t loads = requestsTo(TeamViewController::kTeamPath);
+        const std::size_t loads = requestCount(TeamViewController::kTeamPath);
         page->managerDeleteBtnClicked(1);
         drain();
         press("确定");
         const char* text = status == 3 ? "操作成功" : "操作失败";
         ASSERT_TRUE(runUntil([&] { return page->progressHud()->labelText() == text; }));
-        advanceUntil([&] { return requestsTo(TeamViewController::kTeamPath) > loads; }, 1);
-        EXPECT_EQ(requestsTo(TeamViewController::kTeamPath), loads + (status == 3 ? 1 : 0));
+        advanceUntil([&] { return requestCount(TeamViewController::kTeamPath) > loads; }, 1);
+        EXPECT_EQ(requestCount(TeamViewController::kTeamPath), loads + (status == 3 ? 1 : 0));
         runUntil([&] { return !page->progressHud()->isShowing(); });
         EXPECT_FALSE(popped());
     }
@@ -497,7 +497,7 @@ TEST_F(TeamActionsTest, FollowAndUnfollowTellTheListsAndToast) {
         server().route("POST", api(path), c.reply);
         openWith(kMemberRow);
         page->isFromAttention = c.fromAttention;
-        const std::size_t loads = requestsTo(TeamViewController::kTeamPath);
+        const std::size_t loads = requestCount(TeamViewController::kTeamPath);
         c.follow ? page->followTeam("99") : page->unFollowTeam("8");
         ASSERT_TRUE(runUntil([&] { return !page->serverResult().empty(); }));
         drain();
@@ -511,7 +511,7 @@ TEST_F(TeamActionsTest, FollowAndUnfollowTellTheListsAndToast) {
         const auto ids = events();
         EXPECT_EQ(std::count(ids.begin(), ids.end(), "1074"), c.follow ? 1 : 0);
         advance(3);
-        EXPECT_EQ(requestsTo(TeamViewController::kTeamPath), loads) << "no reload";
+        EXPECT_EQ(requestCount(TeamViewController::kTeamPath), loads) << "no reload";
         EXPECT_FALSE(popped());
         uitest::pop(*nav);
         drain();

@@ -121,7 +121,7 @@ TEST_F(TeamPageTest, AMembershipReplyThatIsNoListChangesNothing) {
         server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json(teamReply()));
         server().route("GET", api(TeamViewController::kMineTeamPath), reply);
         open();
-        advanceUntil([&] { return requestsTo(TeamViewController::kMineTeamPath) == 1; });
+        advanceUntil([&] { return requestCount(TeamViewController::kMineTeamPath) == 1; });
         drain();
         EXPECT_EQ(page->selfMemmberType(), 0);
         EXPECT_TRUE(page->btn1()->isUserInteractionEnabled());
@@ -165,7 +165,7 @@ TEST_F(TeamPageTest, TheRightBarItemFollowsCaptaincyAndStanding) {
 
 TEST_F(TeamPageTest, EveryAppearanceReloadsExceptAfterTheLogoViewer) {
     open();
-    EXPECT_EQ(requestsTo(TeamViewController::kTeamPath), 1u);
+    EXPECT_EQ(requestCount(TeamViewController::kTeamPath), 1u);
     // Back from a pushed screen. The reload's reply rebuilds the card: wait for it to be applied,
     // so that the logo tapped below is the one on screen.
     const auto firstLoad = page->teamAllInfo();
@@ -174,7 +174,7 @@ TEST_F(TeamPageTest, EveryAppearanceReloadsExceptAfterTheLogoViewer) {
     uitest::pop(*nav);
     // The reply handled, not only the request sent: until then the loading overlay takes the taps.
     ASSERT_TRUE(runUntil([&] {
-        return requestsTo(TeamViewController::kTeamPath) == 2 && page->teamAllInfo() != firstLoad &&
+        return requestCount(TeamViewController::kTeamPath) == 2 && page->teamAllInfo() != firstLoad &&
                !page->progressHud()->isShowing();
     }));
     drain();
@@ -190,14 +190,14 @@ TEST_F(TeamPageTest, EveryAppearanceReloadsExceptAfterTheLogoViewer) {
     drain();
     EXPECT_EQ(page->presentedViewController(), nullptr);
     drain();
-    EXPECT_EQ(requestsTo(TeamViewController::kTeamPath), 2u);
+    EXPECT_EQ(requestCount(TeamViewController::kTeamPath), 2u);
     EXPECT_TRUE(page->pageNeedReresh());
     uitest::push(*nav, ui::make<BaseViewController>());
     drain();
     uitest::pop(*nav);
-    ASSERT_TRUE(runUntil([&] { return requestsTo(TeamViewController::kTeamPath) == 3; }));
+    ASSERT_TRUE(runUntil([&] { return requestCount(TeamViewController::kTeamPath) == 3; }));
     // The memberships load once.
-    EXPECT_EQ(requestsTo(TeamViewController::kMineTeamPath), 1u);
+    EXPECT_EQ(requestCount(TeamViewController::kMineTeamPath), 1u);
 }
 
 TEST_F(TeamPageTest, AnswerModesSkipTheMembershipsAndShowTheirBar) {
@@ -208,7 +208,7 @@ TEST_F(TeamPageTest, AnswerModesSkipTheMembershipsAndShowTheirBar) {
         server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json(teamReply()));
         open(mode);
         drain();
-        EXPECT_EQ(requestsTo(TeamViewController::kMineTeamPath), 0u);
+        EXPECT_EQ(requestCount(TeamViewController::kMineTeamPath), 0u);
         EXPECT_EQ(page->selfMemmberType(), 0);
         EXPECT_EQ(page->btn1()->superview(), nullptr);
         EXPECT_EQ(page->btn2()->superview(), nullptr);

@@ -46,10 +46,7 @@ protected:
 
     // The recorded requests for exactly `path`, in order; an empty `method` matches any method.
     std::vector<RecordedRequest> requestsTo(const std::string& method, const std::string& path) {
-        std::vector<RecordedRequest> found;
-        for (auto& r : this->server().requests())
-            if (r.path == path && (method.empty() || r.method == method)) found.push_back(std::move(r));
-        return found;
+        return this->server().requestsTo(method, path);
     }
 
     // Runs the main queue until `handled` holds (a reply reached the screen), then what that queued.

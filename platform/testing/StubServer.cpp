@@ -299,6 +299,14 @@ std::vector<RecordedRequest> StubServer::requests() const {
     return impl_->recorded;
 }
 
+std::vector<RecordedRequest> StubServer::requestsTo(const std::string& method, const std::string& path) const {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<RecordedRequest> found;
+    for (const auto& r : impl_->recorded)
+        if (r.path == path && (method.empty() || r.method == method)) found.push_back(r);
+    return found;
+}
+
 std::optional<RecordedRequest> StubServer::lastRequest() const {
     std::lock_guard lock(impl_->mutex);
     if (impl_->recorded.empty()) return std::nullopt;

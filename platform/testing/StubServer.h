@@ -73,6 +73,8 @@ public:
     void setDefaultReply(Reply reply);
 
     std::vector<RecordedRequest> requests() const;
+    // The recorded requests for exactly `path`, in order; an empty `method` matches any method.
+    std::vector<RecordedRequest> requestsTo(const std::string& method, const std::string& path) const;
     std::optional<RecordedRequest> lastRequest() const;
     void clear();
     // Waits until at least `count` requests have arrived; false on time-out.
