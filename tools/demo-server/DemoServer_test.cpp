@@ -422,6 +422,8 @@ TEST_F(DemoServerTest, RankingsShowTheFiguresOfTheTeamsAndPlayersThemselves) {
         EXPECT_EQ(row["userGoal"], page["playerData"].value("goalCount", 0)) << row.dump();
         EXPECT_EQ(row["assistCount"], page["playerData"].value("assists", 0)) << row.dump();
     }
+    const json attends = call("GET", "apis/discover/player/ranking/attend", member + "&filter=1&start=0&count=3").body;
+    EXPECT_EQ(attends["datas"][0]["attendCount"], 22 + 2) << "陈志远 in both his teams";
     EXPECT_EQ(players["myRanking"]["name"], "王浩然");
     EXPECT_EQ(players["myRanking"]["property"], "8");
     EXPECT_EQ(players["myRanking"]["ranking"], 2);
@@ -1690,7 +1692,7 @@ TEST_F(DemoServerTest, TheRosterStatisticsAndJerseyNumbersComeFromTheFixtures) {
     const Reply liveness = call("GET", "apis/team/getLivenessByTeamId", captain + "&teamId=1&year=2025");
     EXPECT_EQ(liveness.body["matchCount"], 24);
     EXPECT_EQ(liveness.body["datas"][1]["activityCount"], 19);
-    EXPECT_EQ(call("GET", "apis/team/getUserCardsByTeamId", captain + "&teamId=2&year=0").body["datas"].size(), 0u);
+    EXPECT_EQ(call("GET", "apis/team/getUserCardsByTeamId", captain + "&teamId=2&year=0").body["datas"].size(), 3u);
     EXPECT_EQ(call("GET", "apis/team/getUserGainsByTeamId", captain + "&teamId=99&year=0").body["status"], -1);
 
     const struct {

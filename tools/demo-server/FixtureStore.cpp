@@ -890,12 +890,13 @@ FixtureStore::json FixtureStore::rankingRow(bool teams, std::int64_t rowId) cons
     const json* u = find(users_, "usersId", rowId);
     if (!u) return nullptr;
     const json figures = u->value("playerData", json::object());
+    // Attended in every team he plays for, as each team's roster counts it.
     std::int64_t attends = 0;
-    if (const json* team = find(teams_, "teamId", id(*u, "userBelongToMainTeam"))) {
-        const json stats = team->value("rosterStats", json::object());
+    for (const auto& team : teams_) {
+        const json stats = team.value("rosterStats", json::object());
         const json players = stats.is_object() ? stats.value("players", json::object()) : json::object();
         const auto own = players.is_object() ? players.find(std::to_string(rowId)) : players.end();
-        if (players.is_object() && own != players.end() && own->is_object()) attends = id(*own, "attend");
+        if (players.is_object() && own != players.end() && own->is_object()) attends += id(*own, "attend");
     }
     return {{"usersId", rowId},
             {"userName", u->value("userName", json(""))},
