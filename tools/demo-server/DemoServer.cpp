@@ -7,7 +7,9 @@
 #include <chrono>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 
+#include "FixtureCheck.h"
 #include "PlaceholderPng.h"
 #include "WebPages.h"
 
@@ -23,8 +25,7 @@ struct Call {
     std::string origin;
     int httpStatus = 200;
     std::string body;  // the request's body as sent (a JSON one is not read into `params`)
-    std::size_t files = 0;  // the parts of a multipart body that carry a file
-    std::string firstFile;  // the first of them's bytes
+    std::vector<std::string> files;  // the bytes of the multipart body's file parts, in order
 
     std::string param(const char* key) const {
         const auto it = params.find(key);
@@ -124,7 +125,8 @@ const std::vector<Route>& routes() {
         add("POST", "apis/user/userClock", [](Call& c) { return c.store.clockIn(c.viewer); });
         add("GET", "apis/discover/getFollwedUsers", [](Call& c) { return c.store.followedUsers(c.viewer); });
         add("GET", "apis/discover/getFollwedTeams", [](Call& c) { return c.store.followedTeams(c.viewer); });
-        add("POST", "apis/utils/upload", [](Call& c) { return c.store.upload(c.viewer); });
+        // The picture is the body itself.
+        add("POST", "apis/utils/upload", [](Call& c) { return c.store.upload(c.viewer, c.body); });
         add("GET", "apis/message/unread", [](Call& c) { return c.store.unreadCount(c.viewer ? c.viewer : 0); });
         add("GET", "apis/message/getAll", [](Call& c) { return c.store.messages(c.viewer); });
         add("GET", "apis/message/readMessage",
@@ -172,7 +174,7 @@ const std::vector<Route>& routes() {
         for (const char* board : {"team/ranking/match", "team/ranking/goal", "team/ranking/clockScore",
                                   "player/ranking/attend", "player/ranking/goal", "player/ranking/assist"})
             add("GET", (std::string("apis/discover/") + board).c_str(), [board](Call& c) {
-                return c.store.ranking(board, c.number("filter"), c.number("start"), c.number("count"));
+                return c.store.ranking(board, c.number("filter"), c.number("start"), c.number("count"), c.viewer);
             });
         add("GET", "apis/championship/getMatches",
             [](Call& c) { return c.store.championshipMatches(c.number("championshipId")); });
@@ -235,7 +237,7 @@ const std::vector<Route>& routes() {
         // A post: its fields in the query, its photos in the multipart body.
         add("POST", "apis/tweet/publish", [](Call& c) {
             return c.store.publishTweet(c.viewer, c.param("tweetsContent"), c.number("matchId"), c.number("teamId"),
-                                        static_cast<int>(c.number("visibleRange")), c.files);
+                                        static_cast<int>(c.number("visibleRange")), std::move(c.files));
         });
         add("POST", "apis/tweet/praise",
             [](Call& c) { return c.store.praise(c.viewer, c.number("tweetId"), c.param("praise") == "1"); });
@@ -293,7 +295,10 @@ const std::vector<Route>& routes() {
         });
         // The captain's formation picture of a match.
         add("POST", "apis/matches/(\\d+)/formation/(\\d+)",
-            [](Call& c) { return c.store.uploadFormation(c.group(1), c.group(2), c.viewer, c.files, c.firstFile); });
+            [](Call& c) {
+                return c.store.uploadFormation(c.group(1), c.group(2), c.viewer, c.files.size(),
+                                               c.files.empty() ? std::string() : c.files.front());
+            });
         add("GET", "apis/matches/(\\d+)/formationInfo/(\\d+)",
             [](Call& c) { return c.store.formationInfo(c.group(1), c.group(2)); });
         add("PUT", "apis/matches/(\\d+)/score", [](Call& c) {
@@ -417,13 +422,18 @@ bool DemoServer::start(int port) {
             for (const auto& route : routes()) {
                 std::smatch m;
                 if (req.method != route.method || !std::regex_match(rec.path, m, route.pattern)) continue;
-                Call call{store_, rec.params, m, store_.viewer(rec.params), origin(), 200, req.body, req.files.size(),
-                          req.files.empty() ? std::string() : req.files.begin()->second.content};
+                Call call{store_, rec.params, m, store_.viewer(rec.params), origin(), 200, req.body, {}};
+                for (const auto& [name, part] : req.files) call.files.push_back(part.content);
                 reply = route.handler(call);
                 status = call.httpStatus;
                 break;
             }
-            res.set_content(reply.dump(-1, ' ', false, json::error_handler_t::replace), "application/json; charset=utf-8");
+            std::string body = reply.dump(-1, ' ', false, json::error_handler_t::replace);
+            // What the data set grew to this session may still pass the bound its check keeps at start.
+            if (body.size() > FixtureCheck::kMaxReplyBytes)
+                throw std::length_error("a reply of " + std::to_string(body.size() / 1024) + " KB, over the " +
+                                        std::to_string(FixtureCheck::kMaxReplyBytes / 1024) + " KB one reply may hold");
+            res.set_content(body, "application/json; charset=utf-8");
         } else {
             rec.path = req.path.empty() ? std::string() : req.path.substr(1);
             // A thumbnail ("…_200") is the picture itself.
@@ -431,10 +441,12 @@ bool DemoServer::start(int port) {
             if (it == images_.end() && rec.path.size() > 4 && rec.path.ends_with("_200"))
                 it = images_.find(rec.path.substr(0, rec.path.size() - 4));
             const bool uploaded = rec.path.rfind("images/uploads/", 0) == 0 && rec.path.size() < 200;
-            const auto formation = uploaded ? store_.uploadedPicture(rec.path) : std::nullopt;
-            if (req.method == "GET" && formation) {
+            auto picture = uploaded ? store_.uploadedPicture(rec.path) : std::nullopt;
+            if (uploaded && !picture && rec.path.ends_with("_200"))
+                picture = store_.uploadedPicture(rec.path.substr(0, rec.path.size() - 4));
+            if (req.method == "GET" && picture) {
                 status = 200;
-                res.set_content(*formation, formation->starts_with("\x89PNG") ? "image/png" : "image/jpeg");
+                res.set_content(*picture, picture->starts_with("\x89PNG") ? "image/png" : "image/jpeg");
             } else if (req.method == "GET" && (it != images_.end() || uploaded)) {
                 status = 200;
                 res.set_content(it != images_.end() ? it->second : placeholderPng(rec.path), "image/png");

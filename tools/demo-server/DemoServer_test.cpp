@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <tuple>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <httplib.h>
@@ -16,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <regex>
 #include <set>
 
 #include "kivora/common/Encrypto.h"
@@ -380,7 +383,7 @@ TEST_F(DemoServerTest, TheDiscoverBannerAndThePhoneListSearchesPage) {
 TEST_F(DemoServerTest, RankingsArePagedByFilterWithTheOwnEntry) {
     auto names = [&](const char* path, const std::string& query) {
         std::vector<std::string> out;
-        const json body = call("GET", path, guest + query).body;
+        const json body = call("GET", path, captain + query).body;
         EXPECT_EQ(body["status"], 1);
         EXPECT_TRUE(body["myRanking"].contains("ranking")) << path;
         for (const auto& row : body["datas"]) {
@@ -390,7 +393,7 @@ TEST_F(DemoServerTest, RankingsArePagedByFilterWithTheOwnEntry) {
         return out;
     };
     EXPECT_EQ(names("apis/discover/team/ranking/match", "&filter=1&start=0&count=20"),
-              (std::vector<std::string>{"星河FC", "青松联队", "海风竞技"}));
+              (std::vector<std::string>{"星河FC", "海风竞技", "青松联队"}));
     EXPECT_EQ(names("apis/discover/team/ranking/match", "&filter=2&start=0&count=20"),
               (std::vector<std::string>{"星河FC"}));
     EXPECT_EQ(names("apis/discover/team/ranking/clockScore", "&filter=1&start=1&count=1"),
@@ -398,6 +401,32 @@ TEST_F(DemoServerTest, RankingsArePagedByFilterWithTheOwnEntry) {
     EXPECT_EQ(names("apis/discover/player/ranking/assist", "&filter=3&start=0&count=20"),
               (std::vector<std::string>{"李明轩", "刘一鸣", "王浩然"}));
     EXPECT_TRUE(names("apis/discover/player/ranking/goal", "&filter=1&start=20&count=20").empty());
+    EXPECT_FALSE(call("GET", "apis/discover/team/ranking/match", guest + "&filter=1&start=0&count=20")
+                     .body["myRanking"]
+                     .contains("ranking"));
+}
+
+// A board's figures are those the team and player pages show.
+TEST_F(DemoServerTest, RankingsShowTheFiguresOfTheTeamsAndPlayersThemselves) {
+    const json teams = call("GET", "apis/discover/team/ranking/match", captain + "&filter=1&start=0&count=20").body;
+    for (const auto& row : teams["datas"]) {
+        const json info = call("GET", "apis/team/getTeamInfoById", captain + "&teamId=" + row["teamId"].dump()).body;
+        EXPECT_EQ(row["memberCount"], 1 + info["admins"].size() + info["members"].size()) << row.dump();
+        EXPECT_EQ(row["matchCount"], info["matchNumber"]) << row.dump();
+    }
+    EXPECT_EQ(teams["myRanking"], json::parse(R"({"name": "星河FC", "imageUrl": "images/teams/1.png", "usersId": 1,
+                                                  "property": "24", "ranking": 1})"));
+    const json players = call("GET", "apis/discover/player/ranking/goal", member + "&filter=1&start=0&count=20").body;
+    for (const auto& row : players["datas"]) {
+        const json page = call("GET", "api/v1/users/" + row["usersId"].dump(), member).body;
+        EXPECT_EQ(row["userGoal"], page["playerData"].value("goalCount", 0)) << row.dump();
+        EXPECT_EQ(row["assistCount"], page["playerData"].value("assists", 0)) << row.dump();
+    }
+    const json attends = call("GET", "apis/discover/player/ranking/attend", member + "&filter=1&start=0&count=3").body;
+    EXPECT_EQ(attends["datas"][0]["attendCount"], 22 + 2) << "陈志远 in both his teams";
+    EXPECT_EQ(players["myRanking"]["name"], "王浩然");
+    EXPECT_EQ(players["myRanking"]["property"], "8");
+    EXPECT_EQ(players["myRanking"]["ranking"], 2);
 }
 
 TEST_F(DemoServerTest, SigningUpChangesWhatTheMatchReplySays) {
@@ -684,6 +713,40 @@ TEST_F(DemoServerTest, ServesTheWebPagesTheAppOpens) {
     EXPECT_EQ(client->Post("/vantor_api/web/notice", "", "text/plain")->status, 404);
 }
 
+// The championship's ranking tab: its table from the results played by the demo's clock.
+TEST_F(DemoServerTest, AChampionshipsStandingsComeFromItsOwnResults) {
+    const base::DateFormatter at("yyyy-MM-dd HH:mm", "Asia/Shanghai");
+    struct ClockBack {
+        ~ClockBack() { base::setNow(std::nullopt); }
+    } clockBack;
+    const auto rows = [&] {
+        const auto r = client->Get("/vantor_api/pages/jifen?matchChampionshipId=801");
+        EXPECT_TRUE(r && r->status == 200);
+        std::vector<std::string> out;
+        const std::string body = r ? r->body : "";
+        EXPECT_NE(body.find("<title>积分榜</title>"), std::string::npos);
+        // Place, team, played, won, drawn, lost, for/against, points.
+        const std::regex row("<tr><td>([0-9]+)</td><td>([^<]+)</td><td>([0-9]+)</td><td>([0-9]+)</td><td>([0-9]+)</td>"
+                             "<td>([0-9]+)</td><td>([0-9]+/[0-9]+)</td><td class=\"n\">([0-9]+)</td></tr>");
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), row); it != std::sregex_iterator(); ++it) {
+            std::string line;
+            for (std::size_t g = 1; g < it->size(); ++g) line += (g > 1 ? " " : "") + (*it)[g].str();
+            out.push_back(line);
+        }
+        return out;
+    };
+    base::setNow(at.parse("2026-12-16 20:00"));
+    // 星河FC 2:1 青松联队, 海风竞技 0:0 星河FC, 青松联队 1:3 海风竞技; the semi-final is still to come.
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1 海风竞技 2 1 1 0 3/1 4", "2 星河FC 2 1 1 0 2/1 4",
+                                                "3 青松联队 2 0 0 2 2/5 0"}));
+    base::setNow(at.parse("2027-01-17 12:00"));
+    EXPECT_EQ(rows().size(), 3u);
+    EXPECT_EQ(rows()[1], "2 星河FC 3 1 2 0 2/1 5") << "the 0:0 semi-final played";
+    const auto none = client->Get("/vantor_api/pages/jifen?matchChampionshipId=999");
+    ASSERT_TRUE(none);
+    EXPECT_NE(none->body.find("还没有赛完的比赛"), std::string::npos);
+}
+
 TEST_F(DemoServerTest, RecordsEveryRequestInOrder) {
     std::vector<std::string> seen;
     server.setObserver([&](const RecordedRequest& r) { seen.push_back(r.path); });
@@ -903,6 +966,30 @@ TEST_F(DemoServerTest, FeedHoldsTheRowsTheScreensDrawDifferently) {
 
 // Lists page: the team and feed routes by the cursor of their oldest post, the player's posts by
 // start and count; 1001's oldest posts, of four and seven photos, belong to no team.
+// The simulator's clock stands at 2026-12-16 20:00 in the phone's zone (GMT+8, as the records
+// write times): nothing written, sent or read lies after it.
+TEST(DemoFixtures, NoPostCommentOrMessageIsDatedAfterTheDemosClock) {
+    constexpr const char* kDemoNow = "2026-12-16 20:00:00";
+    const auto load = [](const char* name) {
+        std::ifstream in(std::string(fixtures) + "/" + name);
+        return json::parse(in);
+    };
+    struct Dated {
+        const char* file;
+        std::vector<const char*> keys;
+    };
+    for (const Dated& d : {Dated{"tweets.json", {"createTime"}}, Dated{"photos.json", {"tweetsCreateTime"}},
+                           Dated{"messages.json", {"messageTime", "readTime"}}})
+        for (const auto& record : load(d.file)) {
+            for (const char* key : d.keys)
+                if (record.contains(key)) {
+                    EXPECT_LE(record[key].get<std::string>(), kDemoNow) << d.file << " " << record.dump();
+                }
+            for (const auto& c : record.value("comments", json::array()))
+                EXPECT_LE(c["createTime"].get<std::string>(), kDemoNow) << d.file << " " << c.dump();
+        }
+}
+
 TEST_F(DemoServerTest, PostListsPageByCursorOrByStart) {
     const auto ids = [](const json& reply) {
         std::vector<std::int64_t> out;
@@ -1020,8 +1107,6 @@ TEST_F(DemoServerTest, TheTeamScheduleHasTwoPagesOfEitherTab) {
 TEST_F(DemoServerTest, TheTeamBookPagesItsUnitsAndShowsThePeopleOfAFeeItem) {
     const json first = call("GET", "api/v1/teams/1/funds", captain + "&start=0&count=20").body;
     EXPECT_EQ(first["status"], 1);
-    EXPECT_EQ(first["balance"], "3280");
-    EXPECT_EQ(first["mine_balance"], "300");
     ASSERT_EQ(first["datas"].size(), 20u);
     EXPECT_FALSE(first["datas"][0].contains("feeList"));
     std::set<std::string> months;
@@ -1042,6 +1127,64 @@ TEST_F(DemoServerTest, TheTeamBookPagesItsUnitsAndShowsThePeopleOfAFeeItem) {
     const json arrears = call("GET", "api/v1/teams/1/funds/arrearage", captain).body;
     ASSERT_FALSE(arrears["data"].empty());
     EXPECT_EQ(arrears["data"][0]["state"], 1);
+}
+
+// Every figure of the book follows from its units and their people, each time it is asked.
+TEST_F(DemoServerTest, TheBooksFiguresAddUpFromItsUnitsAndPeople) {
+    const auto overview = [&] { return call("GET", "api/v1/teams/1/funds", captain + "&start=0&count=20").body; };
+    const auto figures = [](const json& o) {
+        std::vector<std::string> out;
+        for (const char* key : {"balance", "income", "payout", "notReceived", "mine_balance"})
+            out.push_back(o[key].get<std::string>());
+        return out;
+    };
+    // 3 sponsorships, 3 rewards and the fees paid; 18 expenses; the fees still owed; his six fees.
+    EXPECT_EQ(figures(overview()), (std::vector<std::string>{"1720", "7850", "-6130", "700", "300"}));
+    const json item = call("GET", "api/v1/teams/1/funds/701", captain).body["data"];
+    EXPECT_EQ(item["amount"], 150) << "three of five paid 50";
+    EXPECT_EQ(item["done"], "3");
+    EXPECT_EQ(item["undone"], "2");
+    EXPECT_EQ(item["due"], "100");
+    EXPECT_EQ(item["average"], "50");
+
+    // A sponsorship of 150 and an expense of 100 move the totals.
+    call("POST", "api/v1/teams/1/funds", captain, "type=2&amount=150&description=x&date=2016-6-1");
+    call("POST", "api/v1/teams/1/funds", captain, "type=5&amount=-100.5&description=y&date=2016-6-1");
+    EXPECT_EQ(figures(overview()), (std::vector<std::string>{"1769.5", "8000", "-6230.5", "700", "300"}));
+
+    // 100 shared among three: each owes 33.33, and the item, the book and each member say so.
+    const json shares = json::array({{{"userId", 1001}, {"name", "陈志远"}, {"amount", "33.33"}, {"state", 1}},
+                                     {{"userId", 1003}, {"name", "王浩然"}, {"amount", "33.33"}, {"state", 1}},
+                                     {{"userId", 1004}, {"name", "赵子豪"}, {"amount", "33.33"}, {"state", 1}}});
+    const std::string target = std::string(DemoServer::apiPrefix) + "api/v1/teams/1/funds?" + captain +
+                               "&type=0&amount=100&description=z&date=2016-6-2";
+    ASSERT_TRUE(client->Post(target.c_str(), shares.dump(), "application/json"));
+    const json shared = overview()["datas"][0];
+    EXPECT_EQ(shared["amount"], 0);
+    EXPECT_EQ(shared["due"], "99.99");
+    EXPECT_EQ(shared["average"], "33.33");
+    EXPECT_EQ(figures(overview()), (std::vector<std::string>{"1769.5", "8000", "-6230.5", "799.99", "333.33"}));
+    const json memberBook = call("GET", "api/v1/teams/1/funds", member + "&start=0&count=1").body;
+    EXPECT_EQ(memberBook["mine_balance"], "333.33") << "王浩然's six fees and his share";
+    const json memberFees = call("GET", "api/v1/user/fees", member + "&start=0&count=20").body["datas"];
+    ASSERT_EQ(memberFees.size(), 7u);
+    EXPECT_EQ(memberFees[0]["amount"], "33.33");
+
+    // Paying a share and dropping another: the item's and the book's figures follow.
+    const auto fees = call("GET", "api/v1/teams/1/funds/" + std::to_string(shared["id"].get<int>()), captain)
+                          .body["data"]["feeList"];
+    const std::string unit = "api/v1/teams/1/funds/" + std::to_string(shared["id"].get<int>()) + "/fees/";
+    call("PUT", unit + std::to_string(fees[0]["id"].get<int>()), captain);
+    call("DELETE", unit + std::to_string(fees[1]["id"].get<int>()), captain);
+    EXPECT_EQ(overview()["datas"][0]["amount"], 33.33);
+    EXPECT_EQ(overview()["datas"][0]["due"], "33.33");
+    EXPECT_EQ(figures(overview()), (std::vector<std::string>{"1802.83", "8033.33", "-6230.5", "733.33", "333.33"}));
+
+    // The arrears list sums what each member owes, once a member, in the book's order.
+    const json arrears = call("GET", "api/v1/teams/1/funds/arrearage", captain).body["data"];
+    std::vector<std::pair<std::int64_t, std::string>> owed;
+    for (const auto& a : arrears) owed.emplace_back(a["userId"].get<std::int64_t>(), a["amount"].get<std::string>());
+    EXPECT_EQ(owed, (std::vector<std::pair<std::int64_t, std::string>>{{1004, "33.33"}, {1003, "50"}, {1001, "100"}, {1002, "250"}}));
 }
 
 TEST_F(DemoServerTest, NewUnitsAndTheirPeopleStayInTheBook) {
@@ -1067,7 +1210,7 @@ TEST_F(DemoServerTest, NewUnitsAndTheirPeopleStayInTheBook) {
                   .body["status"], -1);
 
     // A fee item: the query and its people; then more people on it.
-    const json people = json::array({{{"userId", 1002}, {"name", "王磊"}, {"amount", "50"}, {"state", 0}},
+    const json people = json::array({{{"userId", 1002}, {"name", "李明轩"}, {"amount", "50"}, {"state", 0}},
                                      {{"userId", 0}, {"name", "外援"}, {"amount", "33.33"}, {"state", 1}}, "x"});
     EXPECT_EQ(postJson("api/v1/teams/1/funds", captain + "&type=0&amount=50&description=六月&date=2016-6-3", people)["status"],
               1);
@@ -1075,11 +1218,11 @@ TEST_F(DemoServerTest, NewUnitsAndTheirPeopleStayInTheBook) {
     const auto fund = [&] { return call("GET", "api/v1/teams/1/funds/" + std::to_string(id), captain).body["data"]; };
     EXPECT_EQ(fund()["feeList"].size(), 2u);
     EXPECT_EQ(fund()["done"], "1");
-    EXPECT_EQ(fund()["due"], "33");
-    EXPECT_EQ(fund()["amount"], 83);
+    EXPECT_EQ(fund()["due"], "33.33");
+    EXPECT_EQ(fund()["amount"], 50) << "what has been collected";
     EXPECT_EQ(postJson("api/v1/teams/1/funds/" + std::to_string(id) + "/fees",
                        captain + "&amount=50&description=六月&date=2016-06-03",
-                       json::array({{{"userId", 1003}, {"name", "刘洋"}, {"amount", "50"}, {"state", 1}}}))["status"],
+                       json::array({{{"userId", 1003}, {"name", "王浩然"}, {"amount", "50"}, {"state", 1}}}))["status"],
               1);
     EXPECT_EQ(fund()["feeList"].size(), 3u);
     EXPECT_EQ(fund()["undone"], "2");
@@ -1127,7 +1270,8 @@ TEST_F(DemoServerTest, TheUsersOwnFeesPaidAndUnpaid) {
     for (const auto& f : fees["datas"]) states.insert(f["state"].get<int>());
     EXPECT_EQ(states, (std::set<int>{0, 1}));
     EXPECT_TRUE(call("GET", "api/v1/user/fees", captain + "&start=20&count=20").body["datas"].empty());
-    EXPECT_TRUE(call("GET", "api/v1/user/fees", member + "&start=0&count=20").body["datas"].empty());
+    // Every member's fees come from the book: 王浩然 is on the same six items.
+    EXPECT_EQ(call("GET", "api/v1/user/fees", member + "&start=0&count=20").body["datas"].size(), 6u);
     EXPECT_EQ(call("GET", "api/v1/user/fees", guest).body["status"], -1);
 }
 
@@ -1214,6 +1358,56 @@ TEST_F(DemoServerTest, TheScoreSheetsEventsAreKeptAndReadBackWithTheScore) {
     EXPECT_EQ(call("GET", "apis/matches/506/events", captain).body["datas"].size(), 1u);
     EXPECT_EQ(match(506, captain)["data"]["resultMsg"], "平");
     EXPECT_EQ(call("GET", "apis/matches/999/events", captain).body["status"], -1);
+}
+
+// The card, the hub and the score sheet count attendance from the same members' records.
+TEST_F(DemoServerTest, AMatchsAttendanceCountsComeFromItsMembersAnswersAndCheckIns) {
+    const auto counts = [&](int matchId) {
+        const json m = match(matchId, captain)["data"];
+        std::int64_t present = 0;
+        for (const auto& member : m["memberList"]) present += member["hasAttend"].get<std::int64_t>();
+        EXPECT_EQ(m["attendCount"], present) << matchId;
+        return std::tuple{m["attendCount"].get<std::int64_t>(), m["signUpCount"].get<std::int64_t>(),
+                          m["attendRate"].get<std::string>()};
+    };
+    // Played and waiting for its score: three signed up, nobody checked in yet.
+    EXPECT_EQ(counts(506), std::tuple(0, 3, std::string("0.0000")));
+    ASSERT_EQ(call("PUT", "apis/matches/506/attend/1003", captain + "&cancel=0").body["status"], 1);
+    EXPECT_EQ(counts(506), std::tuple(1, 3, std::string("0.3333")));
+    // A played game counts its players as present.
+    EXPECT_EQ(counts(503), std::tuple(4, 4, std::string("1.0000")));
+    EXPECT_EQ(counts(501), std::tuple(0, 2, std::string("0.0000")));
+}
+
+// A played game's score tab and its report tell the goals the fixtures recorded for it.
+TEST_F(DemoServerTest, APlayedGamesEventsAreItsScoreTabAndItsReport) {
+    const json events = call("GET", "apis/matches/503/events", captain).body["datas"];
+    std::int64_t goals = 0;
+    for (const auto& e : events) {
+        goals += e["eventType"] == 3;
+        EXPECT_TRUE(e.contains("usersMatchEventUserInstance")) << e.dump();
+    }
+    const json m = match(503, captain)["data"];
+    EXPECT_EQ(goals, m["teamAScore"]);
+    EXPECT_FALSE(m.contains("events"));
+    const auto page = client->Get((std::string(DemoServer::apiPrefix) + "web/match/comments?matchId=503").c_str());
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find("第12分钟 · 陈志远 进球（李明轩 助攻）"), std::string::npos);
+    EXPECT_NE(page->body.find("第71分钟 · 陈志远 进球（王浩然 助攻）"), std::string::npos);
+    std::size_t lines = 0;
+    for (std::size_t at = page->body.find("<li>"); at != std::string::npos; at = page->body.find("<li>", at + 1)) ++lines;
+    EXPECT_EQ(lines, 5u) << "three named goals and the opponent's two";
+
+    // Recording the sheet again this session replaces them and counts only what it changed.
+    const auto goalsOf = [&](int userId) {
+        return call("GET", "api/v1/users/" + std::to_string(userId), captain).body["playerData"]["goalCount"];
+    };
+    const json before = goalsOf(1001);
+    ASSERT_EQ(putEvents(*client, 503, captain + "&aScore=3&bScore=2",
+                        json::array({event("1001", "3", "12"), event("1001", "3", "71"), event("1001", "3", "80")}).dump())["status"],
+              1);
+    EXPECT_EQ(goalsOf(1001), before.get<int>() + 1);
+    EXPECT_EQ(call("GET", "apis/matches/503/events", captain).body["datas"].size(), 3u);
 }
 
 TEST_F(DemoServerTest, TheFinalScoreIsRecordedByTheHomeTeamsManagers) {
@@ -1498,7 +1692,7 @@ TEST_F(DemoServerTest, TheRosterStatisticsAndJerseyNumbersComeFromTheFixtures) {
     const Reply liveness = call("GET", "apis/team/getLivenessByTeamId", captain + "&teamId=1&year=2025");
     EXPECT_EQ(liveness.body["matchCount"], 24);
     EXPECT_EQ(liveness.body["datas"][1]["activityCount"], 19);
-    EXPECT_EQ(call("GET", "apis/team/getUserCardsByTeamId", captain + "&teamId=2&year=0").body["datas"].size(), 0u);
+    EXPECT_EQ(call("GET", "apis/team/getUserCardsByTeamId", captain + "&teamId=2&year=0").body["datas"].size(), 3u);
     EXPECT_EQ(call("GET", "apis/team/getUserGainsByTeamId", captain + "&teamId=99&year=0").body["status"], -1);
 
     const struct {
@@ -1824,6 +2018,40 @@ TEST_F(DemoServerTest, AFormationPictureIsKeptForItsMatchAndTeamAndItsPathServed
     EXPECT_EQ(served->body, std::string(jpeg.begin(), jpeg.end()));
 }
 
+// What the app uploads is what it reads back: a post's photos and thumbnails, an avatar.
+TEST_F(DemoServerTest, UploadedPicturesAreServedAsSent) {
+    const auto bytesOf = [](const ui::Image::Bytes& b) { return std::string(b.begin(), b.end()); };
+    const std::string first = bytesOf(ui::Image::filled({8, 8}, ui::Color::rgb(200, 30, 30))->jpegData(0.5));
+    const std::string second = bytesOf(ui::Image::filled({6, 4}, ui::Color::rgb(30, 30, 200))->pngData());
+    const std::string target = std::string(DemoServer::apiPrefix) + "apis/tweet/publish?" + captain +
+                               "&tweetsContent=x&matchId=-1&teamId=1&visibleRange=1";
+    const httplib::MultipartFormDataItems photos = {{"tweetsImg", first, "image0.png", "application/octet-stream"},
+                                                    {"tweetsImg", second, "image1.png", "application/octet-stream"}};
+    ASSERT_TRUE(client->Post(target.c_str(), photos));
+    const std::string urls = call("GET", "apis/tweet/getlist", captain).body["datas"][0]["imgUrl"];
+    const auto comma = urls.find(',');
+    ASSERT_NE(comma, std::string::npos) << urls;
+    const auto served = [&](const std::string& path) {
+        auto r = client->Get(("/" + path).c_str());
+        return r && r->status == 200 ? r->get_header_value("Content-Type") + " " + r->body : std::string();
+    };
+    EXPECT_EQ(served(urls.substr(0, comma)), "image/jpeg " + first);
+    EXPECT_EQ(served(urls.substr(comma + 1)), "image/png " + second);
+    EXPECT_EQ(served(urls.substr(0, comma) + "_200"), "image/jpeg " + first) << "the thumbnail is the photo";
+
+    const std::string avatarTarget = std::string(DemoServer::apiPrefix) + "apis/utils/upload?" + captain + "&suffix=png";
+    auto uploaded = client->Post(avatarTarget.c_str(), second, "application/octet-stream");
+    ASSERT_TRUE(uploaded);
+    const std::string avatar = json::parse(uploaded->body)["data"]["url"];
+    EXPECT_EQ(served(avatar), "image/png " + second);
+    // Bytes that are no picture are not served back: the path shows the stand-in.
+    auto junk = client->Post(avatarTarget.c_str(), "<script>", "application/octet-stream");
+    ASSERT_TRUE(junk);
+    const std::string junkPath = json::parse(junk->body)["data"]["url"];
+    EXPECT_EQ(served(junkPath).rfind("image/png ", 0), 0u);
+    EXPECT_EQ(served(junkPath).find("<script>"), std::string::npos);
+}
+
 // A match day on the server: the game made through the form starts by the clock, its
 // goals count in the scorer's figures, and the fee its expense puts on a member is in his own fees.
 TEST_F(DemoServerTest, AGameMadeThisSessionFollowsTheClockAndItsResultsReachThePlayers) {
@@ -1863,24 +2091,24 @@ TEST_F(DemoServerTest, AGameMadeThisSessionFollowsTheClockAndItsResultsReachTheP
     EXPECT_EQ(index[1]["matchId"], 501);
 
     const auto goals = [&] { return call("GET", "api/v1/users/1003", captain).body["playerData"]; };
-    EXPECT_TRUE(goals().is_null());
+    EXPECT_EQ(goals()["goalCount"], 8);
     ASSERT_EQ(recordGoal(), 1);
-    EXPECT_EQ(goals()["goalCount"], 1);
+    EXPECT_EQ(goals()["goalCount"], 9);
     // The sheet edited again replaces its goals rather than adding to them.
     ASSERT_EQ(recordGoal(), 1);
-    EXPECT_EQ(goals()["goalCount"], 1);
+    EXPECT_EQ(goals()["goalCount"], 9);
     EXPECT_EQ(call("GET", "api/v1/users/1002", captain).body["playerData"]["goalCount"], 3) << "the fixture's figure";
 
     const auto ownFees = [&](const std::string& who) { return call("GET", "api/v1/user/fees", who + "&start=0&count=20").body["datas"]; };
     const std::size_t captainsBefore = ownFees(captain).size();
-    EXPECT_TRUE(ownFees(member).empty());
+    const std::size_t membersBefore = ownFees(member).size();
     const json people = json::array({{{"userId", 1003}, {"name", "王浩然"}, {"amount", "75"}, {"state", 1}},
                                      {{"userId", 1001}, {"name", "陈志远"}, {"amount", "75"}, {"state", 0}}});
     const std::string target = std::string(DemoServer::apiPrefix) + "api/v1/teams/1/funds?" + captain +
                                "&type=0&amount=75&description=%E5%9C%BA%E5%9C%B0%E8%B4%B9&date=2027-1-6";
     ASSERT_TRUE(client->Post(target.c_str(), people.dump(), "application/json"));
     const json mine = ownFees(member);
-    ASSERT_EQ(mine.size(), 1u);
+    ASSERT_EQ(mine.size(), membersBefore + 1);
     EXPECT_EQ(mine[0]["fundDesc"], "场地费");
     EXPECT_EQ(mine[0]["amount"], "75");
     EXPECT_EQ(mine[0]["state"], 1);

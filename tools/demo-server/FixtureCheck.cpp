@@ -1,7 +1,5 @@
 #include "FixtureCheck.h"
 
-#include <unordered_map>
-
 #include "base/Json.h"
 
 namespace {
@@ -33,7 +31,6 @@ const std::vector<Rule>& rules() {
         {"tweets.json", "", {{"tId", Kind::Integer}}},
         {"messages.json", "", {{"messageId", Kind::Integer}}},
         {"finance.json", "teams", {{"teamId", Kind::Integer}}},
-        {"finance.json", "users", {{"usersId", Kind::Integer}}},
         {"photos.json", "", {{"tweetsId", Kind::Integer}, {"createUserId", Kind::Integer}}},
         {"championships.json", "", {{"championshipId", Kind::Integer}}},
         {"groups.json", "", {{"groupId", Kind::Integer}, {"teamId", Kind::Integer}, {"members", Kind::IntegerList}}},
@@ -143,33 +140,4 @@ std::optional<json> FixtureCheck::parse(const std::string& name, std::istream& i
     }
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
-}
-
-std::vector<std::string> FixtureCheck::boundReplies(json& teams, const json& users) {
-    std::vector<std::string> problems;
-    if (!teams.is_array()) return problems;
-    std::unordered_map<std::int64_t, std::size_t> recordBytes;
-    if (users.is_array())
-        for (const auto& u : users) recordBytes[u["usersId"].get<std::int64_t>()] = u.dump().size();
-    const auto bytesOf = [&](const json& id) {
-        const auto it = recordBytes.find(id.get<std::int64_t>());
-        return it == recordBytes.end() ? std::size_t{0} : it->second;
-    };
-    const Rule& rule = rules()[1];  // the teams
-    json kept = json::array();
-    for (std::size_t i = 0; i < teams.size(); ++i) {
-        const json& team = teams[i];
-        std::size_t bytes = team.dump().size() + bytesOf(team["leader"]);
-        for (const char* key : {"admins", "members"})
-            for (const auto& id : team[key]) bytes += bytesOf(id);
-        if (bytes <= kMaxReplyBytes) {
-            kept.push_back(team);
-            continue;
-        }
-        problems.push_back("teams.json " + recordName(team, i, rule) + ": its roster makes a reply of " +
-                           std::to_string(bytes / 1024) + " KB, over the " + std::to_string(kMaxReplyBytes / 1024) +
-                           " KB one reply may hold; left out");
-    }
-    teams = std::move(kept);
-    return problems;
 }

@@ -22,10 +22,6 @@ public:
     // it is nested deeper than the app reads (nothing that deep is built, so nothing walks it).
     static std::optional<nlohmann::json> parse(const std::string& name, std::istream& in, std::string& problem);
 
-    // Leaves out the teams of `teams` whose roster, each member's record from `users`, would make
-    // one reply pass kMaxReplyBytes; one line per team left out.
-    static std::vector<std::string> boundReplies(nlohmann::json& teams, const nlohmann::json& users);
-
     // The shape the file's top level must have: "a JSON object" or "a JSON list".
     static bool wantsObject(const std::string& name);
 };

@@ -134,11 +134,52 @@ TEST_F(BrokenFixtures, ATeamWhoseRosterWouldPassTheReplyBoundIsLeftOutAndNamed) 
 
     const auto problems = server->fixtureProblems();
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].rfind("teams.json record 2 (teamId 2): its roster makes a reply of ", 0), 0u) << problems[0];
+    EXPECT_EQ(problems[0].rfind("teams.json record 2 (teamId 2): its roster of 5001 members makes a reply (", 0), 0u)
+        << problems[0];
     EXPECT_NE(problems[0].find(", over the 4096 KB one reply may hold; left out"), std::string::npos) << problems[0];
     auto status = [&](const std::string& path) { return json::parse(get(path)->body, nullptr, false).value("status", 0); };
     EXPECT_EQ(status("apis/team/getTeamInfoById?teamId=1"), 1);
     EXPECT_EQ(status("apis/team/getTeamInfoById?teamId=2"), -1);
+}
+
+// Members named again and again: every reply built from the roster counts each repeat, the
+// schedules that list the roster with every match included.
+TEST_F(BrokenFixtures, ARosterRepeatingItsMembersIsMeasuredByEveryReplyItMakes) {
+    json teams = read("teams.json");
+    teams[0]["members"] = json::array();
+    for (int i = 0; i < 5000; ++i) teams[0]["members"].push_back(i % 2 ? 1003 : 1004);
+    write("teams.json", teams.dump());
+    json groups = read("groups.json");
+    groups[1]["members"] = json::array();
+    for (int i = 0; i < 40000; ++i) groups[1]["members"].push_back(1001);
+    write("groups.json", groups.dump());
+    start();
+
+    const auto problems = server->fixtureProblems();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].rfind("groups.json record 2 (groupId " + groups[1]["groupId"].dump() +
+                                    "): its members make a reply (apis/team/group/list) of ",
+                                0),
+              0u)
+        << problems[0];
+    EXPECT_EQ(problems[1].rfind("teams.json record 1 (teamId 1): its roster of 5002 members makes a reply "
+                                "(apis/team/index) of ",
+                                0),
+              0u)
+        << problems[1];
+    EXPECT_NE(problems[1].find(" KB, over the 4096 KB one reply may hold; left out"), std::string::npos);
+    // Every reply the roster and the groups fed stays within the bound, and comes at once.
+    const std::string session = "&login_user_id=1001&login_token=tk-1001-7f3a9c";
+    for (const char* path : {"apis/team/getTeamInfoById?teamId=1", "apis/team/index?teamId=1",
+                             "apis/team/getTeamInfoById?teamId=2", "apis/team/index?teamId=2",
+                             "api/v1/user/matches?start=0&count=0", "apis/team/group/list?teamId=1",
+                             "apis/team/group/list?teamId=2", "api/v1/teams/2/matches?start=0&count=0"}) {
+        const auto r = get(path + session);
+        ASSERT_TRUE(r) << path;
+        EXPECT_EQ(r->status, 200) << path;
+        EXPECT_LE(r->body.size(), FixtureCheck::kMaxReplyBytes) << path;
+    }
+    EXPECT_EQ(json::parse(get("apis/team/getTeamInfoById?teamId=1")->body).value("status", 0), -1);
 }
 
 TEST_F(BrokenFixtures, AHandlerThatTripsOverAValueAnswers500AndIsRecorded) {

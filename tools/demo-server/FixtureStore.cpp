@@ -14,6 +14,7 @@
 
 #include <openssl/sha.h>
 
+#include "FinanceBook.h"
 #include "FixtureCheck.h"
 #include "base/WallClock.h"
 
@@ -67,6 +68,28 @@ int stateOf(const json& match, std::int64_t userId) {
     return it != a.end() && it->is_number_integer() ? it->get<int>() : 404;
 }
 
+bool marked(const json& match, const char* list, std::int64_t userId) {
+    const auto it = match.find(list);
+    return it != match.end() && it->is_object() && it->contains(std::to_string(userId));
+}
+
+// Present at the match: checked in, or signed up for a game that has been played. Every count of
+// attendance is made from this one rule.
+bool attended(const json& match, std::int64_t userId) {
+    const auto run = match.find("matchRunState");
+    const bool played = run != match.end() && run->is_number_integer() && run->get<std::int64_t>() >= 2;
+    return marked(match, "checkedIn", userId) || (stateOf(match, userId) == 0 && played);
+}
+
+// The goals of a list of score-sheet events scored by `userId`.
+std::int64_t goalsOf(const json& events, std::int64_t userId) {
+    std::int64_t goals = 0;
+    if (!events.is_array()) return goals;
+    for (const auto& e : events)
+        goals += e.is_object() && id(e, "matchEventUserId") == userId && id(e, "eventType") == kGoalEvent;
+    return goals;
+}
+
 }  // namespace
 
 bool FixtureStore::load(const std::string& dir, std::string& error) {
@@ -101,9 +124,18 @@ bool FixtureStore::load(const std::string& dir, std::string& error) {
         for (auto& problem : FixtureCheck::apply(name, parsed)) problems_.push_back(std::move(problem));
         *target = std::move(parsed);
     }
-    for (auto& problem : FixtureCheck::boundReplies(teams_, users_)) problems_.push_back(std::move(problem));
+    for (auto& problem : boundReplies()) problems_.push_back(std::move(problem));
     seedPickUps();
     return true;
+}
+
+std::string FixtureStore::recordNow() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(base::now()) + 8 * 3600;
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
 }
 
 std::vector<std::string> FixtureStore::problems() const {
@@ -148,8 +180,11 @@ FixtureStore::json FixtureStore::publicUser(const json& user) const {
 FixtureStore::json FixtureStore::teamRecord(std::int64_t teamId) const {
     const json* team = find(teams_, "teamId", teamId);
     if (!team) return nullptr;
-    json out = *team;
-    for (const char* k : {"leader", "admins", "members", "babies", "stats", "rosterStats"}) out.erase(k);
+    // Copied without its roster, which a record of the team never carries (and may be long).
+    static const std::set<std::string> kRoster = {"leader", "admins", "members", "babies", "stats", "rosterStats"};
+    json out = json::object();
+    for (const auto& [key, value] : team->items())
+        if (!kRoster.count(key)) out[key] = value;
     out["memberCount"] = 1 + (*team)["admins"].size() + (*team)["members"].size();
     if (const json* area = find(locations_, "locationId", id(*team, "teamAreaId")))
         out["locationTeamAreaInstance"] = *area;
@@ -350,18 +385,25 @@ FixtureStore::json FixtureStore::advanceUser(std::int64_t userId, std::int64_t v
     if (const json* team = find(teams_, "teamId", mainTeam))
         if (const json* pitch = find(pitches_, "pitchId", id(*team, "homeFieldId"))) reply["pitch"] = *pitch;
     if (u->contains("playerData")) reply["playerData"] = (*u)["playerData"];
-    // The goals of the scores recorded this session count in.
-    std::int64_t goals = 0;
-    for (const auto& [match, events] : events_)
-        for (const auto& e : events)
-            goals += id(e, "matchEventUserId") == userId && id(e, "eventType") == kGoalEvent;
-    if (goals > 0) {
+    const std::int64_t goals = sessionGoals(userId);
+    if (goals != 0) {
         json& figures = reply["playerData"];
         if (!figures.is_object()) figures = {{"goalCount", 0}, {"assists", 0}, {"yellowCard", 0}, {"redCard", 0}};
         figures["goalCount"] = figures.value("goalCount", std::int64_t{0}) + goals;
     }
     reply["data"].erase("playerData");
     return reply;
+}
+
+std::int64_t FixtureStore::sessionGoals(std::int64_t userId) const {
+    // The goals of the scores recorded this session count in, beyond those the fixtures' own
+    // events of that match already counted.
+    std::int64_t goals = 0;
+    for (const auto& [matchId, events] : events_) {
+        goals += goalsOf(events, userId);
+        if (const json* m = find(matches_, "matchId", matchId)) goals -= goalsOf(m->value("events", json()), userId);
+    }
+    return goals;
 }
 
 FixtureStore::json FixtureStore::setFollow(std::int64_t viewer, std::int64_t userId, bool follow) {
@@ -458,12 +500,14 @@ FixtureStore::json FixtureStore::discoverBanner(const std::string& pageBase) con
     return ok({{"data", data}});
 }
 
-FixtureStore::json FixtureStore::upload(std::int64_t viewer) {
+FixtureStore::json FixtureStore::upload(std::int64_t viewer, std::string picture) {
     std::lock_guard lock(mutex_);
     const std::string folder = app_.value("uploadFolder", "images/uploads");
     // The registration uploads its avatar before the account exists.
     const std::string owner = viewer ? std::to_string(viewer) : "new";
-    return ok({{"data", {{"url", folder + "/" + owner + "-" + std::to_string(++uploads_) + ".png"}}}});
+    const std::string path = folder + "/" + owner + "-" + std::to_string(++uploads_) + ".png";
+    uploadedPictures_[path] = std::move(picture);
+    return ok({{"data", {{"url", path}}}});
 }
 
 FixtureStore::json FixtureStore::unreadCount(std::int64_t userId) const {
@@ -621,6 +665,7 @@ FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t vie
     out.erase("leaveReasons");
     out.erase("checkedIn");
     out.erase("lateMarks");
+    out.erase("events");
     int counts[5] = {0, 0, 0, 0, 0};
     for (const auto& state : match["attendance"])
         if (state.is_number_integer() && state.get<int>() >= 0 && state.get<int>() < 5) ++counts[state.get<int>()];
@@ -653,8 +698,6 @@ FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t vie
     if (state == 4)
         for (const auto& s : match["attendance"]) ahead += s == 4 ? 1 : 0;
     out["lineBefore"] = state == 4 ? ahead - 1 : 0;
-    const std::size_t teamSize = teamRecord(teamA).value("memberCount", 1);
-    out["attendRate"] = std::to_string(teamSize ? counts[0] * 100 / teamSize : 0);
     json members = json::array();
     if (const json* team = find(teams_, "teamId", teamA)) {
         std::vector<std::int64_t> ids{id(*team, "leader")};
@@ -665,9 +708,8 @@ FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t vie
             if (!u) continue;
             json m = publicUser(*u);
             m["matchState"] = stateOf(match, userId);
-            const bool checkedIn = match.value("checkedIn", json::object()).contains(std::to_string(userId));
-            m["hasAttend"] = checkedIn || (m["matchState"] == 0 && id(match, "matchRunState") >= 2) ? 1 : 0;
-            m["attendState"] = match.value("lateMarks", json::object()).contains(std::to_string(userId)) ? 1 : 0;
+            m["hasAttend"] = attended(match, userId) ? 1 : 0;
+            m["attendState"] = marked(match, "lateMarks", userId) ? 1 : 0;
             const auto reasons = match.value("leaveReasons", json::object());
             if (reasons.contains(std::to_string(userId))) m["leaveReason"] = reasons[std::to_string(userId)];
             members.push_back(std::move(m));
@@ -677,10 +719,25 @@ FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t vie
     out["memberList"] = json::array();
     out["otherTeamMembers"] = json::array();
     out["playerList"] = json::array();
+    // Present and missing as the hub counts them from its lists: the members who answered, present,
+    // against those signed up or queued who are not.
+    std::int64_t present = 0, missing = 0;
     for (const auto& m : members) {
-        out[m["matchState"] == 404 ? "otherTeamMembers" : "memberList"].push_back(m);
+        const bool answered = m["matchState"] != 404;
+        out[answered ? "memberList" : "otherTeamMembers"].push_back(m);
         if (m["matchState"] == 0) out["playerList"].push_back(m);
+        if (answered && m["hasAttend"] == 1) ++present;
+        else if (m["matchState"] == 0 || m["matchState"] == 4) ++missing;
     }
+    out["attendCount"] = present;
+    // The posts about the match, under both names the readings of a match use.
+    std::int64_t posts = 0;
+    for (const auto& t : tweets_) posts += id(t, "matchId") == id(match, "matchId");
+    out["newsRelativeCount"] = posts;
+    out["tinkingseCount"] = posts;
+    char rate[16];
+    std::snprintf(rate, sizeof rate, "%.4f", present + missing ? double(present) / double(present + missing) : 0.0);
+    out["attendRate"] = rate;
     return out;
 }
 
@@ -799,24 +856,99 @@ FixtureStore::json FixtureStore::checkIn(std::int64_t matchId, std::int64_t view
     return ok();
 }
 
+namespace {
+
+// The figure each board ranks by, and the record key it travels under.
+struct Board {
+    const char* path;
+    bool teams;
+    const char* figure;
+};
+constexpr Board kBoards[] = {
+    {"team/ranking/match", true, "matchCount"},      {"team/ranking/goal", true, "goalCount"},
+    {"team/ranking/clockScore", true, "clockScore"}, {"player/ranking/attend", false, "attendCount"},
+    {"player/ranking/goal", false, "userGoal"},      {"player/ranking/assist", false, "assistCount"},
+};
+
+}  // namespace
+
+FixtureStore::json FixtureStore::rankingRow(bool teams, std::int64_t rowId) const {
+    if (teams) {
+        const json* team = find(teams_, "teamId", rowId);
+        if (!team) return nullptr;
+        const json record = teamRecord(rowId);
+        const json stats = team->value("stats", json::object());
+        return {{"teamId", rowId},
+                {"teamName", record.value("teamName", json(""))},
+                {"teamImage", record.value("teamImage", json(""))},
+                {"teamAreaId", id(record, "teamAreaId")},
+                {"memberCount", record["memberCount"]},
+                {"matchCount", stats.is_object() ? id(stats, "matchNumber") : 0},
+                {"goalCount", stats.is_object() ? id(stats, "goal") : 0},
+                {"clockScore", id(record, "clockScore")}};
+    }
+    const json* u = find(users_, "usersId", rowId);
+    if (!u) return nullptr;
+    const json figures = u->value("playerData", json::object());
+    // Attended in every team he plays for, as each team's roster counts it.
+    std::int64_t attends = 0;
+    for (const auto& team : teams_) {
+        const json stats = team.value("rosterStats", json::object());
+        const json players = stats.is_object() ? stats.value("players", json::object()) : json::object();
+        const auto own = players.is_object() ? players.find(std::to_string(rowId)) : players.end();
+        if (players.is_object() && own != players.end() && own->is_object()) attends += id(*own, "attend");
+    }
+    return {{"usersId", rowId},
+            {"userName", u->value("userName", json(""))},
+            {"userImage", u->value("userImage", json(""))},
+            {"userAreaId", id(*u, "userAreaId")},
+            {"attendCount", attends},
+            {"userGoal", (figures.is_object() ? id(figures, "goalCount") : 0) + sessionGoals(rowId)},
+            {"assistCount", figures.is_object() ? id(figures, "assists") : 0}};
+}
+
 FixtureStore::json FixtureStore::ranking(const std::string& path, std::int64_t filter, std::int64_t start,
-                                         std::int64_t count) const {
+                                         std::int64_t count, std::int64_t viewer) const {
     std::lock_guard lock(mutex_);
     const json* board = nullptr;
     for (const auto& b : rankings_)
         if (b.is_object() && b.value("path", "") == path) board = &b;
+    const Board* kind = nullptr;
+    for (const Board& b : kBoards)
+        if (path == b.path) kind = &b;
     json datas = json::array();
-    if (!board) return ok({{"datas", datas}});
-    // A row lists the filters it appears under (1 all, 2 local, 3 followed).
-    std::int64_t skipped = 0;
-    for (const auto& row : board->value("rows", json::array())) {
-        if (!row.is_object() || !contains(row.value("filters", json::array()), filter)) continue;
-        if (skipped++ < start || static_cast<std::int64_t>(datas.size()) >= count) continue;
-        json out = row;
-        out.erase("filters");
-        datas.push_back(std::move(out));
+    if (!board || !kind) return ok({{"datas", datas}, {"myRanking", json::object()}});
+    // The board lists who stands on it under which filter (1 all, 2 local, 3 followed); the
+    // figures and the order come from the teams' and players' own records.
+    std::vector<json> rows, everyone;
+    for (const auto& entry : board->value("rows", json::array())) {
+        if (!entry.is_object()) continue;
+        json row = rankingRow(kind->teams, id(entry, kind->teams ? "teamId" : "usersId"));
+        if (row.is_null()) continue;
+        everyone.push_back(row);
+        if (contains(entry.value("filters", json::array()), filter)) rows.push_back(std::move(row));
     }
-    return ok({{"datas", std::move(datas)}, {"myRanking", board->value("myRanking", json::object())}});
+    const auto byFigure = [&](const json& a, const json& b) { return id(a, kind->figure) > id(b, kind->figure); };
+    std::stable_sort(rows.begin(), rows.end(), byFigure);
+    std::stable_sort(everyone.begin(), everyone.end(), byFigure);
+    for (std::int64_t i = std::max<std::int64_t>(start, 0); i < static_cast<std::int64_t>(rows.size()) &&
+                                                            static_cast<std::int64_t>(datas.size()) < count;
+         ++i)
+        datas.push_back(rows[static_cast<std::size_t>(i)]);
+    // The viewer's own place on the whole board: his main team's, or his own.
+    json mine = json::object();
+    const json* me = find(users_, "usersId", viewer);
+    const std::int64_t ownId = !me ? 0 : kind->teams ? id(*me, "userBelongToMainTeam") : viewer;
+    for (std::size_t i = 0; ownId && i < everyone.size(); ++i) {
+        const json& row = everyone[i];
+        if (id(row, kind->teams ? "teamId" : "usersId") != ownId) continue;
+        mine = {{"name", row[kind->teams ? "teamName" : "userName"]},
+                {"imageUrl", row[kind->teams ? "teamImage" : "userImage"]},
+                {"usersId", ownId},
+                {"property", std::to_string(id(row, kind->figure))},
+                {"ranking", static_cast<std::int64_t>(i + 1)}};
+    }
+    return ok({{"datas", std::move(datas)}, {"myRanking", std::move(mine)}});
 }
 
 FixtureStore::json FixtureStore::setAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor,
@@ -1063,14 +1195,14 @@ FixtureStore::json FixtureStore::teamFunds(std::int64_t teamId, std::int64_t vie
     const json* b = book(teamId);
     json units = json::array();
     if (b)
-        for (json u : page(at(*b, "units"), start, count)) {
-            u.erase("feeList");  // the list carries no people; a unit's detail does
-            units.push_back(std::move(u));
+        for (const json& u : page(at(*b, "units"), start, count)) {
+            json unit = FinanceBook::withFigures(u);
+            if (unit.is_object()) unit.erase("feeList");  // the list carries no people; a unit's detail does
+            units.push_back(std::move(unit));
         }
     json reply = ok({{"datas", std::move(units)}, {"start", start}, {"count", count}});
-    for (const char* key : {"balance", "income", "payout", "notReceived"}) reply[key] = b ? at(*b, key) : json("0");
-    const json* mine = find(at(finance_, "users"), "usersId", viewer);
-    reply["mine_balance"] = mine ? at(*mine, "mine_balance") : json("0");
+    reply.update(FinanceBook::summary(b ? *b : json::object()));
+    reply["mine_balance"] = FinanceBook::ownTotal(at(finance_, "teams"), viewer);
     return reply;
 }
 
@@ -1080,51 +1212,25 @@ FixtureStore::json FixtureStore::teamFund(std::int64_t teamId, std::int64_t fund
     const json* b = book(teamId);
     const json* unit = b ? find(at(*b, "units"), "id", fundId) : nullptr;
     if (!unit) return refused("账目不存在");
-    return ok({{"data", *unit}});
+    return ok({{"data", FinanceBook::withFigures(*unit)}});
 }
 
 FixtureStore::json FixtureStore::arrears(std::int64_t teamId, std::int64_t viewer) const {
     std::lock_guard lock(mutex_);
     if (!belongsToTeam(viewer, teamId)) return refused("没有权限");
     const json* b = book(teamId);
-    return ok({{"data", b ? at(*b, "arrears") : json::array()}});
+    return ok({{"data", b ? FinanceBook::arrears(*b) : json::array()}});
 }
 
 FixtureStore::json FixtureStore::userFees(std::int64_t viewer, std::int64_t start, std::int64_t count) const {
     std::lock_guard lock(mutex_);
     if (!viewer) return refused("请先登录");
-    const json* mine = find(at(finance_, "users"), "usersId", viewer);
-    // The fees put on the viewer this session come first, newest first, as the books hold them.
-    json fees = json::array();
-    for (const auto& team : at(finance_, "teams"))
-        for (const auto& unit : at(team, "units"))
-            for (const auto& fee : at(unit, "feeList"))
-                if (fee.is_object() && sessionFees_.count(id(fee, "id")) && id(fee, "userId") == viewer)
-                    fees.push_back({{"id", fee["id"]}, {"fundDesc", unit.value("description", std::string())},
-                                    {"state", fee.value("state", 1)}, {"amount", fee.value("amount", std::string("0"))},
-                                    {"date", fee.value("date", std::string())}});
-    if (mine && at(*mine, "fees").is_array())
-        for (const auto& fee : at(*mine, "fees")) fees.push_back(fee);
+    // The fees put on the viewer this session come first, newest first.
+    const json fees = FinanceBook::ownFees(at(finance_, "teams"), viewer, sessionFees_);
     return ok({{"datas", page(fees, start, count)}, {"start", start}, {"count", count}});
 }
 
 namespace {
-
-// The unit's counts and outstanding amount from its people.
-void recount(FixtureStore::json& unit) {
-    const auto& people = unit["feeList"];
-    if (!people.is_array()) return;
-    long done = 0, undone = 0, due = 0;
-    for (const auto& p : people) {
-        if (!p.is_object()) continue;
-        const bool paid = p.value("state", 1) == 0;
-        (paid ? done : undone) += 1;
-        if (!paid) due += std::atol(p.value("amount", std::string("0")).c_str());
-    }
-    unit["done"] = std::to_string(done);
-    unit["undone"] = std::to_string(undone);
-    unit["due"] = std::to_string(due);
-}
 
 // The record of `list` whose `key` is `value`, or the end.
 FixtureStore::json::iterator recordIn(FixtureStore::json& list, const char* key, std::int64_t value) {
@@ -1167,7 +1273,6 @@ FixtureStore::json FixtureStore::changeFee(std::int64_t teamId, std::int64_t fun
     if (person == people.end()) return refused("没有这笔收款");
     if (confirm) (*person)["state"] = 0;
     else people.erase(person);
-    recount(*unit);
     return ok();
 }
 
@@ -1182,9 +1287,6 @@ FixtureStore::json FixtureStore::remindArrears(std::int64_t teamId, std::int64_t
 }
 
 namespace {
-
-// A whole amount from the client's text ("50", "-45.5", "33.33"); 0 for anything else.
-long wholeAmount(const std::string& text) { return std::lround(std::atof(text.c_str())); }
 
 // "2016-3-5" or "2016-03-05" as the book writes dates, "2016-03-05 00:00:00"; else the text.
 std::string bookDate(const std::string& text) {
@@ -1213,7 +1315,6 @@ void addPeople(FixtureStore::json& units, FixtureStore::json& unit, const std::s
     std::int64_t feeId = 9000;
     for (const auto& u : units) feeId = std::max(feeId, largest(u.value("feeList", FixtureStore::json::array()), "id"));
     if (!unit["feeList"].is_array()) unit["feeList"] = FixtureStore::json::array();
-    double total = unit.value("amount", 0L);
     for (const auto& p : people) {
         if (!p.is_object()) continue;
         const std::string amount = p.value("amount", std::string("0"));
@@ -1225,12 +1326,8 @@ void addPeople(FixtureStore::json& units, FixtureStore::json& unit, const std::s
                                      {"date", bookDate(date)}};
         if (p.contains("userImg")) person["userImg"] = p["userImg"];
         added.insert(feeId);
-        total += std::atof(amount.c_str());
         unit["feeList"].push_back(std::move(person));
     }
-    // Shares of two decimals add up to the whole they were cut from.
-    unit["amount"] = std::lround(total);
-    recount(unit);
 }
 
 }  // namespace
@@ -1249,11 +1346,14 @@ FixtureStore::json FixtureStore::createFund(std::int64_t teamId, std::int64_t vi
     if (type.empty() || type.find_first_not_of("0123456789") != std::string::npos) return refused("类别不对");
     json& units = (*b)["units"];
     if (!units.is_array()) units = json::array();
+    if (type.size() > 9) return refused("类别不对");
+    // A fee item's amount, counts and what is due follow its people; it keeps the amount per head
+    // it was made with for as long as it has nobody.
+    const std::int64_t amount = FinanceBook::cents(json(value("amount")));
     json unit = {{"id", largest(units, "id") + 1}, {"description", value("description")}, {"type", std::stoi(type)},
-                 {"date", bookDate(value("date"))}, {"amount", wholeAmount(value("amount"))}, {"done", "0"},
-                 {"undone", "0"}, {"due", "0"}, {"average", std::to_string(wholeAmount(value("amount")))}};
+                 {"date", bookDate(value("date"))}, {"amount", FinanceBook::number(amount)}};
     if (type == "0") {
-        unit["amount"] = 0;
+        unit["average"] = FinanceBook::text(amount);
         addPeople(units, unit, body, value("date"), sessionFees_);
     }
     units.insert(units.begin(), std::move(unit));
@@ -1328,14 +1428,14 @@ FixtureStore::json FixtureStore::uploadFormation(std::int64_t matchId, std::int6
     if (files == 0) return refused("请选择图片");
     const std::string path = "images/uploads/formation-" + std::to_string(matchId) + "-" + std::to_string(++uploads_) + ".png";
     formations_[{matchId, teamId}] = path;
-    formationPictures_[path] = std::move(picture);
+    uploadedPictures_[path] = std::move(picture);
     return ok();
 }
 
 std::optional<std::string> FixtureStore::uploadedPicture(const std::string& path) const {
     std::lock_guard lock(mutex_);
-    const auto it = formationPictures_.find(path);
-    if (it == formationPictures_.end()) return std::nullopt;
+    const auto it = uploadedPictures_.find(path);
+    if (it == uploadedPictures_.end()) return std::nullopt;
     const std::string& bytes = it->second;
     const bool jpeg = bytes.starts_with("\xFF\xD8\xFF");
     const bool png = bytes.starts_with("\x89PNG\r\n\x1A\n");
@@ -1353,9 +1453,12 @@ FixtureStore::json FixtureStore::matchEvents(std::int64_t matchId) const {
     std::lock_guard lock(mutex_);
     const json* m = find(matches_, "matchId", matchId);
     if (!m) return refused("比赛不存在");
+    // What the score sheet recorded this session, else the played game's own events.
     const auto it = events_.find(matchId);
+    const json fixtureEvents = m->value("events", json::array());
     json datas = json::array();
-    for (const auto& e : it == events_.end() ? json::array() : it->second) {
+    for (const auto& e : it != events_.end() ? it->second : fixtureEvents.is_array() ? fixtureEvents : json::array()) {
+        if (!e.is_object()) continue;
         json out = e;
         if (const json* u = find(users_, "usersId", id(e, "matchEventUserId")))
             out["usersMatchEventUserInstance"] = publicUser(*u);
@@ -1423,15 +1526,6 @@ std::size_t photoPageSize(std::int64_t count) {
     return count < 1 ? 20 : std::min<std::size_t>(static_cast<std::size_t>(count), kPhotoPageMax);
 }
 
-// Now as the server's records write it, in GMT+8; inside the simulator, the app's own clock.
-std::string nowText() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(base::now()) + 8 * 3600;
-    std::tm parts{};
-    gmtime_r(&t, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-    return text;
-}
 
 json& listAt(json& record, const char* key) {
     if (!record[key].is_array()) record[key] = json::array();
@@ -1552,24 +1646,26 @@ FixtureStore::json FixtureStore::addPhotoComment(std::int64_t viewer, std::int64
         if (p.is_object() && p.contains("comments") && p["comments"].is_array())
             for (const auto& c : p["comments"]) next = std::max(next, id(c, "tweetCommentId"));
     listAt(*post, "comments").push_back(
-        {{"tweetCommentId", next + 1}, {"userId", viewer}, {"content", content}, {"createTime", nowText()}});
+        {{"tweetCommentId", next + 1}, {"userId", viewer}, {"content", content}, {"createTime", recordNow()}});
     return ok({{"data", {{"tweetCommentId", next + 1}}}});
 }
 
 FixtureStore::json FixtureStore::publishTweet(std::int64_t viewer, const std::string& content, std::int64_t matchId,
-                                              std::int64_t teamId, int visibleRange, std::size_t photos) {
+                                              std::int64_t teamId, int visibleRange, std::vector<std::string> photos) {
     std::lock_guard lock(mutex_);
     if (!viewer) return refused("请先登录");
-    if (content.empty() && photos == 0) return refused("请输入文字或者选择照片");
+    if (content.empty() && photos.empty()) return refused("请输入文字或者选择照片");
     std::int64_t next = 700;
     for (const auto& t : tweets_) next = std::max(next, id(t, "tId"));
     const std::int64_t tweetId = next + 1;
     std::string images;
-    for (std::size_t i = 1; i <= photos; ++i)
-        images += (i > 1 ? "," : "") + std::string("images/uploads/tweet-") + std::to_string(tweetId) + "-" +
-                  std::to_string(i) + ".png";
+    for (std::size_t i = 1; i <= photos.size(); ++i) {
+        const std::string path = "images/uploads/tweet-" + std::to_string(tweetId) + "-" + std::to_string(i) + ".png";
+        images += (i > 1 ? "," : "") + path;
+        uploadedPictures_[path] = std::move(photos[i - 1]);
+    }
     tweets_.push_back({{"tId", tweetId}, {"userId", viewer}, {"teamId", std::max<std::int64_t>(teamId, 0)},
-                       {"matchId", std::max<std::int64_t>(matchId, 0)}, {"createTime", nowText()},
+                       {"matchId", std::max<std::int64_t>(matchId, 0)}, {"createTime", recordNow()},
                        {"content", content}, {"imgUrl", images}, {"praiseCount", 0}, {"commentCount", 0},
                        {"visibleRange", visibleRange}});
     return {{"status", 2}, {"msg", "发布成功"}, {"data", "pages/tweet/" + std::to_string(tweetId) + "?from=publish"}};
@@ -1583,7 +1679,7 @@ FixtureStore::json FixtureStore::addPhotoPost(std::int64_t viewer, std::int64_t 
     if (imgUrl.empty()) return refused("请选择照片");
     std::int64_t next = 800;
     for (const auto& p : photos_) next = std::max(next, id(p, "tweetsId"));
-    photos_.push_back({{"tweetsId", next + 1}, {"createUserId", viewer}, {"tweetsCreateTime", nowText()},
+    photos_.push_back({{"tweetsId", next + 1}, {"createUserId", viewer}, {"tweetsCreateTime", recordNow()},
                        {"tweetsContent", content}, {"tweetsImgUrl", imgUrl}, {"likers", json::array()},
                        {"comments", json::array()}});
     return ok({{"data", {{"tweetsId", next + 1}}}});

@@ -24,6 +24,9 @@ public:
     // is left out; `problems()` names each.
     bool load(const std::string& dir, std::string& error);
     std::vector<std::string> problems() const;
+    // Now as the records write times, "yyyy-MM-dd HH:mm:ss" in GMT+8: base::now(), the
+    // simulator's clock inside it.
+    static std::string recordNow();
 
     // The user whose "login_user_id" and "login_token" match; 0 for a guest or a wrong token.
     std::int64_t viewer(const FormParams& params) const;
@@ -61,7 +64,8 @@ public:
     json slogan(const std::string& origin) const;
     // The discover hub's banner: its picture path and its page's address below `pageBase`.
     json discoverBanner(const std::string& pageBase) const;
-    json upload(std::int64_t viewer);
+    // An uploaded picture (the request's body), kept and served as sent at the path answered.
+    json upload(std::int64_t viewer, std::string picture = {});
 
     json unreadCount(std::int64_t userId) const;
     json messages(std::int64_t viewer) const;
@@ -120,9 +124,11 @@ public:
     json searchChampionships(std::int64_t viewer, const std::string& keyword, std::int64_t start,
                              std::int64_t count) const;
     json setChampionshipFollow(std::int64_t viewer, std::int64_t championshipId, bool follow);
-    // A page of one ranking board (its path below apis/discover/) under a filter, with the
-    // viewer's own entry; an unknown board has no rows.
-    json ranking(const std::string& path, std::int64_t filter, std::int64_t start, std::int64_t count) const;
+    // A page of one ranking board (its path below apis/discover/) under a filter, ordered by the
+    // board's figure from the teams' and players' records, with the viewer's own entry (his main
+    // team's on a team board; empty when he is not on it); an unknown board has no rows.
+    json ranking(const std::string& path, std::int64_t filter, std::int64_t start, std::int64_t count,
+                 std::int64_t viewer = 0) const;
     // The championships `viewer` follows, as the lists send them.
     json followedChampionships(std::int64_t viewer) const;
     // Sets `member`'s state in the match as `actor` asks: themselves, or a captain or manager of
@@ -148,10 +154,10 @@ public:
     // as yyyyMMddHHmmss), 0 when none was.
     json tweets(std::int64_t teamId, std::int64_t userId, std::int64_t viewer, const TweetPage& page) const;
     json praise(std::int64_t viewer, std::int64_t tweetId, bool praised);
-    // A new post by the viewer with `photos` pictures (kept as uploaded addresses); status 2 and
-    // its page's path, with a query of its own.
+    // A new post by the viewer with its photos (kept and served as sent, at uploaded addresses);
+    // status 2 and its page's path, with a query of its own.
     json publishTweet(std::int64_t viewer, const std::string& content, std::int64_t matchId, std::int64_t teamId,
-                      int visibleRange, std::size_t photos);
+                      int visibleRange, std::vector<std::string> photos);
 
     json pitches() const;
 
@@ -219,7 +225,8 @@ public:
     json uploadFormation(std::int64_t matchId, std::int64_t teamId, std::int64_t viewer, std::size_t files,
                          std::string picture = {});
     json formationInfo(std::int64_t matchId, std::int64_t teamId) const;
-    // The bytes of an uploaded formation picture at `path` when they are a JPEG or PNG picture.
+    // The bytes of a picture uploaded this session (a formation, a post's photo, an avatar) at
+    // `path` when they are a JPEG or PNG picture.
     std::optional<std::string> uploadedPicture(const std::string& path) const;
     json recordScore(std::int64_t matchId, std::int64_t viewer, const std::string& aScore, const std::string& bScore);
     json recordEvents(std::int64_t matchId, std::int64_t viewer, const std::string& aScore, const std::string& bScore,
@@ -286,6 +293,14 @@ private:
     json clockRecord(std::int64_t userId) const;
     json photoRecord(const json& post) const;
     json userRecord(std::int64_t userId) const;  // the public record, or null
+    // A ranking board's row of a team or a player from its records, or null when there is none.
+    json rankingRow(bool teams, std::int64_t rowId) const;
+    // The goals `userId` scored in the score sheets recorded this session, beyond the fixtures' own.
+    std::int64_t sessionGoals(std::int64_t userId) const;
+
+    // Leaves out what would make one reply pass FixtureCheck::kMaxReplyBytes: a team's groups too
+    // large together, then the teams whose roster makes a reply too large; one line each.
+    std::vector<std::string> boundReplies();
 
     const json* book(std::int64_t teamId) const;
     json* book(std::int64_t teamId);
@@ -318,7 +333,7 @@ private:
     std::set<std::int64_t> createdMatches_;  // made through the game form this session
     std::set<std::int64_t> sessionFees_;     // people's fees put on fee items this session
     std::map<std::pair<std::int64_t, std::int64_t>, std::string> formations_;  // (match, team) → picture path
-    std::map<std::string, std::string> formationPictures_;  // picture path → the uploaded bytes
+    std::map<std::string, std::string> uploadedPictures_;  // picture path → the uploaded bytes
     std::map<std::int64_t, int> messageQuotas_;  // team → messages left, once a send has used some
     std::vector<std::string> problems_;  // what the last load left out
 };

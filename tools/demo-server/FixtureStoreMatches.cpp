@@ -1,11 +1,8 @@
 // Matches made, changed and deleted through the game form; kept in memory while the server runs.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 #include "FixtureStore.h"
-#include "base/WallClock.h"
 
 namespace {
 
@@ -62,7 +59,7 @@ FixtureStore::json FixtureStore::createMatch(std::int64_t viewer, const MatchFor
                   {"matchRunState", 0},      {"matchState", 0},         {"teamAScore", -1},
                   {"teamBScore", -1},        {"teamAStatus", 0},        {"teamBStatus", 0},
                   {"teamACaptainId", viewer}, {"matchCommentCount", 0}, {"newsRelativeCount", 0},
-                  {"attendCount", 0},        {"attendance", json::object()}};
+                  {"attendance", json::object()}};
     if (json refusal = applyMatchForm(match, form); !refusal.is_null()) return refusal;
     // Among the coming matches it takes its place by time, as the home page lists them.
     const std::string time = match["matchTime"];
@@ -77,12 +74,7 @@ FixtureStore::json FixtureStore::createMatch(std::int64_t viewer, const MatchFor
 void FixtureStore::followClock() {
     std::lock_guard lock(mutex_);
     if (createdMatches_.empty()) return;
-    // The records' times are GMT+8.
-    const std::time_t t = std::chrono::system_clock::to_time_t(base::now()) + 8 * 3600;
-    std::tm parts{};
-    gmtime_r(&t, &parts);
-    char now[32];
-    std::strftime(now, sizeof now, "%Y-%m-%d %H:%M:%S", &parts);
+    const std::string now = recordNow();
     for (auto& m : matches_) {
         if (!m.is_object() || !createdMatches_.count(idOf(m, "matchId")) || idOf(m, "matchRunState") != 0) continue;
         const std::string start = m.value("matchTime", std::string());

@@ -1,8 +1,12 @@
 #include "WebPages.h"
 
+#include <algorithm>
+#include <map>
 #include <regex>
 #include <sstream>
+#include <tuple>
 #include <vector>
+
 
 namespace {
 
@@ -135,14 +139,94 @@ std::string matchReportPage(std::int64_t matchId, const FixtureStore& store) {
         return document("球评", "球评", text(match, "matchTime"), body);
     }
     body += "<div class=\"score\">" + std::to_string(a) + " : " + std::to_string(b) + "</div></section>";
+    // The goals the score sheet recorded, as the hub's score tab lists them; the opponent's and
+    // any the sheet left unnamed by side alone.
+    const json recorded = store.matchEvents(matchId);
+    struct Goal {
+        std::int64_t minute;
+        std::string line;
+    };
+    std::vector<Goal> goals;
+    std::map<std::int64_t, std::string> assists;  // minute -> who
+    std::int64_t named = 0, ownGoals = 0;
+    const auto who = [](const json& e) {
+        const json& u = e.contains("usersMatchEventUserInstance") ? e["usersMatchEventUserInstance"] : json();
+        return text(u, "userName");
+    };
+    for (const auto& e : recorded.value("datas", json::array()))
+        if (number(e, "eventType") == 4) assists[number(e, "matchEventTime")] = who(e);
+    for (const auto& e : recorded.value("datas", json::array())) {
+        const std::int64_t type = number(e, "eventType"), minute = number(e, "matchEventTime");
+        if (type != 3 && type != 6) continue;
+        std::string line = "第" + std::to_string(minute) + "分钟 · " + escaped(who(e)) + (type == 3 ? " 进球" : " 乌龙球");
+        if (type == 3 && assists.count(minute)) line += "（" + escaped(assists[minute]) + " 助攻）";
+        goals.push_back({minute, line});
+        (type == 3 ? named : ownGoals) += 1;
+    }
+    std::stable_sort(goals.begin(), goals.end(), [](const Goal& x, const Goal& y) { return x.minute < y.minute; });
     std::string scorers;
-    for (const auto& [team, goals] : {std::pair{teamA, a}, std::pair{teamB, b}})
-        for (std::int64_t g = 0; g < std::min<std::int64_t>(goals, 9); ++g)
-            scorers += "<li>" + escaped(team) + " · 第" + std::to_string(8 + 11 * g + (team == teamB ? 5 : 0)) + "分钟进球</li>";
+    for (const Goal& g : goals) scorers += "<li>" + g.line + "</li>";
+    for (const auto& [team, left] : {std::pair{teamA, a - named}, std::pair{teamB, b - ownGoals}})
+        for (std::int64_t g = 0; g < std::min<std::int64_t>(left, 20); ++g) scorers += "<li>" + escaped(team) + " · 进球</li>";
     if (!scorers.empty()) body += "<section><h2>进球</h2><ul class=\"items\">" + scorers + "</ul></section>";
     body += "<section><h2>赛后</h2><p>双方在" + escaped(text(match, "pitchName")) +
             "踢了一场节奏很快的比赛，下半场体能成了关键。感谢裁判和到场加油的朋友。</p></section>";
     return document("球评", "球评", text(match, "matchTime") + " · " + text(match, "pitchName"), body);
+}
+
+
+// The championship's table from its own results: the matches played by now, three points a win.
+std::string standingsPage(std::int64_t championshipId, const FixtureStore& store) {
+    struct Row {
+        std::string team;
+        int played = 0, won = 0, drawn = 0, lost = 0, goalsFor = 0, against = 0;
+        int points() const { return won * 3 + drawn; }
+    };
+    std::vector<Row> rows;
+    const auto rowOf = [&rows](const std::string& team) -> Row& {
+        for (Row& r : rows)
+            if (r.team == team) return r;
+        rows.push_back({team});
+        return rows.back();
+    };
+    const std::string now = FixtureStore::recordNow();
+    const json reply = store.championshipMatches(championshipId);
+    for (const auto& m : reply.value("datas", json::array())) {
+        const std::string time = text(m, "matchTime");
+        // A time still to be decided is written as the first day of 1970.
+        if (time.empty() || time.rfind("1970-01-01", 0) == 0 || time > now) continue;
+        const auto nameOf = [&](const char* key) {
+            return m.contains(key) ? text(m[key], "teamName") : std::string();
+        };
+        const std::string a = nameOf("teamTeamAInstance"), b = nameOf("teamTeamBInstance");
+        if (a.empty() || b.empty()) continue;
+        const std::int64_t scoreA = number(m, "teamAScore"), scoreB = number(m, "teamBScore");
+        if (scoreA < 0 || scoreB < 0 || scoreA > 99 || scoreB > 99) continue;
+        for (const auto& [team, own, other] : {std::tuple{a, scoreA, scoreB}, std::tuple{b, scoreB, scoreA}}) {
+            Row& r = rowOf(team);
+            ++r.played;
+            r.goalsFor += static_cast<int>(own);
+            r.against += static_cast<int>(other);
+            (own > other ? r.won : own == other ? r.drawn : r.lost) += 1;
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) {
+        if (x.points() != y.points()) return x.points() > y.points();
+        if (x.goalsFor - x.against != y.goalsFor - y.against) return x.goalsFor - x.against > y.goalsFor - y.against;
+        return x.goalsFor > y.goalsFor;
+    });
+    if (rows.empty())
+        return document("积分榜", "积分榜", "", "<section><p>还没有赛完的比赛。</p></section>");
+    std::string table = "<table class=\"rank\"><tr><td>名次</td><td>球队</td><td>赛</td><td>胜</td><td>平</td><td>负</td>"
+                        "<td>进/失</td><td class=\"n\">积分</td></tr>";
+    int place = 0;
+    for (const Row& r : rows)
+        table += "<tr><td>" + std::to_string(++place) + "</td><td>" + escaped(r.team) + "</td><td>" +
+                 std::to_string(r.played) + "</td><td>" + std::to_string(r.won) + "</td><td>" + std::to_string(r.drawn) +
+                 "</td><td>" + std::to_string(r.lost) + "</td><td>" + std::to_string(r.goalsFor) + "/" +
+                 std::to_string(r.against) + "</td><td class=\"n\">" + std::to_string(r.points()) + "</td></tr>";
+    return document("积分榜", "积分榜", "胜3分 平1分 负0分",
+                    "<section>" + table + "</table><p class=\"meta\">按积分、净胜球、进球数排列。</p></section>");
 }
 
 std::string chatPage() {
@@ -173,17 +257,19 @@ std::string aboutPage() {
 
 std::string contributionPage(std::int64_t teamId, const FixtureStore& store) {
     const json info = store.teamInfo(teamId, 0);
-    const json& team = info.contains("data") ? info["data"] : info;
+    const json& team = info.contains("teamInfo") ? info["teamInfo"] : info;
     const std::string name = text(team, "teamName").empty() ? "球队" : text(team, "teamName");
-    constexpr struct {
-        const char* who;
-        int points;
-    } rows[] = {{"陈志远", 128}, {"李明", 96}, {"王浩", 75}, {"赵磊", 40}};
+    // The team's own members by their activity, as its roster's activity tab counts it.
+    std::vector<std::pair<std::string, std::int64_t>> rows;
+    const json liveness = store.rosterStats(teamId, "liveness");
+    for (const auto& r : liveness.value("datas", json::array())) rows.emplace_back(text(r, "userName"), number(r, "activityCount"));
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     std::string table = "<table class=\"rank\">";
     int place = 0;
-    for (const auto& r : rows)
-        table += "<tr><td>" + std::to_string(++place) + "</td><td>" + r.who + "</td><td class=\"n\">" +
-                 std::to_string(r.points) + "</td></tr>";
+    for (const auto& [who, points] : rows)
+        table += "<tr><td>" + std::to_string(++place) + "</td><td>" + escaped(who) + "</td><td class=\"n\">" +
+                 std::to_string(points) + "</td></tr>";
+    if (rows.empty()) table += "<tr><td>还没有贡献记录。</td></tr>";
     return document("贡献榜", "贡献榜", name, "<section><h2>本月贡献</h2>" + table + "</table><p class=\"meta\">出勤、进球和缴费都算贡献。</p></section>");
 }
 
@@ -210,6 +296,7 @@ std::string webPage(const std::string& path, const FormParams& params, const Fix
     if (path.rfind("pages/tweet", 0) == 0 && param("id")) return tweetPage(param("id"), store, origin);
     if (path.rfind("kivoranews/", 0) == 0) return newsPage(path);
     if (path.rfind("web/match/comments", 0) == 0) return matchReportPage(param("matchId"), store);
+    if (path.rfind("pages/jifen", 0) == 0) return standingsPage(param("matchChampionshipId"), store);
     if (path.rfind("web/chat/", 0) == 0) return chatPage();
     if (path.rfind("about/", 0) == 0) return aboutPage();
     if (path.rfind("activity/contribution", 0) == 0) return contributionPage(param("teamId"), store);

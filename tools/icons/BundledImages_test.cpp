@@ -101,6 +101,24 @@ TEST_F(BundledImages, EveryNameTheCodeAsksForHasARow) {
     EXPECT_GT(found, 20u);  // the scan still sees the calls
 }
 
+// The first screen a new user sees tells what the app is for: each guide page has words under
+// its glyph.
+TEST_F(BundledImages, TheGuidePagesCarryTheirWords) {
+    for (const char* name : {"guide_1@2x.png", "guide_2.png", "guide_3.jpg", "guide_4.png", "guide_5.png", "guide_6.png"}) {
+        const IconRow* row = table.rowFor(name);
+        ASSERT_NE(row, nullptr) << name;
+        EXPECT_GE(row->words.size(), 2u) << name;
+        const auto page = ui::Image::decode(readFile(imagesDir() / name), row->scale);
+        ASSERT_NE(page, nullptr) << name;
+        // Light text on the page's dark ground, in the band below the glyph.
+        int lit = 0;
+        const int top = int(page->pixelHeight() * 0.58), bottom = int(page->pixelHeight() * 0.8);
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < page->pixelWidth(); ++x) lit += page->pixelColor(x, y).g > 0.5;
+        EXPECT_GT(lit, page->pixelWidth()) << name;
+    }
+}
+
 TEST_F(BundledImages, IconsAreTheFontsGlyphsNotBlankPictures) {
     // The add button: a yellow disc with a dark plus through its centre.
     const auto add = ui::Image::decode(readFile(imagesDir() / "addTweets@2x.png"), 2);

@@ -167,11 +167,44 @@ std::shared_ptr<ui::Image> IconPainter::paint(const IconRow& row, std::string& e
         // A badge's glyph sits in the square at its left end, leaving the rest for a text over it.
         const double across = row.glyphAtLeft ? std::min(row.points.width, row.points.height) : row.points.width;
         const double x = (across - double(box.width) / PANGO_SCALE) / 2 - double(box.x) / PANGO_SCALE;
-        const double y = (row.points.height - double(box.height) / PANGO_SCALE) / 2 - double(box.y) / PANGO_SCALE;
+        // With words, the glyph stands above the middle and the words below it.
+        const double middle = row.words.empty() ? row.points.height / 2 : row.points.height * kGlyphAboveWords;
+        const double y = middle - double(box.height) / PANGO_SCALE / 2 - double(box.y) / PANGO_SCALE;
         cairo_move_to(cr, x, y);
         setSource(cr, row.colour);
         pango_cairo_show_layout(cr, layout);
         g_object_unref(layout);
     }
+    drawWords(cr, row);
     return context.makeImage();
+}
+
+void IconPainter::drawWords(cairo_t* cr, const IconRow& row) const {
+    // The title in the glyph's colour, the lines after it in a light grey, each centred.
+    double top = row.points.height * kWordsTop;
+    for (std::size_t i = 0; i < row.words.size(); ++i) {
+        const bool title = i == 0;
+        PangoFontDescription* d = pango_font_description_new();
+        pango_font_description_set_family(d, kTextFamily);
+        if (title) pango_font_description_set_weight(d, PANGO_WEIGHT_BOLD);
+        pango_font_description_set_absolute_size(d, (title ? kTitleSize : kLineSize) * PANGO_SCALE);
+        PangoLayout* layout = pango_layout_new(context_);
+        pango_layout_set_font_description(layout, d);
+        pango_font_description_free(d);
+        pango_layout_set_width(layout, int((row.points.width - 2 * kWordsMargin) * PANGO_SCALE));
+        pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_text(layout, row.words[i].c_str(), -1);
+        pango_cairo_update_layout(cr, layout);
+        PangoRectangle ink, logical;
+        pango_layout_get_extents(layout, &ink, &logical);
+        cairo_move_to(cr, kWordsMargin, top);
+        if (title)
+            setSource(cr, row.colour);
+        else
+            cairo_set_source_rgba(cr, 0.85, 0.85, 0.85, 1);
+        pango_cairo_show_layout(cr, layout);
+        top += double(logical.height) / PANGO_SCALE + (title ? 14 : 6);
+        g_object_unref(layout);
+    }
 }

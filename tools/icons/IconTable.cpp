@@ -1,5 +1,6 @@
 #include "IconTable.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -74,6 +75,14 @@ std::optional<IconTable> IconTable::parse(const std::string& text, std::string& 
         std::vector<std::string> f;
         for (std::string word; fields >> word;) f.push_back(word);
         if (f.empty()) continue;
+        // An optional last column of words; the words themselves hold no blank.
+        std::string words;
+        bool hasWords = false;
+        if (f.size() > 7 && f.back().rfind("words:", 0) == 0) {
+            hasWords = true;
+            words = f.back().substr(6);
+            f.pop_back();
+        }
         // A name may hold single spaces; the six columns after it never do.
         while (f.size() > 7) {
             f[0] += " " + f[1];
@@ -86,6 +95,13 @@ std::optional<IconTable> IconTable::parse(const std::string& text, std::string& 
         if (f.size() != 7) return fail("expected 7 columns (name points scale glyph size colour ground), got " +
                                        std::to_string(f.size()));
         IconRow row;
+        if (hasWords && words.empty()) return fail("\"words:\" has an empty line");
+        for (std::size_t at = 0; !words.empty() && at <= words.size();) {
+            const std::size_t bar = std::min(words.find('|', at), words.size());
+            if (bar == at) return fail("\"words:" + words + "\" has an empty line");
+            row.words.push_back(words.substr(at, bar - at));
+            at = bar + 1;
+        }
         row.line = number;
         row.name = f[0];
         if (!names.insert(row.name).second) return fail("\"" + row.name + "\" has a row already");

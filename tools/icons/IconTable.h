@@ -21,6 +21,9 @@ struct IconRow {
     ui::Color colour;
     Ground ground = Ground::Plain;
     ui::Color groundColour;
+    // "words:TITLE|LINE|…": a page of words under the glyph, the title large in the glyph's colour
+    // and the lines below it; the glyph then stands above the middle.
+    std::vector<std::string> words;
     int line = 0;  // where the row is, for messages
 };
 

@@ -66,6 +66,8 @@ TEST(IconTable, ABadRowIsRefusedWithItsLine) {
         {"a.png 10x10 1 plus 10 #ffffff star:#000000", "unknown ground"},
         {"a.png 10x10 1 plus 10 #ffffff disc", "needs :#rrggbb"},
         {"x.png 1x1 1 - 0 #000000 plain\nx.png 1x1 1 - 0 #000000 plain", "\"x.png\" has a row already"},
+        {"a.png 10x10 1 plus 10 #ffffff plain words:Title||line", "has an empty line"},
+        {"a.png 10x10 1 plus 10 #ffffff plain words:", "has an empty line"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -124,6 +126,18 @@ TEST(IconFont, ReadsNamesAndCodePointsFromTheShippedCss) {
 }
 
 }  // namespace
+
+TEST(IconTable, APageOfWordsIsTheLastColumn) {
+    std::string error;
+    auto table = IconTable::parse("guide 1@2x.png 375x667 2 soccer 160 #fdbc07 fill:#1f1e20 words:欢迎|第一行|第二行\n"
+                                  "plain.png 10x10 1 plus 10 #ffffff plain\n",
+                                  error);
+    ASSERT_TRUE(table) << error;
+    EXPECT_EQ(table->rows()[0].name, "guide 1@2x.png");
+    EXPECT_EQ(table->rows()[0].words, (std::vector<std::string>{"欢迎", "第一行", "第二行"}));
+    EXPECT_EQ(table->rows()[0].ground, IconRow::Ground::Fill);
+    EXPECT_TRUE(table->rows()[1].words.empty());
+}
 
 TEST(IconTable, ANameMayHoldSpaces) {
     std::string error;
