@@ -1110,6 +1110,13 @@ FixtureStore::json FixtureStore::userFees(std::int64_t viewer, std::int64_t star
 
 namespace {
 
+// 0 paid, 1 unpaid; a person with no state, or anything else there, is counted in neither, as the
+// app's detail page lists them.
+std::int64_t feeState(const FixtureStore::json& person) {
+    const auto it = person.find("state");
+    return it != person.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
+}
+
 // The unit's counts and outstanding amount from its people.
 void recount(FixtureStore::json& unit) {
     const auto& people = unit["feeList"];
@@ -1117,9 +1124,11 @@ void recount(FixtureStore::json& unit) {
     long done = 0, undone = 0, due = 0;
     for (const auto& p : people) {
         if (!p.is_object()) continue;
-        const bool paid = p.value("state", 1) == 0;
-        (paid ? done : undone) += 1;
-        if (!paid) due += std::atol(p.value("amount", std::string("0")).c_str());
+        const std::int64_t state = feeState(p);
+        if (state == 0) ++done;
+        if (state != 1) continue;
+        ++undone;
+        due += std::atol(p.value("amount", std::string("0")).c_str());
     }
     unit["done"] = std::to_string(done);
     unit["undone"] = std::to_string(undone);
