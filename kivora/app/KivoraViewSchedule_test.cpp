@@ -9,10 +9,13 @@
 #include "kivora/feed/ReleaseDynamicViewController.h"
 #include "kivora/match/KivraMatchDetailsViewController.h"
 #include "kivora/match/KivoraLeaveReasonView.h"
+#include "kivora/match/LeaveReasonTesting.h"
+#include "testing/InputDriver.h"
 #include "kivora/match/MyGameCell.h"
 #include "kivora/model/ModelMatch.h"
 #include "ui/AlertPresenter.h"
 #include "ui/AlertView.h"
+#include "ui/Button.h"
 
 namespace {
 
@@ -213,6 +216,26 @@ TEST_F(HomeScheduleTest, LeaveAsksForAReasonAndMovesTheUserOut) {
     settle(0.5);
     EXPECT_FALSE(popUp->superview());
     EXPECT_TRUE(server().requests().empty());
+}
+
+TEST_F(HomeScheduleTest, ATapOnTheOwnReasonFieldLetsTheMemberTypeOne) {
+    openWith(game(300, 404, 3, 10, 2, 1));
+    routeAttendance("DELETE");
+    home->leaveClick(card());
+    confirm();
+    auto popUp = home->leaveReasonView;
+    ASSERT_TRUE(popUp);
+    ASSERT_TRUE(leavetest::tapOwnReasonField(*popUp));
+    settle(0.5);
+    EXPECT_EQ(home->leaveReasonView, popUp);
+    EXPECT_EQ(popUp->superview(), nav->view().get());
+    ASSERT_TRUE(uitest::type(*popUp->reasonTextView(), "加班"));
+    uitest::tap(*popUp->submitButton());
+    EXPECT_TRUE(settleUntil([&] { return shows("请假成功"); }));
+    auto request = server().lastRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->method, "DELETE");
+    EXPECT_EQ(request->queryValue("reason") + request->formValue("reason"), "加班");
 }
 
 TEST_F(HomeScheduleTest, UndecidedFromNoAnswerThenASecondTapOnlyTells) {

@@ -12,6 +12,7 @@
 #include "kivora/app/KivoraViewTesting.h"
 #include "kivora/app/PushMessageViewController.h"
 #include "kivora/location/CLocationUtil.h"
+#include "kivora/model/ModelTeam.h"
 #include "kivora/team/AllTeamViewController.h"
 #include "kivora/team/CreatTeamController.h"
 #include "kivora/team/KivoraBriefAllTeamListViewController.h"
@@ -197,6 +198,8 @@ TEST_F(KivoraViewTest, AUserReplyThatDoesNotMapKeepsTheStoredUserAndItsRoles) {
         {"a list for the record", R"([{"userBelongToMainTeam":0}])", "王队"},
         {"a value of the wrong kind", R"({"userName":"别人","userBelongToMainTeam":[0]})", "王队"},
         {"one value and a null", R"({"userName":"新名","userBelongToMainTeam":null})", "新名"},
+        {"a main team of nulls", R"({"teamUserBelongToMainTeamInstance":{"teamId":null}})", "新名"},
+        {"a main team without its id", R"({"teamUserBelongToMainTeamInstance":{"memberCount":3}})", "新名"},
     };
     auto user = storeUser();
     routeChain();
@@ -213,6 +216,7 @@ TEST_F(KivoraViewTest, AUserReplyThatDoesNotMapKeepsTheStoredUserAndItsRoles) {
         auto stored = ModelUser::shareUser();
         EXPECT_EQ(stored->userName, c.name) << c.what;
         EXPECT_EQ(stored->userBelongToMainTeam, kTeamId) << c.what;
+        EXPECT_EQ(stored->teamUserBelongToMainTeamInstance()->teamId, kTeamId) << c.what;
         EXPECT_EQ(stored->telphone, "13800000000") << c.what;
         EXPECT_EQ(stored->usersId, kUserId) << c.what;
         EXPECT_EQ(home->mUser->userBelongToMainTeam, kTeamId) << c.what;

@@ -5,6 +5,7 @@
 #include "kivora/common/WidgetShots.h"
 #include "kivora/dressroom/DressesHubTesting.h"
 #include "kivora/match/KivoraLeaveReasonView.h"
+#include "kivora/match/LeaveReasonTesting.h"
 #include "kivora/match/KivoraOtherMemberListPopView.h"
 #include "testing/InputDriver.h"
 #include "testing/ListDriver.h"
@@ -354,6 +355,21 @@ TEST_F(HubLeaveTest, ATypedReasonIsSentWholeAsTyped) {
     ASSERT_TRUE(waitForToast("请假成功"));
     ASSERT_EQ(leaves().size(), 1u);
     EXPECT_EQ(reasonOf(leaves()[0]), reason);
+}
+
+TEST_F(HubLeaveTest, ATapOnTheOwnReasonFieldLetsTheMemberTypeOne) {
+    auto popUp = askForLeave();
+    ASSERT_TRUE(popUp);
+    ASSERT_TRUE(leavetest::tapOwnReasonField(*popUp));
+    advance(0.5);
+    EXPECT_EQ(hub->leaveReasonView(), popUp.get());
+    EXPECT_EQ(popUp->superview(), nav->view().get());
+    EXPECT_DOUBLE_EQ(popUp->alpha(), 1);
+    ASSERT_TRUE(uitest::type(*popUp->reasonTextView(), "加班"));
+    uitest::tap(*popUp->submitButton());
+    ASSERT_TRUE(waitForToast("请假成功"));
+    ASSERT_EQ(leaves().size(), 1u);
+    EXPECT_EQ(reasonOf(leaves()[0]), "加班");
 }
 
 TEST_F(HubLeaveTest, NothingChosenOrATapBesideSendsNothing) {

@@ -215,5 +215,11 @@ void ReleaseDynamicViewController::sent() {
     auto page = ui::make<AboutViewContrller>();
     page->openUrl = request_->getPushHtmlUrl(tweetUrlStr_);
     page->socrce = AboutViewContrller::kSourceAfterPost;
-    pushHidingBottomBar(page);
+    page->setHidesBottomBarWhenPushed(true);
+    // The page takes the form's place: no back of any kind (its button, the edge swipe, Escape)
+    // can bring the sent form back to be sent again.
+    auto stack = nav->viewControllers();
+    std::erase_if(stack, [this](const auto& screen) { return screen.get() == this; });
+    stack.push_back(std::move(page));
+    nav->setViewControllers(std::move(stack), true);
 }

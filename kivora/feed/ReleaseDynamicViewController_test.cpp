@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "kivora/common/WidgetShots.h"
 #include "kivora/feed/PostingTesting.h"
 #include "kivora/feed/ReleaseDynamicViewCollectionViewCell.h"
@@ -11,6 +14,7 @@
 #include "kivora/net/KivoraRequestController.h"
 #include "kivora/web/AboutViewContrller.h"
 #include "testing/InputDriver.h"
+#include "testing/NavigationDriver.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TextView.h"
@@ -272,6 +276,39 @@ TEST_F(PostFormTest, APublishedPostOpensItsPageWhoseBackGoesToTheRoot) {
         send(*f);
         uitest::settle(1);
         EXPECT_EQ(nav->viewControllers().size(), 1u) << body;
+    }
+}
+
+// Once published, the form is off the stack: whichever way the user goes back from the post's
+// page (its back button, the edge swipe, a plain pop as Escape makes), the sent form never shows
+// again to be sent twice.
+TEST_F(PostFormTest, AfterPublishingNoBackLeadsToTheSentForm) {
+    const std::function<void(AboutViewContrller&)> backs[] = {
+        [&](AboutViewContrller& page) { ASSERT_TRUE(uitest::tapBarButton(*nav, *page.navigationItem().leftBarButtonItem())); },
+        [&](AboutViewContrller&) { uitest::swipeBack(*nav); },
+        [&](AboutViewContrller&) { ASSERT_TRUE(uitest::pop(*nav)); },
+    };
+    std::size_t published = 0;
+    for (const auto& back : backs) {
+        auto form = openForm();
+        type(*form, "进球了");
+        send(*form);
+        ++published;
+        uitest::settle(1);
+        auto* page = dynamic_cast<AboutViewContrller*>(nav->topViewController());
+        ASSERT_TRUE(page);
+        const auto onStack = [&] {
+            const auto& stack = nav->viewControllers();
+            return std::any_of(stack.begin(), stack.end(), [&](const auto& c) { return c == form; });
+        };
+        EXPECT_FALSE(onStack());
+        EXPECT_EQ(nav->viewControllers().size(), 2u);
+        back(*page);
+        uitest::settle(1);
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
+        EXPECT_FALSE(onStack());
+        EXPECT_FALSE(form->parentViewController());
+        EXPECT_EQ(posts().size(), published);
     }
 }
 

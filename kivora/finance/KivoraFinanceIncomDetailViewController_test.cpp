@@ -102,6 +102,30 @@ TEST_F(FeeItemDetailTest, ThePageListsWhoOwesAndWhoPaidUnderTheItemsTotals) {
     EXPECT_TRUE(widget::writeShot(window->rootViewController()->view(), "finance_fee_item"));
 }
 
+// For money a person is paid or unpaid only by a whole-number state of 0 or 1: one without a
+// state, or with anything else there, is in neither list.
+TEST_F(FeeItemDetailTest, APersonWithoutAStateOfZeroOrOneIsInNeitherList) {
+    json people = json::array();
+    const std::pair<const char*, json> states[] = {
+        {"空状态", nullptr}, {"文字", "已交"}, {"文本", "0"},  {"小数", 0.5}, {"整数小数", 1.0},
+        {"列表", json::array({0})}, {"对象", json::object()}, {"负数", -1}, {"已交", 0}, {"未交", 1},
+    };
+    for (const auto& [name, state] : states) {
+        json p = person(9020 + static_cast<std::int64_t>(people.size()), name, 0);
+        p["state"] = state;
+        people.push_back(std::move(p));
+    }
+    json without = person(9090, "无状态", 0);
+    without.erase("state");
+    people.push_back(std::move(without));
+    serve(item(people));
+    auto page = open();
+    EXPECT_EQ(names(page->unPayedMemberList()), std::vector<std::string>{"未交"});
+    EXPECT_EQ(names(page->payedMemberList()), std::vector<std::string>{"已交"});
+    EXPECT_EQ(uitest::find(*page->view(), "无状态"), nullptr);
+    EXPECT_EQ(uitest::find(*page->view(), "空状态"), nullptr);
+}
+
 TEST_F(FeeItemDetailTest, TheTitleFallsBackAndOddMemberListsShowBareHeaders) {
     struct Case {
         const char* what;

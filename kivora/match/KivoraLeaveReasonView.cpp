@@ -44,6 +44,8 @@ void KivoraLeaveReasonView::build() {
     const auto self = std::static_pointer_cast<KivoraLeaveReasonView>(shared_from_this());
     setBackgroundColor(ui::Color::clear());
     auto closeTap = ui::make<ui::TapGestureRecognizer>();
+    // The field takes its touches itself (they focus it): the close tap must not take them away.
+    closeTap->setCancelsTouchesInView(false);
     closeTap->addTarget(std::weak_ptr<KivoraLeaveReasonView>(self), &KivoraLeaveReasonView::backgroundTapped);
     addGestureRecognizer(closeTap);
 
@@ -112,8 +114,12 @@ ui::Label* KivoraLeaveReasonView::reasonLabel(std::size_t index) const {
     return index < rows_.size() ? rows_[index].get() : nullptr;
 }
 
-void KivoraLeaveReasonView::backgroundTapped(ui::TapGestureRecognizer&) {
-    // Rows, the field and the button take their own taps; whatever else is hit closes.
+void KivoraLeaveReasonView::backgroundTapped(ui::TapGestureRecognizer& tap) {
+    // Rows and the button win their taps over this one; the field has no recogniser of its own,
+    // so a tap that lands in it is left to it here. Whatever else is hit closes.
+    const ui::View* hit = hitTest(tap.locationInView(this));
+    for (const ui::View* v = hit; v && v != this; v = v->superview())
+        if (v == field_.get()) return;
     if (auto p = protocol_.lock()) p->leaveReasonCloseAreaClicked();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/KitTestFixture.h"
+#include "kivora/match/LeaveReasonTesting.h"
 #include "testing/InputDriver.h"
 #include "testing/UIDriver.h"
 #include "ui/Button.h"
@@ -116,7 +117,6 @@ TEST_F(KivoraLeaveReasonViewTest, APasteIntoTheEmptyFieldStartsAtZero) {
 
 TEST_F(KivoraLeaveReasonViewTest, ATapBesideThePanelClosesIt) {
     uitest::tapAt(*view, {10, 10});
-    uitest::tapAt(*view, {187, 460});  // on the own-reason field: no close
     EXPECT_EQ(owner->calls, (std::vector<std::string>{"close"}));
     // A row and the button take their own taps; an empty part of the panel closes.
     uitest::tapAt(*view, {200, 188});  // row 0
@@ -129,6 +129,28 @@ TEST_F(KivoraLeaveReasonViewTest, ATapBesideThePanelClosesIt) {
     // The pop-up never removes itself, and with no owner a tap does nothing.
     owner.reset();
     uitest::tapAt(*view, {10, 10});
+}
+
+// The field takes a tap anywhere on its own frame: it gets the focus and the typing, and the
+// pop-up stays.
+TEST_F(KivoraLeaveReasonViewTest, ATapOnTheOwnReasonFieldFocusesItAndClosesNothing) {
+    ui::TextView& field = *view->reasonTextView();
+    EXPECT_EQ(field.convertRectTo(field.bounds(), view.get()), (ui::Rect{20, 368.5, 335, 80}));
+    uitest::tap(*view->reasonLabel(2));
+    for (const ui::Point at : {ui::Point{187.5, 408.5}, ui::Point{22, 370}, ui::Point{353, 447}}) {
+        EXPECT_EQ(uitest::tapAt(*view, at), &field) << at.x << "," << at.y;
+        EXPECT_TRUE(field.isFirstResponder()) << at.x << "," << at.y;
+        EXPECT_TRUE(owner->calls.empty()) << at.x << "," << at.y;
+        field.resignFirstResponder();
+        advance(1);
+    }
+    // Typing began: the preset is given up and the placeholder gone.
+    EXPECT_EQ(view->choosedLabel(), nullptr);
+    EXPECT_EQ(field.text(), "");
+    ASSERT_TRUE(leavetest::tapOwnReasonField(*view));
+    ASSERT_TRUE(uitest::type(field, "加班"));
+    submit();
+    EXPECT_EQ(owner->calls, (std::vector<std::string>{"reason:加班"}));
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "kivora/dressroom/DressesViewController.h"
 #include "kivora/match/KivoraAddGameViewController.h"
 #include "kivora/match/KivoraLeaveReasonView.h"
+#include "kivora/match/LeaveReasonTesting.h"
+#include "testing/InputDriver.h"
 #include "kivora/match/KivoraMatchManager.h"
 #include "kivora/match/KivraMatchDetailsViewController.h"
 #include "kivora/match/MyGameCell.h"
@@ -499,6 +501,28 @@ TEST_F(KivoraMyGameViewAttendanceTest, EachButtonAsksItsDialogAndASuccessPatches
         uitest::pop(*nav);
         waitIdle();
     }
+}
+
+TEST_F(KivoraMyGameViewAttendanceTest, ATapOnTheOwnReasonFieldLetsTheMemberTypeOne) {
+    routeAttendance();
+    openCurrentWith(404);
+    uitest::tap(*card(5)->leaveView());
+    ASSERT_TRUE(alert());
+    alert()->pressButtonAtIndex(1);
+    advance(1);
+    auto* popUp = screen->leaveReasonView();
+    ASSERT_TRUE(popUp);
+    ASSERT_TRUE(leavetest::tapOwnReasonField(*popUp));
+    advance(0.5);
+    EXPECT_EQ(screen->leaveReasonView(), popUp);
+    EXPECT_EQ(popUp->superview(), nav->view().get());
+    ASSERT_TRUE(uitest::type(*popUp->reasonTextView(), "加班"));
+    uitest::tap(*popUp->submitButton());
+    ASSERT_TRUE(advanceUntil([&] { return toastOn(*screen->view(), "请假成功"); }));
+    const auto sent = requestsTo("/apis/matches/5/users/7");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "DELETE");
+    EXPECT_EQ(sent[0].queryValue("reason") + sent[0].formValue("reason"), "加班");
 }
 
 TEST_F(KivoraMyGameViewAttendanceTest, CancelARefusalAndAClosedPopUpChangeNothing) {

@@ -23,9 +23,16 @@ std::optional<std::string> KivoraFeeListMember::checkNullAndNil(json&& value) {
 
 namespace {
 
+// Paid or not decides money: only a whole number is a state, never a default or a guess.
+std::int64_t stateOf(const json& data) {
+    const auto it = data.find("state");
+    return it != data.end() && it->is_number_integer() ? it->get<std::int64_t>() : KivoraFeeListMember::kNoState;
+}
+
 // `Json` is `const json` to copy the texts, `json` to move them out.
 template <class Json>
 void fill(KivoraFeeListMember& m, Json& data) {
+    m.state = stateOf(data);
     if (!data.is_object()) return;
     auto integer = [&](const char* key, std::int64_t& field) {
         if (const auto it = data.find(key); it != data.end()) field = manual_reading::integerValue(*it);
@@ -47,7 +54,6 @@ void fill(KivoraFeeListMember& m, Json& data) {
     text("amount", m.amount);
     text("userImg", m.userImg);
     text("userImage", m.userImg);
-    integer("state", m.state);
 }
 
 }  // namespace

@@ -18,10 +18,13 @@ public:
     std::optional<std::string> userImg;
     bool isSelected = false;  // set by the screens, never read from a reply
     std::int64_t state = 0;  // 0 paid, 1 unpaid
+    // The state of a record read without a whole-number "state": for money, neither paid nor unpaid.
+    static constexpr std::int64_t kNoState = -1;
 
     KivoraFeeListMember() = default;
     // Keys that are missing are skipped; when both keys of a pair are there the second wins
-    // ("usersId", "userName", "userImage").
+    // ("usersId", "userName", "userImage"). A "state" that is missing or no whole number reads
+    // as kNoState.
     explicit KivoraFeeListMember(const nlohmann::json& data);
     // The same, moving the texts out of `data` (a reply decoded once).
     explicit KivoraFeeListMember(nlohmann::json&& data);

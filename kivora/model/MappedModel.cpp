@@ -97,7 +97,10 @@ bool read(std::int64_t& out, json& v) { return readNumber(out, v, base::integerV
 bool read(std::int32_t& out, json& v) {
     std::int64_t wide = 0;
     if (!read(wide, v)) return false;
-    out = static_cast<std::int32_t>(wide);
+    // Past the field's range the number would read as another one (2^32 + 1 as 1, 2^31 as
+    // negative): the field keeps what it has, and the record still builds.
+    if (wide >= std::numeric_limits<std::int32_t>::min() && wide <= std::numeric_limits<std::int32_t>::max())
+        out = static_cast<std::int32_t>(wide);
     return true;
 }
 bool read(double& out, json& v) { return readNumber(out, v, base::doubleValueOfText); }

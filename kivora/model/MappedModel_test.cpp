@@ -120,6 +120,36 @@ TEST(MappedModelReading, EnvelopesWithTheirFieldsAtTheTopLevel) {
     EXPECT_FALSE(WrapperLaunchData::objectFromJSON(R"({"locations": [{"area": ["x"]}]})"));
 }
 
+// A number a 32-bit field cannot hold leaves it as it was (42 marks "left alone"); the record
+// still builds.
+TEST(MappedModelReading, ANumberPastA32BitFieldsRangeLeavesTheField) {
+    const struct {
+        const char* value;
+        std::int32_t isFollow;
+    } cases[] = {
+        {"2147483647", 2147483647},         // 2^31 - 1
+        {"-2147483648", -2147483647 - 1},   // -2^31
+        {"2147483648", 42},                 // 2^31
+        {"-2147483649", 42},                // -2^31 - 1
+        {"9007199254740992", 42},           // 2^53
+        {"-9007199254740992", 42},
+        {"18446744073709551615", 42},       // past 64 bits
+        {"2147483648.0", 42},
+        {"1.9", 1},                         // a fraction is cut off, as the key tables do
+        {"-1.9", -1},
+        {"2147483647.5", 2147483647},
+        {"\"4294967297\"", 42},           // a numeric text reads as its number
+        {"\"7\"", 7},
+    };
+    for (const auto& c : cases) {
+        WrapperAdvanceUser reply;
+        reply.isFollow = 42;
+        ASSERT_TRUE(reply.initWithString(std::string(R"({"status": 1, "isFollow": )") + c.value + "}")) << c.value;
+        EXPECT_EQ(reply.isFollow, c.isFollow) << c.value;
+        EXPECT_EQ(reply.status, 1) << c.value;
+    }
+}
+
 TEST(MappedModelReading, MainTeamIsCreatedEmptyOnFirstReadAndKept) {
     ModelUser user;
     auto first = user.teamUserBelongToMainTeamInstance();

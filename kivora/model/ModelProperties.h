@@ -69,11 +69,14 @@ void write(const JsonValue& v, std::string_view name, nlohmann::json& out);
 // Nested models and lists of models, by their declared class.
 bool readObject(MappedModel& into, nlohmann::json& v);
 
+// A nested record is read over a copy of the one the property holds, so a key that is missing or
+// null keeps its value there as it does at the top (a stored user's main team read over by a
+// reply); the record held is never changed, since other copies may share it.
 template <class M>
 bool read(std::shared_ptr<M>& out, nlohmann::json& v) {
     static_assert(std::is_base_of_v<MappedModel, M>);
     if (!v.is_object()) return false;
-    auto m = std::make_shared<M>();
+    auto m = out ? std::make_shared<M>(*out) : std::make_shared<M>();
     if (!readObject(*m, v)) return false;
     out = std::move(m);
     return true;

@@ -55,8 +55,10 @@ void FindFieldMapViewController::takePitchPosition() {
     endCoor_ = {pitch().latitude.value_or(0), pitch().longtitude.value_or(0)};
 }
 
+// (0, 0) is what a record without a position reads as: no pitch lies there.
 bool FindFieldMapViewController::pitchHasPosition() const {
-    return modelPitch && modelPitch->latitude && modelPitch->longtitude;
+    return modelPitch && modelPitch->latitude && modelPitch->longtitude &&
+           !(*modelPitch->latitude == 0 && *modelPitch->longtitude == 0);
 }
 
 void FindFieldMapViewController::viewDidLoad() {

@@ -1,5 +1,6 @@
 // The pitch map's hand-off: the sheet of map applications and the route each one is opened with.
-#include "base/Value.h"
+#include <charconv>
+
 #include "kit/SystemMaps.h"
 #include "kivora/common/KRString.h"
 #include "kivora/common/KivoraProgressHud.h"
@@ -44,6 +45,14 @@ std::string fill(const std::string& linkTemplate, const std::vector<std::string>
     return out + linkTemplate.substr(from);
 }
 
+// Plain decimal digits, the shortest that read back as the same number: a link parameter read
+// as a decimal must never meet an exponent (0.00005, not 5e-05).
+std::string coordinateText(double degrees) {
+    char buf[400];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, degrees, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
 constexpr std::array<kit::DirectionsMode, FindFieldMapViewController::kModeCount> kDirections{
     kit::DirectionsMode::Driving, kit::DirectionsMode::Transit, kit::DirectionsMode::Walking};
 
@@ -63,15 +72,16 @@ void FindFieldMapViewController::clickedButtonAtIndex(ui::ActionSheet&, int inde
     if (index == 0 || index == 1) openInApp(index);
 }
 
-// Without the start (no fix yet, or for the first app no address of it) there is no route to ask for.
+// Without the start (no fix yet, or for the first app no address of it) or, for the second, without
+// the pitch's position there is no route to ask for.
 void FindFieldMapViewController::openInApp(int index) {
     const MapApp& app = kMapApps[index];
     std::optional<std::vector<std::string>> values;
     if (index == 0 && mylocation_)
         values = std::vector<std::string>{*mylocation_, pitch().location, city_.value_or("")};
-    if (index == 1 && startCoor_)
-        values = std::vector<std::string>{base::numberText(startCoor_->latitude), base::numberText(startCoor_->longitude),
-                                          base::numberText(endCoor_.latitude), base::numberText(endCoor_.longitude)};
+    if (index == 1 && startCoor_ && pitchHasPosition())
+        values = std::vector<std::string>{coordinateText(startCoor_->latitude), coordinateText(startCoor_->longitude),
+                                          coordinateText(endCoor_.latitude), coordinateText(endCoor_.longitude)};
     // Asked with the scheme alone: whether the app is there does not hang on the route.
     auto& application = ui::Application::shared();
     if (!application.canOpenURL(std::string(app.scheme) + "://")) {
@@ -86,6 +96,10 @@ void FindFieldMapViewController::openInApp(int index) {
 }
 
 void FindFieldMapViewController::openSystemMaps() {
+    if (!pitchHasPosition()) {
+        KivoraProgressHud::showProgressPaneWithString(kNoData, *view());
+        return;
+    }
     const int mode = selectedIndex_ >= 0 && selectedIndex_ < kModeCount ? selectedIndex_ : Walking;
     kit::openMapsWithItems({kit::MapItem::forCurrentLocation(), kit::MapItem::withPlacemark(endCoor_, pitch().location)},
                            {kDirections[mode], kit::MapsMapType::Standard, true});

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "base/DeviceSettings.h"
 #include "kivora/pitch/FindFieldMapViewController.h"
 #include "kivora/pitch/PitchMapTesting.h"
@@ -110,6 +113,60 @@ TEST_P(PitchMapHandOffCaseTest, OpensTheAppOrSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, PitchMapHandOffCaseTest, ::testing::ValuesIn(kHandOffs));
+
+// Coordinates travel as plain decimals, never with an exponent, whatever their size.
+TEST_F(PitchMapHandOffTest, CoordinatesAreWrittenAsPlainDecimals) {
+    // The device's first fix is the start of every case (a later screen is told the last one).
+    constexpr kit::Coordinate kOddStart{-0.0000012, 116.123456789012};
+    const struct {
+        kit::Coordinate pitch;
+        const char* destination;
+    } cases[] = {
+        {{51.4816, 0.00005}, "dlat=51.4816&dlon=0.00005&"},
+        {{1e-7, -179.99999}, "dlat=0.0000001&dlon=-179.99999&"},
+        {{-33.86882, 0.1}, "dlat=-33.86882&dlon=0.1&"},
+    };
+    base::DeviceSettings::setInstalledSchemes({"iosamap"});
+    for (const auto& c : cases) {
+        const std::size_t before = opened().size();
+        open(pitchAt(c.pitch.latitude, c.pitch.longitude));
+        fix(kOddStart);
+        handOff(1);
+        ASSERT_EQ(opened().size(), before + 1) << c.destination;
+        const std::string link = opened().back();
+        EXPECT_NE(link.find("slat=-0.0000012&slon=116.123456789012&"), std::string::npos) << link;
+        EXPECT_NE(link.find(c.destination), std::string::npos) << link;
+        uitest::pop(nav());
+        letGo();
+    }
+}
+
+// A pitch without a position has no destination: the apps reached by coordinates get nothing and
+// the screen says so, as its routes do; the address still goes to the first.
+TEST_F(PitchMapHandOffTest, APitchWithoutAPositionIsHandedToNoMapByItsCoordinates) {
+    base::DeviceSettings::setInstalledSchemes({"baidumap", "iosamap"});
+    using Position = std::pair<std::optional<double>, std::optional<double>>;
+    for (const Position& at : {Position{}, Position{0.0, 0.0}}) {
+        SCOPED_TRACE(at.first ? "at (0, 0)" : "without coordinates");
+        const std::size_t before = opened().size();
+        open(pitchAt(at.first, at.second));
+        fix();
+        arriveAll();
+        EXPECT_EQ(searchesSent(), 0u);
+        for (int entry : {1, 2}) {
+            handOff(entry);
+            EXPECT_TRUE(toastShows(Map::kNoData)) << entry;
+            letGo();
+        }
+        EXPECT_EQ(opened().size(), before);
+        EXPECT_EQ(kit::Services::calls().count("maps", "openMaps"), 0u);
+        handOff(0);
+        ASSERT_EQ(opened().size(), before + 1);
+        EXPECT_EQ(opened().back(), kBaiduLink);
+        uitest::pop(nav());
+        letGo();
+    }
+}
 
 // The address is the user's or the pitch's own text: it fills its parameter and no other.
 TEST_F(PitchMapHandOffTest, AnAddressWithLinkCharactersStaysOneValue) {

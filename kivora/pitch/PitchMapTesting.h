@@ -145,7 +145,7 @@ protected:
     // presses a button by index.
     void handOff(int index) {
         ASSERT_FALSE(pitchPins().empty());
-        map().setCenterCoordinate(kPitch);
+        map().setCenterCoordinate(screen->endCoor());
         map().layoutIfNeeded();
         ::AnnotationView* callout = pitchCallout(pitchPins().front().get());
         ASSERT_TRUE(callout);

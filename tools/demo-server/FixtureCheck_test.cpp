@@ -207,4 +207,31 @@ TEST_F(BrokenFixtures, AHandlerThatTripsOverAValueAnswers500AndIsRecorded) {
     EXPECT_EQ(server->requestCount(), 2u);
 }
 
+// A fee person with no state, or one neither 0 nor 1, is counted neither paid nor owing once the
+// unit is counted again, as the app lists neither.
+TEST_F(BrokenFixtures, AFeePersonWithoutAStateOfZeroOrOneCountsInNeither) {
+    json finance = read("finance.json");
+    json& people = finance["teams"][0]["units"][0]["feeList"];
+    ASSERT_EQ(people[1]["id"], 9011);
+    ASSERT_EQ(people[3]["id"], 9013);
+    ASSERT_EQ(people[4]["id"], 9019);
+    people[1]["state"] = 7;
+    people[3].erase("state");
+    people[4]["state"] = "1";
+    write("finance.json", finance.dump());
+    start();
+    const std::string captain = "?api=v2&deviceId=ios&login_token=tk-1001-7f3a9c&login_user_id=1001";
+    const std::string fee = DemoServer::apiPrefix + std::string("api/v1/teams/1/funds/701");
+    const auto confirmed = client->Put((fee + "/fees/9012" + captain).c_str(), "", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(confirmed);
+    ASSERT_EQ(json::parse(confirmed->body, nullptr, false).value("status", 0), 1) << confirmed->body;
+    const auto unit = client->Get((fee + captain).c_str());
+    ASSERT_TRUE(unit);
+    const json data = json::parse(unit->body, nullptr, false)["data"];
+    // Paid: 9010 and the confirmed 9012; owing: nobody left with a state of 1.
+    EXPECT_EQ(data["done"], "2");
+    EXPECT_EQ(data["undone"], "0");
+    EXPECT_EQ(data["due"], "0");
+}
+
 }  // namespace

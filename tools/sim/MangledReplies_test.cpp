@@ -70,7 +70,9 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.script << " with " << c.kind.option; }
 
-class MangledReplies : public ::testing::TestWithParam<Case> {
+// A scratch folder per test, and the simulator run with the limits above on the given arguments.
+template <class Param>
+class SimulatorRuns : public ::testing::TestWithParam<Param> {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "kivora-mangled-replies-XXXXXX").string();
@@ -82,29 +84,35 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    SimRun simulate(const std::string& name, const std::string& extra) const {
-        const std::string command = "timeout -k 10 " + std::to_string(kOuterLimit) + " '" + KIVORA_SIM_PROGRAM +
-                                    "' --script '" + scriptsDir + GetParam().script + ".txt' --shots '" +
-                                    (dir / name).string() + "' --stored-state '" + (dir / (name + ".json")).string() +
-                                    "' --time-limit " + std::to_string(kTimeLimit) +
-                                    " --settle-limit " + std::to_string(kSettleLimit) + " " + extra + " 2>&1";
-        SimRun run;
+    SimRun run(const std::string& arguments) const {
+        const std::string command = "timeout -k 10 " + std::to_string(kOuterLimit) + " '" + KIVORA_SIM_PROGRAM + "' " +
+                                    arguments + " --time-limit " + std::to_string(kTimeLimit) + " --settle-limit " +
+                                    std::to_string(kSettleLimit) + " 2>&1";
+        SimRun result;
         FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
+        if (!pipe) return result;
         char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, n);
         const int status = pclose(pipe);
-        run.exited = WIFEXITED(status);
-        run.code = run.exited ? WEXITSTATUS(status) : -1;
-        return run;
+        result.exited = WIFEXITED(status);
+        result.code = result.exited ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    fs::path dir;
+};
+
+class MangledReplies : public SimulatorRuns<Case> {
+protected:
+    SimRun simulate(const std::string& name, const std::string& extra) const {
+        return run("--script '" + scriptsDir + GetParam().script + ".txt' --shots '" + (dir / name).string() +
+                   "' --stored-state '" + (dir / (name + ".json")).string() + "' " + extra);
     }
 
     json stored(const std::string& name) const {
         std::ifstream in(dir / (name + ".json"), std::ios::binary);
         return json::parse(in, nullptr, false);
     }
-
-    fs::path dir;
 };
 
 MangleChecks checksOf(const std::string& script) {
@@ -175,5 +183,53 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, MangledReplies, ::testing::ValuesIn(everyCase()), caseName);
+
+// A used sandbox: a run on good replies signs in and stores the user with his main team; a second
+// start on the same sandbox gets the user reply mangled. A reply with nulls or keys left out maps,
+// and what it leaves out keeps its stored value: the user record, its main team included, stays
+// as stored.
+class MangledRepliesOnAUsedSandbox : public SimulatorRuns<const char*> {
+protected:
+    // The simulator on the sandbox the runs share.
+    SimRun simulate(const std::string& extra) const {
+        return run("--home '" + (dir / "home").string() + "' --shots '" + (dir / "shots").string() + "' " + extra);
+    }
+};
+
+TEST_P(MangledRepliesOnAUsedSandbox, TheStoredUserAndHisMainTeamStayAsStored) {
+    const fs::path script = dir / "sign-in.txt";
+    std::ofstream(script) << "user 13800138001 qiuchang88\n"
+                          << "scroll right\nscroll right\nscroll right\nscroll right\nscroll right\n"
+                          << "tap 开始凯沃\nwait 1\n";
+    const SimRun good = simulate("--script '" + script.string() + "'");
+    ASSERT_EQ(good.code, Simulator::kPassed) << good.output;
+
+    const fs::path stateFile = dir / "stored.json";
+    const SimRun mangled =
+        simulate("--stored-state '" + stateFile.string() + "' --mangle '" + GetParam() + ":^api/v1/users/'");
+    ASSERT_EQ(mangled.code, Simulator::kPassed) << mangled.output;
+    EXPECT_EQ(mangled.output.find("mangled 0 replies"), std::string::npos) << "nothing was mangled\n" << mangled.output;
+    std::ifstream in(stateFile, std::ios::binary);
+    const json state = json::parse(in, nullptr, false);
+    ASSERT_TRUE(state.is_object() && state["before"].is_object() && state["after"].is_object()) << mangled.output;
+    const json& before = state["before"];
+    const json& after = state["after"];
+    const std::string team = "user.teamUserBelongToMainTeamInstance.";
+    ASSERT_EQ(valueAt(before, team + "teamId"), "1") << "the sandbox holds no main team\n" << before.dump(1);
+    ASSERT_NE(valueAt(before, team + "teamName"), "(none)") << before.dump(1);
+    std::set<std::string> keys;
+    for (const json* s : {&before, &after})
+        for (const auto& [key, value] : s->items())
+            if (key.rfind("user.", 0) == 0) keys.insert(key);
+    for (const std::string& key : keys)
+        EXPECT_EQ(valueAt(after, key), valueAt(before, key)) << "the stored " << key << " changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(UserReply, MangledRepliesOnAUsedSandbox, ::testing::Values("null-values", "drop-keys"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace

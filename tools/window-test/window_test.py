@@ -8,7 +8,7 @@ the simulator rewrites each time the app comes to rest. Nothing waits a fixed ti
 polls the status file (or the process) until what it waits for is there, within a generous bound,
 so a loaded machine only makes a case slower.
 
-usage: window_test.py SIMULATOR WORK_DIR CASE     (CASE: sign-in, scroll, back, chinese-text)
+usage: window_test.py SIMULATOR WORK_DIR CASE     (CASE: sign-in, scroll, back, chinese-text, leave-reason)
 """
 
 import ctypes
@@ -377,7 +377,43 @@ def chinese_text(simulator, work):
         display.stop()
 
 
-CASES = {"sign-in": sign_in, "scroll": scroll, "back": back, "chinese-text": chinese_text}
+def leave_reason(simulator, work):
+    # The leave pop-up's own-reason field: a click on it focuses it (the pop-up stays), the reason
+    # is typed there and sent.
+    reason = "加班到十点"
+    last_preset = "突然有事，十分抱歉。。"
+    display = Display(work, 800, 800)
+    app = App(simulator, display, work, "hub-leave.txt", 1)
+    try:
+        app.wait("the hub", lambda s: any(t["text"] == "请假" for t in s["texts"]), START_LIMIT, newer=False)
+        app.click_text("请假")
+        app.wait("the leave pop-up", lambda s: any(t["text"] == last_preset for t in s["texts"]))
+        # The field shows its placeholder until it is focused.
+        app.click_text("自己写理由")
+        app.wait("the reason field focused", lambda s: s["focus"] is not None)
+        display.bind_characters(reason)
+        display.xdotool("type", "--delay", "40", reason)
+        typed = app.wait("the reason typed", lambda s: s["focus"] and len(s["focus"]["text"]) >= len(reason))
+        if typed["focus"]["text"] != reason:
+            raise Failure(f"the field holds {typed['focus']['text']!r}, typed {reason!r}")
+        if not any(t["text"] == last_preset for t in typed["texts"]):
+            raise Failure("the pop-up closed while the reason was typed")
+        app.click_text("提交")
+        app.wait("the pop-up gone", lambda s: not any(t["text"] == last_preset for t in s["texts"]))
+        app.close()
+        nothing_left_running(app)
+        with open(app.log_path, encoding="utf-8", errors="replace") as f:
+            console = f.read()
+        leaves = [line for line in console.splitlines() if " DELETE apis/matches/607/users/1001" in line]
+        if not any(f"reason={reason}" in line for line in leaves):
+            raise Failure(f"the server received no leave with the typed reason: {leaves}")
+    finally:
+        app.stop()
+        display.stop()
+
+
+CASES = {"sign-in": sign_in, "scroll": scroll, "back": back, "chinese-text": chinese_text,
+         "leave-reason": leave_reason}
 
 
 def main():
