@@ -366,7 +366,8 @@ int Simulator::showWindow() {
 }
 
 void Simulator::showStep() {
-    if (!window_) return;
+    // Before the launch (a script's set-up steps) there is no screen to show yet.
+    if (!window_ || !app_) return;
     window_->show(*ui::ScreenPicture::take());
     noteFirstFrame();
     window_->pump();

@@ -537,6 +537,10 @@ def first_frame(simulator, work):
         if first is None or len(steps) < 3 or first > steps[1]:
             raise Failure("the window showed nothing until the script's steps were over: "
                           + " | ".join(line for line in lines if line.startswith(("step", "window", "start"))))
+        # After the app's launch, not before: shown at once, with a script's set-up steps done.
+        if not 0 <= status["firstFrameMs"] <= status["firstFrameSinceStartMs"]:
+            raise Failure(f"the first frame came {status['firstFrameMs']} ms after the app's launch and "
+                          f"{status['firstFrameSinceStartMs']} ms after the start")
         if status["frames"] < len(steps):
             raise Failure(f"{status['frames']} frames for {len(steps)} steps: not every step's screen was shown")
 
