@@ -14,6 +14,8 @@ find_package(benchmark QUIET)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo pangoft2 cairo fontconfig)
 # The desktop window: SDL2 gives X11 and Wayland, high-DPI sizes and the desktop's input methods.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Xlib itself, for the errors of a window that another program destroyed.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 # litehtml lays out web pages; Debian's package parses with gumbo and ships a static and a shared
 # build, the shared one without include directories of its own.
 find_package(litehtml REQUIRED)
@@ -33,7 +35,7 @@ target_link_libraries(deps::pango INTERFACE PkgConfig::PANGO)
 add_library(deps::litehtml INTERFACE IMPORTED)
 target_link_libraries(deps::litehtml INTERFACE litehtml gumbo)
 add_library(deps::sdl INTERFACE IMPORTED)
-target_link_libraries(deps::sdl INTERFACE PkgConfig::SDL2)
+target_link_libraries(deps::sdl INTERFACE PkgConfig::SDL2 PkgConfig::X11)
 add_library(deps::image INTERFACE IMPORTED)
 target_link_libraries(deps::image INTERFACE PNG::PNG JPEG::JPEG GIF::GIF)
 # Debian builds cpp-httplib as a shared library; its header's layout depends on the defines the

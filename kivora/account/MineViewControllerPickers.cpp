@@ -11,6 +11,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -65,6 +66,13 @@ void MineViewController::buildListPanel() {
     pbtn_ = doneButton(*this, w);
     pickerView_->addSubview(picker_);
     pickerView_->addSubview(pbtn_);
+    // Kept in place while closed: a cancel key closes it only while it is up.
+    ui::PopUpCancels::setIfOpen(*pickerView_, [weak = std::weak_ptr<MineViewController>(self())] {
+        auto s = weak.lock();
+        if (!s || s->pickerType_ == None) return false;
+        s->closePanels();
+        return true;
+    });
 }
 
 void MineViewController::buildDatePanel() {
@@ -77,6 +85,12 @@ void MineViewController::buildDatePanel() {
     dbtn_ = doneButton(*this, w);
     datePicker_->addSubview(monthPicker_);
     datePicker_->addSubview(dbtn_);
+    ui::PopUpCancels::setIfOpen(*datePicker_, [weak = std::weak_ptr<MineViewController>(self())] {
+        auto s = weak.lock();
+        if (!s || !s->dateIsShow_) return false;
+        s->closePanels();
+        return true;
+    });
 }
 
 // --- Opening and closing ---------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
@@ -224,6 +225,10 @@ void RegisterInfoViewController::slideUp(Panel which) {
     panel_->addSubview(panelPicker_);
     panel_->addSubview(panelDone_);
     view()->addSubview(panel_);
+    // A cancel key closes the panel as its done button does.
+    ui::PopUpCancels::set(*panel_, [weak = std::weak_ptr<RegisterInfoViewController>(self())] {
+        if (auto s = weak.lock()) s->btnClick();
+    });
     if (which == Panel::Area)
         for (int c = 0; c < RegisterAreaChoice::kColumns; ++c) panelPicker_->selectRow(areas_.row(c), c, false);
     else

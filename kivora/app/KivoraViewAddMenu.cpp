@@ -20,6 +20,7 @@
 #include "kivora/model/WrapperTeamAllInfo.h"
 #include "kivora/team/KivoraNewPlayerListViewController.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -141,6 +142,10 @@ void KivoraView::addButtonClicked() {
     addMatchOrActivityButtonView->setAlpha(0);
     addTweetsButtonView->setAlpha(0);
     view()->addSubview(backDisolveView);
+    // A cancel key closes the menu as a tap on its backdrop does.
+    ui::PopUpCancels::set(*backDisolveView, [weak] {
+        if (auto s = weak.lock()) s->addButtonClicked();
+    });
     auto backdrop = backDisolveView;
     auto schedule = addMatchOrActivityButtonView;
     auto post = addTweetsButtonView;

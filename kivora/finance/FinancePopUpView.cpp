@@ -5,6 +5,7 @@
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 
@@ -35,6 +36,10 @@ void FinancePopUpView::buildFrame() {
     });
     dimmed_->addGestureRecognizer(tap);
     addSubview(dimmed_);
+    // A cancel key is a tap on the dimmed area.
+    ui::PopUpCancels::set(*this, [weak] {
+        if (auto s = weak.lock()) s->dismissClicked();
+    });
 
     panel_ = ui::make<ui::View>(ui::Rect{10, 20, panelWidth_, panelHeight_});
     panel_->setBackgroundColor(kPanelColor);

@@ -13,6 +13,7 @@
 #include "ui/BarButtonItem.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationItem.h"
+#include "ui/PopUpCancels.h"
 #include "ui/Screen.h"
 
 using nlohmann::json;
@@ -169,8 +170,8 @@ TEST_F(FinanceReminderTest, AReloadRebuildsTheRowsUntickedFromTheNewRecords) {
     EXPECT_NE(uitest::find(popUp->tableView(), "没有权限"), nullptr);
 }
 
-TEST_F(FinanceReminderTest, CancelAndTheDimmedAreaCloseWithoutSending) {
-    for (const char* how : {"cancel", "dimmed area"}) {
+TEST_F(FinanceReminderTest, CancelTheDimmedAreaAndACancelKeyCloseWithoutSending) {
+    for (const char* how : {"cancel", "dimmed area", "cancel key"}) {
         SCOPED_TRACE(how);
         arrearsLoads = 0;
         server().clear();
@@ -180,6 +181,7 @@ TEST_F(FinanceReminderTest, CancelAndTheDimmedAreaCloseWithoutSending) {
         advance(0.2);
         tick(*popUp, 0);
         if (std::string(how) == "cancel") ASSERT_NE(uitest::tap(popUp->cancelButton()), nullptr);
+        else if (std::string(how) == "cancel key") ASSERT_TRUE(ui::PopUpCancels::cancelFrontmost());
         else ASSERT_EQ(uitest::tapAt(popUp->dimmedArea(), {5, 300}), &popUp->dimmedArea());
         EXPECT_NE(popUp->superview(), nullptr) << "the owner removes it";
         advance(0.2);

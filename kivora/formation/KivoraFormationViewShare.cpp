@@ -13,6 +13,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/ViewAnimation.h"
@@ -120,6 +121,10 @@ void KivoraFormationView::shareBtnClicked() {
     optionBackView_ = ui::make<ui::View>(ui::Rect{0, 0, bounds().width(), boardHeight});
     optionBackView_->setBackgroundColor(ui::Color::rgb(30, 30, 30).withAlpha(0.8));
     tapCalls(*optionBackView_, &KivoraFormationView::dismissShareOptionView);
+    ui::PopUpCancels::set(*optionBackView_, [weak = std::weak_ptr<KivoraFormationView>(
+                                                 std::static_pointer_cast<KivoraFormationView>(shared_from_this()))] {
+        if (auto s = weak.lock()) s->dismissShareOptionView();
+    });
 
     auto panel = ui::make<ui::View>(ui::Rect{W / 2 - kPanelWidth / 2, boardHeight / 2 - kPanelHeight / 2, kPanelWidth,
                                              kPanelHeight});

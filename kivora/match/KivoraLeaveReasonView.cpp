@@ -8,6 +8,7 @@
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/TapGestureRecognizer.h"
 
 namespace {
@@ -34,6 +35,12 @@ KivoraLeaveReasonView::KivoraLeaveReasonView(const ui::Rect& frame) : ui::View(f
 std::shared_ptr<KivoraLeaveReasonView> KivoraLeaveReasonView::initWithFrame(const ui::Rect& frame) {
     auto view = ui::make<KivoraLeaveReasonView>(frame);
     view->build();
+    // A cancel key is a tap in the close area.
+    std::weak_ptr<KivoraLeaveReasonView> weak = view;
+    ui::PopUpCancels::set(*view, [weak] {
+        if (auto v = weak.lock())
+            if (auto p = v->leaveReasonProtocol()) p->leaveReasonCloseAreaClicked();
+    });
     return view;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 
@@ -74,6 +75,9 @@ void KivoraOtherMemberListPopView::build() {
     tap->addTarget(weak, &KivoraOtherMemberListPopView::closeClicked);
     beside->addGestureRecognizer(tap);
     addSubview(beside);
+    ui::PopUpCancels::set(*this, [weak] {
+        if (auto s = weak.lock()) s->closeClicked();
+    });
 
     tableViewBackView_ = ui::make<ui::View>(ui::Rect{10, 20, viewWidth_, viewHeight_});
     tableViewBackView_->setBackgroundColor(kPanel);

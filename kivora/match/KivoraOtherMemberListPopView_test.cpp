@@ -7,8 +7,11 @@
 #include "kivora/model/ModelUser.h"
 #include "testing/UIDriver.h"
 #include "ui/Button.h"
+#include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
+#include "ui/Window.h"
 
 namespace {
 
@@ -54,6 +57,14 @@ TEST_F(KivoraOtherMemberListPopViewTest, LeavesTheTabBarFreeAndClosesFromButtonO
     uitest::tap(*view->closeButton());
     EXPECT_EQ(owner->closes, 2);
     EXPECT_EQ(view->superview(), nullptr);
+    // Shown in a window, a cancel key closes it as its button does.
+    auto window = ui::make<ui::Window>();
+    window->makeKeyAndVisible();
+    window->addSubview(view);
+    EXPECT_TRUE(ui::PopUpCancels::cancelFrontmost());
+    EXPECT_EQ(owner->closes, 3);
+    view->removeFromSuperview();
+    window->setHidden(true);
 }
 
 TEST_F(KivoraOtherMemberListPopViewTest, RemovingTakesTheFirstWithThatIdFromTheOwnersArray) {

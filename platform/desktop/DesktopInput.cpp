@@ -1,6 +1,7 @@
 #include "desktop/DesktopInput.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -8,10 +9,14 @@
 #include "base/Text.h"
 #include "desktop/DesktopWindow.h"
 #include "ui/Application.h"
+#include "ui/KeyboardPicture.h"
 #include "ui/NavigationController.h"
+#include "ui/PopUpCancels.h"
 #include "ui/Responder.h"
 #include "ui/ScreenPicture.h"
 #include "ui/ScrollView.h"
+#include "ui/TextField.h"
+#include "ui/TextInput.h"
 #include "ui/TextInputTarget.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -57,11 +62,10 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             return Outcome::Close;
+        case SDL_SYSWMEVENT:
+            return window_.destroyedBy(e) ? Outcome::Close : Outcome::Ignored;
         case SDL_WINDOWEVENT:
-            if (e.window.windowID != window_.id()) return Outcome::Ignored;
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::Close;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) finger_.cancel();
-            return Outcome::Handled;
+            return e.window.windowID == window_.id() ? windowEvent(e) : Outcome::Ignored;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.windowID != window_.id() || e.button.button != SDL_BUTTON_LEFT) return Outcome::Ignored;
             pointerDown(window_.screenPoint(e.button.x, e.button.y));
@@ -103,18 +107,68 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& e) {
             return Outcome::Handled;
         }
         case SDL_KEYDOWN:
-            return key(e.key.keysym.sym) ? Outcome::Handled : Outcome::Ignored;
+            return key(e.key.keysym) ? Outcome::Handled : Outcome::Ignored;
+        default:
+            return Outcome::Ignored;
+    }
+}
+
+DesktopInput::Outcome DesktopInput::windowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            return Outcome::Close;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!finger_.isDown()) return Outcome::Ignored;
+            finger_.cancel();
+            return Outcome::Handled;
+        // What the window showed may be gone (another window lay over it, it was hidden or
+        // minimized, a window manager took it over) or the window has another size.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return Outcome::Redraw;
         default:
             return Outcome::Ignored;
     }
 }
 
 void DesktopInput::pointerDown(ui::Point at) {
+    if (keyboardTap(at)) return;
     ui::Window* window = windowAt(at);
     if (!window) return;
     window->layoutIfNeeded();
     strokeOrigin_ = window->frame().origin;
     finger_.down(*window, at - strokeOrigin_);
+}
+
+bool DesktopInput::keyboardTap(ui::Point at) {
+    if (!ui::TextInput::isKeyboardVisible()) return false;
+    const ui::Rect frame = ui::TextInput::keyboardFrame();
+    if (!frame.contains(at)) return false;
+    // The keyboard lies over every window: nothing behind it takes the click.
+    auto* input = focusedInput();
+    const bool chinese = ui::TextInput::primaryLanguage().rfind("zh", 0) == 0;
+    const auto keys = ui::KeyboardPicture::keys(frame.size, chinese);
+    const auto* key = ui::KeyboardPicture::keyAt(keys, at - frame.origin);
+    if (!input || !key) return true;
+    using Action = ui::KeyboardPicture::Action;
+    switch (key->action) {
+        case Action::Text: input->insertText(key->text); break;
+        case Action::Letter: {
+            std::string letter = key->text;
+            if (shifted_) std::transform(letter.begin(), letter.end(), letter.begin(), [](unsigned char c) { return std::toupper(c); });
+            input->insertText(letter);
+            break;
+        }
+        case Action::Shift: shifted_ = !shifted_; return true;
+        case Action::Delete: input->deleteBackward(); break;
+        case Action::Return: input->returnKeyPressed(); break;
+    }
+    shifted_ = false;
+    return true;
 }
 
 void DesktopInput::wheel(ui::Point at, double dx, double dy) {
@@ -132,10 +186,11 @@ void DesktopInput::wheel(ui::Point at, double dx, double dy) {
     }
 }
 
-bool DesktopInput::key(int keycode) {
+bool DesktopInput::key(const SDL_Keysym& keysym) {
+    const int keycode = keysym.sym;
     switch (keycode) {
         case SDLK_ESCAPE:
-            goBack();
+            escape();
             return true;
         case SDLK_F12:
             writeShot();
@@ -146,6 +201,7 @@ bool DesktopInput::key(int keycode) {
     auto* input = focusedInput();
     // While the input method composes, its keys are its own.
     if (!input || input->markedTextRange()) return false;
+    if (clipboardKey(keysym)) return true;
     switch (keycode) {
         case SDLK_BACKSPACE:
             input->deleteBackward();
@@ -166,6 +222,51 @@ bool DesktopInput::key(int keycode) {
         default:
             return false;
     }
+}
+
+// The desktop's editing keys on the focused input, through the desktop's clipboard: Ctrl+C and
+// Ctrl+Insert copy, Ctrl+X and Shift+Delete cut, Ctrl+V and Shift+Insert paste, Ctrl+A selects
+// all. A paste is typed text to the input's owner, which may refuse it; a password is never
+// copied out.
+bool DesktopInput::clipboardKey(const SDL_Keysym& keysym) {
+    const bool ctrl = (keysym.mod & KMOD_CTRL) != 0, shift = (keysym.mod & KMOD_SHIFT) != 0;
+    enum class Edit { None, Copy, Cut, Paste, SelectAll } edit = Edit::None;
+    switch (keysym.sym) {
+        case SDLK_c: edit = ctrl ? Edit::Copy : Edit::None; break;
+        case SDLK_x: edit = ctrl ? Edit::Cut : Edit::None; break;
+        case SDLK_v: edit = ctrl ? Edit::Paste : Edit::None; break;
+        case SDLK_a: edit = ctrl ? Edit::SelectAll : Edit::None; break;
+        case SDLK_INSERT: edit = shift ? Edit::Paste : ctrl ? Edit::Copy : Edit::None; break;
+        case SDLK_DELETE: edit = shift ? Edit::Cut : Edit::None; break;
+        default: break;
+    }
+    if (edit == Edit::None) return false;
+    auto* input = focusedInput();
+    const base::Utf16Range selection = input->selectedRange();
+    const auto* field = dynamic_cast<const ui::TextField*>(input);
+    const bool secret = field && field->isSecureTextEntry();
+    switch (edit) {
+        case Edit::Copy:
+        case Edit::Cut:
+            if (selection.length == 0 || secret) return true;
+            SDL_SetClipboardText(base::utf16Substr(input->text(), selection.location, selection.length).c_str());
+            if (edit == Edit::Cut) input->replaceRange(selection, "");
+            return true;
+        case Edit::Paste: {
+            if (!SDL_HasClipboardText()) return true;
+            char* text = SDL_GetClipboardText();
+            const std::string pasted = text ? text : "";
+            SDL_free(text);
+            if (!pasted.empty()) input->insertText(pasted);
+            return true;
+        }
+        case Edit::SelectAll:
+            input->setSelectedRange({0, base::utf16Length(input->text())});
+            return true;
+        case Edit::None:
+            break;
+    }
+    return false;
 }
 
 // Left and right by one character (a selection collapses to its side), up and down to the start
@@ -210,9 +311,11 @@ void DesktopInput::focusNextField() {
     next->becomeFirstResponder();
 }
 
-// Back where a navigation stack can pop, as its back button would.
-void DesktopInput::goBack() {
+// The frontmost pop-up's cancel, else back where a navigation stack can pop, as its back button
+// would.
+void DesktopInput::escape() {
     if (finger_.isDown()) return;
+    if (ui::PopUpCancels::cancelFrontmost()) return;
     auto key = ui::Application::shared().keyWindow();
     if (!key || !key->rootViewController()) return;
     ui::ViewController* shown = ui::ViewController::visibleIn(*key->rootViewController());

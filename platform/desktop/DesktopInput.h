@@ -1,9 +1,10 @@
 #pragma once
 // The desktop's mouse and keyboard as the phone's finger and keyboard: the left button is one
-// finger, the wheel and the touchpad scroll the scroll view under the pointer, typed and composed
-// text goes to the focused text input with the keys a keyboard has for it (Backspace, Return,
-// Tab to the next field, the arrows move the insertion point), Escape goes back a screen and F12
-// writes a picture of the screen.
+// finger (on the drawn keyboard, a finger on its keys), the wheel and the touchpad scroll the
+// scroll view under the pointer, typed and composed text goes to the focused text input with the
+// keys a keyboard has for it (Backspace, Return, Tab to the next field, the arrows move the
+// insertion point, the desktop's clipboard keys), Escape cancels the frontmost pop-up or else goes
+// back a screen and F12 writes a picture of the screen.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "ui/Geometry.h"
 
 union SDL_Event;
+struct SDL_Keysym;
 
 namespace desktop {
 
@@ -21,7 +23,9 @@ class DesktopInput {
 public:
     DesktopInput(const DesktopWindow& window, std::filesystem::path shots);
 
-    enum class Outcome { Handled, Ignored, Close };
+    // Redraw: the window needs its last picture again (uncovered, shown, resized), and nothing
+    // in the app changed.
+    enum class Outcome { Handled, Ignored, Redraw, Close };
     Outcome handle(const SDL_Event& event);
 
     // Where F12's pictures go and what is said about them (one line each, such as the path).
@@ -34,12 +38,16 @@ public:
     static constexpr double kWheelStep = 40;
 
 private:
+    Outcome windowEvent(const SDL_Event& event);
     void pointerDown(ui::Point at);
+    // A click on the drawn keyboard: true when `at` lies on it.
+    bool keyboardTap(ui::Point at);
     void wheel(ui::Point at, double dx, double dy);
-    bool key(int keycode);
+    bool key(const SDL_Keysym& key);
+    bool clipboardKey(const SDL_Keysym& key);
     void moveInsertionPoint(int keycode);
     void focusNextField();
-    void goBack();
+    void escape();
     void say(const std::string& line) const;
 
     const DesktopWindow& window_;
@@ -48,6 +56,8 @@ private:
     ui::FingerTouch finger_;
     // The window's offset of the stroke under way, so moves land in its coordinates.
     ui::Point strokeOrigin_;
+    // The drawn keyboard's shift key: the next letter is a capital.
+    bool shifted_ = false;
 };
 
 }  // namespace desktop

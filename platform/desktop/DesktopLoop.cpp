@@ -84,6 +84,7 @@ double DesktopLoop::waitSeconds(double maxWait) const {
     if (frameNeeded()) wait = std::min(wait, std::max(0.0, frameInterval_ - seconds(steady::now() - lastFrame_)));
     // Not at rest yet: look again soon, as the pacer does.
     if (!idleReported_) wait = std::min(wait, kQuietSpell / 2);
+    if (caretAt_) wait = std::min(wait, std::max(0.0, kCaretBlink - seconds(steady::now() - caretSince_)));
     return std::max(0.0, wait);
 }
 
@@ -94,16 +95,27 @@ bool DesktopLoop::turn(double maxWait) {
     bool got = wait <= 0 ? SDL_PollEvent(&e) != 0
                          : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(std::min(wait, 3600.0) * 1000))) != 0;
     bool activity = false;
+    bool redraw = false;
     while (got) {
         if (e.type != wakeEvent_) {
-            if (input_.handle(e) == DesktopInput::Outcome::Close) {
-                close();
-                return false;
+            switch (input_.handle(e)) {
+                case DesktopInput::Outcome::Close:
+                    close();
+                    return false;
+                case DesktopInput::Outcome::Handled: activity = true; break;
+                // The last frame again, without waking the app: nothing in it changed.
+                case DesktopInput::Outcome::Redraw: redraw = true; break;
+                case DesktopInput::Outcome::Ignored: break;
             }
-            activity = true;
         }
         got = SDL_PollEvent(&e) != 0;
     }
+    // Destroyed by another program, as its errors said.
+    if (window_.isGone()) {
+        close();
+        return false;
+    }
+    if (redraw && drawnOnce_) window_.present();
     // The screen the launch laid out shows at once, before the work it queued.
     if (!drawnOnce_) draw();
     advanceClock();
@@ -112,12 +124,39 @@ bool DesktopLoop::turn(double maxWait) {
         draw();
         activity = true;
     }
+    updateCaret();
     if (activity || (busy_ && busy_())) {
         lastActivity_ = steady::now();
         idleReported_ = false;
     }
     checkIdle();
     return true;
+}
+
+void DesktopLoop::updateCaret() {
+    if (!drawnOnce_) return;
+    const auto caret = ui::focusedCaretOnScreen();
+    const auto now = steady::now();
+    bool present = false;
+    if (!caret) {
+        present = caretAt_.has_value();
+        caretAt_.reset();
+    } else if (caretAt_ != caret) {
+        // Moved (typed, clicked, arrowed): shown at once, the blink starting over.
+        caretAt_ = caret;
+        caretShown_ = true;
+        caretSince_ = now;
+        present = true;
+    } else if (seconds(now - caretSince_) >= kCaretBlink - 1e-3) {
+        caretShown_ = !caretShown_;
+        caretSince_ = now;
+        present = true;
+    }
+    if (!present) return;
+    ui::Color color = ui::Color::rgb(0, 122, 255);
+    if (auto* view = dynamic_cast<ui::View*>(ui::Responder::firstResponder()); view && caret) color = view->tintColor();
+    window_.setCaret(caret && caretShown_ ? caret : std::nullopt, color);
+    window_.present();
 }
 
 void DesktopLoop::checkIdle() {

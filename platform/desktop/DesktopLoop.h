@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
+
+#include "ui/Geometry.h"
 
 namespace desktop {
 
@@ -41,6 +44,8 @@ public:
     std::uint64_t idleCount() const { return idleCount_; }
 
     static constexpr double kQuietSpell = 0.1;
+    // The insertion point shows this long, then hides as long, from its last move on.
+    static constexpr double kCaretBlink = 0.5;
 
 private:
     void advanceClock();
@@ -48,6 +53,8 @@ private:
     void draw();
     void checkIdle();
     double waitSeconds(double maxWait) const;
+    // The focused input's insertion point on the window, blinking; no new picture is taken for it.
+    void updateCaret();
 
     using steady = std::chrono::steady_clock;
     DesktopWindow& window_;
@@ -66,6 +73,9 @@ private:
     std::uint64_t idleCount_ = 0;
     bool closed_ = false;
     std::uint32_t wakeEvent_ = 0;
+    std::optional<ui::Rect> caretAt_;  // where the blink started
+    bool caretShown_ = false;
+    steady::time_point caretSince_{};
 };
 
 }  // namespace desktop

@@ -17,9 +17,12 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Make.h"
+#include "ui/KeyboardPicture.h"
 #include "ui/NavigationController.h"
+#include "ui/PopUpCancels.h"
 #include "ui/ScrollView.h"
 #include "ui/TextField.h"
+#include "ui/TextInput.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -60,12 +63,26 @@ protected:
         e.button.y = static_cast<int>(y);
         push(e);
     }
-    void key(SDL_Keycode code) {
+    void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.windowID = window.id();
         e.key.keysym.sym = code;
+        e.key.keysym.mod = mod;
         push(e);
+    }
+    void windowEvent(SDL_WindowEventID event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = window.id();
+        e.window.event = event;
+        push(e);
+    }
+    // A click at a point of the screen, through the window's placement of it.
+    void tapScreen(ui::Point at) {
+        const ui::Rect r = window.windowRect({at.x, at.y, 0, 0});
+        click(r.origin.x, r.origin.y, true);
+        click(r.origin.x, r.origin.y, false);
     }
     void text(const char* utf8, bool composing = false) {
         SDL_Event e{};
@@ -167,12 +184,23 @@ TEST_F(DesktopLoopTest, TypedAndComposedTextReachTheFocusedFieldAndTheKeysEditIt
     EXPECT_TRUE(field->isFirstResponder()) << "after the last field, the first";
 }
 
-TEST_F(DesktopLoopTest, EscapePopsAndF12WritesThePictureOnShow) {
+TEST_F(DesktopLoopTest, EscapeCancelsTheFrontmostPopUpThenPopsAndF12WritesThePictureOnShow) {
     auto root = std::make_shared<ui::ViewController>();
     auto nav = std::make_shared<ui::NavigationController>(root);
     screen->setRootViewController(nav);
     nav->pushViewController(std::make_shared<ui::ViewController>(), false);
     ASSERT_EQ(nav->viewControllers().size(), 2u);
+    // A pop-up over the bars, as the screens put theirs on the navigation controller's view.
+    auto popUp = ui::make<ui::View>(screen->bounds());
+    nav->view()->addSubview(popUp);
+    ui::PopUpCancels::set(*popUp, [weak = std::weak_ptr<ui::View>(popUp)] {
+        if (auto v = weak.lock()) v->removeFromSuperview();
+    });
+    key(SDLK_ESCAPE);
+    loop.turn(0);
+    advance(1);
+    EXPECT_EQ(popUp->superview(), nullptr) << "the pop-up goes first";
+    EXPECT_EQ(nav->viewControllers().size(), 2u) << "and the screen under it stays";
     key(SDLK_ESCAPE);
     loop.turn(0);
     advance(1);
@@ -214,6 +242,135 @@ TEST_F(DesktopLoopTest, ClosingTheWindowEndsTheAppThroughItsClosingPaths) {
     EXPECT_FALSE(loop.turn(0)) << "closed for good";
     EXPECT_EQ(delegate->calls, "resign background terminate");
     ui::Application::shared().reset();
+}
+
+TEST_F(DesktopLoopTest, UncoveredOrShownAgainTheWindowGetsItsLastFrameWithoutWakingTheApp) {
+    ASSERT_TRUE(rest());
+    const auto frames = window.framesShown(), shown = window.presentations(), rests = loop.idleCount();
+    for (auto event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED,
+                       SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        windowEvent(event);
+        loop.turn(0);
+    }
+    EXPECT_EQ(window.presentations(), shown + 4);
+    EXPECT_EQ(window.framesShown(), frames) << "no new picture of the screen";
+    for (int i = 0; i < 10; ++i) loop.turn(0.01);
+    EXPECT_EQ(loop.idleCount(), rests) << "the app never left its rest";
+}
+
+TEST_F(DesktopLoopTest, AWindowOfAnotherShapeShowsTheScreenWholeAndClicksLandWhereItIsDrawn) {
+    int taps = 0;
+    auto button = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{300, 600, 60, 50});
+    button->addTarget([&](ui::Control&) { ++taps; }, ui::ControlEvents::TouchUpInside);
+    screen->addSubview(button);
+    ASSERT_TRUE(rest());
+    SDL_SetWindowSize(SDL_GetWindowFromID(window.id()), 700, 1000);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    loop.turn(0);
+    const double k = 1000.0 / 667;
+    EXPECT_NEAR(window.scale(), k, 1e-9) << "the height decides: the picture keeps the phone's shape";
+    const ui::Point corner = window.screenPoint((700 - 375 * k) / 2, 0);
+    EXPECT_NEAR(corner.x, 0, 1e-9);
+    EXPECT_NEAR(corner.y, 0, 1e-9);
+    // Where the button is drawn now: the old scale would put it past the window's right edge.
+    click((700 - 375 * k) / 2 + 330 * k, 625 * k, true);
+    click((700 - 375 * k) / 2 + 330 * k, 625 * k, false);
+    ASSERT_TRUE(rest());
+    EXPECT_EQ(taps, 1);
+    click(10, 500, true);  // the bar beside the picture: no screen there
+    click(10, 500, false);
+    ASSERT_TRUE(rest());
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(DesktopLoopTest, TheDrawnKeyboardsKeysTypeAndNothingBehindThemIsTapped) {
+    int taps = 0;
+    auto under = ui::make<ui::Button>(ui::ButtonType::Custom, screen->bounds());
+    under->addTarget([&](ui::Control&) { ++taps; }, ui::ControlEvents::TouchUpInside);
+    screen->addSubview(under);
+    auto field = ui::make<ui::TextField>(ui::Rect{20, 20, 300, 40});
+    screen->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    advance(1);
+    ASSERT_TRUE(ui::TextInput::isKeyboardVisible());
+    const ui::Rect frame = ui::TextInput::keyboardFrame();
+    const auto keys = ui::KeyboardPicture::keys(frame.size, true);
+    auto press = [&](const std::string& label) {
+        for (const auto& k : keys)
+            if (k.label == label) return tapScreen(frame.origin + ui::Point{k.frame.midX(), k.frame.midY()});
+        FAIL() << "no key " << label;
+    };
+    for (const char* label : {"q", "⇧", "a", "空格", "z", "←", "，", "。"}) press(label);
+    loop.turn(0);
+    EXPECT_EQ(field->text(), "qA ，。");
+    tapScreen(frame.origin + ui::Point{1, 1});  // between the keys
+    loop.turn(0);
+    EXPECT_EQ(taps, 0) << "the keyboard lies over the screen";
+    EXPECT_EQ(field->text(), "qA ，。");
+    field->resignFirstResponder();
+    advance(1);
+}
+
+TEST_F(DesktopLoopTest, TheClipboardKeysCopyCutAndPasteThroughTheDesktopsClipboard) {
+    auto field = ui::make<ui::TextField>(ui::Rect{20, 20, 300, 40});
+    auto other = ui::make<ui::TextField>(ui::Rect{20, 80, 300, 40});
+    auto secret = ui::make<ui::TextField>(ui::Rect{20, 140, 300, 40});
+    secret->setSecureTextEntry(true);
+    for (const auto& f : {field, other, secret}) screen->addSubview(f);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    text("北风FC陈志远");
+    key(SDLK_a, KMOD_LCTRL);
+    key(SDLK_c, KMOD_LCTRL);
+    loop.turn(0);
+    ASSERT_TRUE(SDL_HasClipboardText());
+    char* copied = SDL_GetClipboardText();
+    EXPECT_STREQ(copied, "北风FC陈志远");
+    SDL_free(copied);
+    key(SDLK_LEFT);  // the selection collapses to its start
+    key(SDLK_v, KMOD_RCTRL);
+    loop.turn(0);
+    EXPECT_EQ(field->text(), "北风FC陈志远北风FC陈志远") << "pasted at the insertion point";
+    key(SDLK_a, KMOD_LCTRL);
+    key(SDLK_x, KMOD_LCTRL);
+    loop.turn(0);
+    EXPECT_EQ(field->text(), "");
+    ASSERT_TRUE(other->becomeFirstResponder());
+    key(SDLK_INSERT, KMOD_LSHIFT);
+    loop.turn(0);
+    EXPECT_EQ(other->text(), "北风FC陈志远北风FC陈志远");
+    ASSERT_TRUE(secret->becomeFirstResponder());
+    text("qiuchang88");
+    key(SDLK_a, KMOD_LCTRL);
+    key(SDLK_c, KMOD_LCTRL);
+    key(SDLK_DELETE, KMOD_LSHIFT);
+    loop.turn(0);
+    copied = SDL_GetClipboardText();
+    EXPECT_STREQ(copied, "北风FC陈志远北风FC陈志远") << "a password is never copied out";
+    SDL_free(copied);
+    EXPECT_EQ(secret->text(), "qiuchang88");
+    secret->resignFirstResponder();
+    advance(1);
+}
+
+TEST(DesktopWindowPlacement, TheScreenKeepsItsShapeCentredInAnyWindow) {
+    struct Case {
+        ui::Size window;
+        ui::Rect placed;
+    };
+    const Case cases[] = {
+        {{375, 667}, {0, 0, 375, 667}},
+        {{750, 1334}, {0, 0, 750, 1334}},
+        {{750, 667}, {187.5, 0, 375, 667}},      // too wide: bars left and right
+        {{375, 1000}, {0, 166.5, 375, 667}},     // too tall: bars above and below
+        {{0, 0}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const ui::Rect r = desktop::DesktopWindow::fitted({375, 667}, c.window);
+        EXPECT_NEAR(r.x(), c.placed.x(), 1e-9) << c.window.width << "x" << c.window.height;
+        EXPECT_NEAR(r.y(), c.placed.y(), 1e-9);
+        EXPECT_NEAR(r.width(), c.placed.width(), 1e-9);
+        EXPECT_NEAR(r.height(), c.placed.height(), 1e-9);
+    }
 }
 
 TEST(DesktopWindowScale, TheWindowFitsTheDesktopsHeightInQuarterSteps) {

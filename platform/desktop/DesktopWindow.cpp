@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/X11Errors.h"
 #include "ui/Image.h"
 #include "ui/Screen.h"
 
@@ -12,12 +13,43 @@
 
 namespace desktop {
 
+namespace {
+
+// The Xlib display of `window`, when it is on X11.
+void* x11Display(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info)) return nullptr;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
+#endif
+    return nullptr;
+}
+
+// Straight (not premultiplied) alpha, as a window icon takes it.
+std::uint32_t unpremultiplied(std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    if (a == 0 || a == 255) return a == 0 ? 0 : argb;
+    auto channel = [&](int shift) { return std::min<std::uint32_t>(255, (((argb >> shift) & 0xff) * 255 + a / 2) / a) << shift; };
+    return (a << 24) | channel(16) | channel(8) | channel(0);
+}
+
+}  // namespace
+
 DesktopWindow::~DesktopWindow() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
+        void* display = x11Display(window_);
+        const bool gone = isGone();
         SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // A window destroyed from outside fails its last requests: let their errors come in while
+        // our handler takes them.
+        X11Errors::sync(display);
+        // SDL closes its connections with Xlib's own handler back in place, and the one it wakes
+        // its event wait through may still hold such an error: that would end the process. The
+        // program is ending with its window anyway.
+        if (!gone) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
@@ -27,6 +59,13 @@ double DesktopWindow::fittingScale(double screenHeight, double screenScale, int 
     const double room = desktopHeight * 0.9;
     double scale = std::floor(room / screenHeight / kStep) * kStep;
     return std::clamp(scale, kStep, std::max(kStep, screenScale));
+}
+
+ui::Rect DesktopWindow::fitted(ui::Size content, ui::Size area) {
+    if (!(content.width > 0 && content.height > 0)) return {0, 0, area.width, area.height};
+    const double k = std::max(0.0, std::min(area.width / content.width, area.height / content.height));
+    const double w = content.width * k, h = content.height * k;
+    return {(area.width - w) / 2, (area.height - h) / 2, w, h};
 }
 
 bool DesktopWindow::open(double scale, const std::string& title, std::string& error) {
@@ -41,6 +80,8 @@ bool DesktopWindow::open(double scale, const std::string& title, std::string& er
         error = std::string("no desktop to open a window on: ") + SDL_GetError();
         return false;
     }
+    // The window system's own messages, for a window destroyed by another program.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     const ui::Screen& screen = ui::Screen::main();
     const ui::Size points = screen.bounds().size;
     if (!(scale > 0)) {
@@ -48,7 +89,6 @@ bool DesktopWindow::open(double scale, const std::string& title, std::string& er
         const int height = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 ? usable.h : 768;
         scale = fittingScale(points.height, screen.scale(), height);
     }
-    scale_ = scale;
     const int w = std::max(1, static_cast<int>(std::lround(points.width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(points.height * scale)));
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -58,6 +98,8 @@ bool DesktopWindow::open(double scale, const std::string& title, std::string& er
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    X11Errors::watch(x11Display(window_), x11Window());
+    setIcon();
     // One finished picture a frame, copied and scaled: the software renderer does that without the
     // GL driver's start-up (most of a second with a software GL); where the desktop gives the
     // window no pixels of its own (Wayland), the accelerated one.
@@ -70,8 +112,24 @@ bool DesktopWindow::open(double scale, const std::string& title, std::string& er
     return true;
 }
 
+void DesktopWindow::setIcon() {
+    const auto icon = ui::Image::named("icon");
+    if (!icon || icon->pixelWidth() <= 0 || icon->pixelHeight() <= 0) return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, icon->pixelWidth(), icon->pixelHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    const auto& pixels = icon->pixels();
+    for (int y = 0; y < icon->pixelHeight(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < icon->pixelWidth(); ++x)
+            row[x] = unpremultiplied(pixels[static_cast<std::size_t>(y) * icon->pixelWidth() + x]);
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
 void DesktopWindow::show(const ui::Image& picture) {
-    if (!renderer_) return;
+    if (!renderer_ || isGone()) return;
     const int w = picture.pixelWidth(), h = picture.pixelHeight();
     if (!texture_ || w != textureWidth_ || h != textureHeight_) {
         if (texture_) SDL_DestroyTexture(texture_);
@@ -84,16 +142,65 @@ void DesktopWindow::show(const ui::Image& picture) {
         textureHeight_ = h;
     }
     SDL_UpdateTexture(texture_, nullptr, picture.pixels().data(), w * 4);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
     ++frames_;
+    present();
 }
 
-ui::Point DesktopWindow::screenPoint(double x, double y) const { return {x / scale_, y / scale_}; }
+void DesktopWindow::present() {
+    if (!renderer_ || !texture_ || isGone()) return;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return;
+    // In the renderer's pixels, which a HiDPI desktop makes more than the window's units.
+    const ui::Rect r = fitted({static_cast<double>(textureWidth_), static_cast<double>(textureHeight_)},
+                              {static_cast<double>(outW), static_cast<double>(outH)});
+    const SDL_Rect to{static_cast<int>(std::lround(r.x())), static_cast<int>(std::lround(r.y())),
+                      static_cast<int>(std::lround(r.width())), static_cast<int>(std::lround(r.height()))};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    if (caret_) {
+        const double k = r.width() / std::max(1.0, ui::Screen::main().bounds().size.width);
+        const SDL_Rect bar{static_cast<int>(std::lround(r.x() + caret_->x() * k)),
+                           static_cast<int>(std::lround(r.y() + caret_->y() * k)),
+                           std::max(1, static_cast<int>(std::lround(kCaretWidth * k))),
+                           std::max(1, static_cast<int>(std::lround(caret_->height() * k)))};
+        const auto channel = [](double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+        SDL_SetRenderDrawColor(renderer_, channel(caretColor_.r), channel(caretColor_.g), channel(caretColor_.b), 255);
+        SDL_RenderFillRect(renderer_, &bar);
+    }
+    SDL_RenderPresent(renderer_);
+    ++presentations_;
+}
+
+void DesktopWindow::setCaret(std::optional<ui::Rect> caret, ui::Color color) {
+    caret_ = caret;
+    caretColor_ = color;
+}
+
+ui::Rect DesktopWindow::placement() const {
+    const ui::Size points = ui::Screen::main().bounds().size;
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return {0, 0, points.width, points.height};
+    return fitted(points, {static_cast<double>(w), static_cast<double>(h)});
+}
+
+double DesktopWindow::scale() const {
+    const double width = ui::Screen::main().bounds().size.width;
+    return width > 0 ? placement().width() / width : 1;
+}
+
+ui::Point DesktopWindow::screenPoint(double x, double y) const {
+    const ui::Rect at = placement();
+    const double k = scale();
+    if (!(k > 0)) return {x, y};
+    return {(x - at.x()) / k, (y - at.y()) / k};
+}
 
 ui::Rect DesktopWindow::windowRect(const ui::Rect& r) const {
-    return {r.origin.x * scale_, r.origin.y * scale_, r.size.width * scale_, r.size.height * scale_};
+    const ui::Rect at = placement();
+    const double k = scale();
+    return {at.x() + r.origin.x * k, at.y() + r.origin.y * k, r.size.width * k, r.size.height * k};
 }
 
 std::uint32_t DesktopWindow::id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
@@ -108,6 +215,33 @@ unsigned long DesktopWindow::x11Window() const {
 #endif
     return 0;
 }
+
+void DesktopWindow::pump() {
+    if (window_) SDL_PumpEvents();
+}
+
+void DesktopWindow::dropInput() {
+    if (!window_) return;
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MULTIGESTURE);
+}
+
+bool DesktopWindow::destroyedBy(const SDL_Event& event) const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    const unsigned long own = x11Window();
+    if (x.type == DestroyNotify && own != 0 && x.xdestroywindow.window == own) {
+        X11Errors::markGone();
+        return true;
+    }
+#else
+    (void)event;
+#endif
+    return false;
+}
+
+bool DesktopWindow::isGone() const { return window_ && X11Errors::isGone(); }
 
 double DesktopWindow::refreshRate() const {
     SDL_DisplayMode mode;

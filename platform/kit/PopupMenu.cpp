@@ -8,6 +8,7 @@
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/TextLayout.h"
 #include "ui/Touch.h"
 
@@ -30,6 +31,10 @@ std::shared_ptr<PopupMenu> PopupMenu::show(ui::View& view, const ui::Rect& rect,
     menu->setFrame(root->bounds());
     menu->build(view.convertRectTo(rect, root));
     root->addSubview(menu);
+    std::weak_ptr<PopupMenu> weak = menu;
+    ui::PopUpCancels::set(*menu, [weak] {
+        if (auto m = weak.lock()) m->dismiss();
+    });
     return menu;
 }
 

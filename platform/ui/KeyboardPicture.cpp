@@ -15,27 +15,39 @@ namespace ui {
 
 namespace {
 
-struct Key {
+struct Row {
     std::string label;
     double width;  // in letter-key widths
-    bool dark;     // a function key
+    KeyboardPicture::Action action;
+    std::string text;
 };
 
-// The Pinyin layout's four rows.
-const std::vector<std::vector<Key>>& rows() {
-    static const std::vector<std::vector<Key>> r = [] {
+// The Pinyin layout's four rows. Every key types or edits: where the phone's has keys that switch
+// to other layouts, this one has the two punctuation marks a Chinese sentence needs most.
+const std::vector<std::vector<Row>>& rows() {
+    using A = KeyboardPicture::Action;
+    static const std::vector<std::vector<Row>> r = [] {
         auto letters = [](const std::string& s) {
-            std::vector<Key> keys;
-            for (char c : s) keys.push_back({std::string(1, c), 1, false});
+            std::vector<Row> keys;
+            for (char c : s) keys.push_back({std::string(1, c), 1, A::Letter, std::string(1, c)});
             return keys;
         };
-        std::vector<std::vector<Key>> out{letters("qwertyuiop"), letters("asdfghjkl"), letters("zxcvbnm")};
-        out[2].insert(out[2].begin(), Key{"⇧", 1.4, true});
-        out[2].push_back({"←", 1.4, true});
-        out.push_back({{"123", 1.3, true}, {"☺", 1.1, true}, {"空格", 5.2, false}, {"换行", 2.4, true}});
+        std::vector<std::vector<Row>> out{letters("qwertyuiop"), letters("asdfghjkl"), letters("zxcvbnm")};
+        out[2].insert(out[2].begin(), Row{"⇧", 1.4, A::Shift, ""});
+        out[2].push_back({"←", 1.4, A::Delete, ""});
+        out.push_back({{"，", 1.3, A::Text, "，"},
+                       {"。", 1.1, A::Text, "。"},
+                       {"空格", 5.2, A::Text, " "},
+                       {"换行", 2.4, A::Return, ""}});
         return out;
     }();
     return r;
+}
+
+constexpr double kGap = 6, kRowGap = 12, kSidePad = 3, kTopPad = 10, kRadius = 5;
+
+double candidateBar(Size size, bool candidates) {
+    return candidates ? std::min(TextInput::kCandidateBarHeight, size.height) : 0;
 }
 
 void drawLabel(GraphicsContext& ctx, const std::string& text, const Rect& key, double size) {
@@ -56,35 +68,51 @@ std::shared_ptr<Image> KeyboardPicture::draw(Size size, double scale, bool candi
     GraphicsContext ctx(size, scale, true);
     ctx.setFillColor(Color::rgb(209, 212, 217));
     ctx.fillRect({0, 0, size.width, size.height});
-    double top = 0;
-    if (candidates) {
-        top = std::min(TextInput::kCandidateBarHeight, size.height);
+    if (const double top = candidateBar(size, candidates); top > 0) {
         ctx.setFillColor(Color::rgb(236, 238, 241));
         ctx.fillRect({0, 0, size.width, top});
     }
 
-    constexpr double gap = 6, rowGap = 12, sidePad = 3, topPad = 10, radius = 5;
-    const auto& all = rows();
-    const double keyHeight = std::max(1.0, (size.height - top - topPad * 2 - rowGap * (all.size() - 1)) / all.size());
-    const double unit = (size.width - sidePad * 2 - gap * 9) / 10;
-    for (std::size_t r = 0; r < all.size(); ++r) {
-        const auto& row = all[r];
-        auto widthOf = [&](const Key& k) { return k.width * unit + gap * std::max(0.0, k.width - 1); };
-        double rowWidth = gap * (row.size() - 1);
-        for (const auto& k : row) rowWidth += widthOf(k);
-        double x = (size.width - rowWidth) / 2;
-        const double y = top + topPad + r * (keyHeight + rowGap);
-        for (const auto& k : row) {
-            const Rect key{x, y, widthOf(k), keyHeight};
-            ctx.setFillColor(Color::rgb(136, 138, 142));
-            ctx.fillRoundedRect({key.x(), key.y() + 1, key.width(), key.height()}, radius);
-            ctx.setFillColor(k.dark ? Color::rgb(171, 177, 186) : Color::rgb(255, 255, 255));
-            ctx.fillRoundedRect(key, radius);
-            drawLabel(ctx, k.label, key, k.dark || k.label.size() > 1 ? 15 : 20);
-            x += key.width() + gap;
-        }
+    for (const auto& key : keys(size, candidates)) {
+        const Rect& f = key.frame;
+        // Function keys are grey; those that type a letter or a space white.
+        const bool dark = key.action != Action::Letter && key.text != " ";
+        ctx.setFillColor(Color::rgb(136, 138, 142));
+        ctx.fillRoundedRect({f.x(), f.y() + 1, f.width(), f.height()}, kRadius);
+        ctx.setFillColor(dark ? Color::rgb(171, 177, 186) : Color::rgb(255, 255, 255));
+        ctx.fillRoundedRect(f, kRadius);
+        drawLabel(ctx, key.label, f, dark || key.label.size() > 1 ? 15 : 20);
     }
     return ctx.takeImage();
+}
+
+std::vector<KeyboardPicture::Key> KeyboardPicture::keys(Size size, bool candidates) {
+    std::vector<Key> out;
+    if (size.width <= 0 || size.height <= 0) return out;
+    const double top = candidateBar(size, candidates);
+    const auto& all = rows();
+    const double n = static_cast<double>(all.size());
+    const double keyHeight = std::max(1.0, (size.height - top - kTopPad * 2 - kRowGap * (n - 1)) / n);
+    const double unit = (size.width - kSidePad * 2 - kGap * 9) / 10;
+    for (std::size_t r = 0; r < all.size(); ++r) {
+        const auto& row = all[r];
+        auto widthOf = [&](const Row& k) { return k.width * unit + kGap * std::max(0.0, k.width - 1); };
+        double rowWidth = kGap * static_cast<double>(row.size() - 1);
+        for (const auto& k : row) rowWidth += widthOf(k);
+        double x = (size.width - rowWidth) / 2;
+        const double y = top + kTopPad + static_cast<double>(r) * (keyHeight + kRowGap);
+        for (const auto& k : row) {
+            out.push_back({k.label, Rect{x, y, widthOf(k), keyHeight}, k.action, k.text});
+            x += widthOf(k) + kGap;
+        }
+    }
+    return out;
+}
+
+const KeyboardPicture::Key* KeyboardPicture::keyAt(const std::vector<Key>& keys, Point at) {
+    for (const auto& key : keys)
+        if (key.frame.contains(at)) return &key;
+    return nullptr;
 }
 
 }  // namespace ui

@@ -3,6 +3,8 @@
 // keyboard of its own to draw, so pictures of the screen (the simulator's shots, a desktop window)
 // draw this one over `TextInput::keyboardFrame()`, where the phone's would sit.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ui/Geometry.h"
 
@@ -15,6 +17,20 @@ public:
     // A keyboard `size` points large at `scale`; `candidates` adds the Chinese input's candidate bar
     // along its top (`TextInput::kCandidateBarHeight`).
     static std::shared_ptr<Image> draw(Size size, double scale, bool candidates);
+
+    // The keys drawn, each with its frame inside the keyboard and what it does: `text` types
+    // itself (the space bar a space, the punctuation keys their mark); a letter key types its
+    // letter, upper case after the shift key.
+    enum class Action { Text, Letter, Shift, Delete, Return };
+    struct Key {
+        std::string label;
+        Rect frame;
+        Action action = Action::Text;
+        std::string text;
+    };
+    static std::vector<Key> keys(Size size, bool candidates);
+    // The key at `at` (a point inside the keyboard), or none between the keys.
+    static const Key* keyAt(const std::vector<Key>& keys, Point at);
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include "ui/AlertPresenter.h"
 #include "ui/Button.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 
 namespace ui {
 
@@ -63,6 +64,12 @@ void ModalAlert::appear(View* host) {
         host->addSubview(std::static_pointer_cast<View>(shared_from_this()));
     }
     rebuild();
+    // Escape is the cancel button; an alert without one waits for an answer.
+    std::weak_ptr<Responder> weak = weak_from_this();
+    PopUpCancels::set(*this, [weak] {
+        if (auto self = std::static_pointer_cast<ModalAlert>(weak.lock()); self && self->cancelIndex_ >= 0)
+            self->pressButtonAtIndex(self->cancelIndex_);
+    });
     didAppear();
 }
 

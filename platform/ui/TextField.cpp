@@ -8,6 +8,8 @@
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
+#include "ui/TextCaret.h"
+#include "ui/TextLayout.h"
 
 namespace ui {
 
@@ -42,9 +44,13 @@ void TextField::setEnabled(bool enabled) {
 
 void TextField::build() {
     setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
+    textClip_ = make<View>();
+    textClip_->setClipsToBounds(true);
+    textClip_->setUserInteractionEnabled(false);
+    addSubview(textClip_);
     textLabel_ = make<Label>();
     prepareInnerLabel(*textLabel_);
-    addSubview(textLabel_);
+    textClip_->addSubview(textLabel_);
     refresh();
 }
 
@@ -61,8 +67,8 @@ Label& TextField::ensurePlaceholderLabel() {
         placeholderLabel_ = make<Label>();
         prepareInnerLabel(*placeholderLabel_);
         placeholderLabel_->setTextColor(kPlaceholderColor);
-        placeholderLabel_->setFrame(textLabel_->frame());
-        insertSubviewBelow(placeholderLabel_, textLabel_.get());
+        placeholderLabel_->setFrame(textClip_->frame());
+        insertSubviewBelow(placeholderLabel_, textClip_.get());
     }
     return *placeholderLabel_;
 }
@@ -76,7 +82,7 @@ Button& TextField::ensureClearButton() {
         clearButton_->addTarget([this](Control&) { clearPressed(); }, ControlEvents::TouchUpInside);
         clearButton_->setFrame(clearButtonRectForBounds(bounds()));
         clearButton_->setHidden(!isClearButtonShown());
-        insertSubviewAbove(clearButton_, textLabel_.get());
+        insertSubviewAbove(clearButton_, textClip_.get());
     }
     return *clearButton_;
 }
@@ -232,7 +238,8 @@ Rect TextField::textRectForBounds(const Rect& bounds) const {
 void TextField::layoutSubviews() {
     const Rect b = bounds();
     const Rect textRect = textRectForBounds(b);
-    textLabel_->setFrame(textRect);
+    textClip_->setFrame(textRect);
+    layoutText(textRect);
     if (placeholderLabel_) placeholderLabel_->setFrame(textRect);
     if (clearButton_) {
         clearButton_->setFrame(clearButtonRectForBounds(b));
@@ -246,6 +253,51 @@ void TextField::layoutSubviews() {
         rightView_->setFrame(rightViewRectForBounds(b));
         rightView_->setHidden(!isRightViewShown());
     }
+}
+
+void TextField::layoutText(const Rect& textRect) {
+    const Size room = textRect.size;
+    // Room for the insertion point after the last character.
+    constexpr double kCaretRoom = 2;
+    textLabel_->setFrame({0, 0, room.width, room.height});
+    if (!editing_) {
+        scroll_ = 0;
+        return;
+    }
+    // At the font it is drawn with: a field that shrinks its text scrolls only past the smallest.
+    TextStyle style;
+    style.font = textLabel_->displayFont();
+    style.numberOfLines = 1;
+    style.lineBreakMode = LineBreakMode::Clip;
+    const double natural = std::ceil(TextLayout::measure(textLabel_->text(), style, {0, 0}).width) + kCaretRoom;
+    if (natural <= room.width) {
+        scroll_ = 0;
+        return;
+    }
+    textLabel_->setFrame({0, 0, natural, room.height});
+    const double caret = TextCaret::inLabel(*textLabel_, drawnCaretIndex()).x();
+    if (caret - scroll_ > room.width - kCaretRoom) scroll_ = caret - room.width + kCaretRoom;
+    if (caret < scroll_) scroll_ = caret;
+    scroll_ = std::clamp(scroll_, 0.0, natural - room.width);
+    textLabel_->setFrame({-scroll_, 0, natural, room.height});
+}
+
+std::size_t TextField::drawnCaretIndex() const {
+    const std::size_t at = buffer_.selectedRange().location;
+    // One bullet, one unit, for each character before it.
+    return secure_ ? base::composedCharacters(base::utf16Substr(buffer_.text(), 0, at)).size() : at;
+}
+
+bool TextField::setSelectedRange(base::Utf16Range range) {
+    if (!buffer_.setSelectedRange(range)) return false;
+    // The insertion point may have left the part of a long text in view.
+    if (editing_) setNeedsLayout();
+    return true;
+}
+
+std::optional<Rect> TextField::caretRect() const {
+    if (!editing_ || buffer_.selectedRange().length > 0) return std::nullopt;
+    return textLabel_->convertRectTo(TextCaret::inLabel(*textLabel_, drawnCaretIndex()), this);
 }
 
 Size TextField::sizeThatFits(Size size) const {

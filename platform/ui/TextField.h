@@ -118,13 +118,14 @@ public:
 
     // --- Keyboard input ----------------------------------------------------------------------
     base::Utf16Range selectedRange() const override { return buffer_.selectedRange(); }
-    bool setSelectedRange(base::Utf16Range range) override { return buffer_.setSelectedRange(range); }
+    bool setSelectedRange(base::Utf16Range range) override;
     std::optional<base::Utf16Range> markedTextRange() const override { return buffer_.markedRange(); }
     bool replaceRange(base::Utf16Range range, const std::string& replacement) override;
     bool deleteBackward() override;
     bool setMarkedText(const std::string& marked) override;
     void unmarkText() override;
     bool returnKeyPressed() override;
+    std::optional<Rect> caretRect() const override;
     // The clear button's tap: asks shouldClear, then empties the text as an edit.
     bool clearPressed();
 
@@ -146,6 +147,9 @@ private:
     bool askChange(base::Utf16Range range, const std::string& replacement);
     void textChangedByInput();
     void refresh();
+    void layoutText(const Rect& textRect);
+    // The insertion point's UTF-16 place in the text as drawn (bullets for secure entry).
+    std::size_t drawnCaretIndex() const;
     bool modeShows(TextFieldViewMode mode) const;
 
     EditableText buffer_;
@@ -160,7 +164,11 @@ private:
     TextFieldViewMode rightViewMode_ = TextFieldViewMode::Never;
     std::shared_ptr<View> leftView_;
     std::shared_ptr<View> rightView_;
+    // The text's area: while editing, a text wider than it scrolls inside so that the insertion
+    // point stays in view.
+    std::shared_ptr<View> textClip_;
     std::shared_ptr<Label> textLabel_;
+    double scroll_ = 0;
     std::shared_ptr<Label> placeholderLabel_;
     std::shared_ptr<Button> clearButton_;
     std::string bullets_;

@@ -226,6 +226,38 @@ TEST_F(TextFieldTest, SecureEntryShowsOneBulletPerCharacter) {
     EXPECT_EQ(field->displayedText(), field->text());
 }
 
+// While editing, a text wider than the field scrolls so that the insertion point stays in view;
+// the caret is where the next character goes and only shows while editing without a selection.
+TEST_F(TextFieldTest, ALongTextScrollsWithTheCaretWhileEditing) {
+    auto text = [&] { return field->subviews().front()->subviews().front()->frame(); };
+    auto caret = [&] {
+        field->layoutIfNeeded();
+        return field->caretRect();
+    };
+    EXPECT_FALSE(field->caretRect()) << "not editing";
+    ASSERT_TRUE(uitest::focus(*field));
+    ASSERT_TRUE(caret());
+    EXPECT_NEAR(caret()->x(), field->textRectForBounds(field->bounds()).x(), 0.5) << "empty: at the start";
+    EXPECT_GT(caret()->height(), 10);
+    const std::string typed(80, 'w');
+    ASSERT_TRUE(uitest::type(*field, typed));
+    const Rect room = field->textRectForBounds(field->bounds());
+    ASSERT_TRUE(caret());
+    EXPECT_GT(caret()->x(), room.midX());
+    EXPECT_LE(caret()->x(), room.maxX());
+    EXPECT_LT(text().x(), 0) << "scrolled";
+    EXPECT_NEAR(text().maxX(), room.width(), 0.5) << "the end in view";
+    ASSERT_TRUE(field->setSelectedRange({0, 0}));
+    ASSERT_TRUE(caret());
+    EXPECT_NEAR(caret()->x(), room.x(), 0.5) << "back at the start";
+    EXPECT_EQ(text().x(), 0);
+    ASSERT_TRUE(field->setSelectedRange({0, 3}));
+    EXPECT_FALSE(caret()) << "a selection shows no caret";
+    ASSERT_TRUE(uitest::endEditing(*field));
+    field->layoutIfNeeded();
+    EXPECT_EQ(text(), (Rect{0, 0, room.width(), room.height()})) << "not editing: the start shows, cut at the edge";
+}
+
 TEST_F(TextFieldTest, ReturnKeyWaitsForTextWhenAsked) {
     field->setEnablesReturnKeyAutomatically(true);
     ASSERT_TRUE(uitest::focus(*field));

@@ -1,6 +1,9 @@
 #include "ui/TextInputTarget.h"
 
+#include "ui/Responder.h"
 #include "ui/TextInput.h"
+#include "ui/View.h"
+#include "ui/Window.h"
 
 namespace ui {
 
@@ -13,6 +16,20 @@ base::Dictionary textChangeInfo(const TextInputTarget& input) {
         info["markedLength"] = static_cast<std::int64_t>(marked->length);
     }
     return info;
+}
+
+std::optional<Rect> focusedCaretOnScreen() {
+    auto* view = dynamic_cast<View*>(Responder::firstResponder());
+    auto* input = dynamic_cast<TextInputTarget*>(view);
+    Window* window = view ? view->window() : nullptr;
+    if (!input || !window || !window->isVisible()) return std::nullopt;
+    for (const View* v = view; v; v = v->superview())
+        if (v->isHidden() || v->alpha() < 0.01) return std::nullopt;
+    window->layoutIfNeeded();
+    const auto caret = input->caretRect();
+    if (!caret) return std::nullopt;
+    const Rect r = view->convertRectTo(*caret, nullptr);
+    return Rect{r.x() + window->frame().x(), r.y() + window->frame().y(), r.width(), r.height()};
 }
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 
 #include "base/Text.h"
 #include "base/Value.h"
+#include "ui/Geometry.h"
 
 namespace ui {
 
@@ -34,11 +35,19 @@ public:
     // The return key; true when the input took it.
     virtual bool returnKeyPressed() = 0;
 
+    // Where the insertion point is drawn, in the input's own coordinates; none while the input
+    // is not being edited or text is selected.
+    virtual std::optional<Rect> caretRect() const { return std::nullopt; }
+
 protected:
     virtual base::Utf16Range inputRange() const = 0;
 };
 
 // The user info of a text-did-change notification about `input`.
 base::Dictionary textChangeInfo(const TextInputTarget& input);
+
+// The insertion point of the input that has the focus, in screen points, while it shows in a
+// visible window (laid out first).
+std::optional<Rect> focusedCaretOnScreen();
 
 }  // namespace ui

@@ -336,6 +336,16 @@ TextLayout::~TextLayout() {
     g_object_unref(static_cast<PangoLayout*>(layout_));
 }
 
+Rect TextLayout::cursorRect(std::size_t index) const {
+    if (!layout_) return {0, 0, 0, 0};
+    std::lock_guard lock(detail::TextEngine::shared().lock());
+    auto* layout = static_cast<PangoLayout*>(layout_);
+    const std::size_t length = std::strlen(pango_layout_get_text(layout));
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(layout, static_cast<int>(std::min(index, length)), &strong, nullptr);
+    return {clipOffset_ + strong.x / kUnit, strong.y / kUnit, 0, strong.height / kUnit};
+}
+
 void TextLayout::draw(cairo_t* cr, Point origin) const {
     if (!layout_ || lineCount_ == 0 || !cr) return;
     std::lock_guard lock(detail::TextEngine::shared().lock());

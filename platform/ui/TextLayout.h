@@ -44,6 +44,10 @@ public:
     // Distance from the top to the first line's baseline.
     double firstBaseline() const { return firstBaseline_; }
 
+    // The insertion point before the text's byte `index` (its end past the last byte): x and the
+    // line's top and height, width 0, in the layout's points as draw() places them.
+    Rect cursorRect(std::size_t index) const;
+
     // Draws the shown lines with their top-left at `origin` (points in `cr`'s user space).
     void draw(cairo_t* cr, Point origin) const;
 

@@ -5,6 +5,7 @@
 #include "base/NotificationCenter.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
+#include "ui/TextCaret.h"
 #include "ui/Touch.h"
 
 namespace ui {
@@ -103,6 +104,11 @@ void TextView::layoutSubviews() {
     // The text starts at the top of its area rather than in the middle.
     const Size fit = textLabel_->sizeThatFits({r.width(), 0});
     textLabel_->setFrame({r.x(), r.y(), r.width(), std::min(r.height(), fit.height)});
+}
+
+std::optional<Rect> TextView::caretRect() const {
+    if (!isFirstResponder() || buffer_.selectedRange().length > 0) return std::nullopt;
+    return textLabel_->convertRectTo(TextCaret::inLabel(*textLabel_, buffer_.selectedRange().location), this);
 }
 
 void TextView::refresh() {

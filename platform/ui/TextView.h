@@ -87,6 +87,7 @@ public:
     bool setMarkedText(const std::string& marked) override;
     void unmarkText() override;
     bool returnKeyPressed() override;
+    std::optional<Rect> caretRect() const override;
 
     void layoutSubviews() override;
     void touchesEnded(const Touches& touches, const Event& event) override;

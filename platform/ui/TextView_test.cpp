@@ -102,6 +102,24 @@ TEST_F(TextViewTest, AnExclusionBesideTheFirstLineMovesOnlyThatLine) {
     }
 }
 
+TEST_F(TextViewTest, TheCaretFollowsTheTextOntoItsNextLine) {
+    EXPECT_FALSE(view->caretRect()) << "not editing";
+    ASSERT_TRUE(uitest::focus(*view));
+    view->layoutIfNeeded();
+    ASSERT_TRUE(view->caretRect());
+    const Rect start = *view->caretRect();
+    ASSERT_TRUE(uitest::type(*view, "受伤了"));
+    view->layoutIfNeeded();
+    const Rect typed = *view->caretRect();
+    EXPECT_GT(typed.x(), start.x());
+    EXPECT_NEAR(typed.y(), start.y(), 0.5);
+    ASSERT_TRUE(uitest::type(*view, "\n"));
+    view->layoutIfNeeded();
+    ASSERT_TRUE(view->caretRect());
+    EXPECT_GT(view->caretRect()->y(), typed.y() + typed.height() / 2) << "a line further down";
+    EXPECT_NEAR(view->caretRect()->x(), start.x(), 0.5);
+}
+
 TEST_F(TextViewTest, ReadOnlyViewsTakeNoFocus) {
     view->setEditable(false);
     EXPECT_FALSE(uitest::type(*view, "x"));

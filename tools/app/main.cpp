@@ -7,6 +7,7 @@
 
 #include "base/Dispatch.h"
 #include "base/Sandbox.h"
+#include "base/SandboxLock.h"
 #include "kivora/app/OSAppDelegate.h"
 #include "ui/Application.h"
 #include "ui/ApplicationMain.h"
@@ -22,6 +23,12 @@ int main(int argc, char** argv) {
     }
     std::cout << "kivora " << base::Bundle::shortVersion() << "\n";
     std::cout << "sandbox: " << base::Sandbox::home().string() << "\n";
+    std::string lockError;
+    const auto lock = base::SandboxLock::take(base::Sandbox::home(), lockError);
+    if (!lock) {
+        std::cerr << "kivora-app: " << lockError << "\n";
+        return 3;
+    }
     int result = ui::applicationMain([seconds] {
         auto app = std::make_shared<OSAppDelegate>();
         // Runs once the launch has finished, on the main loop.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -24,6 +25,7 @@
 #include "base/Dispatch.h"
 #include "base/RunLoop.h"
 #include "base/Sandbox.h"
+#include "base/SandboxLock.h"
 #include "base/WallClock.h"
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopLoop.h"
@@ -122,6 +124,11 @@ int Simulator::run() {
         deadline_ = std::chrono::steady_clock::time_point::max();
     if (!prepareDevice()) return kCannotStart;
     if (options_.window) {
+        // Ctrl-C and a polite kill close the window as its close button does, also when the
+        // shell that started us in the background told us to ignore them (SDL only takes signals
+        // left at their defaults).
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
         // Open before the app launches, so its first frame shows as soon as it is drawn.
         window_ = std::make_unique<desktop::DesktopWindow>();
         std::string error;
@@ -163,6 +170,7 @@ int Simulator::run() {
             break;
         }
         out_ << "    ok\n" << std::flush;
+        showStep();
     }
     if (!booted && result == kPassed) {
         keepStoredBefore();
@@ -227,6 +235,13 @@ bool Simulator::prepareDevice() {
             std::cerr << "kivora-sim: cannot use " << options_.home << " as the sandbox\n";
             return false;
         }
+    }
+    std::string lockError;
+    lock_ = base::SandboxLock::take(home_, lockError);
+    if (!lock_) {
+        std::cerr << "kivora-sim: " << lockError << "\n";
+        // Not ours to remove: a fresh folder is, but then no one else could hold it.
+        return false;
     }
     setenv("KIVORA_HOME", home_.c_str(), 1);
     base::Sandbox::setHome(home_);
@@ -317,6 +332,8 @@ void Simulator::boot(bool settle) {
     application.launch({});
     // Dialogs are drawn into the key window, where the finger and the screenshots find them.
     ui::AlertPresenter::shared().setHostView(std::shared_ptr<ui::View>(application.keyWindow()));
+    // The screen the launch laid out shows at once, before the steps or the launch's replies.
+    showStep();
     if (settle) pacer_->pass(kAfterStep);
     printNewRequests();
 }
@@ -331,27 +348,39 @@ int Simulator::showWindow() {
     facts.scale = window_->scale();
     loop.setOnIdle([&] {
         printNewRequests();
-        if (facts.firstFrameMs < 0 && window_->framesShown() > 0) {
-            facts.firstFrameMs = firstFrameMs_;
-            facts.firstFrameSinceStartMs = firstFrameSinceStartMs_;
-            out_ << "window: first frame " << std::lround(firstFrameMs_) << " ms after the app's launch, "
-                 << std::lround(firstFrameSinceStartMs_) << " ms after the simulator's start\n";
-        }
+        facts.firstFrameMs = firstFrameMs_;
+        facts.firstFrameSinceStartMs = firstFrameSinceStartMs_;
         facts.idle = loop.idleCount();
         facts.frames = window_->framesShown();
         if (!options_.status.empty() && !WindowStatus::write(options_.status, facts))
             std::cerr << "kivora-sim: cannot write " << options_.status << "\n";
     });
-    loop.setOnFirstFrame([this] {
-        const auto now = std::chrono::steady_clock::now();
-        firstFrameMs_ = std::chrono::duration<double, std::milli>(now - launched_).count();
-        firstFrameSinceStartMs_ = std::chrono::duration<double, std::milli>(now - started_).count();
-    });
+    loop.setOnFirstFrame([this] { noteFirstFrame(); });
+    // What was clicked or typed while the script played is not meant for the screen it ended on.
+    window_->dropInput();
     out_ << "window: the app is on the desktop; close the window to end\n" << std::flush;
     loop.run();
     printNewRequests();
     out_ << "window: closed\n";
     return kPassed;
+}
+
+void Simulator::showStep() {
+    // Before the launch (a script's set-up steps) there is no screen to show yet.
+    if (!window_ || !app_) return;
+    window_->show(*ui::ScreenPicture::take());
+    noteFirstFrame();
+    window_->pump();
+}
+
+void Simulator::noteFirstFrame() {
+    if (firstFrameMs_ >= 0 || !window_ || window_->framesShown() == 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    firstFrameMs_ = std::chrono::duration<double, std::milli>(now - launched_).count();
+    firstFrameSinceStartMs_ = std::chrono::duration<double, std::milli>(now - started_).count();
+    out_ << "window: first frame " << std::lround(firstFrameMs_) << " ms after the app's launch, "
+         << std::lround(firstFrameSinceStartMs_) << " ms after the simulator's start\n"
+         << std::flush;
 }
 
 void Simulator::shutDown() {

@@ -18,6 +18,9 @@
 #include "testing/LayoutCheck.h"
 
 class DemoServer;
+namespace base {
+class SandboxLock;
+}
 namespace desktop {
 class DesktopWindow;
 }
@@ -58,6 +61,9 @@ private:
     void shutDown();
     // With --window: the app in a desktop window until it is closed.
     int showWindow();
+    // With --window, while the script plays: the screen as it is now, on the window.
+    void showStep();
+    void noteFirstFrame();
 
     // Empty when the step passed, else why not.
     std::string perform(const Step& step);
@@ -102,6 +108,7 @@ private:
     std::unique_ptr<ReplyMangler> mangler_;
     std::unique_ptr<ScreenWatch> watch_;
     std::vector<std::string> silentFailures_;
+    std::unique_ptr<base::SandboxLock> lock_;
     std::unique_ptr<desktop::DesktopWindow> window_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point launched_;

@@ -13,6 +13,8 @@
 #include "Finger.h"
 #include "testing/UIDriver.h"
 #include "ui/Application.h"
+#include "ui/KeyboardPicture.h"
+#include "ui/TextInput.h"
 #include "ui/Responder.h"
 #include "ui/TextInputTarget.h"
 #include "ui/ViewController.h"
@@ -27,6 +29,10 @@ std::string className(const ui::ViewController& controller) {
     return status == 0 && plain ? plain.get() : raw;
 }
 
+nlohmann::json rect(const ui::Rect& r) {
+    return {{"x", r.origin.x}, {"y", r.origin.y}, {"w", r.size.width}, {"h", r.size.height}};
+}
+
 }  // namespace
 
 nlohmann::json WindowStatus::describe(const WindowFacts& facts) {
@@ -38,7 +44,26 @@ nlohmann::json WindowStatus::describe(const WindowFacts& facts) {
         key && key->rootViewController() ? ui::ViewController::visibleIn(*key->rootViewController()) : nullptr;
     out["screen"] = shown ? className(*shown) : "";
     auto* input = dynamic_cast<ui::TextInputTarget*>(ui::Responder::firstResponder());
-    out["focus"] = input ? nlohmann::json{{"text", input->text()}} : nlohmann::json(nullptr);
+    out["focus"] = nlohmann::json(nullptr);
+    if (input) {
+        nlohmann::json focus = {{"text", input->text()}, {"caret", nullptr}};
+        if (auto* view = dynamic_cast<ui::View*>(input)) focus["frame"] = rect(view->convertRectTo(view->bounds(), nullptr));
+        if (const auto caret = ui::focusedCaretOnScreen()) focus["caret"] = rect(*caret);
+        out["focus"] = std::move(focus);
+    }
+    // The drawn keyboard's keys, in screen points, while it shows.
+    nlohmann::json keys = nlohmann::json::array();
+    if (ui::TextInput::isKeyboardVisible()) {
+        const ui::Rect frame = ui::TextInput::keyboardFrame();
+        const bool chinese = ui::TextInput::primaryLanguage().rfind("zh", 0) == 0;
+        for (const auto& key : ui::KeyboardPicture::keys(frame.size, chinese)) {
+            nlohmann::json k = rect(ui::Rect{frame.x() + key.frame.x(), frame.y() + key.frame.y(), key.frame.width(),
+                                             key.frame.height()});
+            k["label"] = key.label;
+            keys.push_back(std::move(k));
+        }
+    }
+    out["keyboard"] = std::move(keys);
     nlohmann::json texts = nlohmann::json::array();
     for (const auto& window : ui::Application::shared().windows()) {
         if (!window || !window->isVisible()) continue;

@@ -2,7 +2,9 @@
 // What the desktop window shows, for whoever drives it from outside (the window tests): written
 // each time the app comes to rest as one JSON object, replaced whole so a reader never sees half
 // of it. "idle" counts the rests; "screen" is the class of the screen on show; "texts" are the
-// texts on the screen with their frames in screen points; "focus" is the focused input's text.
+// texts on the screen with their frames in screen points; "focus" is the focused input's text,
+// frame and insertion point ("caret", null while text is selected); "keyboard" the drawn
+// keyboard's keys while it shows.
 #include <cstdint>
 #include <string>
 

@@ -8,9 +8,10 @@ the simulator rewrites each time the app comes to rest. Nothing waits a fixed ti
 polls the status file (or the process) until what it waits for is there, within a generous bound,
 so a loaded machine only makes a case slower.
 
-usage: window_test.py SIMULATOR WORK_DIR CASE     (CASE: sign-in, scroll, back, chinese-text, leave-reason)
+usage: window_test.py SIMULATOR WORK_DIR CASE     (CASE: one of CASES below)
 """
 
+import contextlib
 import ctypes
 import json
 import os
@@ -132,6 +133,19 @@ class Display:
         x11.XFlush(display)
         x11.XCloseDisplay(display)
 
+    def destroy_window(self, window):
+        """What another program may do to any window of the display: destroy it outright."""
+        x11, display = self._x11()
+        x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XDestroyWindow(display, window)
+        x11.XFlush(display)
+        x11.XCloseDisplay(display)
+
+    def capture(self, window, path):
+        subprocess.run([need("import"), "-display", self.name, "-window", str(window), path],
+                       check=True, timeout=STEP_LIMIT, env=self.env)
+        return path
+
     def stop(self):
         if self.proc.poll() is None:
             self.proc.terminate()
@@ -146,9 +160,10 @@ class Display:
 class App:
     """kivora-sim --window on the display, with its status file, sandbox and console log."""
 
-    def __init__(self, simulator, display, work, script, scale):
+    def __init__(self, simulator, display, work, script, scale, home=None, ignore_interrupt=False):
         self.display = display
         self.work = work
+        os.makedirs(work, exist_ok=True)
         self.status_file = os.path.join(work, "status.json")
         self.stored_file = os.path.join(work, "stored.json")
         self.shots = os.path.join(work, "shots")
@@ -157,17 +172,41 @@ class App:
             if os.path.exists(stale):
                 os.remove(stale)
         shutil.rmtree(self.shots, ignore_errors=True)
-        shutil.rmtree(os.path.join(work, "home"), ignore_errors=True)
+        if home is None:
+            home = os.path.join(work, "home")
+            shutil.rmtree(home, ignore_errors=True)
         self.log_path = os.path.join(work, "console.txt")
         self.log = open(self.log_path, "wb")
         command = [simulator, "--window", "--window-scale", str(scale), "--status", self.status_file,
-                   "--home", os.path.join(work, "home"), "--shots", self.shots,
+                   "--home", home, "--shots", self.shots,
                    "--stored-state", self.stored_file, "--time-limit", "900"]
         if script:
             command += ["--script", os.path.join(HERE, script)]
+
+        def started_in_the_background():
+            # What a shell does to a command it starts with & in a script.
+            signal.signal(signal.SIGINT, signal.SIG_IGN)
+
         self.proc = subprocess.Popen(command, env=display.env, stdout=self.log, stderr=subprocess.STDOUT,
-                                     start_new_session=True)
+                                     start_new_session=True,
+                                     preexec_fn=started_in_the_background if ignore_interrupt else None)
         self.last = {"idle": 0}
+
+    def console(self):
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def ended(self, what):
+        """Waits for the simulator to end by itself; its exit code must be 0."""
+        try:
+            code = self.proc.wait(EXIT_LIMIT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the simulator did not end after {what}")
+        if code != 0:
+            raise Failure(f"the simulator ended with {code} after {what}; see {self.log_path}")
+        self.log.close()
+        if "window: closed" not in self.console():
+            raise Failure(f"no \"window: closed\" after {what}: the app's closing steps did not run")
 
     def status(self):
         try:
@@ -377,14 +416,28 @@ def chinese_text(simulator, work):
         display.stop()
 
 
+@contextlib.contextmanager
+def window_app(simulator, work, script, scale=1, size=(800, 800), closes=True, **options):
+    """The app on a display of its own, stopped whatever happens; unless the case ends it some
+    other way, closing the window at the end must end everything."""
+    display = Display(work, *size)
+    app = App(simulator, display, work, script, scale, **options)
+    try:
+        yield display, app
+        if closes:
+            app.close()
+        nothing_left_running(app)
+    finally:
+        app.stop()
+        display.stop()
+
+
 def leave_reason(simulator, work):
     # The leave pop-up's own-reason field: a click on it focuses it (the pop-up stays), the reason
     # is typed there and sent.
     reason = "加班到十点"
     last_preset = "突然有事，十分抱歉。。"
-    display = Display(work, 800, 800)
-    app = App(simulator, display, work, "hub-leave.txt", 1)
-    try:
+    with window_app(simulator, work, "hub-leave.txt") as (display, app):
         app.wait("the hub", lambda s: any(t["text"] == "请假" for t in s["texts"]), START_LIMIT, newer=False)
         app.click_text("请假")
         app.wait("the leave pop-up", lambda s: any(t["text"] == last_preset for t in s["texts"]))
@@ -400,20 +453,250 @@ def leave_reason(simulator, work):
             raise Failure("the pop-up closed while the reason was typed")
         app.click_text("提交")
         app.wait("the pop-up gone", lambda s: not any(t["text"] == last_preset for t in s["texts"]))
-        app.close()
-        nothing_left_running(app)
-        with open(app.log_path, encoding="utf-8", errors="replace") as f:
-            console = f.read()
-        leaves = [line for line in console.splitlines() if " DELETE apis/matches/607/users/1001" in line]
-        if not any(f"reason={reason}" in line for line in leaves):
-            raise Failure(f"the server received no leave with the typed reason: {leaves}")
+    with open(app.log_path, encoding="utf-8", errors="replace") as f:
+        console = f.read()
+    leaves = [line for line in console.splitlines() if " DELETE apis/matches/607/users/1001" in line]
+    if not any(f"reason={reason}" in line for line in leaves):
+        raise Failure(f"the server received no leave with the typed reason: {leaves}")
+
+
+def at_home(app):
+    return app.wait("the home page", lambda s: len(s["texts"]) > 3, START_LIMIT, newer=False)
+
+
+def shows_the_shot(display, app, shot, work):
+    """Polls the window's picture until it equals the app's own (within 0.1 % of pixels)."""
+    w, h = picture_size(shot)
+    deadline = time.monotonic() + STEP_LIMIT
+    off = None
+    while time.monotonic() < deadline:
+        window_png = display.capture(app.last["x11Window"], os.path.join(work, "window.png"))
+        if picture_size(window_png) == (w, h):
+            off = differing_pixels(window_png, shot, work)
+            if off <= w * h / 1000:
+                return
+        time.sleep(0.1)
+    raise Failure(f"the window's picture did not come back: {off} of {w * h} pixels differ "
+                  f"(see {work}/difference.png)")
+
+
+def uncovered(simulator, work):
+    # Hidden and shown again (unmapped and mapped: what minimizing, a window manager starting or
+    # another window moving away come to), the window gets its picture back without the app
+    # drawing a new one.
+    with window_app(simulator, work, "home.txt", 2, size=(900, 1400)) as (display, app):
+        at_home(app)
+        display.xdotool("key", "F12")
+        shot = os.path.join(app.shots, "shot-1.png")
+        app.wait("the F12 picture", lambda s: os.path.exists(shot))
+        shows_the_shot(display, app, shot, work)
+        rests = app.status()["idle"]
+        window = str(app.last["x11Window"])
+        display.xdotool("windowunmap", "--sync", window)
+        display.xdotool("windowmap", "--sync", window)
+        shows_the_shot(display, app, shot, work)
+        if app.status()["idle"] != rests:
+            raise Failure("showing the window again woke the app")
+
+
+def closed_from_outside(simulator, work):
+    with window_app(simulator, work, "home.txt", 1, closes=False) as (display, app):
+        at_home(app)
+        display.destroy_window(app.last["x11Window"])
+        app.ended("its window was destroyed by another program")
+
+
+def escape_pop_up(simulator, work):
+    hub = "DressesViewController"
+    popped = "自己写理由"
+    with window_app(simulator, work, "hub.txt") as (display, app):
+        app.wait("the hub", lambda s: s["screen"] == hub and any(t["text"] == "请假" for t in s["texts"]),
+                 START_LIMIT, newer=False)
+        leave = max((t for t in app.last["texts"] if t["text"] == "请假"), key=lambda t: t["y"])
+        app.click(leave["x"] + leave["w"] / 2, leave["y"] + leave["h"] / 2)
+        app.wait("the leave reason pop-up", lambda s: any(t["text"] == popped for t in s["texts"]))
+        display.xdotool("key", "Escape")
+        after = app.wait("the pop-up closed", lambda s: not any(t["text"] == popped for t in s["texts"]))
+        if after["screen"] != hub:
+            raise Failure(f"Escape left the hub for {after['screen']} with the pop-up open")
+        display.xdotool("key", "Escape")
+        app.wait("back from the hub", lambda s: s["screen"] != hub)
+
+
+def resized(simulator, work):
+    # No window manager keeps the window's size: given another shape, it shows the whole screen in
+    # the phone's proportions between black bars, and a click lands where the view is drawn.
+    with window_app(simulator, work, "home.txt", 1, size=(1400, 1400)) as (display, app):
+        home = at_home(app)["screen"]
+        window = str(app.last["x11Window"])
+        width, height = 700, 1000
+        display.xdotool("windowsize", "--sync", window, str(width), str(height))
+        k = min(width / 375, height / 667)
+        left, top = (width - 375 * k) / 2, (height - 667 * k) / 2
+        deadline = time.monotonic() + STEP_LIMIT
+        while True:
+            png = display.capture(window, os.path.join(work, "window.png"))
+            bar = subprocess.run([need("convert"), png, "-crop", f"{int(left) - 2}x{height}+0+0", "-format",
+                                  "%[fx:maxima]", "info:"], capture_output=True, text=True, check=True,
+                                 timeout=STEP_LIMIT).stdout.strip()
+            drawn = subprocess.run([need("convert"), png, "-crop", f"{int(375 * k) - 4}x{height}+{int(left) + 2}+0",
+                                    "-format", "%[fx:mean]", "info:"], capture_output=True, text=True, check=True,
+                                   timeout=STEP_LIMIT).stdout.strip()
+            if picture_size(png) == (width, height) and float(bar) == 0 and float(drawn) > 0.05:
+                break
+            if time.monotonic() > deadline:
+                raise Failure(f"the resized window is not the screen between black bars (bar {bar}, "
+                              f"picture {drawn}); see {png}")
+            time.sleep(0.1)
+        # The team logo at the top of the home page, where it is drawn now.
+        display.xdotool("mousemove", "--window", window, "--sync", str(round(left + 187 * k)),
+                        str(round(top + 45 * k)), "click", "1")
+        team = app.wait("the team page", lambda s: s["screen"] != home)["screen"]
+        if "Team" not in team:
+            raise Failure(f"the click opened {team}, not the team page")
+
+
+def first_frame(simulator, work):
+    with window_app(simulator, work, "home.txt", 1) as (display, app):
+        status = at_home(app)
+        lines = app.console().splitlines()
+        first = next((i for i, line in enumerate(lines) if line.startswith("window: first frame")), None)
+        steps = [i for i, line in enumerate(lines) if line.startswith("step ")]
+        if first is None or len(steps) < 3 or first > steps[1]:
+            raise Failure("the window showed nothing until the script's steps were over: "
+                          + " | ".join(line for line in lines if line.startswith(("step", "window", "start"))))
+        # After the app's launch, not before: shown at once, with a script's set-up steps done.
+        if not 0 <= status["firstFrameMs"] <= status["firstFrameSinceStartMs"]:
+            raise Failure(f"the first frame came {status['firstFrameMs']} ms after the app's launch and "
+                          f"{status['firstFrameSinceStartMs']} ms after the start")
+        if status["frames"] < len(steps):
+            raise Failure(f"{status['frames']} frames for {len(steps)} steps: not every step's screen was shown")
+
+
+def focused_field(app):
+    return app.wait("the search field focused", lambda s: s["focus"] is not None, START_LIMIT, newer=False)
+
+
+def long_text(simulator, work):
+    # Typed past the field's width, the field keeps the end of the text and the blinking caret in
+    # view.
+    typed = "".join("abcdefghijklmnopqrstuvwxyz0123456789"[i % 36] for i in range(80))
+    with window_app(simulator, work, "pitch-search.txt", 2, size=(900, 1400)) as (display, app):
+        focused_field(app)
+        display.xdotool("type", "--delay", "15", typed)
+        status = app.wait("the text typed", lambda s: s["focus"] and s["focus"]["text"] == typed)
+        field, caret = status["focus"]["frame"], status["focus"]["caret"]
+        if caret is None:
+            raise Failure("no insertion point in the focused field")
+        right = field["x"] + field["w"]
+        if not (field["x"] + field["w"] / 2 < caret["x"] <= right):
+            raise Failure(f"the caret at x {caret['x']} is not at the end of the field {field}")
+        shown = [t for t in status["texts"] if t["text"] == typed]
+        if not shown or shown[0]["x"] + shown[0]["w"] > right + 1:
+            raise Failure(f"the end of the text is past the field's edge: {shown} in {field}")
+        # The caret blinks: the window shows it, then not, at its place.
+        x, y = round((caret["x"] + 1) * 2), round((caret["y"] + caret["h"] / 2) * 2)
+        seen = set()
+        deadline = time.monotonic() + STEP_LIMIT
+        while len(seen) < 2 and time.monotonic() < deadline:
+            png = display.capture(app.last["x11Window"], os.path.join(work, "window.png"))
+            pixel = subprocess.run([need("convert"), png, "-crop", f"1x1+{x}+{y}", "-format",
+                                    "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]", "info:"],
+                                   capture_output=True, text=True, check=True, timeout=STEP_LIMIT).stdout.strip()
+            seen.add(pixel)
+            time.sleep(0.05)
+        if len(seen) < 2:
+            raise Failure(f"the caret does not blink at ({x}, {y}): always {seen}")
+
+
+def clipboard(simulator, work):
+    text = "北风FC陈志远球场"
+    with window_app(simulator, work, "pitch-search.txt", 1) as (display, app):
+        focused_field(app)
+        subprocess.run([need("xclip"), "-selection", "clipboard", "-i"], input=text.encode(), env=display.env,
+                       check=True, timeout=STEP_LIMIT)
+        display.xdotool("key", "ctrl+v")
+        app.wait("the text pasted", lambda s: s["focus"] and s["focus"]["text"] == text)
+        display.xdotool("key", "ctrl+a", "ctrl+x")
+        app.wait("the text cut", lambda s: s["focus"] and s["focus"]["text"] == "")
+        display.xdotool("key", "shift+Insert")
+        app.wait("the cut text pasted back", lambda s: s["focus"] and s["focus"]["text"] == text)
+        display.xdotool("key", "ctrl+a", "ctrl+c")
+        deadline = time.monotonic() + STEP_LIMIT
+        copied = None
+        while copied != text and time.monotonic() < deadline:
+            copied = subprocess.run([need("xclip"), "-selection", "clipboard", "-o"], capture_output=True,
+                                    env=display.env, timeout=STEP_LIMIT).stdout.decode(errors="replace")
+            time.sleep(0.05)
+        if copied != text:
+            raise Failure(f"the desktop's clipboard holds {copied!r}, copied {text!r}")
+
+
+def keyboard_keys(simulator, work):
+    with window_app(simulator, work, "pitch-search.txt", 1) as (display, app):
+        status = focused_field(app)
+        keys = {k["label"]: k for k in status["keyboard"]}
+        if not keys:
+            raise Failure("no keys of the drawn keyboard")
+        before = status["screen"]
+        for label in ("q", "⇧", "a", "空格", "z", "←"):
+            k = keys[label]
+            app.click(k["x"] + k["w"] / 2, k["y"] + k["h"] / 2)
+        status = app.wait("the keys typed", lambda s: s["focus"] and s["focus"]["text"] == "qA ")
+        if status["screen"] != before:
+            raise Failure(f"a click on the keyboard reached the screen behind it: {status['screen']}")
+
+
+def icon(simulator, work):
+    with window_app(simulator, work, "home.txt", 1) as (display, app):
+        at_home(app)
+        out = subprocess.run([need("xprop"), "-id", str(app.last["x11Window"]), "_NET_WM_ICON"], capture_output=True,
+                             text=True, env=display.env, timeout=STEP_LIMIT).stdout
+        if not out.startswith("_NET_WM_ICON(CARDINAL) = ") or "Icon (120 x 120)" not in out:
+            raise Failure(f"the window has no icon of the app's own: {out[:120]!r}")
+
+
+def second_instance(simulator, work):
+    display = Display(work, 800, 800)
+    home = os.path.join(work, "home")
+    shutil.rmtree(home, ignore_errors=True)
+    first = App(simulator, display, os.path.join(work, "first"), "home.txt", 1, home=home)
+    second = None
+    try:
+        first.wait("the home page", lambda s: len(s["texts"]) > 3, START_LIMIT, newer=False)
+        second = App(simulator, display, os.path.join(work, "second"), "home.txt", 1, home=home)
+        try:
+            code = second.proc.wait(START_LIMIT)
+        except subprocess.TimeoutExpired:
+            raise Failure("a second app started on the first one's sandbox")
+        said = second.console()
+        if code == 0 or "another app is running on the sandbox" not in said:
+            raise Failure(f"the second app on one sandbox was not refused (exit {code}): {said[-400:]}")
+        if first.proc.poll() is not None:
+            raise Failure("the first app ended")
+        first.close()
+        nothing_left_running(first)
     finally:
-        app.stop()
+        first.stop()
+        if second:
+            second.stop()
         display.stop()
 
 
+def interrupted(simulator, work):
+    # Started in the background from a script (SIGINT ignored, as a shell leaves it for &), Ctrl-C
+    # still ends the app through its closing steps.
+    with window_app(simulator, work, "home.txt", 1, closes=False, ignore_interrupt=True) as (display, app):
+        at_home(app)
+        os.kill(app.proc.pid, signal.SIGINT)
+        app.ended("Ctrl-C")
+
+
 CASES = {"sign-in": sign_in, "scroll": scroll, "back": back, "chinese-text": chinese_text,
-         "leave-reason": leave_reason}
+         "uncovered": uncovered, "closed-from-outside": closed_from_outside, "escape-pop-up": escape_pop_up,
+         "resized": resized, "first-frame": first_frame, "long-text": long_text, "clipboard": clipboard,
+         "keyboard-keys": keyboard_keys, "icon": icon, "second-instance": second_instance,
+         "interrupted": interrupted, "leave-reason": leave_reason}
 
 
 def main():
