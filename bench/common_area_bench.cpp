@@ -184,6 +184,6 @@ BENCHMARK(BM_BareSqlite3500Full)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"area batch, fresh table", "BM_AreaBatch3500Fresh", "BM_BareSqlite3500Fresh"},
-                                 {"area batch, full table", "BM_AreaBatch3500Full", "BM_BareSqlite3500Full"}});
+                                {{"area batch, fresh table", "BM_AreaBatch3500Fresh", "BM_BareSqlite3500Fresh", 2},
+                                 {"area batch, full table", "BM_AreaBatch3500Full", "BM_BareSqlite3500Full", 2}});
 }

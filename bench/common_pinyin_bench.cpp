@@ -135,5 +135,5 @@ BENCHMARK(BM_PinyinSortedRecords10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"pinyin grouping of 10,000 names", "BM_PinyinGrouping10000", "BM_BareSortByKeys10000"}});
+                                {{"pinyin grouping of 10,000 names", "BM_PinyinGrouping10000", "BM_BareSortByKeys10000", 4.5}});
 }

@@ -215,5 +215,5 @@ BENCHMARK(BM_AlbumTableScroll)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"feed heights of 1,000 posts", "BM_FeedHeights1000", "BM_BarePangoHeights1000"}});
+                                {{"feed heights of 1,000 posts", "BM_FeedHeights1000", "BM_BarePangoHeights1000", 1.5}});
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Ratio.h"
 #include "http/Client.h"
 #include "testing/StubServer.h"
 
@@ -88,4 +89,6 @@ BENCHMARK(BM_ClientPost)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv, {{"client GET / bare libcurl GET", "BM_ClientPerform", "BM_BareCurlLoop", 1.5}});
+}

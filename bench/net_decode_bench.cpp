@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Ratio.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrappersUser.h"
 
@@ -60,4 +61,6 @@ void DecodeIntoModels(benchmark::State& state) {
 
 BENCHMARK(BareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeIntoModels)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv, {{"models / bare parse", "DecodeIntoModels", "BareParse", 2}});
+}

@@ -70,6 +70,6 @@ BENCHMARK(TodayMidnight);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"decode and grid / bare parse", "DecodeAndGrid", "BareParse"},
-                                 {"grid / decode", "GridOnly", "DecodeOnly"}});
+                                {{"decode and grid / bare parse", "DecodeAndGrid", "BareParse", 3},
+                                 {"grid / decode", "GridOnly", "DecodeOnly", 0.5}});
 }

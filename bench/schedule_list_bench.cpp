@@ -210,7 +210,7 @@ BENCHMARK(BM_BareTable10000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
-        {{"10,000 matches: schedule list beside a bare table", "BM_ScheduleList10000", "BM_BareTable10000"},
-         {"schedule list: 1,000 against 10,000 matches", "BM_ScheduleList1000", "BM_ScheduleList10000"},
-         {"bare table: 1,000 against 10,000 matches", "BM_BareTable1000", "BM_BareTable10000"}});
+        {{"10,000 matches: schedule list beside a bare table", "BM_ScheduleList10000", "BM_BareTable10000", 2},
+         {"schedule list, 10,000 against 1,000 matches", "BM_ScheduleList10000", "BM_ScheduleList1000", 12},
+         {"bare table, 10,000 against 1,000 matches", "BM_BareTable10000", "BM_BareTable1000", 12}});
 }

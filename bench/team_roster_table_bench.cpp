@@ -154,7 +154,7 @@ BENCHMARK(NewPlainCellsTable)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillise
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
                                 {{"roster screen table / bare plain table, 10,000 rows", "RosterScreenTable",
-                                  "BarePlainTable"},
+                                  "BarePlainTable", 1.5},
                                  {"new plain cells per row / bare plain table, 10,000 rows", "NewPlainCellsTable",
-                                  "BarePlainTable"}});
+                                  "BarePlainTable", 3}});
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Ratio.h"
 #include "base/RunLoop.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -82,9 +83,7 @@ BENCHMARK(BM_LayoutAndRenderColdText)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     base::RunLoop::main().bindToCurrentThread();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+                                {{"a frame, its texts cached / shaped afresh", "BM_LayoutAndRender",
+                                  "BM_LayoutAndRenderColdText", 0.8}});
 }
