@@ -1,6 +1,7 @@
 // Blocking requests on loopback, each loop on one kept-alive connection: GETs of a 1 KB reply by
-// the client's perform() beside a bare libcurl loop that reuses one easy handle, and POSTs of a
-// small form (the shape of every change the app sends), against the same stub server in one run.
+// the client's perform() beside a bare libcurl loop that reuses one easy handle (the client at
+// most half again as much), and POSTs of a small form (the shape of every change the app sends),
+// against the same stub server in one run.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 

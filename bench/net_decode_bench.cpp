@@ -1,4 +1,5 @@
-// Decoding a 1 MB list reply into models against nlohmann's bare parse of the same text.
+// Decoding a 1 MB list reply into models against nlohmann's bare parse of the same text: at most
+// twice the parse.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>

@@ -2,8 +2,9 @@
 // same work: each distance worked out once and the numbers sorted with std::stable_sort. The
 // manager should cost at most half again as much; a distance computed per comparison would cost
 // several times more. The game-pitch chooser's case: 10,000 results sorted and the screen's rows
-// laid out in its table, beside the bare sort of the same coordinates; scrolling that table to
-// the end keeps at most the visible rows + 2 alive, though each row is made for its own pitch.
+// laid out in its table, beside the bare sort of the same coordinates (at most twice as much);
+// scrolling that table to the end keeps at most the visible rows + 2 alive, though each row is
+// made for its own pitch.
 // The nearby pitch search's case: its own list of search-style rows scrolled through 5,000 and
 // 10,000 results; the time should be linear in the rows (a ratio near 2, at most 2.4), again with
 // at most the visible rows + 2 alive.

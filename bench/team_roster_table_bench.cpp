@@ -3,7 +3,7 @@
 // cells with the same names and heights: the roster rows alive at any moment should stay at the
 // visible rows + 2, the time should grow with the rows, and the screen should cost at most half
 // again as much as the bare table. A third table makes a new plain cell per row, which shows what
-// making rows per index path costs on its own.
+// making rows per index path costs on its own (at most twice the bare table).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -156,5 +156,5 @@ int main(int argc, char** argv) {
                                 {{"roster screen table / bare plain table, 10,000 rows", "RosterScreenTable",
                                   "BarePlainTable", 1.5},
                                  {"new plain cells per row / bare plain table, 10,000 rows", "NewPlainCellsTable",
-                                  "BarePlainTable", 3}});
+                                  "BarePlainTable", 2}});
 }

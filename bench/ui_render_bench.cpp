@@ -1,5 +1,6 @@
 // Laying out and rendering a screen-sized view tree: 375 × 667 points at scale 2, holding 100
-// labels (Chinese and Latin text, one and two lines) and 100 image views in rows.
+// labels (Chinese and Latin text, one and two lines) and 100 image views in rows. A frame whose
+// texts come from the cache should cost at most 0.8 of one that shapes them all afresh.
 #include <benchmark/benchmark.h>
 
 #include <memory>
