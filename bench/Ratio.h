@@ -1,8 +1,11 @@
 #pragma once
 // A benchmark main that, after the usual report, prints the ratio of the project's side to the
 // bare library's side for each pair of benchmarks, from the time per iteration of this one run
-// (both sides measured in the same process, one after the other). The CPU-time ratio comes first:
-// on a loaded machine it moves less than the real-time one, which includes waiting for a core.
+// (both sides measured in the same process, one after the other), with the bound the program holds
+// it to: "ratio LABEL (at most B): X cpu, Y real  (PROJECT / BARE)". bench/run reads the bound
+// from that line, so the figure a program promises and the one it is checked against are one.
+// The CPU-time ratio comes first and is the one held: on a loaded machine it moves less than the
+// real-time one, which includes waiting for a core.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -16,8 +19,21 @@ namespace bench {
 
 struct Ratio {
     const char* label;
-    const char* project;  // benchmark names as registered
+    // Benchmark names as registered; "NAME/ARG" for one argument of several.
+    const char* project;
     const char* bare;
+    // The CPU-time ratio holds when at most this.
+    double atMost;
+};
+
+// A figure of one benchmark held against a fixed amount rather than another benchmark: a counter
+// of its (in milliseconds, held as real time), or without one its CPU time per iteration.
+struct Figure {
+    const char* label;
+    const char* benchmark;
+    const char* counterMs;  // nullptr: the CPU time per iteration
+    double goalMs;
+    double atMost;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -25,9 +41,15 @@ public:
     RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.run_name.function_name] = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            Times t{run.GetAdjustedCPUTime() * unitSeconds(run.time_unit),
+                    run.GetAdjustedRealTime() * unitSeconds(run.time_unit), {}};
+            for (const auto& [name, counter] : run.counters) t.counters[name] = counter.value;
+            // Under its function's name the last argument run stands; each argument also under its own.
+            times_[run.run_name.function_name] = t;
+            if (!run.run_name.args.empty()) times_[run.run_name.function_name + "/" + run.run_name.args] = t;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -37,32 +59,65 @@ public:
         for (const Ratio& r : ratios) {
             auto p = times_.find(r.project), b = times_.find(r.bare);
             if (p == times_.end() || b == times_.end() || b->second.cpu <= 0 || b->second.real <= 0) {
-                std::printf("ratio %s: not measured (%s / %s)\n", r.label, r.project, r.bare);
+                std::printf("ratio %s (at most %g): not measured (%s / %s)\n", r.label, r.atMost, r.project, r.bare);
                 all = false;
                 continue;
             }
-            std::printf("ratio %s: %.3f cpu, %.3f real  (%s / %s)\n", r.label, p->second.cpu / b->second.cpu,
-                        p->second.real / b->second.real, r.project, r.bare);
+            std::printf("ratio %s (at most %g): %.3f cpu, %.3f real  (%s / %s)\n", r.label, r.atMost,
+                        p->second.cpu / b->second.cpu, p->second.real / b->second.real, r.project, r.bare);
+        }
+        std::fflush(stdout);
+        return all;
+    }
+
+    bool printFigures(const std::vector<Figure>& figures) const {
+        bool all = true;
+        for (const Figure& f : figures) {
+            auto it = times_.find(f.benchmark);
+            double ms = -1;
+            if (it != times_.end()) {
+                if (!f.counterMs) ms = it->second.cpu * 1e3;
+                else if (auto c = it->second.counters.find(f.counterMs); c != it->second.counters.end()) ms = c->second;
+            }
+            if (ms < 0) {
+                std::printf("ratio %s (at most %g): not measured (%s)\n", f.label, f.atMost, f.benchmark);
+                all = false;
+                continue;
+            }
+            std::printf("ratio %s (at most %g): %.3f %s  (%s %.1f ms / %g ms)\n", f.label, f.atMost, ms / f.goalMs,
+                        f.counterMs ? "real" : "cpu", f.counterMs ? f.counterMs : f.benchmark, ms, f.goalMs);
         }
         std::fflush(stdout);
         return all;
     }
 
 private:
+    static double unitSeconds(benchmark::TimeUnit unit) {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1e-9;
+        case benchmark::kMicrosecond: return 1e-6;
+        case benchmark::kMillisecond: return 1e-3;
+        case benchmark::kSecond: return 1;
+        }
+        return 1;
+    }
     struct Times {
-        double cpu, real;
+        double cpu, real;  // seconds per iteration
+        std::map<std::string, double> counters;
     };
     std::map<std::string, Times> times_;
 };
 
-inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios,
+                         const std::vector<Figure>& figures = {}) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool all = reporter.printRatios(ratios);
+    const bool ratiosMeasured = reporter.printRatios(ratios);
+    const bool figuresMeasured = reporter.printFigures(figures);
     benchmark::Shutdown();
-    return all ? 0 : 1;
+    return ratiosMeasured && figuresMeasured ? 0 : 1;
 }
 
 }  // namespace bench

@@ -107,5 +107,5 @@ BENCHMARK(BM_GroupSchedule)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollScheduleTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-    return bench::runWithRatios(argc, argv, {{"grouping / mapping (at most 0.5)", "BM_GroupSchedule", "BM_MapScheduleReply"}});
+    return bench::runWithRatios(argc, argv, {{"grouping / mapping", "BM_GroupSchedule", "BM_MapScheduleReply", 0.5}});
 }

@@ -2,8 +2,9 @@
 // the very statements the batch runs: a DELETE of the record's id and an INSERT of the record,
 // both prepared once, in one transaction, on the same table and index. Both sides run on a fresh
 // table (emptied before each pass, untimed) and on a table already holding all 3,500 rows, as at
-// every later launch. Both sides' databases live in memory (tmpfs) where the system has it: on a
-// disk shared with other jobs, the wait for each commit's flush is their noise, not either side's work.
+// every later launch. The batch should cost at most twice the bare loop on either table. Both
+// sides' databases live in memory (tmpfs) where the system has it: on a disk shared with other
+// jobs, the wait for each commit's flush is their noise, not either side's work.
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -184,6 +185,6 @@ BENCHMARK(BM_BareSqlite3500Full)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"area batch, fresh table", "BM_AreaBatch3500Fresh", "BM_BareSqlite3500Fresh"},
-                                 {"area batch, full table", "BM_AreaBatch3500Full", "BM_BareSqlite3500Full"}});
+                                {{"area batch, fresh table", "BM_AreaBatch3500Fresh", "BM_BareSqlite3500Fresh", 2},
+                                 {"area batch, full table", "BM_AreaBatch3500Full", "BM_BareSqlite3500Full", 2}});
 }

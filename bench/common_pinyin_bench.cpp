@@ -5,9 +5,9 @@
 //   sorts stably by key and cuts the sorted names into sections, copying every name once.
 // - The bare side gets the keys computed before timing and only sorts the names by them
 //   (std::sort of indices, comparing the key texts) and cuts them into the same sections.
-// So the ratio is the price of trimming and keying each name on top of a plain sort. Compare
-// figures of a quiet machine: on one loaded to about 40 the same code read less than half the
-// ratio it reads quiet (1.6-1.8 against 3.7).
+// So the ratio is the price of trimming and keying each name on top of a plain sort: at most 4.5.
+// Compare figures of a quiet machine: on one loaded to about 40 the same code read less than half
+// the ratio it reads quiet (1.6-1.8 against 3.7).
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -135,5 +135,5 @@ BENCHMARK(BM_PinyinSortedRecords10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"pinyin grouping of 10,000 names", "BM_PinyinGrouping10000", "BM_BareSortByKeys10000"}});
+                                {{"pinyin grouping of 10,000 names", "BM_PinyinGrouping10000", "BM_BareSortByKeys10000", 4.5}});
 }

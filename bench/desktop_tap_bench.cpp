@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Ratio.h"
 #include "base/RunLoop.h"
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopLoop.h"
@@ -99,4 +100,7 @@ void TapOnARowToTheNewFrame(benchmark::State& state) {
 
 BENCHMARK(TapOnARowToTheNewFrame)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv, {},
+                                {{"median click to frame / one 60 Hz frame", "TapOnARowToTheNewFrame", "median_ms", 16.7, 1}});
+}

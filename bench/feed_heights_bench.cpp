@@ -1,8 +1,9 @@
 // The row heights of a feed of 1,000 posts, measured afresh (the text cache emptied before each
 // pass), beside bare Pango layouts of the same texts at the same widths and font: one layout per
-// text on the same context, its logical height read, the row's sum added. Then a feed table of up
-// to 10,000 of those posts scrolled from top to bottom with the feed's own rows, and the album's
-// table (the album screen as its source, its frames built by its own exchange) scrolled alike.
+// text on the same context, its logical height read, the row's sum added; the feed's heights at
+// most half again as much. Then a feed table of up to 10,000 of those posts scrolled from top to
+// bottom with the feed's own rows, and the album's table (the album screen as its source, its
+// frames built by its own exchange) scrolled alike.
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -215,5 +216,5 @@ BENCHMARK(BM_AlbumTableScroll)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"feed heights of 1,000 posts", "BM_FeedHeights1000", "BM_BarePangoHeights1000"}});
+                                {{"feed heights of 1,000 posts", "BM_FeedHeights1000", "BM_BarePangoHeights1000", 1.5}});
 }

@@ -76,5 +76,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the reply did not decode\n");
         return 1;
     }
-    return bench::runWithRatios(argc, argv, {{"team book decode / bare parse", "DecodeTeamBook", "BareParse"}});
+    return bench::runWithRatios(argc, argv, {{"team book decode / bare parse", "DecodeTeamBook", "BareParse", 1.5}});
 }

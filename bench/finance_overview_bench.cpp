@@ -171,5 +171,5 @@ int main(int argc, char** argv) {
     // The reporter keeps each function's last run: the 10,000 units.
     return bench::runWithRatios(argc, argv,
                                 {{"overview rows / bare text layout, 10,000 units", "ScrollFinanceOverview",
-                                  "LayOutRowTextsBare"}});
+                                  "LayOutRowTextsBare", 1.5}});
 }

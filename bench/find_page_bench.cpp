@@ -80,5 +80,5 @@ BENCHMARK(BareRemoveAndMatch)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv, {{"find page phone list / bare removal and ICU match, 10,000 numbers", "FindPagePhoneList",
-                      "BareRemoveAndMatch"}});
+                      "BareRemoveAndMatch", 1.5}});
 }

@@ -150,5 +150,5 @@ BENCHMARK(ScrollResults)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(
-        argc, argv, {{"phone list / bare clean and ICU match, 10,000 numbers", "PhoneListOfTheAddressBook", "BareCleanAndMatch"}});
+        argc, argv, {{"phone list / bare clean and ICU match, 10,000 numbers", "PhoneListOfTheAddressBook", "BareCleanAndMatch", 1.5}});
 }

@@ -1,11 +1,13 @@
 // Blocking requests on loopback, each loop on one kept-alive connection: GETs of a 1 KB reply by
-// the client's perform() beside a bare libcurl loop that reuses one easy handle, and POSTs of a
-// small form (the shape of every change the app sends), against the same stub server in one run.
+// the client's perform() beside a bare libcurl loop that reuses one easy handle (the client at
+// most half again as much), and POSTs of a small form (the shape of every change the app sends),
+// against the same stub server in one run.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
 #include <string>
 
+#include "Ratio.h"
 #include "http/Client.h"
 #include "testing/StubServer.h"
 
@@ -88,4 +90,6 @@ BENCHMARK(BM_ClientPost)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv, {{"client GET / bare libcurl GET", "BM_ClientPerform", "BM_BareCurlLoop", 1.5}});
+}

@@ -140,7 +140,7 @@ BENCHMARK(HubSignUpTab)->Arg(500)->Arg(5'000)->Unit(benchmark::kMillisecond)->Co
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"hub lists / bare parse, 500 members", "HubLists500", "BareParse500"},
-                                 {"hub lists / bare parse, 5,000 members", "HubLists5000", "BareParse5000"},
-                                 {"hub lists, 5,000 / 500 members", "HubLists5000", "HubLists500"}});
+                                {{"hub lists / bare parse, 500 members", "HubLists500", "BareParse500", 3},
+                                 {"hub lists / bare parse, 5,000 members", "HubLists5000", "BareParse5000", 3},
+                                 {"hub lists, 5,000 / 500 members", "HubLists5000", "HubLists500", 12}});
 }

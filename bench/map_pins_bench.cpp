@@ -1,6 +1,7 @@
 // Panning a map across many pins, a quarter screen a step, for maps of 500 to 5,000 pins spread
 // at the same density over a strip one screen tall: a step should cost the same whatever the
-// number of pins (only the pins near the screen are looked at), and the views alive (on the map
+// number of pins (only the pins near the screen are looked at; 5,000 pins at most half again as
+// much as 500), and the views alive (on the map
 // and in its reuse queue) should stay at the pins in sight plus one screen's worth.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Ratio.h"
 #include "kit/AnnotationView.h"
 #include "kit/MapAnnotation.h"
 #include "kit/MapView.h"
@@ -108,4 +110,7 @@ BENCHMARK(PanAcrossPins)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchm
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv,
+                                {{"a step, 5,000 against 500 pins", "PanAcrossPins/5000", "PanAcrossPins/500", 1.5}});
+}

@@ -1,7 +1,8 @@
 // Building and laying out 1,000 match cards of the eight variants (the schedule list builds a new
 // card for every row it shows), beside as many bare table cells holding labels with the same
 // texts, fonts and frames as the cards show. The bare side's labels are read from cards built
-// before the timing.
+// before the timing. The cards should cost at most half again as much as the bare cells; the
+// counters give what a row is made of on each side (views, layers and tap recognisers).
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "kivora/model/ModelTeam.h"
 #include "testing/UIDriver.h"
 #include "ui/Label.h"
+#include "ui/Layer.h"
 #include "ui/Make.h"
 #include "ui/TableViewCell.h"
 
@@ -94,6 +96,35 @@ std::shared_ptr<MyGameCell> buildCard(const Sample& s) {
     return cell;
 }
 
+// What a row is made of: its views, its layers (each view's own among them) and its recognisers.
+struct Parts {
+    double views = 0, layers = 0, recognizers = 0;
+};
+
+void countLayers(const ui::Layer& layer, Parts& parts) {
+    ++parts.layers;
+    for (const auto& sub : layer.sublayers()) countLayers(*sub, parts);
+}
+
+void countViews(const ui::View& view, Parts& parts) {
+    ++parts.views;
+    parts.recognizers += static_cast<double>(view.gestureRecognizers().size());
+    for (const auto& sub : view.subviews()) countViews(*sub, parts);
+}
+
+Parts partsOf(ui::View& cell) {
+    Parts parts;
+    countViews(cell, parts);
+    countLayers(cell.layer(), parts);
+    return parts;
+}
+
+void reportParts(benchmark::State& state, const Parts& total, int cells) {
+    state.counters["views"] = total.views / cells;
+    state.counters["layers"] = total.layers / cells;
+    state.counters["recognizers"] = total.recognizers / cells;
+}
+
 struct BareLabel {
     std::string text;
     ui::Font font;
@@ -110,6 +141,19 @@ std::vector<std::vector<BareLabel>> bareCards(const std::vector<Sample>& all) {
         out.push_back(std::move(labels));
     }
     return out;
+}
+
+std::shared_ptr<ui::TableViewCell> bareCell(const std::vector<BareLabel>& labels) {
+    auto cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, MyGameCell::kListReuseIdentifier);
+    cell->setFrame({0, 0, 375, 185});
+    for (const BareLabel& b : labels) {
+        auto label = ui::make<ui::Label>(b.frame);
+        label->setFont(b.font);
+        label->setText(b.text);
+        cell->contentView().addSubview(label);
+    }
+    cell->layoutIfNeeded();
+    return cell;
 }
 
 struct Setup {
@@ -132,6 +176,12 @@ void BM_MatchCards1000(benchmark::State& state) {
         for (const Sample& s : all) benchmark::DoNotOptimize(buildCard(s));
         base::RunLoop::main().runPending();
     }
+    Parts total;
+    for (const Sample& s : all) {
+        const Parts p = partsOf(*buildCard(s));
+        total.views += p.views, total.layers += p.layers, total.recognizers += p.recognizers;
+    }
+    reportParts(state, total, kCards);
 }
 
 void BM_BareLabelCells1000(benchmark::State& state) {
@@ -139,20 +189,15 @@ void BM_BareLabelCells1000(benchmark::State& state) {
     const auto all = bareCards(samples());
     base::RunLoop::main().runPending();
     for (auto _ : state) {
-        for (const auto& labels : all) {
-            auto cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, MyGameCell::kListReuseIdentifier);
-            cell->setFrame({0, 0, 375, 185});
-            for (const BareLabel& b : labels) {
-                auto label = ui::make<ui::Label>(b.frame);
-                label->setFont(b.font);
-                label->setText(b.text);
-                cell->contentView().addSubview(label);
-            }
-            cell->layoutIfNeeded();
-            benchmark::DoNotOptimize(cell);
-        }
+        for (const auto& labels : all) benchmark::DoNotOptimize(bareCell(labels));
         base::RunLoop::main().runPending();
     }
+    Parts total;
+    for (const auto& labels : all) {
+        const Parts p = partsOf(*bareCell(labels));
+        total.views += p.views, total.layers += p.layers, total.recognizers += p.recognizers;
+    }
+    reportParts(state, total, kCards);
 }
 
 }  // namespace
@@ -162,5 +207,5 @@ BENCHMARK(BM_BareLabelCells1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"1,000 match cards beside bare label cells", "BM_MatchCards1000", "BM_BareLabelCells1000"}});
+                                {{"1,000 match cards beside bare label cells", "BM_MatchCards1000", "BM_BareLabelCells1000", 1.5}});
 }

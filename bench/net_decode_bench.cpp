@@ -1,8 +1,10 @@
-// Decoding a 1 MB list reply into models against nlohmann's bare parse of the same text.
+// Decoding a 1 MB list reply into models against nlohmann's bare parse of the same text: at most
+// twice the parse.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
+#include "Ratio.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrappersUser.h"
 
@@ -60,4 +62,6 @@ void DecodeIntoModels(benchmark::State& state) {
 
 BENCHMARK(BareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeIntoModels)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv, {{"models / bare parse", "DecodeIntoModels", "BareParse", 2}});
+}

@@ -1,8 +1,8 @@
 // The pick-up page's load: a reply of 50 favourite pitches and 2,000 entries (counts, own and
 // friends' sign-ups over three days and all hours) decoded and built into the grid, beside
-// nlohmann's bare parse of the same text; and the grid alone beside the decode. The grid should
-// take at most half the decode: today's midnight is worked out once per load, each entry then
-// costs a subtraction and at most one lookup. Working out midnight per entry (a date formatted
+// nlohmann's bare parse of the same text (at most twice the parse); and the grid alone beside the
+// decode. The grid should take at most half the decode: today's midnight is worked out once per
+// load, each entry then costs a subtraction and at most one lookup. Working out midnight per entry (a date formatted
 // and parsed each time, TodayMidnight below) would cost tens of times the decode.
 #include <benchmark/benchmark.h>
 
@@ -70,6 +70,6 @@ BENCHMARK(TodayMidnight);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"decode and grid / bare parse", "DecodeAndGrid", "BareParse"},
-                                 {"grid / decode", "GridOnly", "DecodeOnly"}});
+                                {{"decode and grid / bare parse", "DecodeAndGrid", "BareParse", 2},
+                                 {"grid / decode", "GridOnly", "DecodeOnly", 0.5}});
 }

@@ -75,5 +75,5 @@ BENCHMARK(BareConvertAndBound)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runWithRatios(argc, argv, {{"line and fit / bare bounds", "BuildAndFitLine", "BareConvertAndBound"}});
+    return bench::runWithRatios(argc, argv, {{"line and fit / bare bounds", "BuildAndFitLine", "BareConvertAndBound", 2}});
 }

@@ -2,11 +2,12 @@
 // same work: each distance worked out once and the numbers sorted with std::stable_sort. The
 // manager should cost at most half again as much; a distance computed per comparison would cost
 // several times more. The game-pitch chooser's case: 10,000 results sorted and the screen's rows
-// laid out in its table, beside the bare sort of the same coordinates; scrolling that table to
-// the end keeps at most the visible rows + 2 alive, though each row is made for its own pitch.
+// laid out in its table, beside the bare sort of the same coordinates (at most twice as much);
+// scrolling that table to the end keeps at most the visible rows + 2 alive, though each row is
+// made for its own pitch.
 // The nearby pitch search's case: its own list of search-style rows scrolled through 5,000 and
-// 10,000 results; the time should be linear in the rows (a ratio near 2), again with at most the
-// visible rows + 2 alive.
+// 10,000 results; the time should be linear in the rows (a ratio near 2, at most 2.4), again with
+// at most the visible rows + 2 alive.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -194,10 +195,10 @@ BENCHMARK(ScrollSearchRows10k)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"2,000 pitches", "SortManager2k", "SortBare2k"},
-                                 {"20,000 pitches", "SortManager20k", "SortBare20k"},
+                                {{"2,000 pitches", "SortManager2k", "SortBare2k", 1.5},
+                                 {"20,000 pitches", "SortManager20k", "SortBare20k", 1.5},
                                  {"10,000 results sorted and laid out", "SortAndLayOutResults10k",
-                                  "SortBareCoordinates10k"},
+                                  "SortBareCoordinates10k", 2},
                                  {"nearby search rows, 10,000 against 5,000", "ScrollSearchRows10k",
-                                  "ScrollSearchRows5k"}});
+                                  "ScrollSearchRows5k", 2.4}});
 }

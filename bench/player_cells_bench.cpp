@@ -132,5 +132,5 @@ BENCHMARK(ScrollPlainCells)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMilliseco
 int main(int argc, char** argv) {
     // The reporter keeps each function's last run: the 10,000 rows.
     return bench::runWithRatios(argc, argv,
-                                {{"member cards / plain cells, 10,000 rows", "ScrollMemberCards", "ScrollPlainCells"}});
+                                {{"member cards / plain cells, 10,000 rows", "ScrollMemberCards", "ScrollPlainCells", 1.5}});
 }

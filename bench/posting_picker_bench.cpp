@@ -101,5 +101,5 @@ BENCHMARK(ScrollPickerGrid)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecon
 int main(int argc, char** argv) {
     // The reporter keeps each function's last run: the 5,000 photos.
     return bench::runWithRatios(argc, argv,
-                                {{"picker reading / bare listing, 5,000 photos", "ReadRollPicker", "ReadRollBare"}});
+                                {{"picker reading / bare listing, 5,000 photos", "ReadRollPicker", "ReadRollBare", 1.5}});
 }

@@ -118,5 +118,5 @@ BENCHMARK(ScrollRanking)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"ranking records / bare parse, 10,000 rows", "RankingRecordsOfTheReply", "BareParse"}});
+                                {{"ranking records / bare parse, 10,000 rows", "RankingRecordsOfTheReply", "BareParse", 1.5}});
 }

@@ -1,8 +1,9 @@
 // The schedule list loaded with a long past and scrolled from top to bottom, beside a bare table of
 // plain cells with the same sections, heights, header and row texts scrolled the same way. The
-// list builds a new card for every row it shows, so it costs more per row; both should grow with
-// the rows only. Counters: the most rows on the table at once against the rows in view, and the
-// most cards alive at once (those on the table and those its bounded reuse queue still holds).
+// list builds a new card for every row it shows, so it costs more per row (at most 3 times the
+// bare table); both should grow with the rows only (10,000 matches at most 12 times 1,000).
+// Counters: the most rows on the table at once against the rows in view, and the most cards alive
+// at once (those on the table and those its bounded reuse queue still holds).
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -210,7 +211,7 @@ BENCHMARK(BM_BareTable10000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
-        {{"10,000 matches: schedule list beside a bare table", "BM_ScheduleList10000", "BM_BareTable10000"},
-         {"schedule list: 1,000 against 10,000 matches", "BM_ScheduleList1000", "BM_ScheduleList10000"},
-         {"bare table: 1,000 against 10,000 matches", "BM_BareTable1000", "BM_BareTable10000"}});
+        {{"10,000 matches: schedule list beside a bare table", "BM_ScheduleList10000", "BM_BareTable10000", 3},
+         {"schedule list, 10,000 against 1,000 matches", "BM_ScheduleList10000", "BM_ScheduleList1000", 12},
+         {"bare table, 10,000 against 1,000 matches", "BM_BareTable10000", "BM_BareTable1000", 12}});
 }

@@ -92,5 +92,5 @@ BENCHMARK(SaveBare)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runWithRatios(argc, argv, {{"history save", "SaveWithTeamManager", "SaveBare"}});
+    return bench::runWithRatios(argc, argv, {{"history save", "SaveWithTeamManager", "SaveBare", 1.5}});
 }

@@ -123,5 +123,5 @@ BENCHMARK(ScrollRoster)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"roster column sort / bare stable_sort, 10,000 rows", "SortRosterColumn", "SortBareKey"}});
+                                {{"roster column sort / bare stable_sort, 10,000 rows", "SortRosterColumn", "SortBareKey", 1.5}});
 }

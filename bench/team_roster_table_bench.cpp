@@ -3,7 +3,7 @@
 // cells with the same names and heights: the roster rows alive at any moment should stay at the
 // visible rows + 2, the time should grow with the rows, and the screen should cost at most half
 // again as much as the bare table. A third table makes a new plain cell per row, which shows what
-// making rows per index path costs on its own.
+// making rows per index path costs on its own (at most twice the bare table).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -154,7 +154,7 @@ BENCHMARK(NewPlainCellsTable)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillise
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
                                 {{"roster screen table / bare plain table, 10,000 rows", "RosterScreenTable",
-                                  "BarePlainTable"},
+                                  "BarePlainTable", 1.5},
                                  {"new plain cells per row / bare plain table, 10,000 rows", "NewPlainCellsTable",
-                                  "BarePlainTable"}});
+                                  "BarePlainTable", 2}});
 }

@@ -1,10 +1,12 @@
 // Laying out and rendering a screen-sized view tree: 375 × 667 points at scale 2, holding 100
-// labels (Chinese and Latin text, one and two lines) and 100 image views in rows.
+// labels (Chinese and Latin text, one and two lines) and 100 image views in rows. A frame whose
+// texts come from the cache should cost at most 0.8 of one that shapes them all afresh.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "Ratio.h"
 #include "base/RunLoop.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -82,9 +84,7 @@ BENCHMARK(BM_LayoutAndRenderColdText)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     base::RunLoop::main().bindToCurrentThread();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+                                {{"a frame, its texts cached / shaped afresh", "BM_LayoutAndRender",
+                                  "BM_LayoutAndRenderColdText", 0.8}});
 }

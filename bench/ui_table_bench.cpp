@@ -1,11 +1,13 @@
 // Reloading a table and scrolling it from top to bottom, for tables of different lengths: the
 // time should grow with the rows (one pass over their heights per reload, a short search per
-// scroll step), and the cells made should stay at the rows on screen plus two.
+// scroll step; 10,000 rows at most 12 times 1,000), and the cells made should stay at the rows on
+// screen plus two.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "Ratio.h"
 #include "ScrollTable.h"
 #include "base/RunLoop.h"
 #include "ui/Label.h"
@@ -62,4 +64,7 @@ void ReloadAndScrollTable(benchmark::State& state) {
 
 BENCHMARK(ReloadAndScrollTable)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv,
+                                {{"10,000 against 1,000 rows", "ReloadAndScrollTable/10000", "ReloadAndScrollTable/1000", 12}});
+}

@@ -3,18 +3,35 @@
 // - BM_LayoutAndFirstPaint: from the page's source to its first screen drawn, as the web view
 //   shows it: the page's head and first screens cut from its source, laid out and the top screen
 //   drawn (the whole page is laid out after it, off the main queue);
-// - BM_WholePageLayout: the whole page laid out and its top screen drawn, which replaces it;
+// - BM_WholePageLayout: the whole page laid out and its top screen drawn, which replaces it; the
+//   goal is at most 50 ms;
+// - BM_WebViewLoad: the web view loading that page from a server on loopback, its 20 images
+//   arriving one by one, until the page is complete with all of them: the view lays the arrivals
+//   out together, so the whole load (its first screens, the whole page, then the page with its
+//   images) should cost at most 3 times one whole layout, where a layout per arrival cost 20
+//   times; counters: the layouts of the last load and the median time to the complete page;
 // - BM_ScrollStep: one scroll step (a screen drawn at the next offset) on pages of 20 KB to 2 MB,
-//   which should cost the same whatever the page's length.
-// Figures are CPU time (--benchmark_repetitions gives the spread).
+//   which should cost about the same whatever the page's length: 2 MB, a hundred times 20 KB, at
+//   most 3 times (what grows is the pass that skips the blocks out of sight).
+// Figures are CPU time of the whole process, as layouts run on other threads
+// (--benchmark_repetitions gives the spread).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Ratio.h"
+#include "base/RunLoop.h"
+#include "http/Request.h"
+#include "testing/StubServer.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
+#include "ui/Make.h"
 #include "ui/WebPageRenderer.h"
+#include "ui/WebView.h"
 
 namespace {
 
@@ -75,7 +92,7 @@ void BM_LayoutAndFirstPaint(benchmark::State& state) {
     }
     state.counters["page_kb"] = double(html.size()) / 1024;
 }
-BENCHMARK(BM_LayoutAndFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutAndFirstPaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_WholePageLayout(benchmark::State& state) {
     const std::string html = page(200 * 1024, 20);
@@ -89,7 +106,39 @@ void BM_WholePageLayout(benchmark::State& state) {
     }
     state.counters["page_kb"] = double(html.size()) / 1024;
 }
-BENCHMARK(BM_WholePageLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholePageLayout)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_WebViewLoad(benchmark::State& state) {
+    auto& loop = base::RunLoop::main();
+    loop.bindToCurrentThread();
+    uitest::StubServer server;
+    uitest::Reply html;
+    html.body = page(200 * 1024, 20);
+    html.contentType = "text/html; charset=utf-8";
+    server.route("GET", "/news/page.html", html);
+    for (int i = 0; i < 20; ++i) {
+        const auto png = ui::Image::filled({160, 90}, ui::Color::rgb(40 + 9 * i, 120, 200 - 7 * i))->pngData();
+        uitest::Reply picture;
+        picture.body.assign(reinterpret_cast<const char*>(png.data()), png.size());
+        picture.contentType = "image/png";
+        server.route("GET", "/news/img/" + std::to_string(i) + ".png", picture);
+    }
+    auto web = ui::make<ui::WebView>(ui::Rect{0, 0, kWidth, kHeight});
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        web->loadRequest(http::Request(http::Method::Get, server.baseUrl() + "news/page.html"));
+        if (!loop.runUntil([&] { return web->isPageComplete(); }, 60)) {
+            state.SkipWithError("the page did not complete");
+            break;
+        }
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["layouts"] = static_cast<double>(web->pageLayouts());
+}
+BENCHMARK(BM_WebViewLoad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ScrollStep(benchmark::State& state) {
     const std::string html = page(std::size_t(state.range(0)) * 1024, 20);
@@ -102,8 +151,14 @@ void BM_ScrollStep(benchmark::State& state) {
     }
     state.counters["page_height"] = renderer.size().height;
 }
-BENCHMARK(BM_ScrollStep)->Arg(20)->Arg(200)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollStep)->Arg(20)->Arg(200)->Arg(2048)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"web view load with 20 images / one whole layout", "BM_WebViewLoad", "BM_WholePageLayout", 3},
+         {"a scroll step, 2 MB against 20 KB", "BM_ScrollStep/2048", "BM_ScrollStep/20", 3}},
+        {{"whole page laid out / 50 ms", "BM_WholePageLayout", nullptr, 50, 1}});
+}

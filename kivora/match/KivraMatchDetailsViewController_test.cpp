@@ -243,7 +243,9 @@ TEST_F(ScoreSheetTest, SuccessEmptiesTheStoreAndOpensTheHub) {
     EXPECT_TRUE(PlayerBoxScoreManager::ShareTaskManager().playerMarr().empty());
     auto* hub = dynamic_cast<DressesViewController*>(nav->topViewController());
     ASSERT_NE(hub, nullptr);
-    EXPECT_EQ(hub->match, match);
+    // The hub's own load of the match may already have replaced the record it was given.
+    ASSERT_NE(hub->match, nullptr);
+    EXPECT_EQ(hub->match->matchId, match->matchId);
     EXPECT_EQ(hub->dressRoomType, 0);
     EXPECT_EQ(hub->KivoraDressRoomJumpFromType, 1);
     EXPECT_TRUE(hub->hidesBottomBarWhenPushed());

@@ -92,6 +92,23 @@ TEST(MappedModelReading, BuildsNestedRecordsAndListsByDeclaredClass) {
     EXPECT_FLOAT_EQ(list->datas[1]->unPayedAmount, 12.5f);
 }
 
+// A long list's records take the memory its parsed elements give back: each element goes as soon as
+// its record is read, not with the whole reply (the hub's thousands of members read in a
+// working set of half the size).
+TEST(MappedModelReading, EachElementOfAListGoesOnceItsRecordIsRead) {
+    json reply = json::parse(R"({"datas": [{"usersId": 7, "userName": "张三"}, {"usersId": 8}], "count": 2})");
+    WrappersUser list;
+    // Read in place: the reply is what the reading leaves of it.
+    ASSERT_TRUE(list.initWithDictionary(static_cast<json&&>(reply)));
+    ASSERT_EQ(list.datas.size(), 2u);
+    EXPECT_EQ(list.datas[0]->userName, "张三");
+    EXPECT_EQ(list.datas[1]->usersId, 8);
+    ASSERT_EQ(reply["datas"].size(), 2u);
+    EXPECT_TRUE(reply["datas"][0].is_null());
+    EXPECT_TRUE(reply["datas"][1].is_null());
+    EXPECT_EQ(reply["count"], 2);
+}
+
 TEST(MappedModelReading, InheritedPropertiesOfEnvelopesAreRead) {
     auto w = WrapperAdvanceUser::objectFromJSON(
         R"({"status": 1, "msg": "ok", "data": {"usersId": 3}, "isFollow": 1, "followerCount": 12,

@@ -91,6 +91,9 @@ bool read(std::vector<std::shared_ptr<M>>& out, nlohmann::json& v) {
         std::shared_ptr<M> m;
         if (element.is_null() || !read(m, element)) return false;
         list.push_back(std::move(m));
+        // What is left of the element goes now, not with the whole reply: a long list's records
+        // then take the memory its parsed elements give back, and the reading stays in the cache.
+        element = nullptr;
     }
     out = std::move(list);
     return true;

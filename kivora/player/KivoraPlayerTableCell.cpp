@@ -332,22 +332,25 @@ void KivoraPlayerTableCell::layOut(Date now) {
 }
 
 void KivoraPlayerTableCell::addPanel(const Look& look, double w) {
-    backView_ = ui::make<ui::View>(look.panel(w));
+    auto backViewOwner = ui::make<ui::View>(look.panel(w));
+    backView_ = backViewOwner.get();
     backView_->setBackgroundColor(look.panelColor);
-    contentView().addSubview(backView_);
+    contentView().addSubview(backViewOwner);
 }
 
 void KivoraPlayerTableCell::addAvatar(const Look& look, double w, const std::optional<std::string>& path) {
-    userimage_ = ui::make<ui::ImageView>(look.avatar(w));
+    auto userimageOwner = ui::make<ui::ImageView>(look.avatar(w));
+    userimage_ = userimageOwner.get();
     userimage_->layer().setCornerRadius(look.avatarRadius);
     userimage_->setClipsToBounds(true);
     setImageWithURLString(*userimage_, path, ui::Image::named(kPersonPlaceholder));
-    backView_->addSubview(userimage_);
+    backView_->addSubview(userimageOwner);
 }
 
 void KivoraPlayerTableCell::addNameLabel(const Look& look, double w, const std::string& name) {
-    username_ = label(look.name(w), look.nameSize, name, ui::Color::white());
-    backView_->addSubview(username_);
+    auto usernameOwner = label(look.name(w), look.nameSize, name, ui::Color::white());
+    username_ = usernameOwner.get();
+    backView_->addSubview(usernameOwner);
 }
 
 void KivoraPlayerTableCell::addSeparator(const ui::Rect& frame, double opacity) {
@@ -389,25 +392,27 @@ std::shared_ptr<ui::View> KivoraPlayerTableCell::addTapArea(const ui::Rect& fram
 void KivoraPlayerTableCell::addTimeLabel(double w, const ui::Color& color) {
     const ModelMatchMember* m = matchMemberData_.get();
     const std::string time = m && m->matchStateTime ? getDateAndTimeFormatString(*m->matchStateTime) : std::string();
-    timeLabel_ = label({w / 2 + 40, 0, w / 2 - 55, 50}, 13, time, color);
-    backView_->addSubview(timeLabel_);
+    auto timeLabelOwner = label({w / 2 + 40, 0, w / 2 - 55, 50}, 13, time, color);
+    timeLabel_ = timeLabelOwner.get();
+    backView_->addSubview(timeLabelOwner);
 }
 
 void KivoraPlayerTableCell::addTickCircle(double w) {
-    tickCircle_ = ui::make<ui::Layer>();
+    auto tickCircleOwner = ui::make<ui::Layer>();
+    tickCircle_ = tickCircleOwner.get();
     tickCircle_->setFrame({w - 52, 16, 18, 18});
     tickCircle_->setBorderWidth(0.5);
     tickCircle_->setBorderColor(kSeparatorColor);
     tickCircle_->setCornerRadius(9);
     tickCircle_->setMasksToBounds(true);
-    backView_->layer().addSublayer(tickCircle_);
+    backView_->layer().addSublayer(tickCircleOwner);
 }
 
 void KivoraPlayerTableCell::addGreyCheck() {
     const ModelMatchMember* m = matchMemberData_.get();
     const bool checkedIn = m && m->matchMemberState != 0;
     const double w = widget::screenWidth();
-    qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, checkedIn ? kCheckOutGreyImage : kCheckInGreyImage);
+    qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, checkedIn ? kCheckOutGreyImage : kCheckInGreyImage).get();
 }
 
 // --- Builders ----------------------------------------------------------------------------------
@@ -418,16 +423,17 @@ void KivoraPlayerTableCell::buildMatchMember(double w, Date now) {
     switch (captainDecision(isUserCaptainOrAdmin_, matchTime_, now)) {
     case CheckControls::Active:
         if (m && m->matchMemberState != 0) {
-            qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, kCheckOutImage);
+            qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, kCheckOutImage).get();
             qiandaobutten_->addTarget(self, &KivoraPlayerTableCell::checkOutTapped, ui::ControlEvents::TouchUpInside);
         } else {
-            chidaoButton_ = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{w - 180, 12.5, 70, 25});
+            auto chidaoButtonOwner = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{w - 180, 12.5, 70, 25});
+            chidaoButton_ = chidaoButtonOwner.get();
             chidaoButton_->setTitle(std::string(kLateTitle), ui::ControlState::Normal);
             chidaoButton_->setTitleColor(kLateTitleColor, ui::ControlState::Normal);
             chidaoButton_->titleLabel()->setFont(face(15));
             chidaoButton_->addTarget(self, &KivoraPlayerTableCell::lateTapped, ui::ControlEvents::TouchUpInside);
-            backView_->addSubview(chidaoButton_);
-            qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, kCheckInImage);
+            backView_->addSubview(chidaoButtonOwner);
+            qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, kCheckInImage).get();
             qiandaobutten_->addTarget(self, &KivoraPlayerTableCell::checkInTapped, ui::ControlEvents::TouchUpInside);
         }
         break;
@@ -447,10 +453,10 @@ void KivoraPlayerTableCell::buildLeaveMember(double w, Date now) {
     switch (captainDecision(isUserCaptainOrAdmin_, matchTime_, now)) {
     case CheckControls::Active:
         if (m && m->matchMemberState != 0) {
-            qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, kCheckOutImage);
+            qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, kCheckOutImage).get();
             qiandaobutten_->addTarget(self, &KivoraPlayerTableCell::checkOutTapped, ui::ControlEvents::TouchUpInside);
         } else {
-            qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, kCheckInImage);
+            qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, kCheckInImage).get();
             qiandaobutten_->addTarget(self, &KivoraPlayerTableCell::checkInTapped, ui::ControlEvents::TouchUpInside);
         }
         break;
@@ -460,9 +466,10 @@ void KivoraPlayerTableCell::buildLeaveMember(double w, Date now) {
     case CheckControls::TimeText: {
         const bool overdue = m && m->matchStateTime && signUpEndTime_ && *m->matchStateTime >= *signUpEndTime_;
         if (overdue) {
-            overdueMark_ = ui::make<ui::ImageView>(ui::Rect{w / 2 + 10, 20, 20, 10});
+            auto overdueMarkOwner = ui::make<ui::ImageView>(ui::Rect{w / 2 + 10, 20, 20, 10});
+            overdueMark_ = overdueMarkOwner.get();
             overdueMark_->setImage(ui::Image::named(kOverdueImage));
-            backView_->addSubview(overdueMark_);
+            backView_->addSubview(overdueMarkOwner);
         }
         addTimeLabel(w, overdue ? kOverdueText : kGreyText);
         break;
@@ -470,56 +477,63 @@ void KivoraPlayerTableCell::buildLeaveMember(double w, Date now) {
     }
     addSeparator({15, 49.5, w - 45, 0.5});
     const std::string reason = m ? m->leaveReason : std::string();
-    reasonLabel_ = label({15, 50, w - 15, 30}, 13,
-                         m && m->matchState == kWithdrawnState ? kWithdrawnPrefix + reason : reason, kGreyText);
-    backView_->addSubview(reasonLabel_);
+    auto reasonLabelOwner = label({15, 50, w - 15, 30}, 13,
+                                  m && m->matchState == kWithdrawnState ? kWithdrawnPrefix + reason : reason, kGreyText);
+    reasonLabel_ = reasonLabelOwner.get();
+    backView_->addSubview(reasonLabelOwner);
 }
 
 void KivoraPlayerTableCell::buildOtherCurrent(double w, Date) {
     const auto self = weakOf(*this);
-    signUpBtn_ = addOutlinedButton({w - 145, 12.5, 45, 25}, kSignUpTitle, kGreen, 12);
+    signUpBtn_ = addOutlinedButton({w - 145, 12.5, 45, 25}, kSignUpTitle, kGreen, 12).get();
     signUpBtn_->addTarget(self, &KivoraPlayerTableCell::signUpTapped, ui::ControlEvents::TouchUpInside);
-    leaveBtn_ = addOutlinedButton({w - 80, 12.5, 45, 25}, kLeaveTitle, kOverdueText, 12);
+    leaveBtn_ = addOutlinedButton({w - 80, 12.5, 45, 25}, kLeaveTitle, kOverdueText, 12).get();
     leaveBtn_->addTarget(self, &KivoraPlayerTableCell::leaveTapped, ui::ControlEvents::TouchUpInside);
 }
 
 void KivoraPlayerTableCell::buildOtherHistory(double w, Date) {
-    checkInBtn_ = addOutlinedButton({w - 125, 12.5, 80, 25}, kCheckInTitle, kBlue, 12);
+    checkInBtn_ = addOutlinedButton({w - 125, 12.5, 80, 25}, kCheckInTitle, kBlue, 12).get();
     checkInBtn_->addTarget(weakOf(*this), &KivoraPlayerTableCell::checkInForOtherTapped,
                            ui::ControlEvents::TouchUpInside);
 }
 
 void KivoraPlayerTableCell::buildCard(double w, Date now) {
     const ModelUser* user = memberModel_.get();
-    sex_ = ui::make<ui::ImageView>(ui::Rect{80, 34, 30, 12});
+    auto sexOwner = ui::make<ui::ImageView>(ui::Rect{80, 34, 30, 12});
+    sex_ = sexOwner.get();
     sex_->setImage(ui::Image::named(user && user->userGender != 0 ? kMaleImage : kFemaleImage));
-    backView_->addSubview(sex_);
-    userage_ = label({95, 34, 15, 12}, 12, std::to_string(ageInYears(user ? user->userBirthday : std::nullopt, now)),
-                     ui::Color::white());
-    backView_->addSubview(userage_);
-    pitchposition_ = ui::make<ui::ImageView>(ui::Rect{115, 34, 30, 12});
+    backView_->addSubview(sexOwner);
+    const std::string age = std::to_string(ageInYears(user ? user->userBirthday : std::nullopt, now));
+    auto userageOwner = label({95, 34, 15, 12}, 12, age, ui::Color::white());
+    userage_ = userageOwner.get();
+    backView_->addSubview(userageOwner);
+    auto pitchpositionOwner = ui::make<ui::ImageView>(ui::Rect{115, 34, 30, 12});
+    pitchposition_ = pitchpositionOwner.get();
     if (user)
         if (const auto positions = LocationUtil::shareInstance())
             pitchposition_->setImage(positions->getPositionIconById(user->position));
-    backView_->addSubview(pitchposition_);
-    playerssigned_ = label({80, 55, w / 2, 12}, 12, user ? user->userSignature : std::string(), kGreyText);
-    backView_->addSubview(playerssigned_);
+    backView_->addSubview(pitchpositionOwner);
+    auto playerssignedOwner = label({80, 55, w / 2, 12}, 12, user ? user->userSignature : std::string(), kGreyText);
+    playerssigned_ = playerssignedOwner.get();
+    backView_->addSubview(playerssignedOwner);
 }
 
 void KivoraPlayerTableCell::buildRosterExtras(double w, Date) {
     const ModelTeamPlayer* member = rosterMember_.get();
     if (!member) return;
     if (member->isCaptain || member->isAdmin) {
-        roleBadge_ = label({2 * w / 3, 0, w / 3 - 50, 80}, 15, member->isCaptain ? kCaptainBadge : kAdminBadge,
+        auto roleBadgeOwner = label({2 * w / 3, 0, w / 3 - 50, 80}, 15, member->isCaptain ? kCaptainBadge : kAdminBadge,
                            member->isCaptain ? kGreen : kBlue);
-        backView_->addSubview(roleBadge_);
+        roleBadge_ = roleBadgeOwner.get();
+        backView_->addSubview(roleBadgeOwner);
     }
     const auto viewer = ModelUser::shareUser();
     if (!viewer || !viewer->isCaptainOfTeam(teamID_) || member->userId() == viewer->userId()) return;
-    optionArea_ = addTapArea({w - 55, 0, 50, 80}, &KivoraPlayerTableCell::optionTapped);
-    optionBtnImageView_ = ui::make<ui::ImageView>(ui::Rect{15, 30, 20, 20});
+    optionArea_ = addTapArea({w - 55, 0, 50, 80}, &KivoraPlayerTableCell::optionTapped).get();
+    auto optionBtnImageViewOwner = ui::make<ui::ImageView>(ui::Rect{15, 30, 20, 20});
+    optionBtnImageView_ = optionBtnImageViewOwner.get();
     optionBtnImageView_->setImage(ui::Image::named(kOptionImage));
-    optionArea_->addSubview(optionBtnImageView_);
+    optionArea_->addSubview(optionBtnImageViewOwner);
 }
 
 void KivoraPlayerTableCell::buildSearchExtras(double w, Date) {
@@ -529,28 +543,32 @@ void KivoraPlayerTableCell::buildSearchExtras(double w, Date) {
     if (team && team->teamAreaId != 0)
         if (const auto areas = LocationUtil::shareInstance())
             if (const auto record = areas->locationWithLocationId(team->teamAreaId)) area = record->area;
-    location_ = label({w / 2 + 60, 10, w / 2 - 70, 20}, 12, area, ui::Color::white(), ui::TextAlignment::Right);
-    backView_->addSubview(location_);
+    auto locationOwner = label({w / 2 + 60, 10, w / 2 - 70, 20}, 12, area, ui::Color::white(), ui::TextAlignment::Right);
+    location_ = locationOwner.get();
+    backView_->addSubview(locationOwner);
     if (!team || team->teamImage.empty()) return;
-    belongtotheteam_ = ui::make<ui::ImageView>(ui::Rect{w - 50, 35, 30, 30});
+    auto belongtotheteamOwner = ui::make<ui::ImageView>(ui::Rect{w - 50, 35, 30, 30});
+    belongtotheteam_ = belongtotheteamOwner.get();
     belongtotheteam_->layer().setCornerRadius(15);
     belongtotheteam_->setClipsToBounds(true);
     setImageWithURLString(*belongtotheteam_, team->teamImage, ui::Image::named(kTeamPlaceholder));
-    backView_->addSubview(belongtotheteam_);
+    backView_->addSubview(belongtotheteamOwner);
 }
 
 void KivoraPlayerTableCell::buildTick(double w, Date) { addTickCircle(w); }
 
 void KivoraPlayerTableCell::buildAlertAmount(double w, Date) {
-    amountLabel_ = label({(w - 20) / 2, 0, 100, 50}, 15, text(feeListMember_ ? feeListMember_->amount : std::nullopt),
-                         kRed, ui::TextAlignment::Right);
-    backView_->addSubview(amountLabel_);
+    const std::string amount = text(feeListMember_ ? feeListMember_->amount : std::nullopt);
+    auto amountLabelOwner = label({(w - 20) / 2, 0, 100, 50}, 15, amount, kRed, ui::TextAlignment::Right);
+    amountLabel_ = amountLabelOwner.get();
+    backView_->addSubview(amountLabelOwner);
 }
 
 void KivoraPlayerTableCell::buildFeeEdit(double w, Date) {
     const auto viewer = ModelUser::shareUser();
     if (!viewer || !viewer->isCaptainOrAdmin()) return;
-    amountTextFeild_ = ui::make<ui::TextField>(ui::Rect{w - 150, 10, 70, 30});
+    auto amountTextFeildOwner = ui::make<ui::TextField>(ui::Rect{w - 150, 10, 70, 30});
+    amountTextFeild_ = amountTextFeildOwner.get();
     amountTextFeild_->setBackgroundColor(kFieldBackground);
     amountTextFeild_->layer().setCornerRadius(3);
     amountTextFeild_->setTextAlignment(ui::TextAlignment::Center);
@@ -560,9 +578,9 @@ void KivoraPlayerTableCell::buildFeeEdit(double w, Date) {
         ui::AttributedString(kAmountPlaceholder, ui::TextAttributes{.font = face(18), .color = ui::Color::white()}));
     amountTextFeild_->setKeyboardType(ui::KeyboardType::DecimalPad);
     amountTextFeild_->setText(amountFieldText(feeListMember_ ? feeListMember_->amount : std::nullopt));
-    backView_->addSubview(amountTextFeild_);
+    backView_->addSubview(amountTextFeildOwner);
 
-    removeArea_ = addTapArea({w - 60, 0, 40, 40}, &KivoraPlayerTableCell::removeTapped);
+    removeArea_ = addTapArea({w - 60, 0, 40, 40}, &KivoraPlayerTableCell::removeTapped).get();
     auto mark = ui::make<ui::ImageView>(ui::Rect{10, 16, 11, 18});
     mark->setImage(ui::Image::named(kRemoveImage));
     removeArea_->addSubview(mark);
@@ -577,20 +595,21 @@ void KivoraPlayerTableCell::buildPayment(double w, Date) {
 
     const auto viewer = ModelUser::shareUser();
     if (viewer && viewer->isCaptainOrAdminOfTeam(teamID_)) {
-        deleteArea_ = addTapArea({half - 35, 0, 50, 55}, &KivoraPlayerTableCell::deleteTapped);
+        deleteArea_ = addTapArea({half - 35, 0, 50, 55}, &KivoraPlayerTableCell::deleteTapped).get();
         deleteArea_->addSubview(label({0, 0, 50, 55}, 12, kDeleteTitle, kDateGrey));
         if (fee && fee->state == 1) {
-            confirmPayButton_ = addOutlinedButton({half + 15, 12.5, 70, 30}, kConfirmPayTitle, kBlue, 12);
+            confirmPayButton_ = addOutlinedButton({half + 15, 12.5, 70, 30}, kConfirmPayTitle, kBlue, 12).get();
             confirmPayButton_->addTarget(weakOf(*this), &KivoraPlayerTableCell::confirmPayTapped,
                                          ui::ControlEvents::TouchUpInside);
         }
     }
     const bool unpaid = fee && fee->state != 0;
     const std::string amount = text(fee ? fee->amount : std::nullopt);
-    amountLabel_ = label({w - 90, 0, 50, 55}, 18, unpaid ? amount : "+" + amount, unpaid ? kRed : kGreen,
-                         ui::TextAlignment::Right);
+    auto amountLabelOwner = label({w - 90, 0, 50, 55}, 18, unpaid ? amount : "+" + amount, unpaid ? kRed : kGreen,
+                                  ui::TextAlignment::Right);
+    amountLabel_ = amountLabelOwner.get();
     getAdaptedLabelFont(*amountLabel_);
-    backView_->addSubview(amountLabel_);
+    backView_->addSubview(amountLabelOwner);
 }
 
 // --- Taps --------------------------------------------------------------------------------------

@@ -163,32 +163,32 @@ public:
     bool toggleTick(const std::string& image);
 
     // Views; null where the layout has none.
-    ui::View* backView() const { return backView_.get(); }
-    ui::ImageView* userimage() const { return userimage_.get(); }
-    ui::Label* username() const { return username_.get(); }
-    ui::Button* qiandaobutten() const { return qiandaobutten_.get(); }
-    ui::Button* chidaoButton() const { return chidaoButton_.get(); }
-    ui::Button* signUpBtn() const { return signUpBtn_.get(); }
-    ui::Button* leaveBtn() const { return leaveBtn_.get(); }
-    ui::Button* checkInBtn() const { return checkInBtn_.get(); }
-    ui::Label* timeLabel() const { return timeLabel_.get(); }
-    ui::ImageView* overdueMark() const { return overdueMark_.get(); }
-    ui::Label* reasonLabel() const { return reasonLabel_.get(); }
-    ui::ImageView* sex() const { return sex_.get(); }
-    ui::Label* userage() const { return userage_.get(); }
-    ui::ImageView* pitchposition() const { return pitchposition_.get(); }
-    ui::Label* playerssigned() const { return playerssigned_.get(); }
-    ui::Label* roleBadge() const { return roleBadge_.get(); }
-    ui::View* optionArea() const { return optionArea_.get(); }
-    ui::ImageView* optionBtnImageView() const { return optionBtnImageView_.get(); }
-    ui::Label* location() const { return location_.get(); }
-    ui::ImageView* belongtotheteam() const { return belongtotheteam_.get(); }
-    ui::Layer* tickCircle() const { return tickCircle_.get(); }
-    ui::Label* amountLabel() const { return amountLabel_.get(); }
-    ui::TextField* amountTextFeild() const { return amountTextFeild_.get(); }
-    ui::View* removeArea() const { return removeArea_.get(); }
-    ui::View* deleteArea() const { return deleteArea_.get(); }
-    ui::Button* confirmPayButton() const { return confirmPayButton_.get(); }
+    ui::View* backView() const { return backView_; }
+    ui::ImageView* userimage() const { return userimage_; }
+    ui::Label* username() const { return username_; }
+    ui::Button* qiandaobutten() const { return qiandaobutten_; }
+    ui::Button* chidaoButton() const { return chidaoButton_; }
+    ui::Button* signUpBtn() const { return signUpBtn_; }
+    ui::Button* leaveBtn() const { return leaveBtn_; }
+    ui::Button* checkInBtn() const { return checkInBtn_; }
+    ui::Label* timeLabel() const { return timeLabel_; }
+    ui::ImageView* overdueMark() const { return overdueMark_; }
+    ui::Label* reasonLabel() const { return reasonLabel_; }
+    ui::ImageView* sex() const { return sex_; }
+    ui::Label* userage() const { return userage_; }
+    ui::ImageView* pitchposition() const { return pitchposition_; }
+    ui::Label* playerssigned() const { return playerssigned_; }
+    ui::Label* roleBadge() const { return roleBadge_; }
+    ui::View* optionArea() const { return optionArea_; }
+    ui::ImageView* optionBtnImageView() const { return optionBtnImageView_; }
+    ui::Label* location() const { return location_; }
+    ui::ImageView* belongtotheteam() const { return belongtotheteam_; }
+    ui::Layer* tickCircle() const { return tickCircle_; }
+    ui::Label* amountLabel() const { return amountLabel_; }
+    ui::TextField* amountTextFeild() const { return amountTextFeild_; }
+    ui::View* removeArea() const { return removeArea_; }
+    ui::View* deleteArea() const { return deleteArea_; }
+    ui::Button* confirmPayButton() const { return confirmPayButton_; }
 
 private:
     struct Look;
@@ -255,31 +255,33 @@ private:
     std::int64_t teamID_ = 0;
     bool isSelected_ = false;
 
-    std::shared_ptr<ui::View> backView_;
-    std::shared_ptr<ui::ImageView> userimage_;
-    std::shared_ptr<ui::Label> username_;
-    std::shared_ptr<ui::Button> qiandaobutten_;
-    std::shared_ptr<ui::Button> chidaoButton_;
-    std::shared_ptr<ui::Button> signUpBtn_;
-    std::shared_ptr<ui::Button> leaveBtn_;
-    std::shared_ptr<ui::Button> checkInBtn_;
-    std::shared_ptr<ui::Label> timeLabel_;
-    std::shared_ptr<ui::ImageView> overdueMark_;
-    std::shared_ptr<ui::Label> reasonLabel_;
-    std::shared_ptr<ui::ImageView> sex_;
-    std::shared_ptr<ui::Label> userage_;
-    std::shared_ptr<ui::ImageView> pitchposition_;
-    std::shared_ptr<ui::Label> playerssigned_;
-    std::shared_ptr<ui::Label> roleBadge_;
-    std::shared_ptr<ui::View> optionArea_;
-    std::shared_ptr<ui::ImageView> optionBtnImageView_;
-    std::shared_ptr<ui::Label> location_;
-    std::shared_ptr<ui::ImageView> belongtotheteam_;
-    std::shared_ptr<ui::Layer> tickCircle_;
-    std::shared_ptr<ui::Label> amountLabel_;
-    std::shared_ptr<ui::TextField> amountTextFeild_;
-    std::shared_ptr<ui::View> removeArea_;
-    std::shared_ptr<ui::View> deleteArea_;
-    std::shared_ptr<ui::Button> confirmPayButton_;
+    // The parts, owned by the row's view and layer tree: plain pointers keep the row small enough
+    // for the views' block pool, where every row of a long list comes from and goes back to.
+    ui::View* backView_ = nullptr;
+    ui::ImageView* userimage_ = nullptr;
+    ui::Label* username_ = nullptr;
+    ui::Button* qiandaobutten_ = nullptr;
+    ui::Button* chidaoButton_ = nullptr;
+    ui::Button* signUpBtn_ = nullptr;
+    ui::Button* leaveBtn_ = nullptr;
+    ui::Button* checkInBtn_ = nullptr;
+    ui::Label* timeLabel_ = nullptr;
+    ui::ImageView* overdueMark_ = nullptr;
+    ui::Label* reasonLabel_ = nullptr;
+    ui::ImageView* sex_ = nullptr;
+    ui::Label* userage_ = nullptr;
+    ui::ImageView* pitchposition_ = nullptr;
+    ui::Label* playerssigned_ = nullptr;
+    ui::Label* roleBadge_ = nullptr;
+    ui::View* optionArea_ = nullptr;
+    ui::ImageView* optionBtnImageView_ = nullptr;
+    ui::Label* location_ = nullptr;
+    ui::ImageView* belongtotheteam_ = nullptr;
+    ui::Layer* tickCircle_ = nullptr;
+    ui::Label* amountLabel_ = nullptr;
+    ui::TextField* amountTextFeild_ = nullptr;
+    ui::View* removeArea_ = nullptr;
+    ui::View* deleteArea_ = nullptr;
+    ui::Button* confirmPayButton_ = nullptr;
     std::shared_ptr<ui::ImageView> selectedImageView_;
 };

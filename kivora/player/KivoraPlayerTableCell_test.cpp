@@ -2,6 +2,7 @@
 // taps through the UI driver.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -37,6 +38,14 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// Member lists make a row per index path, by the thousand: a row with its share count must fit
+// the views' block pool, or each one comes from malloc's bins and its pages fault in again.
+TEST(KivoraPlayerTableCellSize, ARowFitsTheViewsBlockPool) {
+    // The row as the pool sees it: its share count (two words) before it.
+    using Block = std::array<char, sizeof(KivoraPlayerTableCell) + 2 * sizeof(void*)>;
+    EXPECT_TRUE(ui::detail::PoolAllocator<Block>::kPooled) << sizeof(KivoraPlayerTableCell);
+}
 using Cell = KivoraPlayerTableCell;
 using Style = ui::TableViewCellStyle;
 constexpr std::int64_t kTeam = 9;

@@ -242,6 +242,9 @@ void WebView::layOut(std::string html, std::string url, const http::Request& req
     const std::uint64_t serial = ++layoutSerial_;
     const std::uint64_t generation = generation_;
     layingOut_ = true;
+    // A load's layout counts toward the page it brings; any other takes every arrival so far.
+    pageLayouts_ = loaded ? 1 : pageLayouts_ + 1;
+    if (!loaded) arrivalsToLayOut_ = false;
     std::weak_ptr<Responder> weak = weak_from_this();
     auto resources = loaded ? WebPageRenderer::Resources{} : resources_;
     const Size viewport{layoutWidth(), bounds().size.height > 0 ? bounds().size.height : 667};
@@ -252,13 +255,17 @@ void WebView::layOut(std::string html, std::string url, const http::Request& req
                 auto view = std::static_pointer_cast<WebView>(weak.lock());
                 if (!view || view->layoutSerial_ != serial) return;
                 if (whole) view->layingOut_ = false;
-                if (!loaded) return view->show(page);
-                if (view->generation_ != generation) return;
-                // The load finishes with the first page delivered.
-                const bool finishes = view->loading_;
-                if (finishes) view->commit(html, request);
-                view->show(page);
-                if (auto d = view->delegate_.lock(); d && finishes) d->didFinishLoad(*view);
+                if (!loaded) {
+                    view->show(page);
+                } else if (view->generation_ == generation) {
+                    // The load finishes with the first page delivered.
+                    const bool finishes = view->loading_;
+                    if (finishes) view->commit(html, request);
+                    view->show(page);
+                    if (auto d = view->delegate_.lock(); d && finishes) d->didFinishLoad(*view);
+                }
+                // What arrived while this layout ran goes into the next one.
+                if (whole && view->arrivalsToLayOut_) view->layOutArrivals();
             });
         };
         // A long page's first screens come first, and the load finishes with them: the whole
@@ -284,6 +291,7 @@ void WebView::commit(const std::string& html, const http::Request& request) {
     resources_ = {};
     requested_.clear();
     resourcesInFlight_ = 0;
+    arrivalsToLayOut_ = false;
     ++pageSerial_;
     setContentOffset({0, 0});
 }
@@ -299,7 +307,8 @@ void WebView::show(std::shared_ptr<const WebPageRenderer> page) {
 void WebView::layoutSubviews() {
     ScrollView::layoutSubviews();
     const auto& page = *shown_;
-    if (page && !loading_ && !layingOut_ && std::abs(page->width() - layoutWidth()) > 0.5)
+    // A layout under way is followed by one with what arrived meanwhile, when it is delivered.
+    if (page && !loading_ && !layingOut_ && (arrivalsToLayOut_ || std::abs(page->width() - layoutWidth()) > 0.5))
         layOut(source_, request_.url, request_, false);
 }
 
@@ -334,15 +343,34 @@ void WebView::resourceArrived(const std::string& url, bool image, const std::str
         if (isImage) view->resources_.images[url] = std::move(decoded);
         else view->resources_.styleSheets[url] = std::move(css);
         if (view->resourcesInFlight_ > 0) --view->resourcesInFlight_;
-        // What did not come, or is no picture, changes nothing on the page.
-        if ((isImage && view->resources_.images[url]) || (!isImage && !view->resources_.styleSheets[url].empty()))
-            view->layOut(view->source_, view->request_.url, view->request_, false);
+        // What did not come, or is no picture, changes nothing on the page. The rest waits for the
+        // layout pass, so the arrivals before it cost one layout between them.
+        if ((isImage && view->resources_.images[url]) || (!isImage && !view->resources_.styleSheets[url].empty())) {
+            view->arrivalsToLayOut_ = true;
+            view->layOutArrivals();
+        } else if (view->arrivalsToLayOut_ && view->resourcesInFlight_ == 0) {
+            view->layOutArrivals();
+        }
     };
     if (!image) return store(nullptr, body, false);
     // Decoding is off the main queue, as the layout is.
     base::dispatch::global([store, body] {
         std::shared_ptr<const Image> decoded = body.empty() ? nullptr : Image::decode(body);
         base::dispatch::main([store, decoded] { store(decoded, {}, true); });
+    });
+}
+
+void WebView::layOutArrivals() {
+    if (layingOut_) return;  // the layout under way is followed by one with them
+    if (resourcesInFlight_ == 0) return setNeedsLayout();
+    if (waitingForArrivals_) return;
+    waitingForArrivals_ = true;
+    std::weak_ptr<Responder> weak = weak_from_this();
+    base::dispatch::after(1.0 / 60, [weak] {
+        auto view = std::static_pointer_cast<WebView>(weak.lock());
+        if (!view) return;
+        view->waitingForArrivals_ = false;
+        if (view->arrivalsToLayOut_) view->setNeedsLayout();
     });
 }
 

@@ -2,7 +2,8 @@
 // A web view: it fetches pages over HTTP (http and https only, redirects followed), lays out their
 // HTML and CSS at its width (WebPageRenderer, off the main queue) and draws them, scrolling
 // vertically as a scroll view. Images and stylesheets load after the page and are drawn when they
-// arrive. A tap on a link, or followLink(href), asks the delegate and loads it. Page scripts do not
+// arrive: together, once none is in flight any more or a frame after the first of them at the
+// latest (and never while a layout is under way: that one is followed by one with all of them). A tap on a link, or followLink(href), asks the delegate and loads it. Page scripts do not
 // run: "document.title" is the one script answered, from the page's title element. It keeps the
 // current request with the final address and a back history. The delegate hears every load
 // start, finish (once the page is laid out; a long page's first screens are laid out and shown
@@ -74,7 +75,9 @@ public:
     // The page as laid out and drawn now; nullptr before the first one.
     std::shared_ptr<const WebPageRenderer> page() const { return *shown_; }
     // Nothing is being laid out or fetched for the page shown (its images and stylesheets are in).
-    bool isPageComplete() const { return !loading_ && !layingOut_ && resourcesInFlight_ == 0; }
+    bool isPageComplete() const { return !loading_ && !layingOut_ && !arrivalsToLayOut_ && resourcesInFlight_ == 0; }
+    // Layouts started for the page shown: its own, then one per batch of arrivals.
+    std::uint64_t pageLayouts() const { return pageLayouts_; }
     // Images and stylesheets one page may load at most.
     static constexpr std::size_t kMaxResources = 256;
 
@@ -101,6 +104,8 @@ private:
     void show(std::shared_ptr<const WebPageRenderer> page);
     void fetchResources();
     void resourceArrived(const std::string& url, bool image, const std::string& body, std::uint64_t page);
+    // Lays the arrivals out at the next layout pass once none is in flight, else a frame from now.
+    void layOutArrivals();
     void tapped(Point p);
 
     std::weak_ptr<WebViewDelegate> delegate_;
@@ -125,6 +130,11 @@ private:
     std::uint64_t layoutSerial_ = 0;
     std::uint64_t pageSerial_ = 0;
     bool layingOut_ = false;
+    // Images or stylesheets arrived since the last layout began, and whether a frame's wait for
+    // more of them is under way.
+    bool arrivalsToLayOut_ = false;
+    bool waitingForArrivals_ = false;
+    std::uint64_t pageLayouts_ = 0;
 };
 
 }  // namespace ui

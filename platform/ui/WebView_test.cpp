@@ -174,6 +174,29 @@ TEST_F(WebViewTest, DrawsThePageItFinishedWithAndImagesAsTheyArrive) {
     EXPECT_EQ(Renderer::render(*web, 1)->pixelColor(10, 50), Color::rgb(0, 0, 255));
 }
 
+// Twelve pictures arriving one after the other: the page is laid out again once, with all of them,
+// when the last is in (the test's clock stands still, so no frame passes in between).
+TEST_F(WebViewTest, PicturesArrivingTogetherAreLaidOutOnce) {
+    constexpr int kPictures = 12;
+    const auto band = [](int i) { return Color::rgb(0, 20 * i, 255 - 20 * i); };
+    std::string html = "<html><head><style>body{margin:0} img{display:block;width:375px;height:20px}</style>"
+                       "</head><body>";
+    for (int i = 0; i < kPictures; ++i) {
+        const auto png = Image::filled({8, 8}, band(i))->pngData();
+        uitest::Reply picture;
+        picture.body.assign(reinterpret_cast<const char*>(png.data()), png.size());
+        picture.contentType = "image/png";
+        server.route("GET", "/img/" + std::to_string(i) + ".png", picture);
+        html += "<img src=\"/img/" + std::to_string(i) + ".png\">";
+    }
+    server.route("GET", "/news/pictures.html", page(html + "</body></html>"));
+    load("news/pictures.html");
+    ASSERT_TRUE(uitest::waitForLoad(*web));
+    const auto shown = settled();
+    EXPECT_EQ(web->pageLayouts(), 2u);  // the page's own, then one for all twelve
+    for (int i = 0; i < kPictures; ++i) EXPECT_EQ(shown->pixelColor(10, 20 * i + 10), band(i)) << i;
+}
+
 TEST_F(WebViewTest, ALongPageFinishesWithItsFirstScreensAndGrowsWholeWhereItWasScrolled) {
     std::string html = "<html><head><title>Long read</title></head><body style=\"margin:0\">"
                        "<a href=\"../teams.html\" style=\"display:block;height:100px\">teams</a>";
