@@ -3,10 +3,13 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "testing/core/Fixture.h"
 #include "ui/GraphicsContext.h"
+#include "ui/ImageCodecs.h"
 
 namespace ui {
 
@@ -90,6 +93,15 @@ TEST_F(ImageTest, JpegRoundTripIsCloseAndQualityShrinksIt) {
     expectNear(back->pixelColor(8, 16), Color::rgb(255, 128, 0), 0.05);
     // Alpha goes: the half-transparent blue comes out over black.
     expectNear(back->pixelColor(56, 16), Color::rgb(0, 0, 128), 0.05);
+}
+
+TEST_F(ImageTest, TheToolkitsJpegQualityRunsFromALegibleFloorToTheBest) {
+    const struct {
+        double toolkit;
+        int libjpeg;
+    } cases[] = {{0, codecs::kLeastJpegQuality}, {1, 100}, {0.5, 65}, {0.8, 86}, {-3, codecs::kLeastJpegQuality},
+                 {7, 100}, {std::numeric_limits<double>::quiet_NaN(), 100}};
+    for (const auto& c : cases) EXPECT_EQ(codecs::libjpegQuality(c.toolkit), c.libjpeg) << c.toolkit;
 }
 
 TEST_F(ImageTest, GifFirstFrameWithTransparency) {
