@@ -246,5 +246,19 @@ TEST_F(ImageTest, ImageContextDrawsShapesImagesAndCaps) {
     EXPECT_EQ(out->pixelColor(2, 10), Color::blue());
 }
 
+TEST_F(ImageTest, AStretchedPictureAtAFractionalPlaceShowsNoSeamsBetweenItsPieces) {
+    // One colour throughout, caps of 12 points: any lighter column is the ground between pieces.
+    auto bubble = Image::filled({30, 20}, Color::rgb(45, 45, 45), 2)->resizable({6, 12, 6, 12});
+    for (double x : {0.0, 0.25, 10.3, 31.7}) {
+        GraphicsContext ctx({120, 30}, 2);
+        ctx.setFillColor(Color::white());
+        ctx.fillRect({0, 0, 120, 30});
+        ctx.drawImage(*bubble, {x, 5.5, 80.4, 20});
+        auto out = ctx.makeImage();
+        for (int px = static_cast<int>(std::ceil(2 * x)) + 1; px < static_cast<int>(2 * (x + 80.4)) - 1; ++px)
+            EXPECT_EQ(out->pixelColor(px, 30), Color::rgb(45, 45, 45)) << "at " << x << ", pixel " << px;
+    }
+}
+
 }  // namespace
 }  // namespace ui
