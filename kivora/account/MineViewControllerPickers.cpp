@@ -79,7 +79,9 @@ void MineViewController::buildDatePanel() {
     if (datePicker_) return;
     const double w = widget::screenWidth();
     datePicker_ = ui::make<ui::View>(ui::Rect{0, panelHiddenTop(), w, kPanelHeight});
-    datePicker_->setBackgroundColor(ui::Color::clear());
+    // The form is taller than the screen and rises only by the panel's height, so a clear panel
+    // shows its last rows through the wheel: the birth panel takes the list panel's ground.
+    datePicker_->setBackgroundColor(ui::Color::black());
     monthPicker_ = MyDatePicker::initWithFrame(ui::Rect{0, kPickerTop, w, kPickerHeight}, record().userBirthday);
     monthPicker_->setDelegate(std::weak_ptr<MyDatePickerDelegate>(self()));
     dbtn_ = doneButton(*this, w);

@@ -179,6 +179,10 @@ TEST_F(MinePickersTest, TheBirthMonthPanelTakesTurnsWithTheList) {
     EXPECT_DOUBLE_EQ(e.datePicker()->frame().minY(), hidden - 180);
     EXPECT_DOUBLE_EQ(raise(), -180);
     EXPECT_EQ(e.dbtn()->currentTitle(), "确定");
+    // Opaque as the list panel: the form's last rows, still under it, do not show through the wheel.
+    ASSERT_TRUE(e.datePicker()->backgroundColor());
+    EXPECT_EQ(e.datePicker()->backgroundColor(), e.pickerView()->backgroundColor());
+    EXPECT_EQ(e.datePicker()->backgroundColor()->a, 1);
 
     // The picker starts on the stored month; a change is the first of the chosen month.
     auto& wheel = e.monthPicker()->datePick();

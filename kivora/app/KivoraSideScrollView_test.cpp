@@ -77,17 +77,19 @@ TEST_F(KivoraSideScrollViewTest, OpensOnTheFirstComingMatchWithTheDotsUnderlined
         if (c.lines) {
             const int pages = c.started + c.coming;
             const double slot = slider->pageControl->dotPitch();
-            if (pages * 16.0 <= w - 10) {
+            if (pages * 16.0 <= screenW * 0.5) {
                 EXPECT_EQ(slot, 16) << which;
             }
             const double x = screenW * 0.25 - slot / 2 * pages;
             EXPECT_EQ(slider->startedLine->frame(), (ui::Rect{x, 19, slot * c.started, 0.5})) << which;
-            EXPECT_EQ(slider->comingLine->frame(), (ui::Rect{x + slot * c.started, 19, slot * c.coming, 0.5}))
-                << which;
-            // Every slot lies on the slider, under its dot.
-            const double left = slider->pageControl->frame().x() + x;
-            EXPECT_GE(left, 0) << which;
-            EXPECT_LE(left + slot * pages, w + 1e-9) << which;
+            const ui::Rect coming = slider->comingLine->frame();
+            EXPECT_NEAR(coming.x(), x + slot * c.started, 1e-9) << which;
+            EXPECT_NEAR(coming.width(), slot * c.coming, 1e-9) << which;
+            EXPECT_EQ(coming.y(), 19) << which;
+            EXPECT_EQ(coming.height(), 0.5) << which;
+            // Every slot lies inside the dots' own frame, the slider's middle half, under its dot.
+            EXPECT_GE(x, -1e-9) << which;
+            EXPECT_LE(x + slot * pages, slider->pageControl->frame().width() + 1e-9) << which;
         }
     }
 }

@@ -2,6 +2,7 @@
 // opens and the captain's upload from there.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "base/RunLoop.h"
@@ -21,6 +22,9 @@
 using namespace hubtest;
 
 namespace {
+
+// Mean error per channel (0–255) of a board picture that still reads.
+constexpr double kLegibleMeanError = 5;
 
 const std::string kInfo = DressesViewController::kMatchPath + std::to_string(kMatch) + "/formationInfo/7";
 const std::string kUpload = DressesViewController::kMatchPath + std::to_string(kMatch) + "/formation/7";
@@ -220,6 +224,36 @@ TEST_F(HubFormationTest, TheCaptainsSaveUploadsWithTheAnswerAndAFreshBoardFollow
         base::RunLoop::main().advance(3);
         drain();
     }
+}
+
+// The upload goes as JPEG at the phone toolkit's strongest compression; the team must still read
+// the names and rings off it. Its mean error against the board drawn stays near what a legible
+// JPEG of it shows (libjpeg's quality 1 leaves 8-pixel blocks of one colour).
+TEST_F(HubFormationTest, TheUploadedPictureIsTheBoardDrawnStillLegible) {
+    answerAs(true);
+    open(1);
+    server().route("POST", api(kUpload), uitest::Reply::json(R"({"status":1})"));
+    auto& own = openOwnBoard(openFormationTab());
+    const auto drawn = own.renderUploadPicture();
+    ASSERT_TRUE(drawn);
+    uitest::tap(*own.saveButtonImageView());
+    ASSERT_TRUE(uitest::pressAlertButton(KivoraFormationView::kNotifyNo));
+    ASSERT_TRUE(advanceUntil([&] { return !requestsTo("POST", kUpload).empty(); }));
+    const auto sent = ui::Image::decode(requestsTo("POST", kUpload).back().parts[0].content);
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->pixelWidth(), drawn->pixelWidth());
+    ASSERT_EQ(sent->pixelHeight(), drawn->pixelHeight());
+    // Premultiplied channels are the colour over black, which is how JPEG takes a transparent corner.
+    double error = 0;
+    for (std::size_t i = 0; i < drawn->pixels().size(); ++i)
+        for (int shift : {0, 8, 16})
+            error += std::abs(int((drawn->pixels()[i] >> shift) & 0xff) - int((sent->pixels()[i] >> shift) & 0xff));
+    error /= 3.0 * drawn->pixels().size();
+    EXPECT_LT(error, kLegibleMeanError);
+    ASSERT_TRUE(advanceUntil([&] { return uitest::find(*hub->view(), DressesViewController::kUploadedToast) != nullptr; }));
+    ASSERT_TRUE(advanceUntil([&] { return hub->myFormationView() == nullptr; }));
+    base::RunLoop::main().advance(3);
+    drain();
 }
 
 TEST_F(HubFormationTest, AMembersSaveAsksNothingAndUploadsNothing) {

@@ -77,7 +77,10 @@ public:
     void clickedButtonAtIndex(ui::ActionSheet& sheet, int index) override;
 
     // Fits the visible map to a line: its bounding rectangle, then the zoom lowered by the margin.
-    static void mapViewFitPolyLine(kit::MapView& map, const kit::Polyline& line);
+    // With `centre`, the rectangle is first grown to be even about it: the map that comes back to
+    // that centre still shows the whole line.
+    static void mapViewFitPolyLine(kit::MapView& map, const kit::Polyline& line,
+                                   std::optional<kit::Coordinate> centre = std::nullopt);
     // The steps' points of the route, in order, as one line; nullptr when they hold no point.
     static std::shared_ptr<kit::Polyline> lineOfRoute(const kit::Route& route);
     // "%d小时" and "%d分钟" joined, each only when 1 or more.

@@ -48,9 +48,17 @@ std::shared_ptr<kit::Polyline> FindFieldMapViewController::lineOfRoute(const kit
 
 // The bounding box with its true size: an origin at the greatest y and a negative height would
 // read as empty and only move the centre.
-void FindFieldMapViewController::mapViewFitPolyLine(kit::MapView& map, const kit::Polyline& line) {
+void FindFieldMapViewController::mapViewFitPolyLine(kit::MapView& map, const kit::Polyline& line,
+                                                    std::optional<kit::Coordinate> centre) {
     if (line.pointCount() == 0) return;
-    map.setVisibleMapRect(line.boundingMapRect());
+    kit::MapRect box = line.boundingMapRect();
+    if (centre && centre->isValid()) {
+        const kit::MapPoint c = kit::mapPointForCoordinate(*centre);
+        const double halfWidth = std::max(c.x - box.origin.x, box.maxX() - c.x);
+        const double halfHeight = std::max(c.y - box.origin.y, box.maxY() - c.y);
+        box = {{c.x - halfWidth, c.y - halfHeight}, {2 * halfWidth, 2 * halfHeight}};
+    }
+    map.setVisibleMapRect(box);
     map.setZoomLevel(map.zoomLevel() - kFitZoomMargin);
 }
 
@@ -133,7 +141,9 @@ void FindFieldMapViewController::addLineToMap(int mode) {
     const auto& line = modes_[mode].line;
     if (!line) return;
     mapView_->addOverlay(line);
-    mapViewFitPolyLine(*mapView_, *line);
+    // Every pin's view brings the pitch back to the centre: fitted about the pitch, the line
+    // stays in view after them.
+    mapViewFitPolyLine(*mapView_, *line, pitchHasPosition() ? std::optional(endCoor_) : std::nullopt);
 }
 
 void FindFieldMapViewController::changeClcik(ui::Button& button) {

@@ -283,9 +283,18 @@ TEST_F(PitchMapRoutesTest, EveryRequestForAPinsViewBringsThePitchBackToTheCentre
 
 // --- Fitting ------------------------------------------------------------------------------
 
-// Checked as the switch leaves the map: a pin's view asked for later brings the pitch back to the
-// centre, which may move part of the line out of sight.
-TEST_F(PitchMapRoutesTest, ASwitchFitsTheLineInsideTheViewWithTheZoomLowered) {
+// The line's box as the map sees it once a pin's view brought the pitch back to the centre: grown
+// to be even about the pitch.
+static kit::MapRect aboutThePitch(const kit::Polyline& line) {
+    const kit::MapRect box = line.boundingMapRect();
+    const kit::MapPoint c = kit::mapPointForCoordinate(PitchMapTest::kPitch);
+    const double w = std::max(c.x - box.origin.x, box.maxX() - c.x), h = std::max(c.y - box.origin.y, box.maxY() - c.y);
+    return {{c.x - w, c.y - h}, {2 * w, 2 * h}};
+}
+
+// The pins' views, asked for as the map lays out, bring the pitch back to the centre: the whole
+// line, and the start pin that marks the own position, stay in view after them.
+TEST_F(PitchMapRoutesTest, ASwitchFitsTheLineAboutThePitchWithTheZoomLowered) {
     open();
     fix();
     arriveAll();
@@ -293,14 +302,17 @@ TEST_F(PitchMapRoutesTest, ASwitchFitsTheLineInsideTheViewWithTheZoomLowered) {
         SCOPED_TRACE(mode);
         uitest::tap(screen->modeButton(mode));
         ASSERT_EQ(screen->selectedIndex(), mode);
+        map().layoutIfNeeded();
         const auto& line = *screen->line(mode);
+        EXPECT_NEAR(map().centerCoordinate().latitude, kPitch.latitude, 1e-9);
         const kit::MapRect visible = map().visibleMapRect();
         for (const auto& p : line.points())
             EXPECT_TRUE(visible.contains(p)) << p.x << "," << p.y;
+        EXPECT_TRUE(visible.contains(kit::mapPointForCoordinate(kStart)));
         const double zoom = map().zoomLevel();
-        map().setVisibleMapRect(line.boundingMapRect());
-        EXPECT_NEAR(zoom, map().zoomLevel() - Map::kFitZoomMargin, 1e-9);
-        map().layoutIfNeeded();
+        kit::MapView fitted(map().frame());
+        fitted.setVisibleMapRect(aboutThePitch(line));
+        EXPECT_NEAR(zoom, fitted.zoomLevel() - Map::kFitZoomMargin, 1e-9);
     }
 }
 
@@ -315,7 +327,7 @@ TEST_F(PitchMapRoutesTest, TheDrivingAnswerFitsTheMapToItsLineWhileTransitStaysS
     for (int turn = 0; turn < 4; ++turn) drain();
     ASSERT_TRUE(screen->line(Map::Driving));
     kit::MapView fitted(map().frame());
-    fitted.setVisibleMapRect(screen->line(Map::Driving)->boundingMapRect());
+    fitted.setVisibleMapRect(aboutThePitch(*screen->line(Map::Driving)));
     EXPECT_NEAR(map().zoomLevel(), fitted.zoomLevel() - Map::kFitZoomMargin, 1e-9);
     EXPECT_EQ(screen->selectedIndex(), Map::Transit);
     EXPECT_TRUE(onMap(screen->line(Map::Transit)));

@@ -1,5 +1,8 @@
 #include "kivora/player/ChampionshipTableViewCell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kivora/common/LocationUtil.h"
 #include "kivora/common/ServerImage.h"
 #include "kivora/common/WidgetSupport.h"
@@ -90,12 +93,13 @@ void ChampionshipTableViewCell::setUpSubViews() {
     panel.addSubview(bgImage_);
     dizhi_ = label(panel, {10, 30, w - 100, 20}, 13, kSoft, ui::TextAlignment::Left);
 
-    championShipStateView_ = ui::make<ui::View>(ui::Rect{w - 85, 5, 75, 40});
+    championShipStateView_ = ui::make<ui::View>(ui::Rect{w - 10 - kStatusBoxWidth, 5, kStatusBoxWidth, 40});
     panel.addSubview(championShipStateView_);
     applyBorder();
-    time_ = label(*championShipStateView_, {0, 0, 75, 20}, 13, kSoft, ui::TextAlignment::Center);
+    time_ = label(*championShipStateView_, {0, 0, kStatusBoxWidth, kStatusRowHeight}, 13, kSoft, ui::TextAlignment::Center);
     time_->setClipsToBounds(true);
-    championShipStateLabel_ = label(*championShipStateView_, {0, 20, 75, 20}, 13, kSoft, ui::TextAlignment::Center);
+    championShipStateLabel_ = label(*championShipStateView_, {0, kStatusRowHeight, kStatusBoxWidth, kStatusRowHeight},
+                                    13, kSoft, ui::TextAlignment::Center);
     championShipStateLabel_->setClipsToBounds(true);
     showTexts();
     setUpButtons();
@@ -138,6 +142,22 @@ void ChampionshipTableViewCell::showTexts() {
     dizhi_->setText(areaText(model_->championshipAreaId));
     time_->setText(getTimeWith(model_->timeStart, model_->timeEnd));
     updateStatusWithStartTime(model_->timeStart, model_->timeEnd);
+    fitStatusBox();
+}
+
+// The box's 75 points hold the dates in the phone's font; ours measures them wider, so the box
+// widens to the left (and the title gives way) rather than cut the date.
+void ChampionshipTableViewCell::fitStatusBox() {
+    const double w = W();
+    const double text = time_->sizeThatFits({1e6, kStatusRowHeight}).width;
+    const double box = std::max(kStatusBoxWidth, std::ceil(text) + 2 * kStatusTextInset);
+    championShipStateView_->setFrame({w - 10 - box, 5, box, 2 * kStatusRowHeight});
+    time_->setFrame({0, 0, box, kStatusRowHeight});
+    championShipStateLabel_->setFrame({0, kStatusRowHeight, box, kStatusRowHeight});
+    ui::Rect t = title_->frame();
+    t.size.width = std::min(w - 100, w - 10 - box - 5 - t.x());  // the designed 5-point gap
+    title_->setFrame(t);
+    dizhi_->setFrame({dizhi_->frame().x(), dizhi_->frame().y(), t.width(), dizhi_->frame().height()});
 }
 
 void ChampionshipTableViewCell::applyBorder() {

@@ -38,6 +38,8 @@ public:
     static constexpr ui::Color kPanelColor = ui::Color::rgb(51, 50, 52);
     static constexpr ui::Color kRowColor = ui::Color::rgb(31, 30, 32);
     static constexpr double kPanelHeight = 233;
+    // The status box: at least this wide, two rows, the dates kept this far from its border.
+    static constexpr double kStatusBoxWidth = 75, kStatusRowHeight = 20, kStatusTextInset = 4;
     static constexpr int kNewsTag = 0, kRankingTag = 1, kFollowTag = 2;
 
     // The general variant.
@@ -92,6 +94,7 @@ private:
     void setUpButtons();
     void showTexts();
     void applyBorder();
+    void fitStatusBox();
     void showFollow(bool followed, const ui::Color& titleColor);
 
     float lineHeight_ = 0;

@@ -150,6 +150,29 @@ TEST_F(ChampionshipCardTest, DatesWithoutTheEndYearAndMissingParts) {
     EXPECT_EQ(card(championship(day(2015, 6, 1), day(2015, 7, 15)))->time().text(), "2015-06-01~07-15");
 }
 
+TEST_F(ChampionshipCardTest, TheStatusBoxHoldsItsWholeDateBesideTheTitle) {
+    const double w = widget::screenWidth();
+    const struct {
+        std::optional<base::Date> start, end;
+    } cases[] = {{day(2026, 11, 1), day(2026, 12, 15)}, {day(2015, 12, 20), std::nullopt}, {std::nullopt, std::nullopt}};
+    for (const auto& c : cases) {
+        auto cell = card(championship(c.start, c.end));
+        // Filled again with a longer date: the box grows with it.
+        cell->updateUI(championship(day(2026, 11, 1), day(2026, 12, 15)));
+        for (const auto& shown : {card(championship(c.start, c.end)), cell}) {
+            SCOPED_TRACE(shown->time().text());
+            const ui::Label& time = shown->time();
+            const ui::Rect box = shown->championShipStateView().frame();
+            EXPECT_LE(time.sizeThatFits({1e6, 20}).width, time.frame().width());
+            EXPECT_GE(box.width(), Cell::kStatusBoxWidth);
+            EXPECT_DOUBLE_EQ(box.maxX(), w - 10);  // the right margin stays
+            EXPECT_DOUBLE_EQ(shown->championShipStateLabel().frame().width(), box.width());
+            EXPECT_LE(shown->title().frame().maxX(), box.x());
+            EXPECT_LE(shown->dizhi().frame().maxX(), box.x());
+        }
+    }
+}
+
 TEST_F(ChampionshipCardTest, TheAreaLineNamesTheAreaOrStaysEmpty) {
     LocationUtil::resetSharedInstanceForTesting();
     auto areas = LocationUtil::shareInstance();

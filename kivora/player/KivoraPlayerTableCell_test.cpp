@@ -435,7 +435,8 @@ TEST_F(PlayerCellTest, MissingRecordsShowEmptyTextsAndThePlaceholder) {
         }
         if (cell->timeLabel()) { EXPECT_EQ(text(cell->timeLabel()), ""); }
         if (cell->reasonLabel()) { EXPECT_EQ(text(cell->reasonLabel()), ""); }
-        EXPECT_TRUE(widget::writeShot(cell, "player-cell-missing-records"));  // drawing them is safe too
+        // Drawing them is safe too; each kind of row has its own picture.
+        EXPECT_TRUE(widget::writeShot(cell, "player-cell-missing-records-" + std::to_string(i)));
     }
 }
 

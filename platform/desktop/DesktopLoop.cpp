@@ -8,6 +8,7 @@
 #include "base/RunLoop.h"
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopWindow.h"
+#include "ui/ActivityIndicator.h"
 #include "ui/Application.h"
 #include "ui/Layer.h"
 #include "ui/Responder.h"
@@ -55,7 +56,7 @@ void DesktopLoop::advanceClock() {
 
 bool DesktopLoop::frameNeeded() const {
     return !drawnOnce_ || ui::Layer::changesEverywhere() != drawnAt_ || ui::RunningAnimations::count() > 0 ||
-           animatedLastFrame_;
+           animatedLastFrame_ || ui::ActivityIndicator::secondsUntilNextStep(base::RunLoop::main().now()) <= 0;
 }
 
 void DesktopLoop::draw() {
@@ -80,7 +81,7 @@ void DesktopLoop::draw() {
 double DesktopLoop::waitSeconds(double maxWait) const {
     auto& loop = base::RunLoop::main();
     if (loop.pendingBlocks() > 0) return 0;
-    double wait = std::min(maxWait, loop.secondsUntilNextTimer());
+    double wait = std::min({maxWait, loop.secondsUntilNextTimer(), ui::ActivityIndicator::secondsUntilNextStep(loop.now())});
     if (frameNeeded()) wait = std::min(wait, std::max(0.0, frameInterval_ - seconds(steady::now() - lastFrame_)));
     // Not at rest yet: look again soon, as the pacer does.
     if (!idleReported_) wait = std::min(wait, kQuietSpell / 2);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <thread>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopWindow.h"
 #include "testing/core/Fixture.h"
+#include "ui/ActivityIndicator.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -112,6 +114,28 @@ TEST_F(DesktopLoopTest, AFrameIsDrawnOnlyWhenTheScreenChanged) {
     std::thread([&] { base::RunLoop::main().post([&] { ran = true; }); }).join();
     for (int i = 0; i < 100 && !ran; ++i) loop.turn(1);
     EXPECT_TRUE(ran);
+}
+
+// The app's clock moves with real time in the window: a spinning wheel turns and each of its steps
+// is drawn; stopped, nothing more is.
+TEST_F(DesktopLoopTest, ASpinningWheelIsDrawnAStepAtATimeAndNothingOnceItStops) {
+    auto wheel = ui::make<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
+    screen->addSubview(wheel);
+    ASSERT_TRUE(rest());
+    const auto frames = window.framesShown();
+    wheel->startAnimating();
+    std::set<int> steps;
+    for (int i = 0; i < 400 && steps.size() < 4; ++i) {
+        loop.turn(0.05);
+        steps.insert(wheel->step());
+    }
+    EXPECT_EQ(steps.size(), 4u);
+    EXPECT_GE(window.framesShown(), frames + 3);
+    wheel->stopAnimating();
+    ASSERT_TRUE(rest());
+    const auto still = window.framesShown();
+    for (int i = 0; i < 20; ++i) loop.turn(0.01);
+    EXPECT_EQ(window.framesShown(), still);
 }
 
 TEST_F(DesktopLoopTest, TheLeftButtonIsAFingerAndTheWheelScrollsTheViewUnderIt) {

@@ -7,6 +7,7 @@
 #include "kit/MapAnnotation.h"
 #include "kit/MapManager.h"
 #include "kit/Services.h"
+#include "ui/GraphicsContext.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
 #include "ui/Path.h"
@@ -19,6 +20,8 @@ const std::string kPinIdentifier = "kit.pin";
 // Annotations this far outside the visible rectangle (screen points) get their view early.
 constexpr double kSightMargin = 64;
 constexpr double kUserDotSize = 14;
+constexpr ui::Color kGround = ui::Color::rgb(242, 239, 233);
+constexpr ui::Color kGridLine = ui::Color::rgb(222, 217, 207);
 }  // namespace
 
 class MapView::LocationListener : public UserLocationDelegate {
@@ -35,7 +38,8 @@ private:
 
 MapView::MapView(const ui::Rect& frame) : View(frame) {
     setClipsToBounds(true);
-    setBackgroundColor(ui::Color::rgb(242, 239, 233));
+    setBackgroundColor(kGround);
+    layer().setDrawFunction([this](ui::GraphicsContext& context, const ui::Rect& b) { drawGrid(context, b); });
     overlayPlane_ = ui::make<ui::View>(bounds());
     overlayPlane_->setUserInteractionEnabled(false);
     addSubview(overlayPlane_);
@@ -52,6 +56,7 @@ MapView::MapView(const ui::Rect& frame) : View(frame) {
 }
 
 MapView::~MapView() {
+    layer().setDrawFunction({});
     if (locationService_) {
         locationService_->setDelegate({});
         locationService_->stop();
@@ -65,6 +70,7 @@ double MapView::pointsPerScreenPoint() const { return std::exp2(20 - zoom_); }
 
 void MapView::regionChanged(bool animated) {
     setNeedsLayout();
+    setNeedsDisplay();
     if (auto d = delegate_.lock()) d->mapViewRegionDidChange(*this, animated);
 }
 
@@ -80,6 +86,31 @@ void MapView::setZoomLevel(double zoom, bool animated) {
     if (zoom == zoom_) return;
     zoom_ = zoom;
     regionChanged(animated);
+}
+
+double MapView::gridSpacing() const {
+    const double s = pointsPerScreenPoint();
+    return std::exp2(std::ceil(std::log2(kGridSpacing * s))) / s;
+}
+
+void MapView::drawGrid(ui::GraphicsContext& context, const ui::Rect& b) const {
+    if (b.isEmpty()) return;
+    // Lines at whole multiples of a power-of-two square of map points: they move with a pan and
+    // close up or spread with a zoom, and a zoom of one level halves or doubles them.
+    const double s = pointsPerScreenPoint(), cell = gridSpacing() * s;
+    const MapRect r = visibleMapRect();
+    context.save();
+    context.setStrokeColor(kGridLine);
+    context.setLineWidth(1);
+    for (double x = std::floor(r.origin.x / cell) * cell; x <= r.maxX(); x += cell) {
+        const double at = b.x() + (x - r.origin.x) / s;
+        context.strokeLine({at, b.y()}, {at, b.maxY()});
+    }
+    for (double y = std::floor(r.origin.y / cell) * cell; y <= r.maxY(); y += cell) {
+        const double at = b.y() + (y - r.origin.y) / s;
+        context.strokeLine({b.x(), at}, {b.maxX(), at});
+    }
+    context.restore();
 }
 
 MapRect MapView::visibleMapRect() const {
@@ -387,6 +418,7 @@ void MapView::viewWillDisappear() {
 }
 
 void MapView::layoutSubviews() {
+    if (overlayPlane_->frame() != bounds()) setNeedsDisplay();
     overlayPlane_->setFrame(bounds());
     annotationPlane_->setFrame(bounds());
     placeOverlays();

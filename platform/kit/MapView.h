@@ -2,7 +2,8 @@
 // A map on screen: the Web-Mercator world seen through the view's bounds at a zoom level around
 // a centre coordinate, with annotations marked by views (from the delegate, reused by identifier),
 // polylines drawn in the delegate's styles, and the user's position from the map kit. Nothing of
-// the earth itself is drawn; positions, conversions and callbacks are exact.
+// the earth itself is drawn, only a plain grid of the map's own squares under it all, so that a pan
+// or a zoom shows; positions, conversions and callbacks are exact.
 // Only annotations in sight (or selected) have a view: a view whose annotation leaves the visible
 // rectangle goes back to the reuse queue of its identifier, once the delegate has dequeued that
 // identifier. Whether an annotation is in sight is judged by its coordinate when it was added.
@@ -22,6 +23,7 @@
 #include "ui/View.h"
 
 namespace ui {
+class GraphicsContext;
 class ShapeLayer;
 }
 
@@ -72,6 +74,10 @@ public:
     void setZoomLevel(double zoom, bool animated = false);
     static constexpr double kMinZoom = 3;
     static constexpr double kMaxZoom = 19;
+    // The grid's squares are a power of two of map points, at least this many screen points wide.
+    static constexpr double kGridSpacing = 48;
+    // The screen points between two grid lines at the current zoom.
+    double gridSpacing() const;
     // The visible region; setting one shows at least all of it.
     CoordinateRegion region() const;
     void setRegion(const CoordinateRegion& region, bool animated = false);
@@ -131,6 +137,7 @@ public:
 
 private:
     class LocationListener;
+    void drawGrid(ui::GraphicsContext& context, const ui::Rect& bounds) const;
     void regionChanged(bool animated);
     double pointsPerScreenPoint() const;
     MapRect sightRect() const;

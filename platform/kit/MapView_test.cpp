@@ -9,7 +9,9 @@
 #include "kit/MapAnnotation.h"
 #include "kit/StandInLocationManager.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/Make.h"
+#include "ui/Renderer.h"
 #include "ui/ShapeLayer.h"
 #include "ui/TouchDispatcher.h"
 
@@ -250,6 +252,38 @@ TEST_F(MapViewTest, DefaultPinShowsTheTitleInItsCallout) {
     ASSERT_NE(pin, nullptr);
     ASSERT_NE(pin->visibleCallout(), nullptr);
     EXPECT_EQ(pin->visibleCallout()->subviews().size(), 2u);
+}
+
+TEST_F(MapViewTest, APlainGridUnderTheMapMovesWithAPanAndSpreadsWithAZoom) {
+    // The grid's lines sit at whole squares of map points: the first one right of the left edge.
+    auto firstLine = [&] {
+        const double step = map->gridSpacing() * std::exp2(20 - map->zoomLevel());
+        const double left = map->visibleMapRect().origin.x;
+        return (std::ceil(left / step) * step - left) / std::exp2(20 - map->zoomLevel());
+    };
+    auto isLine = [&](const std::shared_ptr<ui::Image>& picture, double x) {
+        return picture->pixelColor(static_cast<int>(std::floor(x)), 300) != picture->pixelColor(static_cast<int>(x + 10), 300);
+    };
+    for (double zoom : {15.0, 15.5, 16.0, 3.2}) {
+        SCOPED_TRACE(zoom);
+        map->setZoomLevel(zoom);
+        EXPECT_GE(map->gridSpacing(), MapView::kGridSpacing);
+        EXPECT_LT(map->gridSpacing(), 2 * MapView::kGridSpacing);
+    }
+    map->setZoomLevel(15);
+    const double spacing = map->gridSpacing();
+    const auto before = ui::Renderer::render(*map, 1);
+    const double x = firstLine();
+    EXPECT_TRUE(isLine(before, x));
+    // A pan of a third of a square moves the lines with the map.
+    map->setCenterCoordinate(map->convertPoint({375.0 / 2 + spacing / 3, 603.0 / 2}));
+    const auto panned = ui::Renderer::render(*map, 1);
+    EXPECT_NEAR(firstLine(), std::fmod(x - spacing / 3 + spacing, spacing), 1e-6);
+    EXPECT_TRUE(isLine(panned, firstLine()));
+    EXPECT_FALSE(isLine(panned, x));
+    // Half a level closer, the squares are wider on screen.
+    map->setZoomLevel(15.5);
+    EXPECT_NEAR(map->gridSpacing(), spacing * std::sqrt(2.0), 1e-6);
 }
 
 TEST_F(MapViewTest, PolylinesAreDrawnInTheirStyleThroughTheirPoints) {

@@ -4,6 +4,8 @@
 #include <regex>
 #include <sstream>
 
+#include "BuildConfig.h"
+
 namespace uitest {
 
 bool LayoutAllowList::matches(const std::string& pattern, const std::string& text) {
@@ -67,11 +69,15 @@ bool LayoutAllowList::load(const std::string& path, std::string& error) {
     return false;
 }
 
+bool LayoutAllowList::entryAllows(const Entry& e, const std::string& shot, const LayoutFinding& finding) {
+    return e.kind == LayoutFinding::kindName(finding.kind) && e.viewClass == finding.viewClass && matches(e.shot, shot) &&
+           matches(e.text, finding.text);
+}
+
 const LayoutAllowList::Entry* LayoutAllowList::allow(const std::string& shot, const LayoutFinding& finding) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
-        if (e.kind == LayoutFinding::kindName(finding.kind) && e.viewClass == finding.viewClass &&
-            matches(e.shot, shot) && matches(e.text, finding.text)) {
+        if (entryAllows(e, shot, finding)) {
             used_[i] = true;
             return &e;
         }
@@ -84,6 +90,33 @@ std::vector<LayoutAllowList::Entry> LayoutAllowList::unused(const std::string& s
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (!used_[i] && entries_[i].shot.rfind(script + "/", 0) == 0) out.push_back(entries_[i]);
     return out;
+}
+
+std::vector<LayoutAllowList::Entry> LayoutAllowList::unusedFor(const std::string& shot,
+                                                               const std::vector<LayoutFinding>& findings) const {
+    // A finding counts for the first entry that allows it, as in allow().
+    std::vector<bool> used(entries_.size(), false);
+    for (const auto& finding : findings)
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (entryAllows(entries_[i], shot, finding)) {
+                used[i] = true;
+                break;
+            }
+    std::vector<Entry> out;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (!used[i] && entries_[i].shot == shot) out.push_back(entries_[i]);
+    return out;
+}
+
+LayoutAllowList& LayoutAllowList::tree(std::string& error) {
+    static std::string loadError;
+    static LayoutAllowList list = [] {
+        LayoutAllowList l;
+        l.load(KIVORA_BUILD_SOURCE_DIR "/tools/sim/layout-allowed.txt", loadError);
+        return l;
+    }();
+    error = loadError;
+    return list;
 }
 
 }  // namespace uitest

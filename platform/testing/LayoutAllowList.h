@@ -26,6 +26,12 @@ public:
     const Entry* allow(const std::string& shot, const LayoutFinding& finding);
     // Entries for the pictures of `script` (SHOT starting "script/") that allowed nothing.
     std::vector<Entry> unused(const std::string& script) const;
+    // Entries naming the one picture `shot` (no `*` in SHOT) that allow none of its `findings`:
+    // for pictures checked one at a time, as the tests' widget pictures are.
+    std::vector<Entry> unusedFor(const std::string& shot, const std::vector<LayoutFinding>& findings) const;
+
+    // The tree's reviewed list, tools/sim/layout-allowed.txt, read once; `error` says why it did not read.
+    static LayoutAllowList& tree(std::string& error);
 
     const std::vector<Entry>& entries() const { return entries_; }
 
@@ -33,6 +39,8 @@ public:
     static bool matches(const std::string& pattern, const std::string& text);
 
 private:
+    static bool entryAllows(const Entry& entry, const std::string& shot, const LayoutFinding& finding);
+
     std::vector<Entry> entries_;
     std::vector<bool> used_;
 };

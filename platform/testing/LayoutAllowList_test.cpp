@@ -58,6 +58,27 @@ TEST(LayoutAllowListTest, AnEntryNothingMatchedIsListedAsUnusedForItsOwnScriptOn
     EXPECT_TRUE(list.unused("sco").empty());
 }
 
+TEST(LayoutAllowListTest, APictureCheckedAloneFailsOnlyTheEntriesThatNameIt) {
+    LayoutAllowList list;
+    std::string error;
+    ASSERT_TRUE(list.parse("widget/row | ui::Label | cut | \"0\" | the row's own\n"
+                           "widget/row | ui::Label | overlap | \"a / b\" | the row's own\n"
+                           "widget/* | ui::ImageView | scaled-up | \"48x48px\" | every placeholder\n"
+                           "widget/other | ui::Label | cut | \"0\" | another picture's\n",
+                           error))
+        << error;
+    const std::vector<LayoutFinding> findings = {{Kind::Cut, "ui::Label", "0", {}, ""}};
+    // The overlap entry names the row and matched nothing there; the starred and the other
+    // picture's entries are not the row's to answer for.
+    const auto stale = list.unusedFor("widget/row", findings);
+    ASSERT_EQ(stale.size(), 1u);
+    EXPECT_EQ(stale[0].line, 2);
+    EXPECT_EQ(list.unusedFor("widget/row", {findings[0], {Kind::Overlap, "ui::Label", "a / b", {}, ""}}).size(), 0u);
+    // The tree's own list reads.
+    LayoutAllowList::tree(error);
+    EXPECT_EQ(error, "");
+}
+
 TEST(LayoutAllowListTest, ALineThatDoesNotReadIsRefusedWithItsNumber) {
     const struct {
         const char* text;

@@ -1,7 +1,10 @@
 #include "ui/ActivityIndicator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "ui/GraphicsContext.h"
 #include "ui/Layer.h"
@@ -10,7 +13,18 @@ namespace ui {
 
 namespace {
 
-constexpr int kSpokes = 12;
+// The animating wheels (main thread only).
+std::vector<ActivityIndicator*>& spinning() {
+    static std::vector<ActivityIndicator*> all;
+    return all;
+}
+
+int stepAt(double now) {
+    const double steps = std::floor(now * ActivityIndicator::kStepsPerSecond);
+    if (!std::isfinite(steps)) return 0;
+    return static_cast<int>(std::fmod(steps, ActivityIndicator::kSpokes) + ActivityIndicator::kSpokes) %
+           ActivityIndicator::kSpokes;
+}
 
 double sideFor(ActivityIndicatorStyle style) { return style == ActivityIndicatorStyle::WhiteLarge ? 37 : 20; }
 
@@ -24,7 +38,10 @@ ActivityIndicator::ActivityIndicator(ActivityIndicatorStyle style) : style_(styl
     layer().setDrawFunction([this](GraphicsContext& context, const Rect& bounds) { draw(context, bounds); });
 }
 
-ActivityIndicator::~ActivityIndicator() { layer().setDrawFunction({}); }
+ActivityIndicator::~ActivityIndicator() {
+    std::erase(spinning(), this);
+    layer().setDrawFunction({});
+}
 
 void ActivityIndicator::setStyle(ActivityIndicatorStyle style) {
     if (style_ == style) return;
@@ -46,13 +63,47 @@ void ActivityIndicator::setColor(const std::optional<Color>& color) {
 void ActivityIndicator::startAnimating() {
     if (animating_) return;
     animating_ = true;
+    spinning().push_back(this);
     if (hidesWhenStopped_) setHidden(false);
 }
 
 void ActivityIndicator::stopAnimating() {
     if (!animating_) return;
     animating_ = false;
+    std::erase(spinning(), this);
     if (hidesWhenStopped_) setHidden(true);
+}
+
+bool ActivityIndicator::spinsOnScreen() const {
+    if (!window()) return false;
+    for (const View* v = this; v; v = v->superview())
+        if (v->isHidden() || v->alpha() <= 0) return false;
+    return true;
+}
+
+bool ActivityIndicator::advanceAll(double now) {
+    const int step = stepAt(now);
+    bool moved = false;
+    for (ActivityIndicator* wheel : spinning()) {
+        if (wheel->step_ == step || !wheel->spinsOnScreen()) continue;
+        wheel->step_ = step;
+        wheel->setNeedsDisplay();
+        moved = true;
+    }
+    return moved;
+}
+
+double ActivityIndicator::secondsUntilNextStep(double now) {
+    const int step = stepAt(now);
+    bool any = false;
+    for (const ActivityIndicator* wheel : spinning()) {
+        if (!wheel->spinsOnScreen()) continue;
+        if (wheel->step_ != step) return 0;
+        any = true;
+    }
+    if (!any) return std::numeric_limits<double>::infinity();
+    const double next = (std::floor(now * kStepsPerSecond) + 1) / kStepsPerSecond;
+    return std::max(0.0, next - now);
 }
 
 void ActivityIndicator::setHidesWhenStopped(bool hides) {
@@ -77,8 +128,9 @@ void ActivityIndicator::draw(GraphicsContext& context, const Rect& bounds) const
     for (int i = 0; i < kSpokes; ++i) {
         const double angle = 2 * std::numbers::pi * i / kSpokes;
         const Point dir{std::cos(angle), std::sin(angle)};
-        // The trailing spokes fade, as a still frame of the spin.
-        context.setStrokeColor(base.withAlpha(base.a * (0.25 + 0.75 * i / (kSpokes - 1))));
+        // One spoke leads, clockwise a step further each step; the ones behind it fade.
+        const int behind = ((step_ + kSpokes - 1 - i) % kSpokes + kSpokes) % kSpokes;
+        context.setStrokeColor(base.withAlpha(base.a * (0.25 + 0.75 * (kSpokes - 1 - behind) / (kSpokes - 1))));
         context.strokeLine(c + dir * (radius * 0.45), c + dir * (radius * 0.9));
     }
     context.restore();

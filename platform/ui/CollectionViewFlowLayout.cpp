@@ -52,6 +52,7 @@ void CollectionViewFlowLayout::prepare(CollectionView& view, const std::vector<i
         frames.resize(sizes.size());
         std::size_t i = 0;
         bool firstLine = true;
+        double spreadGap = itemGap;  // the spacing the full line before took
         while (i < sizes.size()) {
             // Gather a line: at least one item, then as many more as fit.
             std::size_t end = i + 1;
@@ -66,8 +67,11 @@ void CollectionViewFlowLayout::prepare(CollectionView& view, const std::vector<i
             for (std::size_t k = i; k < end; ++k) thickness = std::max(thickness, axis.down(sizes[k]));
             const std::size_t n = end - i;
             const bool lastLine = end == sizes.size();
-            double gap = itemGap;
-            if (!lastLine && n > 1) gap = itemGap + (room - used) / static_cast<double>(n - 1);
+            // A full line spreads its items to both insets; the last one keeps the spacing of the
+            // line before it, so that a grid's short last row stays on the grid's columns.
+            double gap = spreadGap;
+            if (!lastLine && n > 1) gap = spreadGap = itemGap + (room - used) / static_cast<double>(n - 1);
+            if (lastLine && used + (gap - itemGap) * static_cast<double>(n - 1) > room + 1e-9) gap = itemGap;
             double along = startAlong;
             for (std::size_t k = i; k < end; ++k) {
                 const double a = axis.along(sizes[k]), d = axis.down(sizes[k]);

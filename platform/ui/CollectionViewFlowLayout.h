@@ -2,8 +2,9 @@
 // Lays the items of a collection view out in lines: across the view for vertical scrolling
 // (rows, one under the other), down it for horizontal scrolling (columns, one after the other).
 // A line holds as many items as fit between the section's insets at the minimum spacing; full
-// lines spread their items to both insets, the section's last line keeps the minimum spacing, and
-// items are centred across their line. Sizes, insets and spacings come from the collection's
+// lines spread their items to both insets, the section's last line keeps the spacing of the full
+// line before it (the minimum when there is none), so a grid's short last row stays on its
+// columns, and items are centred across their line. Sizes, insets and spacings come from the collection's
 // delegate where it answers, else from the layout's own values.
 #include <vector>
 

@@ -64,7 +64,7 @@ protected:
     std::shared_ptr<Items> items = std::make_shared<Items>();
 };
 
-TEST_F(CollectionViewTest, FullLinesReachBothInsetsAndTheLastKeepsTheMinimumSpacing) {
+TEST_F(CollectionViewTest, FullLinesReachBothInsetsAndTheLastStaysOnTheirColumns) {
     auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
     const double side = (320.0 - 45) / 4;
     layout->setItemSize({side, side});
@@ -79,8 +79,15 @@ TEST_F(CollectionViewTest, FullLinesReachBothInsetsAndTheLastKeepsTheMinimumSpac
     EXPECT_DOUBLE_EQ(view->frameForItem({0, 1}).x(), 5 + side + gap);
     EXPECT_DOUBLE_EQ(view->frameForItem({0, 3}).maxX(), 315);
     EXPECT_EQ(view->frameForItem({0, 4}), (Rect{5, side + 5, side, side}));
-    EXPECT_EQ(view->frameForItem({0, 5}), (Rect{5 + side + 5, side + 5, side, side}));
+    EXPECT_DOUBLE_EQ(view->frameForItem({0, 5}).x(), view->frameForItem({0, 1}).x());
     EXPECT_EQ(view->frameForItem({0, 6}), Rect{});
+    // A section of one short line has no full line to follow: the minimum spacing.
+    items->items = {2};
+    view->reloadData();
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->frameForItem({0, 1}), (Rect{5 + side + 5, 0, side, side}));
+    items->items = {6};
+    view->reloadData();
     view->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(view->contentSize().height, 2 * side + 5);
 }

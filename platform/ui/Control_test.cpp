@@ -169,46 +169,40 @@ TEST_F(ControlTest, APageControlTapMovesOnePageTowardsTheTappedSide) {
     EXPECT_EQ(screen->log.size(), 3u);
 }
 
-TEST_F(ControlTest, PageDotsShowBeyondANarrowControl) {
-    // Six dots take 87 points; the control is 40 wide, centred in a 200-point view.
-    auto back = make<View>(Rect{0, 0, 200, 40});
-    back->setBackgroundColor(Color::black());
-    auto pages = make<PageControl>(Rect{80, 10, 40, 20});
-    back->addSubview(pages);
-    pages->setNumberOfPages(6);
-    pages->setPageIndicatorTintColor(Color::rgb(255, 0, 0));
-    pages->setCurrentPageIndicatorTintColor(Color::rgb(0, 255, 0));
-    back->layoutIfNeeded();
-    auto image = Renderer::render(*back, 1);
-    const double x0 = 100 - (5 * PageControl::kDotPitch + PageControl::kDotDiameter) / 2 + 3.5;
-    EXPECT_EQ(image->pixelColor(static_cast<int>(x0), 20), Color::rgb(0, 255, 0));  // page 0, outside
-    EXPECT_EQ(image->pixelColor(static_cast<int>(x0 + 5 * PageControl::kDotPitch), 20), Color::rgb(255, 0, 0));
-    EXPECT_EQ(image->pixelColor(static_cast<int>(x0 + 8), 20), Color::black());  // between dots
-}
-
-TEST_F(ControlTest, PageDotsTooManyForTheirRoomShrinkAndStayInView) {
-    // 23 dots at 16 points take 368; the control sits off-centre, so the room is twice the nearer side.
-    auto back = make<View>(Rect{0, 0, 310, 40});
-    back->setBackgroundColor(Color::black());
-    auto pages = make<PageControl>(Rect{80, 10, 160, 20});  // centre 160: 150 to the right edge
-    back->addSubview(pages);
-    pages->setNumberOfPages(23);
-    pages->setCurrentPage(22);
-    pages->setPageIndicatorTintColor(Color::rgb(255, 0, 0));
-    pages->setCurrentPageIndicatorTintColor(Color::rgb(0, 255, 0));
-    back->layoutIfNeeded();
-    EXPECT_DOUBLE_EQ(pages->dotPitch(), 300.0 / 23);
-    EXPECT_LE(pages->dotDiameter(), pages->dotPitch() - PageControl::kMinimumGap);
-    auto image = Renderer::render(*back, 1);
-    const double first = 160 - 22 * pages->dotPitch() / 2;  // centre of page 0's dot
-    EXPECT_EQ(image->pixelColor(static_cast<int>(first), 20), Color::rgb(255, 0, 0));
-    EXPECT_EQ(image->pixelColor(static_cast<int>(first + 22 * pages->dotPitch()), 20), Color::rgb(0, 255, 0));
-    EXPECT_GT(first - pages->dotDiameter() / 2, 10);
-    EXPECT_LT(first + 22 * pages->dotPitch() + pages->dotDiameter() / 2, 310);
-
-    pages->setNumberOfPages(3);  // few enough again: the full pitch
-    EXPECT_EQ(pages->dotPitch(), PageControl::kDotPitch);
-    EXPECT_EQ(pages->dotDiameter(), PageControl::kDotDiameter);
+TEST_F(ControlTest, PageDotsStayCentredInsideTheirOwnFrameAndShrinkWhenTheyDoNotFit) {
+    const struct {
+        double x, width;
+        int pages;
+        double pitch;
+    } cases[] = {
+        {80, 40, 2, PageControl::kDotPitch},  // 23 points of dots in 40
+        {80, 40, 6, 40.0 / 6},                // 87 points of dots in 40: shrunk
+        {20, 160, 27, 160.0 / 27},            // the home page's many matches in the middle half
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pages) + " in " + std::to_string(c.width));
+        // The control sits off the middle of a wide view, which it must not spill into.
+        auto back = make<View>(Rect{0, 0, 300, 40});
+        back->setBackgroundColor(Color::black());
+        auto pages = make<PageControl>(Rect{c.x, 10, c.width, 20});
+        back->addSubview(pages);
+        pages->setNumberOfPages(c.pages);
+        pages->setCurrentPage(c.pages - 1);
+        pages->setPageIndicatorTintColor(Color::rgb(255, 0, 0));
+        pages->setCurrentPageIndicatorTintColor(Color::rgb(0, 255, 0));
+        back->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(pages->dotPitch(), c.pitch);
+        EXPECT_LE(pages->dotDiameter(), std::min(PageControl::kDotDiameter, c.pitch - PageControl::kMinimumGap));
+        auto image = Renderer::render(*back, 1);
+        const double mid = c.x + c.width / 2;
+        const double first = mid - (c.pages - 1) * c.pitch / 2;  // centre of page 0's dot
+        EXPECT_EQ(image->pixelColor(static_cast<int>(first), 20), Color::rgb(255, 0, 0));
+        EXPECT_EQ(image->pixelColor(static_cast<int>(first + (c.pages - 1) * c.pitch), 20), Color::rgb(0, 255, 0));
+        EXPECT_EQ(image->pixelColor(static_cast<int>(first + c.pitch / 2), 20), Color::black());  // between dots
+        // Nothing beyond the frame, either side.
+        for (int x : {static_cast<int>(c.x) - 2, static_cast<int>(c.x + c.width) + 1})
+            EXPECT_EQ(image->pixelColor(x, 20), Color::black()) << x;
+    }
 }
 
 }  // namespace

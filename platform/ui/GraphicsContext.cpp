@@ -263,8 +263,18 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, double alp
         const double s = image.scale();
         const double sxs[4] = {0, c.left * s, image.pixelWidth() - c.right * s, double(image.pixelWidth())};
         const double sys[4] = {0, c.top * s, image.pixelHeight() - c.bottom * s, double(image.pixelHeight())};
-        const double dxs[4] = {r.x(), r.x() + c.left, r.maxX() - c.right, r.maxX()};
-        const double dys[4] = {r.y(), r.y() + c.top, r.maxY() - c.bottom, r.maxY()};
+        double dxs[4] = {r.x(), r.x() + c.left, r.maxX() - c.right, r.maxX()};
+        double dys[4] = {r.y(), r.y() + c.top, r.maxY() - c.bottom, r.maxY()};
+        // Two pieces meeting inside a pixel each cover only part of it, and the ground shows
+        // through the seam: the inner edges fall on whole device pixels.
+        for (int k = 1; k <= 2; ++k) {
+            double x = dxs[k], y = dys[k];
+            cairo_user_to_device(cr_, &x, &y);
+            x = std::round(x), y = std::round(y);
+            cairo_device_to_user(cr_, &x, &y);
+            dxs[k] = std::clamp(x, dxs[0], dxs[3]);
+            dys[k] = std::clamp(y, dys[0], dys[3]);
+        }
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
                 piece(sxs[i], sys[j], sxs[i + 1] - sxs[i], sys[j + 1] - sys[j], dxs[i], dys[j], dxs[i + 1] - dxs[i],

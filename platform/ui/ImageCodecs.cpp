@@ -130,6 +130,17 @@ std::optional<Pixels> decodeJpeg(const std::uint8_t* data, std::size_t size) {
     return result;
 }
 
+// The phone toolkit's 0…1 is not libjpeg's 1…100. Its documentation says only that 0 is the
+// strongest compression, yet a picture it writes at 0 stays legible, where libjpeg's 1 (tables
+// scaled 50 times) leaves 8-pixel blocks of one colour: the formation board's names unreadable.
+// So 0…1 runs linearly over kLeastJpegQuality…100. The floor is our own measurement, as no table
+// of the toolkit's is published: the lowest libjpeg quality at which the uploaded board keeps its
+// names and rings (the hub's upload test bounds its mean error against the board drawn).
+int libjpegQuality(double quality) {
+    const double q = std::isfinite(quality) ? std::clamp(quality, 0.0, 1.0) : 1.0;
+    return static_cast<int>(std::lround(kLeastJpegQuality + q * (100 - kLeastJpegQuality)));
+}
+
 std::vector<std::uint8_t> encodeJpeg(const Pixels& pixels, double quality) {
     if (pixels.width <= 0 || pixels.height <= 0) return {};
     jpeg_compress_struct info;
@@ -153,8 +164,7 @@ std::vector<std::uint8_t> encodeJpeg(const Pixels& pixels, double quality) {
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
-    const double q = std::isfinite(quality) ? std::clamp(quality, 0.0, 1.0) : 1.0;
-    jpeg_set_quality(&info, std::max(1, static_cast<int>(std::lround(q * 100))), TRUE);
+    jpeg_set_quality(&info, libjpegQuality(quality), TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         const std::uint32_t* src = pixels.argb.data() + std::size_t(info.next_scanline) * pixels.width;

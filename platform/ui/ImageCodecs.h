@@ -22,8 +22,12 @@ std::optional<Pixels> decodeJpeg(const std::uint8_t* data, std::size_t size);
 std::optional<Pixels> decodeGif(const std::uint8_t* data, std::size_t size);
 
 std::vector<std::uint8_t> encodePng(const Pixels& pixels);
-// Quality 0–1; transparent parts come out as if over black.
+// Quality 0–1 on the phone toolkit's scale; transparent parts come out as if over black.
 std::vector<std::uint8_t> encodeJpeg(const Pixels& pixels, double quality);
+// The libjpeg quality (kLeastJpegQuality…100) a toolkit quality 0–1 is written at; out of range
+// is clamped, not a number counts as 1.
+int libjpegQuality(double quality);
+constexpr int kLeastJpegQuality = 30;
 
 std::uint32_t premultiply(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
 // Unpremultiplied r, g, b, a of one pixel.

@@ -3,10 +3,13 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "testing/core/Fixture.h"
 #include "ui/GraphicsContext.h"
+#include "ui/ImageCodecs.h"
 
 namespace ui {
 
@@ -90,6 +93,15 @@ TEST_F(ImageTest, JpegRoundTripIsCloseAndQualityShrinksIt) {
     expectNear(back->pixelColor(8, 16), Color::rgb(255, 128, 0), 0.05);
     // Alpha goes: the half-transparent blue comes out over black.
     expectNear(back->pixelColor(56, 16), Color::rgb(0, 0, 128), 0.05);
+}
+
+TEST_F(ImageTest, TheToolkitsJpegQualityRunsFromALegibleFloorToTheBest) {
+    const struct {
+        double toolkit;
+        int libjpeg;
+    } cases[] = {{0, codecs::kLeastJpegQuality}, {1, 100}, {0.5, 65}, {0.8, 86}, {-3, codecs::kLeastJpegQuality},
+                 {7, 100}, {std::numeric_limits<double>::quiet_NaN(), 100}};
+    for (const auto& c : cases) EXPECT_EQ(codecs::libjpegQuality(c.toolkit), c.libjpeg) << c.toolkit;
 }
 
 TEST_F(ImageTest, GifFirstFrameWithTransparency) {
@@ -232,6 +244,20 @@ TEST_F(ImageTest, ImageContextDrawsShapesImagesAndCaps) {
     EXPECT_EQ(out->pixelColor(0, 0), Color::red());
     EXPECT_EQ(out->pixelColor(10, 10), Color::blue());
     EXPECT_EQ(out->pixelColor(2, 10), Color::blue());
+}
+
+TEST_F(ImageTest, AStretchedPictureAtAFractionalPlaceShowsNoSeamsBetweenItsPieces) {
+    // One colour throughout, caps of 12 points: any lighter column is the ground between pieces.
+    auto bubble = Image::filled({30, 20}, Color::rgb(45, 45, 45), 2)->resizable({6, 12, 6, 12});
+    for (double x : {0.0, 0.25, 10.3, 31.7}) {
+        GraphicsContext ctx({120, 30}, 2);
+        ctx.setFillColor(Color::white());
+        ctx.fillRect({0, 0, 120, 30});
+        ctx.drawImage(*bubble, {x, 5.5, 80.4, 20});
+        auto out = ctx.makeImage();
+        for (int px = static_cast<int>(std::ceil(2 * x)) + 1; px < static_cast<int>(2 * (x + 80.4)) - 1; ++px)
+            EXPECT_EQ(out->pixelColor(px, 30), Color::rgb(45, 45, 45)) << "at " << x << ", pixel " << px;
+    }
 }
 
 }  // namespace

@@ -34,13 +34,8 @@ void PageControl::didMoveToSuperview() {
 
 double PageControl::dotPitch() const {
     if (pages_ <= 0) return kDotPitch;
-    // Room for the dots: the control's width, or more where the superview shows both sides of its centre.
-    double room = bounds().width();
-    if (const View* parent = superview()) {
-        const Rect area = parent->bounds();
-        const double mid = frame().midX();
-        room = std::max(room, 2 * std::min(mid - area.minX(), area.maxX() - mid));
-    }
+    // A slot of one pitch per dot, all inside the frame.
+    const double room = bounds().width();
     return room > 0 ? std::min(kDotPitch, room / pages_) : kDotPitch;
 }
 

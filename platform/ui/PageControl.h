@@ -1,9 +1,8 @@
 #pragma once
 // A row of dots, one per page, the current one marked. A tap on the right half moves one page on,
 // on the left half one page back, and sends ValueChanged when the page changed. The dots are
-// centred on the control and may show beyond its bounds, as on the phone; when they would not fit
-// the room the superview gives either side of the control's centre, their pitch shrinks (and the
-// dots with it) so that every dot stays in view.
+// centred inside the control's own frame; when they would not fit its width, their pitch shrinks
+// (and the dots with it) so that every dot stays inside.
 #include <memory>
 #include <optional>
 
@@ -41,7 +40,8 @@ public:
     void layoutSubviews() override;
     void didMoveToSuperview() override;
 
-    // Centre-to-centre distance of the dots as drawn now: kDotPitch, or less when they don't fit.
+    // Centre-to-centre distance of the dots as drawn now: kDotPitch, or less when they don't fit
+    // the control's width.
     double dotPitch() const;
     double dotDiameter() const;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/RunLoop.h"
+#include "ui/ActivityIndicator.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/KeyboardPicture.h"
@@ -31,6 +33,8 @@ std::uint32_t over(std::uint32_t top, std::uint32_t bottom) {
 namespace ui {
 
 std::shared_ptr<Image> ScreenPicture::take() {
+    // Spinning wheels show the spoke of the clock's time.
+    ui::ActivityIndicator::advanceAll(base::RunLoop::main().now());
     const ui::Screen& screen = ui::Screen::main();
     const double scale = screen.scale();
     const int w = static_cast<int>(std::lround(screen.bounds().size.width * scale));

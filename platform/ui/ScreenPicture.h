@@ -1,7 +1,7 @@
 #pragma once
 // The screen as the user sees it: every visible window, lowest level first, over black, and the
 // keyboard over them while a text input has the focus. The simulator's shots and a desktop window
-// show this same picture.
+// show this same picture, with the activity indicators turned to the run loop's clock.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -85,6 +85,15 @@ std::string newLayoutFindings(const std::string& output) {
     return found;
 }
 
+// The reviewed entries of the script that allowed nothing, as the run names them.
+std::string unusedAllowances(const std::string& output) {
+    std::istringstream lines(output);
+    std::string found;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("layout: unused allowed entry", 0) == 0) found += line + "\n";
+    return found;
+}
+
 std::vector<Step> stepsOf(const std::string& script) {
     std::ifstream in(script);
     EXPECT_TRUE(in) << script;
@@ -127,12 +136,14 @@ TEST_P(EveryScript, EveryStepPassesAndEveryScreenshotDecodes) {
     if (const auto at = run.output.find("missing bundled image"); at != std::string::npos)
         ADD_FAILURE() << run.output.substr(at, run.output.find("\nall ", at) - at);
     // Each layout finding on the script's pictures is one tools/sim/layout-allowed.txt keeps, with
-    // its reason; a new one names its picture, view, text and frame.
+    // its reason; a new one names its picture, view, text and frame. An entry of the script that
+    // allows nothing fails too: a stale one would hide the next fault of its kind.
     const bool shoots = std::any_of(steps.begin(), steps.end(), [](const Step& s) { return s.kind == Step::Kind::Shot; });
     if (shoots) {
         EXPECT_NE(run.output.find("\nlayout: "), std::string::npos) << run.output;
     }
     EXPECT_EQ(newLayoutFindings(run.output), "");
+    EXPECT_EQ(unusedAllowances(run.output), "");
 
     for (const Step& step : steps) {
         if (step.kind != Step::Kind::Shot) continue;
