@@ -193,7 +193,7 @@ void MyAttentionViewController::loadCollectionChamptionShip() {
 }
 
 template <class Record>
-std::optional<std::vector<Record>> MyAttentionViewController::readList(const std::shared_ptr<nlohmann::json>& reply) {
+std::optional<std::vector<Record>> MyAttentionViewController::readList(const std::shared_ptr<nlohmann::json>& reply, const char* idKey) {
     std::vector<Record> out;
     ListReply::Rules rules;
     rules.most = kMostInAReply;
@@ -201,6 +201,13 @@ std::optional<std::vector<Record>> MyAttentionViewController::readList(const std
         reply.get(), "datas",
         [&](const nlohmann::json& entry) {
             if (!entry.is_object()) return false;
+            auto id = entry.find(idKey);
+            const bool numbered = id == entry.end() || id->is_null() || id->is_number_integer() ||
+                                  id->is_number_unsigned() ||
+                                  (id->is_string() && !id->get_ref<const std::string&>().empty() &&
+                                   id->get_ref<const std::string&>().find_first_not_of("0123456789") ==
+                                       std::string::npos);
+            if (!numbered) return false;
             Record r;
             r.setValuesForKeysWithDictionary(entry);
             out.push_back(std::move(r));
@@ -215,7 +222,7 @@ void MyAttentionViewController::loadTeamData() {
     auto& loader = loaderOf(Teams);
     const auto ticket = loader.reload();
     auto reply = request().getFindMyAttentionTeam();
-    loader.apply(ticket, teams_, readList<MyAttentionTeamModel>(reply), request().requestFailMsg());
+    loader.apply(ticket, teams_, readList<MyAttentionTeamModel>(reply, "teamId"), request().requestFailMsg());
     tableView(Teams)->reloadData();
     toastFailure(Teams);
 }
@@ -224,7 +231,7 @@ void MyAttentionViewController::loadPlayerData() {
     auto& loader = loaderOf(Players);
     const auto ticket = loader.reload();
     auto reply = request().getFindMyAttentionPlayer();
-    loader.apply(ticket, players_, readList<MyAttentionPlayerModel>(reply), request().requestFailMsg());
+    loader.apply(ticket, players_, readList<MyAttentionPlayerModel>(reply, "usersId"), request().requestFailMsg());
     tableView(Players)->reloadData();
     toastFailure(Players);
 }

@@ -100,10 +100,10 @@ private:
     std::shared_ptr<ui::TableViewCell> emptyRow(ui::TableView& tableView, const std::string& notice);
     void toastFailure(int tag);
     KivoraRequestController& request();
-    // The records of a followed list's "datas", an element that is no record left out; nothing
+    // The records of a followed list's "datas", an element whose `idKey` is there but no number left out; nothing
     // for a reply that is not such a list.
     template <class Record>
-    static std::optional<std::vector<Record>> readList(const std::shared_ptr<nlohmann::json>& reply);
+    static std::optional<std::vector<Record>> readList(const std::shared_ptr<nlohmann::json>& reply, const char* idKey);
 
     std::shared_ptr<ui::View> upView_, xian_;
     std::shared_ptr<ui::ScrollView> sc_;
