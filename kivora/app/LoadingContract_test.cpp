@@ -75,6 +75,7 @@ std::int64_t championshipId(const std::shared_ptr<ModelChampionship>& c) { retur
 std::int64_t pitchId(const std::shared_ptr<ModelPitch>& p) { return p->pitchId; }
 std::int64_t teamId(const std::shared_ptr<ModelSearchTeamInfo>& t) { return t->teamId; }
 std::int64_t attentionTeamId(const MyAttentionTeamModel& t) { return t.teamId; }
+std::int64_t attentionPlayerId(const MyAttentionPlayerModel& p) { return p.usersId; }
 std::int64_t nearbyId(const FindTeamListModel::Row& row) {
     return std::visit([](const auto& e) -> std::int64_t {
         if constexpr (requires { e.teamId; })
@@ -132,6 +133,15 @@ const std::vector<Screen>& screens() {
              return as<MyAttentionViewController>(vc).loader(MyAttentionViewController::Teams);
          },
          [](ui::ViewController& vc) { return idsOf(as<MyAttentionViewController>(vc).attentionTeams(), attentionTeamId); },
+         nullptr, nullptr},
+        {"我的关注, players", "GET", "apis/discover/getFollwedUsers", {{"status", 1}}, "datas", "usersId", "userName", 0,
+         MyAttentionViewController::kNoPlayers, nullptr, [] { return ui::make<MyAttentionViewController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& {
+             return as<MyAttentionViewController>(vc).loader(MyAttentionViewController::Players);
+         },
+         [](ui::ViewController& vc) {
+             return idsOf(as<MyAttentionViewController>(vc).attentionPlayers(), attentionPlayerId);
+         },
          nullptr, nullptr},
     };
     return all;
