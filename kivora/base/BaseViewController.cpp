@@ -160,10 +160,11 @@ void BaseViewController::setRightButtonWithString(const std::string& title, Acti
     navigationItem().setRightBarButtonItem(item);
 }
 
-void BaseViewController::setupRefreshFortableView(ui::ScrollView& table, Action pullDown, Action pullUp) {
+BaseViewController::RefreshControls BaseViewController::setupRefreshFortableView(ui::ScrollView& table, Action pullDown,
+                                                                               Action pullUp) {
     auto header = kit::RefreshHeader::attach(table, std::move(pullDown));
     header->beginRefreshing();
-    kit::LoadMoreFooter::attach(table, std::move(pullUp));
+    return {header, kit::LoadMoreFooter::attach(table, std::move(pullUp))};
 }
 
 std::shared_ptr<ui::Image> BaseViewController::imageWithColor(const ui::Color& color) {

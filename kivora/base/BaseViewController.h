@@ -13,8 +13,10 @@
 #include "ui/ViewController.h"
 
 namespace kit {
+class LoadMoreFooter;
 class ProgressOverlay;
-}
+class RefreshHeader;
+}  // namespace kit
 namespace ui {
 class BarButtonItem;
 class Image;
@@ -59,8 +61,13 @@ public:
     void setRightButtonWithString(const std::string& title, Action action);
     void setRightButtonWithString(const std::string& title, Action action, const ui::Color& tint);
 
-    // Pull-down starts at once (the first load); pull-up loads more.
-    void setupRefreshFortableView(ui::ScrollView& table, Action pullDown, Action pullUp);
+    // Pull-down starts at once (the first load); pull-up loads more. The two controls, for the
+    // screen's list loader to end.
+    struct RefreshControls {
+        std::shared_ptr<kit::RefreshHeader> header;
+        std::shared_ptr<kit::LoadMoreFooter> footer;
+    };
+    RefreshControls setupRefreshFortableView(ui::ScrollView& table, Action pullDown, Action pullUp);
 
     // Registers a plain root view under `name` unless a layout is registered there; returns `name`.
     static std::string plainInterfaceFile(const char* name);

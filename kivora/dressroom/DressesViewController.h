@@ -3,7 +3,9 @@
 // members' sign-up or attendance lists, the automatic check-in near the pitch, and (for the
 // captain and administrators) the actions on members, score, formation and the group notice. It
 // loads the match itself on every appearance after the first (the first load starts with the
-// screen), and each reply that holds a match rebuilds all of its state; the last reply wins.
+// screen), and the reply of the latest load that holds a match rebuilds all of its state (older
+// ones are dropped). A failed load says so and keeps what was shown; with no match shown yet the
+// failure stands in the table's place, never an empty sign-up list.
 // Split by role: DressesViewController.cpp (entry, appearance, back and swipes),
 // DressesViewControllerLoad.cpp (the load, the lists, title and bar buttons, the check-in),
 // DressesViewControllerTable.cpp (the table of the sign-up tab), DressesViewControllerSignUp.cpp
@@ -26,6 +28,7 @@
 #include "kivora/match/KivoraEventDetailViewProtocol.h"
 #include "kivora/match/KivoraLeaveReasonViewProtocol.h"
 #include "kivora/match/KivoraOtherMemberListPoPViewProtocol.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/player/KivoraPlayerListCellDelegate.h"
 #include "ui/TableView.h"
 #include "ui/WebView.h"
@@ -260,13 +263,18 @@ public:
     KivoraFormationView* myFormationView() const { return myFormationView_.get(); }
     KivoraProgressHud* progressHud() const { return progressHud_.get(); }
 
-    // The load's reply: a match record rebuilds the state; anything else is a failed load.
-    void handleMatchReply(const std::string& text);
+    const ListLoader& matchLoader() const { return matchLoader_; }
+    const ListLoader& scoreLoader() const { return scoreLoader_; }
 
 private:
     std::shared_ptr<DressesViewController> self();
     double tableHeight() const;
-    void loadFailed();
+    // The load's reply: a match record rebuilds the state; anything else is a failed load.
+    void handleMatchReply(const ListLoader::Ticket& ticket, const std::string& text);
+    void loadFailed(const ListLoader::Ticket& ticket, const std::string& message);
+    // No match has been shown and the last load failed.
+    bool showsFailureFace() const { return matchLoader_.showsFailureFace(); }
+    std::shared_ptr<ui::TableViewCell> failureCell(ui::TableView& table);
     void sortMembers();
     // Takes the report page off the screen and drops it, so the next visit makes it afresh.
     void removeReportPage();
@@ -338,6 +346,7 @@ private:
     std::shared_ptr<KivoraProgressHud> progressHud_;
     std::shared_ptr<KivoraRequestController> requestController_;
     std::string serverResult_;
+    ListLoader matchLoader_, scoreLoader_;
 
     // The score tab's events: all, goals, assists, saves, yellow cards, red cards, own goals.
     std::vector<std::shared_ptr<DressesPlayerScoreModel>> ScoreArr_, scoreCardMarr_, assistCardMarr_, saveCardMarr_, yellowCardMarr_,

@@ -2,6 +2,7 @@
 // automatic check-in at the pitch.
 #include "kit/RefreshControl.h"
 #include "kivora/dressroom/DressRoomMemberLists.h"
+#include "kivora/common/KivoraProgressHud.h"
 #include "kivora/dressroom/DressesViewController.h"
 #include "kivora/match/KivoraMatchManager.h"
 #include "kivora/model/CurrentUser.h"
@@ -12,6 +13,7 @@
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrapperMatch.h"
 #include "kivora/net/API.h"
+#include "kivora/net/ListReply.h"
 #include "ui/Button.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
@@ -53,26 +55,34 @@ bool DressesViewController::isCaptainOrAdmin() const { return managesTeamA() || 
 void DressesViewController::receiveMatchDetail() {
     const std::weak_ptr<DressesViewController> weak = self();
     const std::string id = std::to_string(match->matchId);
-    // Every reply is applied as it arrives: the last one to arrive wins.
+    matchLoader_.attach(refreshHeader_, nullptr);
+    // Only the latest load's reply applies.
+    const auto ticket = matchLoader_.reload();
     API::getPath(
         kMatchPath + id, {{"matchId", id}},
-        [weak](const APIRequestOperation& operation) {
-            if (auto s = weak.lock()) s->handleMatchReply(operation.responseString());
+        [weak, ticket](const APIRequestOperation& operation) {
+            if (auto s = weak.lock()) s->handleMatchReply(ticket, operation.responseString());
         },
-        [weak](const APIRequestOperation&, int) {
-            if (auto s = weak.lock()) s->loadFailed();
+        [weak, ticket](const APIRequestOperation&, int) {
+            if (auto s = weak.lock()) s->loadFailed(ticket, {});
         });
 }
 
-void DressesViewController::loadFailed() {
-    // Nothing to show: the hub keeps what it had and only ends the indicator.
-    if (refreshHeader_) refreshHeader_->endRefreshing();
+void DressesViewController::loadFailed(const ListLoader::Ticket& ticket, const std::string& message) {
+    if (!matchLoader_.fail(ticket, message)) return;
+    // The hub keeps what it had and says so; without a match yet the failure fills the table.
+    if (showsFailureFace())
+        backTableView_->reloadData();
+    else
+        KivoraProgressHud::showProgressPaneWithString(matchLoader_.failureText(), *view());
 }
 
-void DressesViewController::handleMatchReply(const std::string& text) {
+void DressesViewController::handleMatchReply(const ListLoader::Ticket& ticket, const std::string& text) {
+    if (!matchLoader_.isCurrent(ticket)) return matchLoader_.countReply();
     auto reply = WrapperMatch::objectFromJSON(text);
     // Without a match record every later action would send match id 0.
-    if (!reply || reply->status < 0 || !reply->data) return loadFailed();
+    if (!reply || reply->status < 0 || !reply->data) return loadFailed(ticket, ListReply::message(text));
+    matchLoader_.succeed(ticket, 1);
 
     removeReportPage();
     wrapperMatch_ = std::move(reply);
@@ -91,7 +101,6 @@ void DressesViewController::handleMatchReply(const std::string& text) {
     sortMembers();
     locationUpdate(*CLocationUtil::sharedInstance().myCurrentLoc());
     hideNavigationBar(kSignUpTab);
-    if (refreshHeader_) refreshHeader_->endRefreshing();
     backTableView_->reloadData();
 
     ui::Rect frame = backTableView_->frame();

@@ -6,6 +6,7 @@
 #include "kivora/dressroom/DressRoomColours.h"
 #include "kivora/dressroom/DressesScoreSectionTableViewCell.h"
 #include "kivora/dressroom/DressesScoreTableViewCell.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/dressroom/DressesViewController.h"
 #include "kivora/formation/KivoraFormationView.h"
 #include "kivora/match/KivoraEventDetailView.h"
@@ -73,6 +74,7 @@ const DressesViewController::Members* DressesViewController::listOfSection(int s
 int DressesViewController::numberOfSections(ui::TableView&) {
     // The table asks this once per reload.
     ++tableReloads_;
+    if (showsFailureFace()) return 1;
     switch (currentChoosedTab_) {
         case kSignUpTab: return kSignUpSections;
         case kScoreTab: return kScoreSections;
@@ -81,6 +83,7 @@ int DressesViewController::numberOfSections(ui::TableView&) {
 }
 
 int DressesViewController::numberOfRows(ui::TableView&, int section) {
+    if (showsFailureFace()) return 1;
     if (currentChoosedTab_ == kScoreTab) {
         const Events* events = scoreListOfSection(section);
         if (!events) return 0;
@@ -92,7 +95,15 @@ int DressesViewController::numberOfRows(ui::TableView&, int section) {
     return list ? static_cast<int>(list->size()) : 0;
 }
 
+std::shared_ptr<ui::TableViewCell> DressesViewController::failureCell(ui::TableView& table) {
+    auto cell = NodataTableViewCell::cellWithTabelView(table);
+    cell->setNoticeStr(matchLoader_.failureText());
+    cell->setIsShowQQAndWechat(true);
+    return cell;
+}
+
 std::shared_ptr<ui::TableViewCell> DressesViewController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+    if (showsFailureFace()) return failureCell(table);
     if (currentChoosedTab_ == kScoreTab) return scoreCell(table, indexPath);
     const Members* list = listOfSection(indexPath.section);
     if (!list || indexPath.row < 0 || indexPath.row >= static_cast<int>(list->size()))
@@ -137,11 +148,13 @@ std::shared_ptr<ui::TableViewCell> DressesViewController::scoreCell(ui::TableVie
 }
 
 std::optional<double> DressesViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    if (showsFailureFace()) return NodataTableViewCell::kHeight;
     if (currentChoosedTab_ != kSignUpTab) return kRowHeight;
     return indexPath.section == kLeaveSection ? kLeaveRowHeight : kRowHeight;
 }
 
 std::optional<double> DressesViewController::heightForHeader(ui::TableView&, int section) {
+    if (showsFailureFace()) return 0.0;
     if (section == 0) return isActivity() ? KivoraEventDetailView::kActivityHeaderHeight : KivoraEventDetailView::kHeaderHeight;
     switch (currentChoosedTab_) {
         case kFormationTab: return section == 1 ? widget::screenWidth() + 80 : 0.0;
@@ -155,11 +168,12 @@ std::optional<double> DressesViewController::heightForHeader(ui::TableView&, int
 }
 
 std::optional<double> DressesViewController::heightForFooter(ui::TableView&, int section) {
-    if (currentChoosedTab_ == kReportTab) return 0.0;
+    if (showsFailureFace() || currentChoosedTab_ == kReportTab) return 0.0;
     return currentChoosedTab_ == kSignUpTab && section == 1 ? 0.0 : kFooterHeight;
 }
 
 std::shared_ptr<ui::View> DressesViewController::viewForHeader(ui::TableView& table, int section) {
+    if (showsFailureFace()) return nullptr;
     if (currentChoosedTab_ == kScoreTab && scoreListOfSection(section)) {
         auto head = DressesScoreSectionTableViewCell::cellWithTabelView(table);
         head->setSection(section - 1);

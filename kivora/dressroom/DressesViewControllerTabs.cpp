@@ -93,9 +93,9 @@ void DressesViewController::scoreInfoTabClicked() {
     curretnChoosedTabIndex_ = 1;
     hideNavigationBar(kScoreTab);
 
-    for (Events* list : {&ScoreArr_, &scoreCardMarr_, &assistCardMarr_, &saveCardMarr_, &yellowCardMarr_,
-                         &readCardMarr_, &ownCardMarr_})
-        list->clear();
+    // The events shown stay until this fetch's own arrive; a fetch the tab started again is dropped,
+    // so no event is counted twice.
+    const auto ticket = scoreLoader_.reload();
     auto controller = requestController_;
     auto events = std::make_shared<Events>();
     const std::int64_t matchId = match->matchId;
@@ -103,10 +103,10 @@ void DressesViewController::scoreInfoTabClicked() {
     view()->addSubview(progressHud_);
     progressHud_->showAnimated(
         true, [controller, events, matchId] { *events = controller->getDressesScorePlayers(matchId); },
-        [weak, events] {
+        [weak, events, ticket] {
             auto s = weak.lock();
             if (!s) return;
-            s->ScoreArr_ = std::move(*events);
+            if (!s->scoreLoader_.apply(ticket, s->ScoreArr_, std::optional(std::move(*events)))) return;
             s->reloadScoreDataArr();
             s->backTableView_->reloadData();
         });
@@ -160,6 +160,8 @@ const DressesViewController::Events* DressesViewController::scoreListOfSection(i
 }
 
 void DressesViewController::reloadScoreDataArr() {
+    for (Events* list : {&scoreCardMarr_, &assistCardMarr_, &saveCardMarr_, &yellowCardMarr_, &readCardMarr_, &ownCardMarr_})
+        list->clear();
     for (const auto& event : ScoreArr_) {
         if (!event) continue;
         Events* list = nullptr;

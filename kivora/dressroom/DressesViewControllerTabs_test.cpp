@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 
 #include "base/RunLoop.h"
@@ -255,6 +257,18 @@ TEST_F(HubTabsTest, ScoreEventsAreGroupedByPlayerInTheirKindsList) {
     EXPECT_FALSE(hub->canEditRow(*hub->backTableView(), {1, 0}));
     EXPECT_TRUE(hub->shareBtn());
     EXPECT_TRUE(widget::writeShot(hub->view(), "hub-score-tab"));
+}
+
+TEST_F(HubTabsTest, TheScoreTabOpenedAgainWhileItsFetchRunsCountsEachEventOnce) {
+    auto slow = uitest::Reply::json(eventsJson({{3, 41, 23}}));
+    slow.delay = std::chrono::milliseconds(200);
+    openScores(slow);  // the tab shows its no-data rows while the fetch runs
+    tapTab(0);
+    tapTab(1);
+    ASSERT_TRUE(advanceUntil([&] { return hub->scoreLoader().replies() >= 2; }));
+    advance(1);
+    ASSERT_EQ(hub->scoreListOfSection(1)->size(), 1u);
+    EXPECT_EQ(scoreTexts(1), std::vector<std::string>{"(23‘) 1球"});
 }
 
 TEST_F(HubTabsTest, NoEventsOrABadReplyShowSixNoDataRows) {

@@ -6,10 +6,12 @@
 
 #include "base/Log.h"
 #include "kivora/common/KivoraIndicator.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/dressroom/DressesHubTesting.h"
 #include "kivora/location/CLocationUtil.h"
 #include "kivora/match/KivoraEventDetailView.h"
 #include "kivora/model/ModelPitch.h"
+#include "kivora/net/KivoraResponseUnpacker.h"
 #include "kit/Services.h"
 #include "kit/StandInAnalytics.h"
 #include "kivora/pitch/FindFieldMapViewController.h"
@@ -94,6 +96,45 @@ TEST_F(HubTest, AReplyWithoutAMatchKeepsWhatTheHubShows) {
         EXPECT_EQ(ids(hub->pendingList()), (std::vector<std::int64_t>{21}));
         EXPECT_EQ(hub->navigationItem().title(), title);
         EXPECT_EQ(rightButtons(), buttons);
+    }
+}
+
+TEST_F(HubTest, AFailedFirstLoadShowsTheFailureNotAnEmptySignUp) {
+    const struct {
+        const char* name;
+        uitest::Reply reply;
+        const char* text;
+    } cases[] = {
+        {"HTML 500", uitest::Reply::json("<html>500</html>", 500), KivoraResponseUnpacker::kFallbackFailureText},
+        {"not JSON", uitest::Reply::json("busy"), KivoraResponseUnpacker::kFallbackFailureText},
+        {"refused", uitest::Reply::json(R"({"status":-1,"msg":"比赛不存在"})"), "比赛不存在"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().route("GET", api(matchPath()), c.reply);
+        open(1, 0, false);
+        ASSERT_TRUE(waitForReply([&] { return hub->matchLoader().replies() >= 1; }));
+        auto& table = *hub->backTableView();
+        table.layoutIfNeeded();
+        EXPECT_TRUE(hub->matchLoader().showsFailureFace());
+        EXPECT_EQ(hub->numberOfSections(table), 1);
+        auto cell = std::dynamic_pointer_cast<NodataTableViewCell>(hub->cellForRow(table, {0, 0}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->noticeStr(), c.text);
+        EXPECT_FALSE(uitest::find(*hub->view(), "0人报名"));
+        EXPECT_FALSE(uitest::find(*hub->view(), "报名（0）"));
+        EXPECT_FALSE(hub->refreshHeader()->isRefreshing());
+
+        // A good reload brings the hub.
+        Reply good;
+        good.members = {{kMe, 0}};
+        answer(good);
+        reload();
+        EXPECT_FALSE(hub->matchLoader().showsFailureFace());
+        EXPECT_GT(hub->numberOfSections(table), 1);
+        uitest::pop(*nav);
+        advance(1);
+        hub.reset();
     }
 }
 

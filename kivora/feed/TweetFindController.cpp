@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Dispatch.h"
-#include "base/Json.h"
 #include "kit/Analytics.h"
 #include "kit/Contacts.h"
 #include "kit/MapManager.h"
@@ -25,6 +24,7 @@
 #include "kivora/model/PickUpRecords.h"
 #include "kivora/model/WrappersUser.h"
 #include "kivora/net/API.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/pitch/FindFieldMapViewController.h"
 #include "kivora/pitch/KivoraFeildDetailViewController.h"
 #include "kivora/pitch/KivoraFeildManager.h"
@@ -65,26 +65,12 @@ std::string userIdText() {
     return std::to_string(user ? user->usersId : 0);
 }
 
-// The reply's object elements of "datas" under a clean envelope; nothing when it is no object.
-// A "datas" that is missing or no list gives an empty list.
-std::optional<std::string> cleanedDatas(const std::string& reply) {
-    const auto parsed = base::parseJson(reply);
-    if (!parsed || !parsed->is_object()) return std::nullopt;
-    nlohmann::json datas = nlohmann::json::array();
-    if (auto it = parsed->find("datas"); it != parsed->end() && it->is_array())
-        for (const auto& element : *it)
-            if (element.is_object()) datas.push_back(element);
-    return nlohmann::json{{"datas", std::move(datas)}}.dump();
-}
-
-template <class Wrapper, class Row>
-bool append(const std::string& text, std::shared_ptr<Wrapper>& kept, std::vector<std::shared_ptr<Row>>& rows) {
-    auto wrapper = Wrapper::objectFromJSON(text);
-    if (!wrapper) return false;
-    kept = wrapper;
-    for (const auto& row : wrapper->datas)
-        if (row) rows.push_back(row);
-    return true;
+// The rows of a search reply's "datas", one per element that maps; nothing for a reply that is
+// not JSON, refused (a negative status), with a "datas" of another type or of more rows than any
+// page holds. A reply without "datas" lists nothing.
+template <class Row>
+std::optional<std::vector<std::shared_ptr<Row>>> rowsOf(const std::string& reply) {
+    return ListReply::models<Row>(reply, "datas");
 }
 
 
@@ -295,6 +281,7 @@ void TweetFindController::located() {
         [weak] {
             if (auto me = weak.lock()) me->reshFootNew();
         });
+    loader_.attach(state_.pullDownControl(), state_.pullUpControl());
     if (!attached) {
         keyidianji();
         if (segment() == 0) beginRefresh();
@@ -313,22 +300,21 @@ void TweetFindController::beginRefresh() {
         header->beginRefreshing();
 }
 
+std::string TweetFindController::query() const {
+    return std::to_string(segment()) + " " + std::to_string(static_cast<int>(unmbe_)) + " " + searchba_->text();
+}
+
 void TweetFindController::ReshNew() {
-    touchdownresh_ = true;
-    tiaoshucount_ = 0;
-    ++generation_;
     tabev_->reloadData();
-    load(Pull::Down);
+    load(loader_.reload(query()));
 }
 
 void TweetFindController::reshFootNew() {
-    tiaoshucount_ += kPageSize;
-    load(Pull::Up);
+    if (auto ticket = loader_.more()) load(*ticket);
 }
 
-void TweetFindController::load(Pull pull) {
-    const Load current{pull, generation_, segment()};
-    switch (current.segment) {
+void TweetFindController::load(const Load& current) {
+    switch (segment()) {
     case 0:
         return SearchNewShuJu(current);
     case 1:
@@ -360,7 +346,7 @@ void TweetFindController::SearchNewShuJu(const Load& current) {
     // "lon" and "lat" are default parameters: the holder's position replaces these.
     API::getPath(kPitchPath,
                  {{"keyword", searchText_},
-                  {"start", std::to_string(tiaoshucount_)},
+                  {"start", std::to_string(current.page)},
                   {"count", std::to_string(kPageSize)},
                   {"lon", coordinate(state_.lon())},
                   {"lat", coordinate(state_.lat())}},
@@ -383,7 +369,7 @@ void TweetFindController::sendNear(const Load& current, bool post, const char* p
             {"phoneList", CreatTeamController::PhoneNumber(FootBallTeamViewController::getAllPhoneNumber())});
     parameters.push_back({"longtitude", coordinate(here.longitude)});
     parameters.push_back({"latitude", coordinate(here.latitude)});
-    parameters.push_back({"start", std::to_string(tiaoshucount_)});
+    parameters.push_back({"start", std::to_string(current.page)});
     parameters.push_back({"count", std::to_string(kPageSize)});
     std::weak_ptr<TweetFindController> weak = self();
     auto success = [weak, current](const APIRequestOperation& op) {
@@ -400,41 +386,19 @@ void TweetFindController::sendNear(const Load& current, bool post, const char* p
 
 void TweetFindController::received(const Load& current, const std::string* reply) {
     ++repliesHandled_;
-    if (current.generation != generation_ || current.segment != segment()) {
-        // A list that has changed since: a load-more of it ends its own control; a refresh's
-        // control now belongs to the newer refresh.
-        if (current.pull == Pull::Up) state_.endPullUp();
-        return;
-    }
-    const auto text = reply ? cleanedDatas(*reply) : std::nullopt;
-    bool mapped = false;
-    if (text) {
-        if (current.pull == Pull::Down) chongxinjiazaishuju();
-        switch (current.segment) {
-        case 0:
-            mapped = append(*text, wrapperspitch_, pitches_);
-            break;
-        case 1:
-            mapped = append(*text, wrappersteam_, teams_);
-            break;
-        default:
-            mapped = append(*text, wrappersuser_, users_);
-            break;
-        }
-    }
-    if (!mapped) {
-        // The list stays; a failed load-more gives its page back so the next asks the same start.
-        if (current.pull == Pull::Down) {
-            touchdownresh_ = false;
-            state_.endPullDown();
-        } else {
-            tiaoshucount_ -= kPageSize;
-            state_.endPullUp();
-        }
+    // A list that has changed since: the loader has ended its control already.
+    if (!loader_.isCurrent(current)) return loader_.countReply();
+    // A failed apply has told the loader already.
+    if (!reply) loader_.fail(current);
+    if (!reply || !apply(current, *reply)) {
+        // The rows stay, and the failure is told; with none it stands in the list's place.
+        tabev_->reloadData();
+        if (!loader_.showsFailureFace())
+            KivoraProgressHud::showProgressPaneWithString(loader_.failureText(), *view());
         keyidianji();
         return;
     }
-    if (current.segment == 0) {
+    if (segment() == 0) {
         const auto loc = CLocationUtil::sharedInstance().myCurrentLoc();
         KivoraFeildManager::sortNearestFirst(pitches_, loc ? loc->coordinate : kit::Coordinate{0, 0});
     }
@@ -443,17 +407,25 @@ void TweetFindController::received(const Load& current, const std::string* reply
     keyidianji();
 }
 
-void TweetFindController::panduanshuabushuaxin(const Load& current) {
-    if (current.pull == Pull::Up) return state_.endPullUp();
-    state_.endPullDown();
-    if (rowCount() == 0) {
-        if (current.segment == 0) setUpNoPitchFoundIntroView();
-        if (current.segment == 1) setUpNoTeamFountIntroView();
+bool TweetFindController::apply(const Load& current, const std::string& reply) {
+    const std::string why = ListReply::message(reply);
+    switch (segment()) {
+    case 0: return loader_.apply(current, pitches_, rowsOf<ModelPitch>(reply), why);
+    case 1: return loader_.apply(current, teams_, rowsOf<ModelSearchTeamInfo>(reply), why);
+    default: return loader_.apply(current, users_, rowsOf<ModelUser>(reply), why);
     }
-    touchdownresh_ = false;
 }
 
+void TweetFindController::panduanshuabushuaxin(const Load& current) {
+    // Only an empty success of a first page is "nothing here".
+    if (!current.replaces || !loader_.showsEmptyFace()) return;
+    if (segment() == 0) setUpNoPitchFoundIntroView();
+    if (segment() == 1) setUpNoTeamFountIntroView();
+}
+
+// Another list: what was on the way is dropped and nothing is shown until its reply.
 void TweetFindController::chongxinjiazaishuju() {
+    loader_.forget();
     pitches_.clear();
     teams_.clear();
     users_.clear();
@@ -462,7 +434,6 @@ void TweetFindController::chongxinjiazaishuju() {
 // --- Segments, sub-lists and the search bar
 
 void TweetFindController::CollerChange() {
-    ++generation_;
     chongxinjiazaishuju();
     searchba_->setText("");
     removePanel();
@@ -498,7 +469,7 @@ void TweetFindController::touch1() {
         unmbe_ = 4;
     }
     if (s == 1 || s == 2) {
-        ++generation_;
+        loader_.supersede();
         Allselectstate();
         beginRefresh();
     }
@@ -506,7 +477,6 @@ void TweetFindController::touch1() {
 }
 
 void TweetFindController::touch2() {
-    ++generation_;
     chongxinjiazaishuju();
     tabev_->reloadData();
     const int s = segment();
@@ -532,12 +502,12 @@ void TweetFindController::AllowPhoneList() {
         return Tishi();
     case kit::Authorization::NotDetermined: {
         std::weak_ptr<TweetFindController> weak = self();
-        const std::uint64_t asked = generation_;
+        const std::uint64_t asked = loader_.generation();
         kit::Services::contacts().requestAccess([weak, asked](bool granted) {
             base::dispatch::main([weak, asked, granted] {
                 auto me = weak.lock();
                 // The user chose another list while the question was open.
-                if (!me || me->generation_ != asked) return;
+                if (!me || me->loader_.generation() != asked) return;
                 if (granted) return me->beginRefresh();
                 me->Allselectstate();
                 me->touch1();

@@ -2,8 +2,11 @@
 // The nearby search: pitches around the device (nearest first), teams and players around the user
 // or among the address book's numbers, each 20 a page. Finds the device once before the first
 // pitch list; an empty pitch or team list gives way to a notice panel. Pitch rows carry the
-// favourite star and the map; rows open the pitch, team or player page. A reply for a list that
-// has changed since it was asked is dropped.
+// favourite star and the map; rows open the pitch, team or player page. The list loader pages
+// it: a reply for a list that has changed since it was asked is dropped, a refresh replaces the
+// rows only when its reply maps, an element that does not map is left out, and a failed or
+// refused load keeps the rows and says so (with nothing shown, in the list's place).
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +15,7 @@
 
 #include "kit/UserLocationService.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/pitch/KivoraFeildCellButtonDelegate.h"
 #include "kivora/pitch/NearbySearchState.h"
 #include "kivora/pitch/PitchFavouriteToggle.h"
@@ -24,9 +28,6 @@ class ModelPitch;
 class ModelSearchTeamInfo;
 class ModelUser;
 class TweetFindView;
-class WrappersPitch;
-class WrappersSearchTeamInfo;
-class WrappersUser;
 namespace ui {
 class Button;
 class SegmentedControl;
@@ -105,9 +106,11 @@ public:
 
     // Page state.
     double unmbe() const { return unmbe_; }
-    int tiaoshucount() const { return tiaoshucount_; }
+    // The start of the page shown last, and whether a refresh is on the way.
+    int tiaoshucount() const { return static_cast<int>(std::max<std::int64_t>(0, loader_.page() - kPageSize)); }
     bool firstTimeLoad() const { return firstTimeLoad_; }
-    bool touchdownresh() const { return touchdownresh_; }
+    bool touchdownresh() const { return loader_.loadingFirstPage(); }
+    const ListLoader& loader() const { return loader_; }
     bool tableHasRemoved() const { return tableHasRemoved_; }
     const std::string& searchText() const { return searchText_; }
     std::size_t rowCount() const;
@@ -130,12 +133,7 @@ public:
     const std::shared_ptr<kit::UserLocationService>& locService() const { return locService_; }
 
 private:
-    enum class Pull { Down, Up };
-    struct Load {
-        Pull pull;
-        std::uint64_t generation;
-        int segment;
-    };
+    using Load = ListLoader::Ticket;
 
     std::shared_ptr<TweetFindController> self();
     int segment() const;
@@ -145,7 +143,10 @@ private:
     void located();
     // A refresh of the current list from the pull-down control (nothing before it is attached).
     void beginRefresh();
-    void load(Pull pull);
+    void load(const Load& ticket);
+    // What the list is of now: segment, sub-list and keyword.
+    std::string query() const;
+    bool apply(const Load& current, const std::string& reply);
     void SearchNewShuJu(const Load& load);
     void sendNear(const Load& load, bool post, const char* path, bool contacts);
     void received(const Load& load, const std::string* reply);
@@ -178,19 +179,14 @@ private:
     NearbySearchState state_;
 
     double unmbe_ = 0;
-    int tiaoshucount_ = 0;
     bool firstTimeLoad_ = true;
-    bool touchdownresh_ = false;
     bool tableHasRemoved_ = false;
     std::string searchText_;
-    // Moves on whenever the list changes meaning (segment, sub-list, keyword, refresh), so a
+    // Superseded whenever the list changes meaning (segment, sub-list, keyword, refresh), so a
     // reply for an earlier list is dropped.
-    std::uint64_t generation_ = 0;
+    ListLoader loader_{0, kPageSize};
     std::size_t repliesHandled_ = 0;
     std::vector<std::shared_ptr<ModelPitch>> pitches_;
     std::vector<std::shared_ptr<ModelSearchTeamInfo>> teams_;
     std::vector<std::shared_ptr<ModelUser>> users_;
-    std::shared_ptr<WrappersPitch> wrapperspitch_;
-    std::shared_ptr<WrappersSearchTeamInfo> wrappersteam_;
-    std::shared_ptr<WrappersUser> wrappersuser_;
 };

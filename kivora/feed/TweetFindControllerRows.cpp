@@ -67,14 +67,25 @@ std::shared_ptr<ui::Label> panelLabel(double y, const std::string& text) {
 
 // --- Rows
 
-int TweetFindController::numberOfRows(ui::TableView&, int) { return static_cast<int>(rowCount()); }
+int TweetFindController::numberOfRows(ui::TableView&, int) {
+    // A failed load with nothing to show says so in the list's place.
+    if (rowCount() == 0 && loader_.showsFailureFace()) return 1;
+    return static_cast<int>(rowCount());
+}
 
 std::optional<double> TweetFindController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+    if (rowCount() == 0) return NodataTableViewCell::kHeight;
     return segment() == 0 ? kPitchRowHeight : kOtherRowHeight;
 }
 
 std::shared_ptr<ui::TableViewCell> TweetFindController::cellForRow(ui::TableView& tableView,
                                                                    const ui::IndexPath& indexPath) {
+    if (rowCount() == 0) {
+        auto cell = NodataTableViewCell::cellWithTabelView(tableView);
+        cell->setNoticeStr(loader_.failureText());
+        cell->setIsShowQQAndWechat(true);
+        return cell;
+    }
     const auto row = static_cast<std::size_t>(indexPath.row);
     switch (segment()) {
     case 0: {

@@ -220,11 +220,56 @@ TEST_F(NearbySearchPageTest, BadRepliesKeepTheListAndAnEmptyRefreshShowsItsPanel
     EXPECT_EQ(rows(), 3);
     EXPECT_FALSE(page->tableHasRemoved());
     EXPECT_FALSE(page->searchState().pullDownControl()->isRefreshing());
-    // A reply that reads but holds no list counts as empty.
-    serve(uitest::Reply::json(R"({"status":-1,"datas":"none"})"));
+    // A refusal is a failure too: the rows stay and it is told, no panel.
+    serve(uitest::Reply::json(R"({"status":-1,"msg":"请稍后再试"})"));
+    refresh();
+    EXPECT_EQ(rows(), 3);
+    EXPECT_FALSE(page->tableHasRemoved());
+    EXPECT_TRUE(uitest::find(*page->view(), "请稍后再试"));
+    // Only a list that is empty is "nothing here".
+    serve(uitest::Reply::json(R"({"status":1,"datas":[]})"));
     refresh();
     EXPECT_EQ(rows(), 0);
     EXPECT_TRUE(panelShows(C::kNoPitch));
+}
+
+TEST_F(NearbySearchPageTest, AnElementThatDoesNotMapIsLeftOutAndAFailedRefreshKeepsTheRows) {
+    serve(pageOf(1, 3));
+    openLocated();
+    // One pitch with a wrong-typed coordinate among good ones: the others show.
+    json pitches = json::parse(pitchtest::listReply(pageOf(10, 3)));
+    pitches["datas"][1]["longtitude"] = json::object();
+    serve(uitest::Reply::json(pitches.dump()));
+    refresh();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_FALSE(page->tableHasRemoved());
+    // A refresh that fails as a whole keeps them and says so.
+    serve(uitest::Reply::json("<html>500</html>", 500));
+    refresh();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_TRUE(page->loader().failed());
+    EXPECT_TRUE(uitest::find(*page->view(), page->loader().failureText()));
+
+    // A team with a wrong-typed id is left out the same way.
+    json teams = teamsJson({5, 6, 7});
+    teams[0]["teamId"] = json::object();
+    server().route("GET", api(C::kAllTeamPath), listOf(teams));
+    choose(1);
+    EXPECT_EQ(page->teams().size(), 2u);
+}
+
+TEST_F(NearbySearchPageTest, AFailedFirstLoadShowsTheFailureNeverTheNoPitchPanel) {
+    serve(uitest::Reply::json(R"({"status":-1,"msg":"服务器维护"})"));
+    open();
+    deliver(39.9, 116.4);
+    ASSERT_TRUE(handled(1));
+    EXPECT_FALSE(page->tableHasRemoved());
+    EXPECT_TRUE(page->loader().showsFailureFace());
+    ASSERT_EQ(rows(), 1);
+    page->tabev()->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<NodataTableViewCell>(page->tabev()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->noticeStr(), "服务器维护");
 }
 
 TEST_F(NearbySearchPageTest, EmptyRefreshesOnEachSegment) {

@@ -1,5 +1,7 @@
 #include "kivora/model/DiscoverRecords.h"
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -11,14 +13,26 @@ R build(const nlohmann::json& d) {
     return r;
 }
 
+// An element that is no object, or whose id is there but is no number, is not a row.
+bool numbered(const nlohmann::json& element, const char* idKey) {
+    if (!element.is_object()) return false;
+    auto id = element.find(idKey);
+    if (id == element.end() || id->is_null()) return true;
+    if (id->is_number_integer() || id->is_number_unsigned()) return true;
+    if (!id->is_string()) return false;
+    const auto& text = id->get_ref<const std::string&>();
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 template <class RowModel>
-FindTeamListModel listOf(const nlohmann::json* d) {
+FindTeamListModel listOf(const nlohmann::json* d, const char* idKey) {
     FindTeamListModel list;
     if (!d || !d->is_object()) return list;
     auto rows = [&](const char* key, std::vector<FindTeamListModel::Row>& into) {
         auto it = d->find(key);
         if (it == d->end() || !it->is_array()) return;
-        for (const auto& element : *it) into.emplace_back(build<RowModel>(element));
+        for (const auto& element : *it)
+            if (numbered(element, idKey)) into.emplace_back(build<RowModel>(element));
     };
     rows("listRecommend", list.RecommendMarr);
     rows("listNearBy", list.NearByMarr);
@@ -57,8 +71,8 @@ const KeyValueTable<FindPlayerModel>& FindPlayerModel::keyValueTable() {
 }
 FindPlayerModel FindPlayerModel::initWithData(const nlohmann::json& d) { return build<FindPlayerModel>(d); }
 
-FindTeamListModel FindTeamListModel::initWithData(const nlohmann::json* d) { return listOf<FindTeamModel>(d); }
-FindTeamListModel FindTeamListModel::initWithPlayerData(const nlohmann::json* d) { return listOf<FindPlayerModel>(d); }
+FindTeamListModel FindTeamListModel::initWithData(const nlohmann::json* d) { return listOf<FindTeamModel>(d, "teamId"); }
+FindTeamListModel FindTeamListModel::initWithPlayerData(const nlohmann::json* d) { return listOf<FindPlayerModel>(d, "usersId"); }
 
 const KeyValueTable<RankPlayerModel>& RankPlayerModel::keyValueTable() {
     using M = RankPlayerModel;

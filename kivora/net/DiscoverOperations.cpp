@@ -106,17 +106,37 @@ std::string discoverParams(int start, int count, const std::string& phoneStr) {
 
 }  // namespace
 
-FindTeamListModel KivoraRequestController::getFindTeamWithStar(int start, int count, const std::string& phoneStr) {
+namespace {
+
+// A discover reply that came, reads as an object and is not refused; else nothing, and the
+// failure text says why (the server's msg, or the request layer's own text).
+bool discoverReplied(KivoraRequestFrame& frame, bool sent) {
+    if (!sent) return false;
+    const json* envelope = frame.reponseUnpacker.parseDataToDictionary(frame.receivedDataString);
+    if (envelope && envelope->is_object() && KivoraResponseUnpacker::statusValue(envelope) >= 0) return true;
+    frame.requestFailMsg = frame.reponseUnpacker.recordFailure(FailureRule::WithFallback, envelope);
+    return false;
+}
+
+}  // namespace
+
+std::optional<FindTeamListModel> KivoraRequestController::getFindTeamWithStar(int start, int count,
+                                                                              const std::string& phoneStr) {
     auto frame = frame_;
-    frame->receiveDataWithURL(serverUrl("apis/discover/discoverTeam"), discoverParams(start, count, phoneStr),
-                              kRequestPost);
+    const bool sent = frame->receiveDataWithURL(serverUrl("apis/discover/discoverTeam"),
+                                                discoverParams(start, count, phoneStr), kRequestPost)
+                          .has_value();
+    if (!discoverReplied(*frame, sent)) return std::nullopt;
     return frame->reponseUnpacker.getFindTeam(frame->receivedDataString);
 }
 
-FindTeamListModel KivoraRequestController::getFindPlayerWithStar(int start, int count, const std::string& phoneStr) {
+std::optional<FindTeamListModel> KivoraRequestController::getFindPlayerWithStar(int start, int count,
+                                                                                const std::string& phoneStr) {
     auto frame = frame_;
-    frame->receiveDataWithURL(serverUrl("apis/discover/discoverUser"), discoverParams(start, count, phoneStr),
-                              kRequestPost);
+    const bool sent = frame->receiveDataWithURL(serverUrl("apis/discover/discoverUser"),
+                                                discoverParams(start, count, phoneStr), kRequestPost)
+                          .has_value();
+    if (!discoverReplied(*frame, sent)) return std::nullopt;
     return frame->reponseUnpacker.getFindPlayer(frame->receivedDataString);
 }
 

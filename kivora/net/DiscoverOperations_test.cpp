@@ -15,7 +15,9 @@ using C = KivoraRequestController;
 
 namespace {
 
-std::string summary(const FindTeamListModel& list) {
+std::string summary(const std::optional<FindTeamListModel>& reply) {
+    if (!reply) return "<none>";
+    const FindTeamListModel& list = *reply;
     std::string out = std::to_string(list.status) + "/" + std::to_string(list.recommendTotal) + "/" +
                       std::to_string(list.nearByTotal) + ":";
     for (const auto* rows : {&list.RecommendMarr, &list.NearByMarr}) {
@@ -67,7 +69,7 @@ TEST_F(DiscoverOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
          "apis/discover/discoverUser", {{"start", "0"}, {"count", "10"}, {"phoneList", ""}},
          R"({"status":1,"listNearBy":[{"userName":"张","usersId":"123"}],"nearByTotal":1})", "1/0/1:|P张,|"},
         {"discover, not JSON", [](C& c) { return summary(c.getFindTeamWithStar(0, 10, "")); }, "POST",
-         "apis/discover/discoverTeam", {{"start", "0"}, {"count", "10"}, {"phoneList", ""}}, "<html>", "0/0/0:||"},
+         "apis/discover/discoverTeam", {{"start", "0"}, {"count", "10"}, {"phoneList", ""}}, "<html>", "<none>"},
         {"follow team", [](C& c) { return shown(c.followTeam("42")); }, "POST", "apis/team/follow",
          {{"teamId", "42"}}, R"({"status":2})", "1"},
         {"follow team refused", [](C& c) { return shown(c.followTeam("42")); }, "POST", "apis/team/follow",
@@ -123,7 +125,7 @@ TEST_F(DiscoverOperationsTest, BannerSendsTwoRequestsAndOnlyTheAnonymousOneCount
 TEST_F(DiscoverOperationsTest, TransportFailureGivesEmptyListsAndNothingElse) {
     server().setDefaultReply(Reply::dropped());
     C c;
-    EXPECT_EQ(summary(c.getFindTeamWithStar(0, 10, "")), "0/0/0:||");
+    EXPECT_FALSE(c.getFindTeamWithStar(0, 10, ""));
     EXPECT_FALSE(c.followTeam("1"));
     EXPECT_FALSE(c.getTeamRankDataWithTeamId(0, 1, 0, 0, 20, 0));
     EXPECT_FALSE(c.getFindMainData());

@@ -204,9 +204,9 @@ public:
     // players. The whole reply for status 1; else nothing (requestFailMsg says why).
     ParsedReply getTeamRankDataWithTeamId(std::int64_t teamId, int type, int catagory, int start, int count,
                                           int rankClass);
-    // Always a list model; empty after a failure.
-    FindTeamListModel getFindTeamWithStar(int start, int count, const std::string& phoneStr);
-    FindTeamListModel getFindPlayerWithStar(int start, int count, const std::string& phoneStr);
+    // The list model; nothing after a failure or a refusal (requestFailMsg says why).
+    std::optional<FindTeamListModel> getFindTeamWithStar(int start, int count, const std::string& phoneStr);
+    std::optional<FindTeamListModel> getFindPlayerWithStar(int start, int count, const std::string& phoneStr);
     // "1" when followed (status 1 or more), else the server's msg; nothing without one.
     std::optional<std::string> followTeam(const std::string& teamId);
     std::optional<std::string> unfollowTeam(const std::string& teamId);

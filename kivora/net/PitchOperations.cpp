@@ -11,6 +11,7 @@
 #include "kivora/model/PickUpRecords.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/net/ParamText.h"
 
 using nlohmann::json;
@@ -52,20 +53,13 @@ bool isTextKey(const std::string& key) {
     return false;
 }
 
-// Every pitch an object whose known values have their types (null counts as missing), and not
-// more of them than any page holds.
-bool wellFormedPitchList(const json* envelope) {
-    if (!envelope || !envelope->is_object()) return true;  // the envelope check says why
-    auto it = envelope->find("datas");
-    if (it == envelope->end() || it->is_null()) return true;
-    if (!it->is_array() || it->size() > kMostPitchesInAReply) return false;
-    for (const auto& pitch : *it) {
-        if (!pitch.is_object()) return false;
-        for (const auto& [key, value] : pitch.items()) {
-            if (value.is_null()) continue;
-            if (isNumberKey(key) && !value.is_number() && !value.is_boolean()) return false;
-            if (isTextKey(key) && !value.is_string()) return false;
-        }
+// A pitch is an object whose known values have their types (null counts as missing).
+bool wellFormedPitch(const json& pitch) {
+    if (!pitch.is_object()) return false;
+    for (const auto& [key, value] : pitch.items()) {
+        if (value.is_null()) continue;
+        if (isNumberKey(key) && !value.is_number() && !value.is_boolean()) return false;
+        if (isTextKey(key) && !value.is_string()) return false;
     }
     return true;
 }
@@ -81,9 +75,23 @@ std::string sixDecimals(float f) {
 std::optional<Pitches> KivoraResponseUnpacker::feildSearchList(const std::string& reply) {
     const json* envelope = parseDataToDictionary(reply);
     requestSuccess_ = statusText(envelope);
-    if (!wellFormedPitchList(envelope)) return std::nullopt;
-    auto list = WrappersPitch::objectFromJSON(reply);
-    if (list && list->status == 0) return list->datas;
+    // A pitch that does not read is left out; the reply fails as a whole only.
+    if (envelope && envelope->is_object() && statusValue(envelope) == 0) {
+        Pitches pitches;
+        ListReply::Rules rules;
+        rules.most = kMostPitchesInAReply;
+        const auto taken = ListReply::read(
+            envelope, "datas",
+            [&](const json& element) {
+                if (!wellFormedPitch(element)) return false;
+                auto pitch = std::make_shared<ModelPitch>();
+                if (!pitch->initWithDictionary(element)) return false;
+                pitches.push_back(std::move(pitch));
+                return true;
+            },
+            rules);
+        if (taken) return pitches;
+    }
     if (envelope && envelope->is_object()) {
         auto it = envelope->find("msg");
         json msg = checkNullAndNil(it == envelope->end() ? nullptr : &*it);

@@ -11,6 +11,7 @@
 #include "kivora/common/CustomAlertView.h"
 #include "kivora/common/HorizontalTableView.h"
 #include "kivora/common/InterfaceFileLoad.h"
+#include "kivora/common/KivoraProgressHud.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/PickUpRecords.h"
@@ -110,29 +111,31 @@ void FootHookUpViewController::netRequest() {
     progressHud()->setLabelText(kLoadingText);
     progressHud()->show(true);
     view()->bringSubviewToFront(progressHud().get());
-    const int load = ++load_;
+    const auto ticket = loader_.reload();
     std::weak_ptr<FootHookUpViewController> weak = self();
     API::getPath(
         kLoad, {{"userId", userID}, {"timestamp", anHourAgo()}},
-        [weak, load](const APIRequestOperation& operation) {
-            auto s = weak.lock();
-            if (s && load == s->load_) s->handleReply(operation.responseString());
+        [weak, ticket](const APIRequestOperation& operation) {
+            if (auto s = weak.lock()) s->handleReply(ticket, operation.responseString());
         },
-        [weak, load](const APIRequestOperation&, int) {
-            auto s = weak.lock();
-            if (s && load == s->load_) s->loadFailed();
+        [weak, ticket](const APIRequestOperation&, int) {
+            if (auto s = weak.lock()) s->loadFailed(ticket);
         });
 }
 
-void FootHookUpViewController::loadFailed() {
+void FootHookUpViewController::loadFailed(const ListLoader::Ticket& ticket) {
+    if (!loader_.fail(ticket)) return;
     progressHud()->setLabelText(kLoadFailed);
     progressHud()->hide(true, kLoadFailedDuration);
 }
 
-void FootHookUpViewController::handleReply(const std::string& text) {
-    // Empty, not JSON, or lists of the wrong kind: a failure, and the grid stays.
+void FootHookUpViewController::handleReply(const ListLoader::Ticket& ticket, const std::string& text) {
+    if (!loader_.isCurrent(ticket)) return loader_.countReply();
+    // Empty, not JSON, refused, or lists of the wrong kind: a failure, and the grid stays. A
+    // refusal is no empty list of favourites.
     auto reply = FootballHookUpGrid::decode(text);
-    if (!reply) return loadFailed();
+    if (!reply || reply->status < 0) return loadFailed(ticket);
+    loader_.succeed(ticket, reply->pitches.size());
     if (reply->pitches.empty() && !isFrist_) {
         progressHud()->hide(true);
         return noPitchesDetail();
@@ -153,6 +156,11 @@ void FootHookUpViewController::noPitchesDetail() {
                                            std::vector<std::string>{kConfirm});
     noPitchesAlert_ = alert;
     alert->show();
+}
+
+void FootHookUpViewController::slotChangeFailed(const std::string& why) {
+    if (footballHookUpDeatilView_) footballHookUpDeatilView_->reloadData();
+    KivoraProgressHud::showProgressPaneWithString(why, *view());
 }
 
 void FootHookUpViewController::searchClick() {

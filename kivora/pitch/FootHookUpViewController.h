@@ -4,7 +4,8 @@
 // play, the friends among them and the user's own sign-ups. It loads everything with one request
 // on every appearance. Tapping a pitch of the strip asks whether to remove it from the
 // favourites; the bar's add button opens the pitch search. The strip and the columns of both days
-// scroll together through the application's shared offset.
+// scroll together through the application's shared offset. A load that fails or is refused says
+// "加载失败" and keeps the grid; only a good reply without pitches asks to add some.
 //
 // The opener sets userID and places the page directly above the root of its stack: a pitch
 // added from the search returns to the second screen of the stack.
@@ -14,6 +15,7 @@
 
 #include "base/NotificationCenter.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "ui/AlertView.h"
 #include "ui/TableView.h"
 
@@ -76,6 +78,9 @@ public:
     ui::TableView* footballHookUpDeatilView() const { return footballHookUpDeatilView_.get(); }
     bool isFrist() const { return isFrist_; }
     int placeSelct() const { return placeSelct_; }
+    const ListLoader& loader() const { return loader_; }
+    // A slot's sign-up or take-off did not happen: its mark is back, the rows show it, a toast says why.
+    void slotChangeFailed(const std::string& why);
 
     int numberOfSections(ui::TableView& tableView) override;
     int numberOfRows(ui::TableView& tableView, int section) override;
@@ -89,8 +94,8 @@ public:
 
 private:
     std::shared_ptr<FootHookUpViewController> self();
-    void handleReply(const std::string& text);
-    void loadFailed();
+    void handleReply(const ListLoader::Ticket& ticket, const std::string& text);
+    void loadFailed(const ListLoader::Ticket& ticket);
     void removePitch(std::size_t index);
     void followOffSet(const base::Notification& notification);
     static int ht();
@@ -104,5 +109,5 @@ private:
     base::NotificationCenter::Token offSetToken_;
     int placeSelct_ = -1;
     bool isFrist_ = false;
-    int load_ = 0;
+    ListLoader loader_;
 };

@@ -7,6 +7,7 @@
 #include "kivora/base/KivoraNotifications.h"
 #include "kivora/common/HorizontalTableView.h"
 #include "kivora/common/WidgetShots.h"
+#include "kivora/net/KivoraResponseUnpacker.h"
 #include "kivora/pitch/FootballHookUpCell.h"
 #include "kivora/pitch/FootballHookUpGrid.h"
 #include "kivora/pitch/FootballHookUpModel.h"
@@ -291,8 +292,6 @@ TEST_F(PickUpPageTest, TakeOffsWaitForTheSignUpsId) {
     auto late = uitest::Reply::json(R"({"status":1,"msg":"91"})");
     late.delay = std::chrono::milliseconds(200);
     const Case cases[] = {
-        {"refused", uitest::Reply::json(R"({"status":-1,"msg":"名额已满"})"), true, ""},
-        {"failed", uitest::Reply::json("not json", 500), true, ""},
         {"before the reply", late, false, "91"},
     };
     for (const auto& c : cases) {
@@ -332,6 +331,70 @@ TEST_F(PickUpPageTest, TakeOffsWaitForTheSignUpsId) {
         uitest::pop(nav());
         page.reset();
     }
+}
+
+TEST_F(PickUpPageTest, ASignUpOrTakeOffTheServerDidNotMakeIsPutBackAndSaysWhy) {
+    const struct {
+        const char* name;
+        uitest::Reply reply;
+        std::string why;
+    } cases[] = {
+        {"refused", uitest::Reply::json(R"({"status":-1,"msg":"名额已满"})"), "名额已满"},
+        {"failed", uitest::Reply::json("not json", 500), KivoraResponseUnpacker::kFallbackFailureText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().route("GET", api(FootballHookUpView::kAttend), c.reply);
+        open(twoPitches());
+        uitest::tap(*slotView(1, 0, 0));
+        EXPECT_TRUE(slot("12115")->isLike) << "shown at once";
+        ASSERT_TRUE(advanceUntil([&] { return uitest::find(*page->view(), c.why) != nullptr; }));
+        EXPECT_FALSE(slot("12115")->isLike);
+        EXPECT_EQ(slot("12115")->countValue(), 0);
+        EXPECT_TRUE(page->grid()->isLikePiches.empty());
+        EXPECT_EQ(slotView(1, 0, 0)->backgroundColor(), FootballHookUpView::kFree);
+        advance(3);
+
+        // Signed up for real, a take-off the server refuses brings the mark back.
+        server().route("GET", api(FootballHookUpView::kAttend), uitest::Reply::json(R"({"status":1,"msg":"77"})"));
+        server().route("GET", api(FootballHookUpView::kQuit), c.reply);
+        uitest::tap(*slotView(1, 0, 0));
+        ASSERT_TRUE(runUntil([&] { return slot("12115")->footballHookUpId == "77"; }));
+        uitest::tap(*slotView(1, 0, 0));
+        ASSERT_TRUE(uitest::pressAlertButton(FootballHookUpView::kConfirm));
+        EXPECT_FALSE(slot("12115")->isLike) << "shown at once";
+        ASSERT_TRUE(advanceUntil([&] { return uitest::find(*page->view(), c.why) != nullptr; }));
+        EXPECT_TRUE(slot("12115")->isLike);
+        EXPECT_EQ(slot("12115")->countValue(), 1);
+        EXPECT_EQ(page->grid()->isLikePiches.at("115"), "12115");
+        EXPECT_EQ(slot("12115")->footballHookUpId, "77");
+        EXPECT_EQ(slotView(1, 0, 0)->backgroundColor(), FootballHookUpView::kSignedUp);
+        server().route("GET", api(FootballHookUpView::kQuit), uitest::Reply::json(R"({"status":1,"msg":""})"));
+        advance(3);
+        uitest::pop(nav());
+        page.reset();
+    }
+}
+
+TEST_F(PickUpPageTest, ARefusedLoadIsAFailureNeverNoFavourites) {
+    // Before any good load: no "add a pitch" alert, the failure text.
+    serve(uitest::Reply::json(R"({"status":-1,"msg":"请先登录"})"));
+    page = ui::make<Page>();
+    page->userID = "13";
+    push(page);
+    ASSERT_TRUE(runUntil([&] { return page->progressHud()->labelText() == Page::kLoadFailed; }));
+    advance(2);
+    EXPECT_EQ(uitest::visibleAlert(), nullptr);
+    EXPECT_TRUE(page->loader().showsFailureFace());
+    // After one: the favourites stay.
+    serve(twoPitches());
+    page->netRequest();
+    ASSERT_TRUE(loaded(2));
+    serve(uitest::Reply::json(R"({"status":-1,"msg":"请先登录"})"));
+    page->netRequest();
+    ASSERT_TRUE(runUntil([&] { return page->progressHud()->labelText() == Page::kLoadFailed; }));
+    EXPECT_EQ(page->grid()->dataArr.size(), 2u);
+    EXPECT_EQ(page->placeView()->numberOfRowsInSection(0), 2);
 }
 
 TEST_F(PickUpPageTest, OwnSlotAnswersAndCountsNeverBelowZero) {

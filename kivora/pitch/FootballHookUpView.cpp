@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/PickUpRecords.h"
 #include "kivora/net/API.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/pitch/FootHookUpViewController.h"
 #include "kivora/pitch/FootballHookUpGrid.h"
 #include "kivora/pitch/FootballHookUpModel.h"
@@ -52,6 +54,18 @@ std::string signUpId(const std::string& reply) {
     std::int64_t id = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size() ? std::to_string(id) : std::string();
+}
+
+// A reply that does not read, or refuses: the change was not made. The server's words, if any.
+std::optional<std::string> refusal(const std::string& reply) {
+    const auto json = nlohmann::json::parse(reply, nullptr, false);
+    if (json.is_object()) {
+        const auto status = json.find("status");
+        const bool refused = status != json.end() && status->is_number() && status->get<double>() < 0;
+        if (!refused) return std::nullopt;
+    }
+    const std::string msg = ListReply::message(reply);
+    return msg.empty() ? std::string(KivoraResponseUnpacker::kFallbackFailureText) : msg;
 }
 
 int number(const std::string& text) {
@@ -188,11 +202,11 @@ void FootballHookUpView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
     if (question == Question::Withdraw) {
         unmark(*slot_, *page);
         refresh();
-        withdraw(slot_);
+        withdraw(slot_, contr_);
     } else if (question == Question::Replace) {
         if (auto other = page->grid()->slot(otherKey_)) {
             unmark(*other, *page);
-            withdraw(other);
+            withdraw(other, contr_);
         }
         mark();
         if (auto* table = page->footballHookUpDeatilView()) table->reloadData();
@@ -215,47 +229,81 @@ void FootballHookUpView::unmark(FootballHookUpModel& slot, FootHookUpViewControl
     page.grid()->isLikePiches.erase(slot.day + slot.time);
 }
 
+// A sign-up or take-off shows at once; one the server did not make is put back and the page says why.
 void FootballHookUpView::signUp() {
     const std::string span = FootballHookUpGrid::timeSpan(FootballHookUpGrid::todayMidnight(base::now()),
                                                           number(slot_->day), number(slot_->time));
     std::weak_ptr<FootballHookUpModel> weak = slot_;
+    const std::weak_ptr<FootHookUpViewController> page = contr_;
     const int attend = ++slot_->attends;
     API::getPath(
         kAttend, {{"userId", currentUserId()}, {"pitchId", slot_->pitchesID}, {"timeSpan", span}},
-        [weak, attend](const APIRequestOperation& operation) {
+        [weak, page, attend](const APIRequestOperation& operation) {
             auto slot = weak.lock();
             if (!slot) return;
+            if (auto why = refusal(operation.responseString())) return attendFailed(slot, page, attend, *why);
             const std::string id = signUpId(operation.responseString());
             const bool takenOff = slot->quitAfterAttend == attend;
             if (takenOff) slot->quitAfterAttend = 0;
             if (id.empty()) return;
             if (takenOff)
-                sendQuit(slot, id);
+                sendQuit(slot, page, id);
             else
                 slot->footballHookUpId = id;
         },
-        [weak, attend](const APIRequestOperation&, int) {
-            // No id will come: the take-off has nothing to name.
-            if (auto slot = weak.lock(); slot && slot->quitAfterAttend == attend) slot->quitAfterAttend = 0;
+        [weak, page, attend](const APIRequestOperation&, int) {
+            if (auto slot = weak.lock()) attendFailed(slot, page, attend, KivoraResponseUnpacker::kFallbackFailureText);
         });
 }
 
-void FootballHookUpView::withdraw(const std::shared_ptr<FootballHookUpModel>& slot) {
+void FootballHookUpView::attendFailed(const std::shared_ptr<FootballHookUpModel>& slot,
+                                      const std::weak_ptr<FootHookUpViewController>& weakPage, int attend,
+                                      const std::string& why) {
+    // Taken off before the reply: no id will come and the mark is already gone.
+    if (slot->quitAfterAttend == attend) {
+        slot->quitAfterAttend = 0;
+        return;
+    }
+    auto page = weakPage.lock();
+    // A later sign-up of the same slot owns the mark now.
+    if (!page || slot->attends != attend || !slot->isLike) return;
+    unmark(*slot, *page);
+    page->slotChangeFailed(why);
+}
+
+void FootballHookUpView::withdraw(const std::shared_ptr<FootballHookUpModel>& slot,
+                                  const std::weak_ptr<FootHookUpViewController>& page) {
     // Without the sign-up's id the quit could name nothing: it waits for the attend reply.
     if (slot->footballHookUpId.empty()) {
         slot->quitAfterAttend = slot->attends;
         return;
     }
-    sendQuit(slot, slot->footballHookUpId);
+    sendQuit(slot, page, slot->footballHookUpId);
 }
 
-void FootballHookUpView::sendQuit(const std::shared_ptr<FootballHookUpModel>& slot, const std::string& id) {
+void FootballHookUpView::sendQuit(const std::shared_ptr<FootballHookUpModel>& slot,
+                                  const std::weak_ptr<FootHookUpViewController>& weakPage, const std::string& id) {
     std::weak_ptr<FootballHookUpModel> weak = slot;
+    auto failed = [weak, weakPage, id](const std::string& why) {
+        auto slot = weak.lock();
+        auto page = weakPage.lock();
+        if (!slot || !page || slot->footballHookUpId != id || slot->isLike) return;
+        // Still signed up: the mark comes back unless another slot of that hour took it meanwhile.
+        auto& marks = page->grid()->isLikePiches;
+        const std::string hourKey = slot->day + slot->time;
+        if (marks.count(hourKey) == 0) {
+            slot->isLike = true;
+            slot->addToCount(1);
+            marks[hourKey] = slot->pitchesID + hourKey;
+        }
+        page->slotChangeFailed(why);
+    };
     API::getPath(
         kQuit, {{"userId", currentUserId()}, {"hookupId", id}},
-        [weak, id](const APIRequestOperation&) {
+        [weak, id, failed](const APIRequestOperation& operation) {
+            if (auto why = refusal(operation.responseString())) return failed(*why);
             // A later sign-up's id stays.
             if (auto slot = weak.lock(); slot && slot->footballHookUpId == id) slot->footballHookUpId.clear();
         },
-        [](const APIRequestOperation&, int) {});
+        [failed](const APIRequestOperation&, int) { failed(KivoraResponseUnpacker::kFallbackFailureText); });
 }

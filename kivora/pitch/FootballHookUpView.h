@@ -3,8 +3,8 @@
 // pictures with "想踢的好友(%lu)" (the more icon in the eighth place when there are more; it opens
 // the member list), and a tint while the user is signed up here. A tap signs up for a free hour,
 // asks before withdrawing from this slot, and asks before moving a sign-up from another pitch at
-// the same day and hour here. The marks change at once; the requests' failures show nothing. A
-// slot without a model shows nobody and ignores taps.
+// the same day and hour here. The marks change at once; a sign-up or take-off that fails or is
+// refused is put back and the page says why. A slot without a model shows nobody and ignores taps.
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,8 +64,12 @@ private:
     void mark();
     void signUp();
     static void unmark(FootballHookUpModel& slot, FootHookUpViewController& page);
-    static void withdraw(const std::shared_ptr<FootballHookUpModel>& slot);
-    static void sendQuit(const std::shared_ptr<FootballHookUpModel>& slot, const std::string& id);
+    static void attendFailed(const std::shared_ptr<FootballHookUpModel>& slot,
+                             const std::weak_ptr<FootHookUpViewController>& page, int attend, const std::string& why);
+    static void withdraw(const std::shared_ptr<FootballHookUpModel>& slot,
+                         const std::weak_ptr<FootHookUpViewController>& page);
+    static void sendQuit(const std::shared_ptr<FootballHookUpModel>& slot,
+                         const std::weak_ptr<FootHookUpViewController>& page, const std::string& id);
     void ask(Question question, const std::string& message);
 
     std::weak_ptr<FootHookUpViewController> contr_;

@@ -2,12 +2,14 @@
 
 #include "kit/RefreshControl.h"
 #include "kivora/common/InterfaceFileLoad.h"
+#include "kivora/common/KivoraProgressHud.h"
 #include "kivora/common/KivoraSearchBar.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/PickUpRecords.h"
 #include "kivora/net/API.h"
 #include "kivora/net/KivoraResponseUnpacker.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/pitch/PlaceDeliceController.h"
 #include "kivora/pitch/TweetFind1ViewCell.h"
 #include "ui/Make.h"
@@ -33,9 +35,10 @@ void searchViewController::viewDidLoad() {
     auto& table = yeqiuview();
     view()->addSubview(yeqiuview_);
     // The header starts at once: the first search, with the empty bar.
-    setupRefreshFortableView(
+    auto controls = setupRefreshFortableView(
         table, [weak] { if (auto s = weak.lock()) s->Headreshl(); },
         [weak] { if (auto s = weak.lock()) s->FootResh(); });
+    loader_.attach(controls.header, controls.footer);
 }
 
 ui::TableView& searchViewController::yeqiuview() {
@@ -69,64 +72,42 @@ kit::RefreshControl* searchViewController::footer() const {
 
 void searchViewController::Headreshl() {
     yeqiuview().reloadData();
-    xialshuxin = true;
-    count = 0;
-    str.assign(1, '0');  // not = "0": gcc 12 reads that as an overlapping copy
     SearchNewShuJu();
 }
 
 void searchViewController::FootResh() {
-    shanglajiazia = true;
-    ++count;
-    str = std::to_string(count * kPageSize);
-    SearchNewShuJu();
+    if (auto ticket = loader_.more()) send(*ticket);
 }
 
-void searchViewController::SearchNewShuJu() {
+void searchViewController::SearchNewShuJu() { send(loader_.reload(yeqiusearch_->text())); }
+
+void searchViewController::send(const ListLoader::Ticket& ticket) {
     std::weak_ptr<searchViewController> weak = self();
     // The facade encodes the query once; the keyword goes as typed.
     API::getPath(
-        kSearch, {{"keyword", yeqiusearch_->text()}, {"start", str}, {"count", std::to_string(kPageSize)}},
-        [weak](const APIRequestOperation& operation) {
-            if (auto s = weak.lock()) s->received(&operation.responseString());
+        kSearch,
+        {{"keyword", yeqiusearch_->text()}, {"start", std::to_string(ticket.page)}, {"count", std::to_string(kPageSize)}},
+        [weak, ticket](const APIRequestOperation& operation) {
+            if (auto s = weak.lock()) s->received(ticket, &operation.responseString());
         },
-        [weak](const APIRequestOperation&, int) {
-            if (auto s = weak.lock()) s->received(nullptr);
+        [weak, ticket](const APIRequestOperation&, int) {
+            if (auto s = weak.lock()) s->received(ticket, nullptr);
         });
 }
 
-void searchViewController::received(const std::string* reply) {
-    // The request layer's pitch-list check: wrong types, an error status or a reply of
-    // implausible size is a failed search.
+void searchViewController::received(const ListLoader::Ticket& ticket, const std::string* reply) {
+    // The request layer's pitch-list check: an error status or a reply of implausible size is a
+    // failed search; a pitch that does not read is left out.
+    if (!loader_.isCurrent(ticket)) return loader_.countReply();
     KivoraResponseUnpacker unpacker;
     auto pitches = reply ? unpacker.feildSearchList(*reply) : std::nullopt;
-    if (!pitches) return failed();
-    if (xialshuxin) chongxinjiazaishuju();
+    if (!pitches) {
+        loader_.fail(ticket, reply ? ListReply::message(*reply) : std::string());
+        return KivoraProgressHud::showProgressPaneWithString(loader_.failureText(), *view());
+    }
+    loader_.apply(ticket, pitchchange1array, std::move(pitches));
     pitch = WrappersPitch::objectFromJSON(*reply);
-    pitchchange1array.insert(pitchchange1array.end(), pitches->begin(), pitches->end());
     yeqiuview().reloadData();
-    if (xialshuxin) {
-        xialshuxin = false;
-        if (auto* control = header()) control->endRefreshing();
-    } else {
-        shanglajiazia = false;
-        if (auto* control = footer()) control->endRefreshing();
-    }
-}
-
-void searchViewController::failed() {
-    if (xialshuxin) {
-        xialshuxin = false;
-        if (auto* control = header()) control->endRefreshing();
-        return;
-    }
-    if (shanglajiazia) {
-        shanglajiazia = false;
-        // The same page is asked again next time.
-        if (count > 0) --count;
-        str = std::to_string(count * kPageSize);
-        if (auto* control = footer()) control->endRefreshing();
-    }
 }
 
 void searchViewController::searchButtonClicked(ui::SearchBar& bar) {

@@ -1,15 +1,17 @@
 #pragma once
 // The pick-up pitch picker "选择野球场地": the server's keyword search of pitches, 20 a page, with
 // pull-down refresh and pull-up load-more; a row opens the pitch page in its pick-up mode, whose
-// choice adds the pitch to the user's pick-up pitches. A failed search keeps the rows, ends the
-// control that ran it, and after a pull-up leaves the page counter where it was, so the next
-// pull-up asks for the same page.
+// choice adds the pitch to the user's pick-up pitches. The list loader pages it: a pull-down or a
+// search drops every reply still on the way and replaces the rows only when its own arrives; a
+// failed one keeps rows and start (the next pull-up asks the same page) and says so; each control
+// ends with its own load.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 
@@ -59,16 +61,19 @@ public:
 
     std::vector<std::shared_ptr<ModelPitch>> pitchchange1array;
     std::shared_ptr<WrappersPitch> pitch;
-    int count = 0;
-    std::string str = "0";
-    bool xialshuxin = false;
-    bool shanglajiazia = false;
+    // The pages shown, the next start as text, and whether a pull-down or a pull-up is on the way.
+    int count() const { return static_cast<int>(loader_.page() / kPageSize); }
+    std::string str() const { return std::to_string(loader_.page()); }
+    bool xialshuxin() const { return loader_.loadingFirstPage(); }
+    bool shanglajiazia() const { return loader_.loading() && !loader_.loadingFirstPage(); }
+    const ListLoader& loader() const { return loader_; }
 
 private:
     std::shared_ptr<searchViewController> self();
-    void received(const std::string* reply);
-    void failed();
+    void send(const ListLoader::Ticket& ticket);
+    void received(const ListLoader::Ticket& ticket, const std::string* reply);
 
     std::shared_ptr<KivoraSearchBar> yeqiusearch_;
     std::shared_ptr<ui::TableView> yeqiuview_;
+    ListLoader loader_{0, kPageSize};
 };

@@ -112,13 +112,13 @@ TEST_F(PickerTest, CancelEmptiesTheBarKeepsTheRowsAndEndsAPullDown) {
     drain();
     // Sent and not answered yet: the reply waits on the server.
     ASSERT_TRUE(server().waitForRequests(2, std::chrono::seconds(5)));
-    ASSERT_TRUE(picker->xialshuxin);
+    ASSERT_TRUE(picker->xialshuxin());
     ASSERT_TRUE(picker->header()->isRefreshing());
     ASSERT_EQ(uitest::tap(picker->yeqiusearch().cancelButton()), &picker->yeqiusearch().cancelButton());
     EXPECT_EQ(picker->yeqiusearch().text(), "");
     EXPECT_FALSE(picker->header()->isRefreshing());
     EXPECT_EQ(rows(), 20);
-    ASSERT_TRUE(runUntil([&] { return !picker->xialshuxin; }));
+    ASSERT_TRUE(runUntil([&] { return !picker->xialshuxin(); }));
     EXPECT_EQ(rows(), 20);
 }
 
@@ -138,7 +138,7 @@ TEST_F(PickerTest, FailedSearchesEndTheirControlAndPullUpsAskTheSamePageAgain) {
         server().routeOnce("GET", api(kSearch), reply);
         const auto before = searches().size();
         pullDown(before + 1);
-        EXPECT_FALSE(picker->xialshuxin);
+        EXPECT_FALSE(picker->xialshuxin());
         EXPECT_EQ(ids(), range(1, 20));
         serve(pageOf(21, 20));
         pullUp(before + 2);
@@ -148,7 +148,7 @@ TEST_F(PickerTest, FailedSearchesEndTheirControlAndPullUpsAskTheSamePageAgain) {
         // A failed pull-up: the next one asks the same start.
         server().routeOnce("GET", api(kSearch), reply);
         pullUp(before + 3);
-        EXPECT_FALSE(picker->shanglajiazia);
+        EXPECT_FALSE(picker->shanglajiazia());
         EXPECT_EQ(rows(), 40);
         serve(pageOf(41, 20));
         pullUp(before + 4);
@@ -159,6 +159,47 @@ TEST_F(PickerTest, FailedSearchesEndTheirControlAndPullUpsAskTheSamePageAgain) {
         pullDown(before + 5);
         EXPECT_EQ(rows(), 20);
     }
+}
+
+TEST_F(PickerTest, ASearchDuringAPullDownShowsOnlyItsOwnRows) {
+    open(pageOf(1, 20));
+    auto slow = uitest::Reply::json(pitchtest::listReply(pageOf(1, 20)));
+    slow.delay = std::chrono::milliseconds(300);
+    server().routeOnce("GET", api(kSearch), slow);
+    picker->header()->beginRefreshing();
+    drain();
+    ASSERT_TRUE(server().waitForRequests(2, std::chrono::seconds(5)));
+    serve(pageOf(100, 3));
+    ASSERT_TRUE(uitest::type(picker->yeqiusearch().searchField(), "工体"));
+    ASSERT_TRUE(uitest::pressReturn(picker->yeqiusearch().searchField()));
+    ASSERT_TRUE(runUntil([&] { return picker->loader().replies() >= 3; }));
+    drain();
+    EXPECT_EQ(ids(), range(100, 3)) << "the pull-down's late page is dropped, not mixed in";
+    EXPECT_FALSE(picker->header()->isRefreshing());
+}
+
+TEST_F(PickerTest, APullDownOverASlowPullUpWaitsForItsOwnReply) {
+    open(pageOf(1, 20));
+    auto slow = uitest::Reply::json(pitchtest::listReply(pageOf(21, 20)));
+    slow.delay = std::chrono::milliseconds(300);
+    server().routeOnce("GET", api(kSearch), slow);
+    picker->footer()->beginRefreshing();
+    drain();
+    ASSERT_TRUE(server().waitForRequests(2, std::chrono::seconds(5)));
+    auto slower = uitest::Reply::json(pitchtest::listReply(pageOf(500, 2)));
+    slower.delay = std::chrono::milliseconds(600);
+    server().routeOnce("GET", api(kSearch), slower);
+    picker->header()->beginRefreshing();
+    drain();
+    ASSERT_TRUE(runUntil([&] { return picker->loader().replies() >= 2; }));
+    drain();
+    EXPECT_EQ(ids(), range(1, 20)) << "page 2 of the replaced list lands nowhere";
+    EXPECT_TRUE(picker->header()->isRefreshing()) << "the pull-down still waits";
+    EXPECT_FALSE(picker->footer()->isRefreshing());
+    ASSERT_TRUE(runUntil([&] { return picker->loader().replies() >= 3; }));
+    drain();
+    EXPECT_EQ(ids(), range(500, 2));
+    EXPECT_FALSE(picker->header()->isRefreshing());
 }
 
 TEST_F(PickerTest, RowTwentyFiveOpensTheTwentySixthPitchInPickUpMode) {

@@ -5,9 +5,12 @@
 #include "kit/Services.h"
 #include "kivora/base/KivoraApplication.h"
 #include "kivora/common/KivoraIndicator.h"
+#include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/model/ModelChampionship.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/API.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/player/ChampionshipDetailViewController.h"
 #include "kivora/player/ChampionshipLists.h"
 #include "kivora/player/ChampionshipTableViewCell.h"
@@ -30,11 +33,11 @@ void ChampionshipViewController::viewDidLoad() {
     indicator_ = KivoraIndicator::initWithNavigationIndicatorFrame(ui::Rect{0, 0, 120, 44}, 2, {kAllTab, kMineTab});
     indicator_->setKRIndecatorDelegate(std::weak_ptr<KRIndicatorProtocol>(self()));
     navigationItem().setTitleView(indicator_);
-    statCount_ = 0;
     requestType_ = 1;
     std::weak_ptr<ChampionshipViewController> weak = self();
     header_ = kit::RefreshHeader::attach(*championshipTabView_, weak, &ChampionshipViewController::headRefreshing);
     footer_ = kit::LoadMoreFooter::attach(*championshipTabView_, weak, &ChampionshipViewController::footerRefreshing);
+    loader_.attach(header_, footer_);
     header_->beginRefreshing();
 }
 
@@ -72,73 +75,67 @@ void ChampionshipViewController::indicatorButtonClicked(ui::Button& sender) {
         header_->beginRefreshing();
 }
 
-void ChampionshipViewController::headRefreshing() {
-    statCount_ = 0;
-    load(true);
+// The start is the loader's: a first page asks 0 without forgetting the pages shown, so a failed
+// pull-down leaves the next pull-up where it was; a failed first page of the other tab leaves its
+// first page to the next pull-up.
+void ChampionshipViewController::headRefreshing() { load(loader_.reload(std::to_string(requestType_))); }
+
+void ChampionshipViewController::footerRefreshing() {
+    if (auto ticket = loader_.more()) load(*ticket);
 }
 
-void ChampionshipViewController::footerRefreshing() { load(false); }
-
-void ChampionshipViewController::load(bool firstPage) {
-    const int generation = firstPage ? ++firstLoad_ : firstLoad_;
+void ChampionshipViewController::load(const ListLoader::Ticket& ticket) {
     API::Parameters params;
     if (requestType_ == 0) {
         auto app = KivoraApplication::shared();
         auto user = app ? app->user() : nullptr;
         params.push_back({"userId", std::to_string(user ? user->usersId : 0)});
     }
-    params.push_back({"start", std::to_string(firstPage ? 0 : statCount_)});
+    params.push_back({"start", std::to_string(ticket.page)});
     params.push_back({"count", std::to_string(kPageSize)});
     std::weak_ptr<ChampionshipViewController> weak = self();
     API::getPath(
         kListPath, params,
-        [weak, generation, firstPage](const APIRequestOperation& op) {
-            auto s = weak.lock();
-            if (!s) return;
-            ++s->replies_;
-            if (generation != s->firstLoad_) return s->dropped(firstPage);
-            s->applied(firstPage, op.responseString());
+        [weak, ticket](const APIRequestOperation& op) {
+            if (auto s = weak.lock()) s->applied(ticket, op.responseString());
         },
-        [weak, generation, firstPage](const APIRequestOperation&, int) {
-            auto s = weak.lock();
-            if (!s) return;
-            ++s->replies_;
-            if (generation != s->firstLoad_) return s->dropped(firstPage);
-            if (firstPage)
-                s->header_->endRefreshing();
-            else
-                s->footer_->endRefreshing();
+        [weak, ticket](const APIRequestOperation&, int) {
+            if (auto s = weak.lock()) s->failed(ticket, {});
         });
 }
 
-// A next page of a replaced list lands nowhere, but its pull-up is over; an older first page
-// leaves the header to the newer one.
-void ChampionshipViewController::dropped(bool firstPage) {
-    if (!firstPage) footer_->endRefreshing();
+void ChampionshipViewController::applied(const ListLoader::Ticket& ticket, const std::string& text) {
+    auto records = championship_lists::read(text);
+    if (!records) return failed(ticket, ListReply::message(text));
+    if (loader_.apply(ticket, wrappersChampionship_, std::move(records))) championshipTabView_->reloadData();
 }
 
-void ChampionshipViewController::applied(bool firstPage, const std::string& text) {
-    header_->endRefreshing();
-    auto records = championship_lists::read(text);
-    if (!records) {
-        // Not a championship list: a failed load, the list as it was.
-        if (!firstPage) footer_->endRefreshing();
-        return;
-    }
-    if (firstPage) wrappersChampionship_.clear();
-    wrappersChampionship_.insert(wrappersChampionship_.end(), records->begin(), records->end());
-    championshipTabView_->reloadData();
-    statCount_ += kPageSize;
-    if (!firstPage) footer_->endRefreshing();
+void ChampionshipViewController::failed(const ListLoader::Ticket& ticket, const std::string& message) {
+    if (!loader_.fail(ticket, message)) return;
+    // With nothing listed the failure row says it; over rows a toast does, and the rows stay.
+    if (loader_.showsFailureFace())
+        championshipTabView_->reloadData();
+    else
+        KivoraProgressHud::showProgressPaneWithString(loader_.failureText(), *view());
 }
 
 int ChampionshipViewController::numberOfRows(ui::TableView&, int) {
+    if (wrappersChampionship_.empty() && loader_.showsFailureFace()) return 1;
     return static_cast<int>(wrappersChampionship_.size());
 }
 
-std::optional<double> ChampionshipViewController::heightForRow(ui::TableView&, const ui::IndexPath&) { return kRowHeight; }
+std::optional<double> ChampionshipViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+    if (wrappersChampionship_.empty()) return NodataTableViewCell::kHeight;
+    return kRowHeight;
+}
 
-std::shared_ptr<ui::TableViewCell> ChampionshipViewController::cellForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> ChampionshipViewController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+    if (wrappersChampionship_.empty()) {
+        auto cell = NodataTableViewCell::cellWithTabelView(table);
+        cell->setNoticeStr(loader_.failureText());
+        cell->setIsShowQQAndWechat(true);
+        return cell;
+    }
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (indexPath.row < 0 || row >= wrappersChampionship_.size())
         return ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, ChampionshipTableViewCell::kReuseIdentifier);

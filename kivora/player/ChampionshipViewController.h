@@ -1,15 +1,17 @@
 #pragma once
 // A championship list with two tabs in the navigation bar, "全部" and "我的" (the current user's),
 // five cards a page, each opening the championship page. A tab tap (also on the chosen tab) and a
-// pull-down replace the list with the first page when its reply arrives; a pull-up appends. A
-// first page applies only when no newer first page started since its request, and a next page
-// only when no first page did. The cards' follow button does nothing here.
+// pull-down replace the list with the first page when its reply arrives; a pull-up appends. The
+// list loader pages it: a newer first page drops older replies, a failed page keeps rows and start
+// and says so, a first page that failed shows the failure row. The cards' follow button does
+// nothing here.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "kivora/base/BaseViewController.h"
 #include "kivora/common/KRIndicatorProtocol.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/player/KivoraChanpionShipCellDelegate.h"
 #include "ui/TableView.h"
 
@@ -56,16 +58,18 @@ public:
     kit::RefreshHeader& pullDownControl() const { return *header_; }
     kit::LoadMoreFooter& pullUpControl() const { return *footer_; }
     const std::vector<std::shared_ptr<ModelChampionship>>& wrappersChampionship() const { return wrappersChampionship_; }
-    std::int64_t statCount() const { return statCount_; }
+    // The start of the next page.
+    std::int64_t statCount() const { return loader_.page(); }
     std::int32_t requestType() const { return requestType_; }
+    const ListLoader& loader() const { return loader_; }
     // List replies handled, applied or dropped.
-    int replies() const { return replies_; }
+    int replies() const { return loader_.replies(); }
 
 private:
     std::shared_ptr<ChampionshipViewController> self();
-    void load(bool firstPage);
-    void applied(bool firstPage, const std::string& text);
-    void dropped(bool firstPage);
+    void load(const ListLoader::Ticket& ticket);
+    void applied(const ListLoader::Ticket& ticket, const std::string& text);
+    void failed(const ListLoader::Ticket& ticket, const std::string& message);
 
     std::shared_ptr<KivoraIndicator> indicator_;
     std::int32_t requestType_ = 1;
@@ -73,7 +77,5 @@ private:
     std::shared_ptr<kit::RefreshHeader> header_;
     std::shared_ptr<kit::LoadMoreFooter> footer_;
     std::vector<std::shared_ptr<ModelChampionship>> wrappersChampionship_;
-    std::int64_t statCount_ = 0;
-    int firstLoad_ = 0;  // counts first pages; a reply of an older generation is dropped
-    int replies_ = 0;
+    ListLoader loader_{0, kPageSize};
 };

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 
 #include "kit/RefreshControl.h"
 #include "kit/StandInAnalytics.h"
 #include "kivora/common/KivoraIndicator.h"
+#include "kivora/common/NodataTableViewCell.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelChampionship.h"
 #include "kivora/player/ChampionshipDetailViewController.h"
@@ -138,6 +141,77 @@ TEST_F(ChampionshipTabsTest, OfTwoFirstPagesInFlightOnlyTheNewerTabsRowsStay) {
     pullUp();
     EXPECT_EQ(query(lists().back(), "start"), "5");
     EXPECT_EQ(names(page->wrappersChampionship()).size(), 3u);
+}
+
+bool noneTwice(const std::vector<std::string>& names) {
+    return std::set<std::string>(names.begin(), names.end()).size() == names.size();
+}
+
+TEST_F(ChampionshipTabsTest, AFailedPullDownKeepsTheRowsSaysSoAndNoPageRepeats) {
+    serveList(list(1, 5));
+    open();
+    serveList(list(6, 5));
+    pullUp();
+    serveList(uitest::Reply::json("<html>500</html>", 500));
+    page->pullDownControl().beginRefreshing();
+    ASSERT_TRUE(settle(3));
+    EXPECT_EQ(names(page->wrappersChampionship()), names(1, 10));
+    EXPECT_TRUE(uitest::find(*page->view(), ListLoader::kFailureText)) << "the failure is told";
+    EXPECT_FALSE(page->pullDownControl().isRefreshing());
+    // The next pull-up goes on after the rows shown, rather than from start 0.
+    EXPECT_EQ(page->statCount(), 10);
+    serveList(list(11, 5));
+    pullUp();
+    EXPECT_EQ(query(lists().back(), "start"), "10");
+    EXPECT_EQ(names(page->wrappersChampionship()), names(1, 15));
+
+    // A failed first page of the other tab: the next pull-up asks that tab's first page and
+    // replaces the rows of this one.
+    signIn(21);
+    serveList(uitest::Reply::json("not json"));
+    tapTab(Page::kMineTab);
+    ASSERT_TRUE(settle(5));
+    EXPECT_EQ(names(page->wrappersChampionship()), names(1, 15));
+    serveList(list(90, 2));
+    pullUp();
+    EXPECT_EQ(query(lists().back(), "start"), "0");
+    EXPECT_EQ(query(lists().back(), "userId"), "21");
+    EXPECT_EQ(names(page->wrappersChampionship()), names(90, 2));
+}
+
+TEST_F(ChampionshipTabsTest, APullUpWhileTheFirstPageIsOnTheWayAsksNothing) {
+    auto slow = list(1, 5);
+    slow.delay = 300ms;
+    serveList(slow);
+    page = ui::make<Page>();
+    push(page);
+    ASSERT_TRUE(page->loader().loadingFirstPage());
+    page->pullUpControl().beginRefreshing();
+    drain();
+    EXPECT_FALSE(page->pullUpControl().isRefreshing());
+    ASSERT_TRUE(settle(1));
+    EXPECT_EQ(lists().size(), 1u) << "no second page 0";
+    serveList(list(6, 5));
+    pullUp();
+    EXPECT_EQ(query(lists().back(), "start"), "5");
+    EXPECT_EQ(names(page->wrappersChampionship()), names(1, 10));
+}
+
+TEST_F(ChampionshipTabsTest, AFailedFirstPageShowsTheFailureRowAndARecordThatDoesNotReadIsLeftOut) {
+    serveList(uitest::Reply::json(R"({"status":-1,"msg":"系统维护中"})"));
+    open();
+    EXPECT_TRUE(page->wrappersChampionship().empty());
+    ASSERT_EQ(page->championshipTabView().numberOfRowsInSection(0), 1);
+    page->view()->layoutIfNeeded();
+    auto row = std::dynamic_pointer_cast<NodataTableViewCell>(page->championshipTabView().cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->noticeStr(), "系统维护中");
+
+    serveList(uitest::Reply::json(R"({"status":1,"datas":[{"championshipId":3,"championshipName":"联赛3"},)"
+                                  R"({"championshipId":"x"},{"championshipId":4,"championshipName":"联赛4"}]})"));
+    page->pullDownControl().beginRefreshing();
+    ASSERT_TRUE(settle(2));
+    EXPECT_EQ(names(page->wrappersChampionship()), names(3, 2));
 }
 
 TEST_F(ChampionshipTabsTest, CardsOpenTheChampionshipAndTheirFollowButtonDoesNothing) {

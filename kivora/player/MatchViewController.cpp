@@ -12,6 +12,7 @@
 #include "kivora/model/ModelChampionship.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/API.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/net/KivoraRequestController.h"
 #include "kivora/player/ChampionshipDetailViewController.h"
 #include "kivora/player/ChampionshipLists.h"
@@ -63,7 +64,6 @@ void MatchViewController::viewDidLoad() {
     setProgressHud(progressHUD_);
     buildSearchStrip();
     buildTable();
-    page_ = 0;
     getChampionShipData();
 }
 
@@ -129,6 +129,7 @@ void MatchViewController::buildTable() {
     std::weak_ptr<MatchViewController> weak = self();
     header_ = kit::RefreshHeader::attach(*tableView_, weak, &MatchViewController::goFresh);
     footer_ = kit::LoadMoreFooter::attach(*tableView_, weak, &MatchViewController::loadMoreData);
+    loader_.attach(header_, footer_);
     view()->addSubview(tableView_);
     view()->bringSubviewToFront(progressHUD_.get());
 }
@@ -152,12 +153,17 @@ void MatchViewController::showOverlay() {
     progressHUD_->show(true);
 }
 
-void MatchViewController::getChampionShipData() {
+// The list loader pages both the list and the search: every first page (opening, pull-down,
+// filter, cancel, search) supersedes what is on the way, and the rows are replaced only when its
+// reply arrives, so a failed one keeps them and the page number where it was.
+void MatchViewController::getChampionShipData() { sendList(loader_.reload("filter " + std::to_string(AllOrLocal_))); }
+
+void MatchViewController::sendList(const ListLoader::Ticket& ticket) {
     send(kListPath,
-         {{"start", std::to_string(page_ * kPageSize)},
+         {{"start", std::to_string(ticket.page * kPageSize)},
           {"count", std::to_string(kPageSize)},
           {"filter", std::to_string(AllOrLocal_)}},
-         page_ == 0, false);
+         ticket, false);
 }
 
 void MatchViewController::searchChampionShip() {
@@ -165,81 +171,63 @@ void MatchViewController::searchChampionShip() {
     if (keyword.empty()) return;
     http::Pairs params;
     if (!loggedIn()) {
-        params.push_back({"start", std::to_string(page_ * kPageSize)});
+        params.push_back({"start", std::to_string(page() * kPageSize)});
         params.push_back({"count", std::to_string(kGuestSearchCount)});
     }
     params.push_back({"keyword", keyword});
-    send(kSearchPath, std::move(params), true, true);
+    send(kSearchPath, std::move(params), loader_.reload("search " + keyword), true);
 }
 
-void MatchViewController::send(const char* path, http::Pairs params, bool replaces, bool search) {
-    // Every first page starts a new generation; a next page belongs to the current one.
-    const int load = replaces ? ++firstLoad_ : firstLoad_;
-    const std::int32_t page = page_;
+void MatchViewController::send(const char* path, http::Pairs params, const ListLoader::Ticket& ticket, bool search) {
     showOverlay();
     std::weak_ptr<MatchViewController> weak = self();
     API::getPath(
         path, params,
-        [weak, load, replaces, search, page](const APIRequestOperation& op) {
-            auto s = weak.lock();
-            if (!s) return;
-            // A page of a list that has been replaced may not land in it.
-            if (load != s->firstLoad_) return void(++s->replies_);
-            s->applyReply(op.responseString(), page, replaces, search);
+        [weak, ticket, search](const APIRequestOperation& op) {
+            if (auto s = weak.lock()) s->applyReply(op.responseString(), ticket, search);
         },
-        [weak, load, page](const APIRequestOperation&, int) {
-            if (auto s = weak.lock()) s->loadFailed(load, page);
+        [weak, ticket](const APIRequestOperation&, int) {
+            if (auto s = weak.lock()) s->loadFailed(ticket, {});
         });
 }
 
-void MatchViewController::applyReply(const std::string& text, std::int32_t page, bool replaces, bool search) {
+void MatchViewController::applyReply(const std::string& text, const ListLoader::Ticket& ticket, bool search) {
     auto records = championship_lists::read(text);
-    if (!records) return loadFailed(firstLoad_, page);
-    ++replies_;
+    if (!records) return loadFailed(ticket, ListReply::message(text));
+    if (!loader_.apply(ticket, championShipArr_, std::move(records))) return;
     if (progressHUD_) progressHUD_->hide(true);
-    if (replaces) championShipArr_.clear();
-    championShipArr_.insert(championShipArr_.end(), records->begin(), records->end());
     tableView_->reloadData();
     if (search && championShipArr_.empty()) toast(kNothingFound);
 }
 
-void MatchViewController::loadFailed(int load, std::int32_t page) {
-    ++replies_;
-    if (load != firstLoad_) return;
+void MatchViewController::loadFailed(const ListLoader::Ticket& ticket, const std::string& message) {
+    if (!loader_.fail(ticket, message)) return;
     if (progressHUD_) progressHUD_->hide(true);
-    if (header_) header_->endRefreshing();
-    if (footer_) footer_->endRefreshing();
-    if (page > 0 && page_ > 0) --page_;
+    // The rows stay; with none the failure row says it, else a toast.
+    tableView_->reloadData();
+    if (!loader_.showsFailureFace()) toast(loader_.failureText(kSlowNetwork));
 }
 
 void MatchViewController::goFresh() {
-    if (!searchTextField_->text().empty()) {
+    if (!searchTextField_->text().empty())
         searchChampionShip();
-    } else {
-        page_ = 0;
-        championShipArr_.clear();
+    else
         getChampionShipData();
-    }
     closeKeyboard();
-    if (header_) header_->endRefreshing();
 }
 
 void MatchViewController::loadMoreData() {
     if (!searchTextField_->text().empty()) {
         searchChampionShip();
-    } else {
-        ++page_;
-        getChampionShipData();
+    } else if (auto ticket = loader_.more()) {
+        sendList(*ticket);
     }
     closeKeyboard();
-    if (footer_) footer_->endRefreshing();
 }
 
 void MatchViewController::cancleSearch() {
-    championShipArr_.clear();
     searchTextField_->setText("");
     closeKeyboard();
-    page_ = 0;
     getChampionShipData();
 }
 
@@ -301,8 +289,6 @@ void MatchViewController::filterClick(ui::Button& sender) {
     const bool local = sender.tag() == kLocalTag;
     if (titleLabel_) titleLabel_->setText(local ? kLocal : kAll);
     AllOrLocal_ = local ? 1 : 0;
-    page_ = 0;
-    championShipArr_.clear();
     searchTextField_->setText("");
     getChampionShipData();
     closeFilterMenu();
@@ -310,15 +296,20 @@ void MatchViewController::filterClick(ui::Button& sender) {
 
 // --- Rows ----------------------------------------------------------------------------------------
 
-int MatchViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(championShipArr_.size()); }
+int MatchViewController::numberOfRows(ui::TableView&, int) {
+    if (championShipArr_.empty() && loader_.showsFailureFace()) return 1;
+    return static_cast<int>(championShipArr_.size());
+}
 
-std::optional<double> MatchViewController::heightForRow(ui::TableView&, const ui::IndexPath&) { return kRowHeight; }
+std::optional<double> MatchViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+    return championShipArr_.empty() ? NodataTableViewCell::kHeight : kRowHeight;
+}
 
 std::shared_ptr<ui::TableViewCell> MatchViewController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (indexPath.row < 0 || row >= championShipArr_.size()) {
         auto cell = NodataTableViewCell::cellWithTabelView(table);
-        cell->setNoticeStr(kSlowNetwork);
+        cell->setNoticeStr(loader_.failureText(kSlowNetwork));
         cell->setIsShowQQAndWechat(true);
         return cell;
     }

@@ -1,10 +1,12 @@
 #pragma once
 // The championships page "赛事": championship cards five a page, filtered by "全部" or "本地"
 // (the filter button only for a user logged in when the page opens), a search by name, follow and
-// unfollow from the cards, and the championship page from a row or a card. Only the latest load
-// applies: a reply is dropped once a later first page (pull-down, filter, cancel, search) has
-// started, and a search replaces the list only when its reply arrives, so a failed one keeps the
-// rows. A reply that does not read as a championship list is a failed load.
+// unfollow from the cards, and the championship page from a row or a card. The list loader pages
+// it: a reply is dropped once a later first page (pull-down, filter, cancel, search) has started,
+// a first page or a search replaces the list only when its reply arrives, and a failed load keeps
+// rows and page number and says so. A reply that does not read as a championship list is a failed
+// load; a record in it that does not read is left out.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "http/Pairs.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/player/KivoraChanpionShipCellDelegate.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
@@ -96,10 +99,12 @@ public:
     kit::LoadMoreFooter& pullUpControl() const { return *footer_; }
     const std::vector<std::shared_ptr<ModelChampionship>>& championShipArr() const { return championShipArr_; }
     std::int32_t allOrLocal() const { return AllOrLocal_; }
-    std::int32_t page() const { return page_; }
+    // The page shown last (0 before any).
+    std::int32_t page() const { return static_cast<std::int32_t>(std::max<std::int64_t>(0, loader_.page() - 1)); }
+    const ListLoader& loader() const { return loader_; }
     const std::string& serverResult() const { return serverResult_; }
     // List and search replies handled, applied or dropped.
-    int replies() const { return replies_; }
+    int replies() const { return loader_.replies(); }
     // Follow and unfollow results handled.
     int followReplies() const { return followReplies_; }
 
@@ -114,9 +119,10 @@ private:
     void closeFilterMenu();
     void closeKeyboard();
     void showOverlay();
-    void send(const char* path, http::Pairs params, bool replaces, bool search);
-    void applyReply(const std::string& text, std::int32_t page, bool replaces, bool search);
-    void loadFailed(int load, std::int32_t page);
+    void sendList(const ListLoader::Ticket& ticket);
+    void send(const char* path, http::Pairs params, const ListLoader::Ticket& ticket, bool search);
+    void applyReply(const std::string& text, const ListLoader::Ticket& ticket, bool search);
+    void loadFailed(const ListLoader::Ticket& ticket, const std::string& message);
     void openDetail(const std::shared_ptr<ModelChampionship>& model, const char* tab);
     void toast(const std::string& text);
 
@@ -136,8 +142,6 @@ private:
     std::shared_ptr<KivoraRequestController> requestVC_;
     std::shared_ptr<ui::View> filterfeldBackView_;
     std::vector<std::shared_ptr<ModelChampionship>> championShipArr_;
-    std::int32_t page_ = 0;
-    int firstLoad_ = 0;  // counts first-page loads; a reply of an older one is dropped
-    int replies_ = 0;
+    ListLoader loader_;
     int followReplies_ = 0;
 };

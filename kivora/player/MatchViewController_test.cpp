@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 
 #include "kit/ProgressOverlay.h"
 #include "kit/RefreshControl.h"
@@ -107,7 +108,7 @@ TEST_F(ChampionshipsPageTest, PagesByFiveAndAFailedPageIsAskedAgain) {
     serveList(list(6, 5));
     pullUp();
     EXPECT_EQ(lastStart(), "5");
-    EXPECT_FALSE(page->pullUpControl().isRefreshing()) << "ended before the reply";
+    EXPECT_FALSE(page->pullUpControl().isRefreshing()) << "ended with its reply";
     // The pull-up to page 2 fails: the page steps back, so the next pull-up asks 10 again.
     serveList(uitest::Reply::dropped());
     pullUp();
@@ -160,7 +161,7 @@ TEST_F(ChampionshipsPageTest, TheLocalFilterStartsAgainFromTheFirstPage) {
     ASSERT_TRUE(local);
     const int before = handled();
     uitest::tap(*local);
-    EXPECT_TRUE(page->championShipArr().empty()) << "emptied at once";
+    EXPECT_EQ(names(page->championShipArr()), names(50, 2)) << "kept until the reply";
     EXPECT_EQ(page->searchTextField().text(), "");
     ASSERT_TRUE(settle(before + 1));
     EXPECT_EQ(query(lists().back(), "filter"), "1");
@@ -202,6 +203,39 @@ TEST_F(ChampionshipsPageTest, SearchSendsTheKeywordAndAFailedOneKeepsTheRows) {
     uitest::pressReturn(page->searchTextField());
     drain();
     EXPECT_EQ(searches().size(), sent);
+}
+
+TEST_F(ChampionshipsPageTest, AFailedSearchMovesNoPageBackSoNoPageIsAppendedTwice) {
+    serveList(list(1, 5));
+    open();
+    serveList(list(6, 5));
+    pullUp();
+    serveSearch(uitest::Reply::json("<html>502</html>", 502));
+    search("杯");
+    EXPECT_EQ(names(page->championShipArr()), names(1, 10)) << "the rows stay";
+    EXPECT_TRUE(toastShows(Page::kSlowNetwork));
+    waitForToasts();
+    // The field emptied by hand: the next pull-up lists again and shows no page twice.
+    page->searchTextField().setText("");
+    serveList(list(1, 5));
+    pullUp();
+    const auto shown = names(page->championShipArr());
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size());
+    EXPECT_EQ(shown, names(1, 5));
+    EXPECT_EQ(lastStart(), "0");
+}
+
+TEST_F(ChampionshipsPageTest, AFailedFirstLoadShowsTheFailureRowNotAnEmptyList) {
+    serveList(uitest::Reply::json("not json"));
+    open();
+    ASSERT_EQ(page->tableView().numberOfRowsInSection(0), 1);
+    page->view()->layoutIfNeeded();
+    auto row = std::dynamic_pointer_cast<NodataTableViewCell>(page->tableView().cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->noticeStr(), Page::kSlowNetwork);
+    serveList(uitest::Reply::json(R"({"status":1,"datas":[]})"));
+    pullDown();
+    EXPECT_EQ(page->tableView().numberOfRowsInSection(0), 0) << "an empty success is no failure";
 }
 
 TEST_F(ChampionshipsPageTest, AGuestSearchCarriesThePageAndCancelListsTheFirstFiveAgain) {
@@ -328,14 +362,14 @@ TEST_F(ChampionshipsPageTest, RowsBeyondTheListAreTheEmptyRowAndOpenNothing) {
     serveList(list(1, 3));
     open();
     page->view()->layoutIfNeeded();
-    serveList(uitest::Reply::dropped());
-    page->pullDownControl().beginRefreshing();
-    drain();
-    ASSERT_TRUE(page->championShipArr().empty());
-    auto empty = std::dynamic_pointer_cast<NodataTableViewCell>(page->cellForRow(page->tableView(), {0, 1}));
+    // A failed pull-down keeps the rows.
+    serveList(uitest::Reply::json("<html>", 502));
+    pullDown();
+    ASSERT_EQ(page->championShipArr().size(), 3u);
+    auto empty = std::dynamic_pointer_cast<NodataTableViewCell>(page->cellForRow(page->tableView(), {0, 3}));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->noticeLabel().text(), "网络很慢，请重新加载");
-    page->didSelectRow(page->tableView(), {0, 1});
+    page->didSelectRow(page->tableView(), {0, 3});
     advance(1);
     EXPECT_EQ(nav->topViewController(), page.get());
 }

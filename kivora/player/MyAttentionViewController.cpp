@@ -12,6 +12,7 @@
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/model/ModelChampionship.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/player/ChampionshipDetailViewController.h"
 #include "kivora/player/ChampionshipLists.h"
 #include "kivora/player/ChampionshipTableViewCell.h"
@@ -177,41 +178,84 @@ void MyAttentionViewController::loadMatchData() {
 
 void MyAttentionViewController::loadCollectionChamptionShip() {
     if (!champtionManager_) champtionManager_ = std::make_unique<KivoraChamptionManager>();
+    auto& loader = loaderOf(Championships);
+    const auto ticket = loader.reload();
     serverResult_ = champtionManager_->receiveAttentionChamptionList();
+    // The manager keeps its list when a load fails, and the table shows it then.
+    if (serverResult_ == KivoraChamptionManager::kSuccess)
+        loader.succeed(ticket, static_cast<std::size_t>(champtionManager_->getAttentionChamptionArrCount()));
+    else if (serverResult_ == KivoraChamptionManager::kEmpty)
+        loader.succeed(ticket, 0);
+    else
+        loader.fail(ticket, serverResult_);
     tableView(Championships)->reloadData();
+    toastFailure(Championships);
 }
 
 template <class Record>
-std::vector<Record> MyAttentionViewController::readList(const std::shared_ptr<nlohmann::json>& reply) {
+std::optional<std::vector<Record>> MyAttentionViewController::readList(const std::shared_ptr<nlohmann::json>& reply, const char* idKey) {
     std::vector<Record> out;
-    if (!reply || !reply->is_object()) return out;
-    const auto datas = reply->find("datas");
-    if (datas == reply->end() || !datas->is_array() || datas->size() > kMostInAReply) return out;
-    for (const auto& entry : *datas) {
-        // A list with a stray element is not a list of followed records.
-        if (!entry.is_object()) return {};
-        Record r;
-        r.setValuesForKeysWithDictionary(entry);
-        out.push_back(std::move(r));
-    }
+    ListReply::Rules rules;
+    rules.most = kMostInAReply;
+    auto taken = ListReply::read(
+        reply.get(), "datas",
+        [&](const nlohmann::json& entry) {
+            if (!entry.is_object()) return false;
+            auto id = entry.find(idKey);
+            const bool numbered = id == entry.end() || id->is_null() || id->is_number_integer() ||
+                                  id->is_number_unsigned() ||
+                                  (id->is_string() && !id->get_ref<const std::string&>().empty() &&
+                                   id->get_ref<const std::string&>().find_first_not_of("0123456789") ==
+                                       std::string::npos);
+            if (!numbered) return false;
+            Record r;
+            r.setValuesForKeysWithDictionary(entry);
+            out.push_back(std::move(r));
+            return true;
+        },
+        rules);
+    if (!taken) return std::nullopt;
     return out;
 }
 
 void MyAttentionViewController::loadTeamData() {
-    teams_ = readList<MyAttentionTeamModel>(request().getFindMyAttentionTeam());
+    auto& loader = loaderOf(Teams);
+    const auto ticket = loader.reload();
+    auto reply = request().getFindMyAttentionTeam();
+    loader.apply(ticket, teams_, readList<MyAttentionTeamModel>(reply, "teamId"), request().requestFailMsg());
     tableView(Teams)->reloadData();
+    toastFailure(Teams);
 }
 
 void MyAttentionViewController::loadPlayerData() {
-    players_ = readList<MyAttentionPlayerModel>(request().getFindMyAttentionPlayer());
+    auto& loader = loaderOf(Players);
+    const auto ticket = loader.reload();
+    auto reply = request().getFindMyAttentionPlayer();
+    loader.apply(ticket, players_, readList<MyAttentionPlayerModel>(reply, "usersId"), request().requestFailMsg());
     tableView(Players)->reloadData();
+    toastFailure(Players);
+}
+
+void MyAttentionViewController::toastFailure(int tag) {
+    const auto& loader = loaderOf(tag);
+    if (loader.failed() && !loader.showsFailureFace())
+        KivoraProgressHud::showProgressPaneWithString(loader.failureText(), *view());
+}
+
+bool MyAttentionViewController::showsNoRecords(int tag) const {
+    const auto& l = loader(tag);
+    switch (tag) {
+    case Championships: return l.showsEmptyFace() || l.showsFailureFace() || l.outcome() == ListLoader::Outcome::Waiting;
+    case Teams: return teams_.empty();
+    default: return players_.empty();
+    }
 }
 
 // --- The tables -------------------------------------------------------------------------------
 
 int MyAttentionViewController::numberOfRows(ui::TableView& tableView, int) {
     switch (tableView.tag()) {
-    case Championships: return listsChampionships() ? champtionManager_->getAttentionChamptionArrCount() : 1;
+    case Championships: return showsNoRecords(Championships) ? 1 : champtionManager_->getAttentionChamptionArrCount();
     case Teams: return std::max<int>(1, static_cast<int>(teams_.size()));
     case Players: return std::max<int>(1, static_cast<int>(players_.size()));
     default: return 0;
@@ -219,17 +263,17 @@ int MyAttentionViewController::numberOfRows(ui::TableView& tableView, int) {
 }
 
 std::optional<double> MyAttentionViewController::heightForRow(ui::TableView& tableView, const ui::IndexPath&) {
-    const bool empty = tableView.tag() == Championships ? !listsChampionships()
-                       : tableView.tag() == Teams       ? teams_.empty()
-                                                        : players_.empty();
-    if (empty) return sc_->bounds().height();
+    if (showsNoRecords(tableView.tag())) return sc_->bounds().height();
     return tableView.tag() == Championships ? kCardHeight : kRowHeight;
 }
 
-std::shared_ptr<ui::TableViewCell> MyAttentionViewController::emptyRow(ui::TableView& tableView, const char* notice) {
+std::shared_ptr<ui::TableViewCell> MyAttentionViewController::emptyRow(ui::TableView& tableView,
+                                                                       const std::string& notice) {
     auto cell = NodataTableViewCell::cellWithTabelView(tableView);
     cell->setIsShowQQAndWechat(true);
-    cell->setNoticeStr(notice);
+    // A failed load never reads as "nothing followed".
+    const auto& l = loader(tableView.tag());
+    cell->setNoticeStr(l.showsFailureFace() ? l.failureText() : notice);
     cell->setBackgroundColor(ui::Color::clear());
     return cell;
 }
@@ -239,8 +283,9 @@ std::shared_ptr<ui::TableViewCell> MyAttentionViewController::cellForRow(ui::Tab
     const auto row = static_cast<std::size_t>(indexPath.row);
     switch (tableView.tag()) {
     case Championships: {
-        auto championship = listsChampionships() ? champtionManager_->getAttentionChamptionArrWithIndex(indexPath.row)
-                                                 : nullptr;
+        auto championship = showsNoRecords(Championships)
+                                ? nullptr
+                                : champtionManager_->getAttentionChamptionArrWithIndex(indexPath.row);
         if (!championship) return emptyRow(tableView, kNoChampionships);
         auto card = ChampionshipTableViewCell::initChampionShipListCelllWithStyle(
             ui::TableViewCellStyle::Default, ChampionshipTableViewCell::kReuseIdentifier, championship);
@@ -270,7 +315,7 @@ std::shared_ptr<ui::TableViewCell> MyAttentionViewController::cellForRow(ui::Tab
 void MyAttentionViewController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (tableView.tag() == Championships) {
-        if (!listsChampionships()) return;
+        if (showsNoRecords(Championships)) return;
         championship_lists::openDetail(*this, champtionManager_->getAttentionChamptionArrWithIndex(indexPath.row),
                                        ChampionshipDetailViewController::kRankingTitle);
         return;

@@ -3,7 +3,9 @@
 // championships as cards, teams and players as rows. A card unfollows its championship; a row
 // opens the championship, team or player page; a team row opens a chat with its captain. A follow
 // change on a team or player page opened from here reloads that list at once. Every load is a
-// blocking request on the main thread, as the page was designed.
+// blocking request on the main thread, as the page was designed. Each list has its loader: its
+// "nothing followed" row only after a reply that listed nothing, its failure row when a load failed
+// with nothing shown, and a failed reload keeps the rows it had and says so.
 #include <array>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "base/NotificationCenter.h"
 #include "kivora/base/BaseViewController.h"
 #include "kivora/model/AttentionRecords.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/player/AttentionTeamCellDelegate.h"
 #include "kivora/player/KivoraChanpionShipCellDelegate.h"
 #include "ui/ScrollView.h"
@@ -71,6 +74,8 @@ public:
     ui::TableView* tableView(int tag) const { return tables_.at(static_cast<std::size_t>(tag - 1)).get(); }
     // The selected header button, -1 for none.
     int selectedButton() const;
+    // The loader of table 1 to 3.
+    const ListLoader& loader(int tag) const { return loaders_.at(static_cast<std::size_t>(tag - 1)); }
 
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     int numberOfRows(ui::TableView& tableView, int section) override;
@@ -89,12 +94,16 @@ private:
     void buildHeader();
     void buildPager();
     void highlight(int tag);
-    bool listsChampionships() const { return serverResult_ == "0"; }
-    std::shared_ptr<ui::TableViewCell> emptyRow(ui::TableView& tableView, const char* notice);
+    ListLoader& loaderOf(int tag) { return loaders_.at(static_cast<std::size_t>(tag - 1)); }
+    // The row of a table with no records: its failure or its "nothing followed" notice.
+    bool showsNoRecords(int tag) const;
+    std::shared_ptr<ui::TableViewCell> emptyRow(ui::TableView& tableView, const std::string& notice);
+    void toastFailure(int tag);
     KivoraRequestController& request();
-    // The records of a followed list's "datas"; empty for a reply that is not such a list.
+    // The records of a followed list's "datas", an element whose `idKey` is there but no number left out; nothing
+    // for a reply that is not such a list.
     template <class Record>
-    static std::vector<Record> readList(const std::shared_ptr<nlohmann::json>& reply);
+    static std::optional<std::vector<Record>> readList(const std::shared_ptr<nlohmann::json>& reply, const char* idKey);
 
     std::shared_ptr<ui::View> upView_, xian_;
     std::shared_ptr<ui::ScrollView> sc_;
@@ -104,6 +113,7 @@ private:
     std::unique_ptr<KivoraChamptionManager> champtionManager_;
     std::vector<MyAttentionTeamModel> teams_;
     std::vector<MyAttentionPlayerModel> players_;
+    std::array<ListLoader, 3> loaders_;
     std::unique_ptr<KivoraRequestController> kivoraRequest_;
     base::NotificationCenter::Token playersChanged_, teamsChanged_;
 };

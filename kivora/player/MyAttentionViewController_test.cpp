@@ -5,10 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Calendar.h"
+#include "base/NotificationCenter.h"
 #include "base/WallClock.h"
 #include "kit/Analytics.h"
 #include "kit/Services.h"
 #include "kit/StandInAnalytics.h"
+#include "kivora/base/KivoraNotifications.h"
 #include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/common/WidgetSupport.h"
@@ -101,22 +103,33 @@ TEST_F(FollowsTest, LoadsTheThreeListsOnceAndShowsEachEmptyNotice) {
     nav->popToRootViewController(false);
     drain();
 
-    // Empty, failed, not a list, a stray element, huge: all the empty row, nothing lost.
-    const std::string huge = datas(json::array({team(1, "x")}));
+    // Only an empty list is "nothing followed"; a failed, unreadable or huge reply shows the
+    // failure text in its place.
     json many = json::array();
     for (int i = 0; i < 1001; ++i) many.push_back(team(i + 1, "队"));
-    for (const std::string& reply : {datas(json::array()), std::string("<html>"), std::string(R"({"datas":{"a":1}})"),
-                                     datas(json::array({team(1, "队"), 3})), datas(many)}) {
-        SCOPED_TRACE(reply.substr(0, 40));
-        server().route("GET", api(kChampionships), uitest::Reply::json(reply));
-        server().route("GET", api(kTeams), uitest::Reply::json(reply));
-        server().route("GET", api(kPlayers), uitest::Reply::json(reply));
+    const struct {
+        std::string reply;
+        bool empty;
+    } cases[] = {{datas(json::array()), true},
+                 {"<html>", false},
+                 {R"({"datas":{"a":1}})", false},
+                 {R"({"status":-1,"msg":"请先登录"})", false},
+                 {datas(many), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.substr(0, 40));
+        server().route("GET", api(kChampionships), uitest::Reply::json(c.reply));
+        server().route("GET", api(kTeams), uitest::Reply::json(c.reply));
+        server().route("GET", api(kPlayers), uitest::Reply::json(c.reply));
         open();
         EXPECT_NE(page->serverResult(), "0");
-        EXPECT_EQ(notice(Page::Championships), Page::kNoChampionships);
-        EXPECT_EQ(notice(Page::Teams), Page::kNoTeams);
-        EXPECT_EQ(notice(Page::Players), Page::kNoPlayers);
-        for (int tag : {1, 2, 3}) {
+        const std::pair<int, const char*> tables[] = {
+            {Page::Championships, Page::kNoChampionships}, {Page::Teams, Page::kNoTeams}, {Page::Players, Page::kNoPlayers}};
+        for (auto [tag, none] : tables) {
+            SCOPED_TRACE(tag);
+            EXPECT_EQ(page->loader(tag).showsEmptyFace(), c.empty);
+            EXPECT_EQ(page->loader(tag).showsFailureFace(), !c.empty);
+            EXPECT_EQ(notice(tag), c.empty ? std::string(none) : page->loader(tag).failureText());
+            EXPECT_FALSE(notice(tag).empty());
             EXPECT_EQ(table(tag).numberOfRowsInSection(0), 1);
             EXPECT_DOUBLE_EQ(*page->heightForRow(table(tag), {0, 0}), page->sc()->bounds().height());
         }
@@ -128,6 +141,21 @@ TEST_F(FollowsTest, LoadsTheThreeListsOnceAndShowsEachEmptyNotice) {
         nav->popToRootViewController(false);
         drain();
     }
+}
+
+TEST_F(FollowsTest, AFailedReloadKeepsTheRowsAndARecordThatIsNoRecordIsLeftOut) {
+    serveTeams(json::array({team(7, "猛虎队"), 3, team(8, "飞鹰队")}));
+    open();
+    ASSERT_EQ(page->attentionTeams().size(), 2u);
+    EXPECT_EQ(page->attentionTeams()[1].teamName, "飞鹰队");
+    // A follow change elsewhere reloads the teams; the reload fails.
+    server().route("GET", api(kTeams), uitest::Reply::json("<html>502</html>", 502));
+    base::NotificationCenter::defaultCenter().post(kivora::notification::kAttentionTeamChange);
+    drain();
+    EXPECT_EQ(page->attentionTeams().size(), 2u) << "the rows shown stay";
+    EXPECT_TRUE(page->loader(Page::Teams).failed());
+    EXPECT_TRUE(uitest::find(*window, page->loader(Page::Teams).failureText())) << "and the failure is told";
+    EXPECT_TRUE(uitest::find(*window, "猛虎队"));
 }
 
 TEST_F(FollowsTest, UnfollowingACardReloadsOrShowsTheRefusal) {

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/Json.h"
 #include "kit/Analytics.h"
 #include "kit/Contacts.h"
 #include "kit/Services.h"
@@ -19,6 +18,7 @@
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrappersUser.h"
 #include "kivora/net/API.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/net/KivoraRequestController.h"
 #include "kivora/player/MoreTeamOrPlayerViewController.h"
 #include "kivora/player/PlayerViewController.h"
@@ -100,8 +100,6 @@ std::shared_ptr<FootBallTeamViewController> FootBallTeamViewController::self() {
 void FootBallTeamViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     user_ = ModelUser::shareUser();
-    page_ = 0;
-    searchPage_ = 0;
     // Before the views exist: the table built next shows what this loaded.
     getTeamData();
     creatUI();
@@ -206,32 +204,38 @@ std::vector<kit::Person> FootBallTeamViewController::getAllPhoneNumber() {
     return CreatTeamController::getAllPhoneNumber();
 }
 
-void FootBallTeamViewController::getTeamData() {
+void FootBallTeamViewController::getTeamData() { discover(discover_.reload()); }
+
+// The nearby rows of a first page replace those shown only once it arrived; a failed page leaves
+// rows and page as they were.
+void FootBallTeamViewController::discover(const ListLoader::Ticket& ticket) {
     const std::string phones = changeToNormalPhoneNumber(getAllPhoneNumber());
     request_ = std::make_shared<KivoraRequestController>();
-    const int start = page_ * kDiscoverPageSize;
-    teamListDataModel_ = std::make_shared<FindTeamListModel>(
-        isTeams() ? request_->getFindTeamWithStar(start, kDiscoverPageSize, phones)
-                  : request_->getFindPlayerWithStar(start, kDiscoverPageSize, phones));
-    const auto& nearby = teamListDataModel_->NearByMarr;
-    if (nearby.empty()) {
-        if (view()) KivoraProgressHud::showProgressPaneWithString(kAllLoaded, *view());
-    } else {
-        dataMarr_.insert(dataMarr_.end(), nearby.begin(), nearby.end());
+    const int start = static_cast<int>(ticket.page) * kDiscoverPageSize;
+    auto reply = isTeams() ? request_->getFindTeamWithStar(start, kDiscoverPageSize, phones)
+                           : request_->getFindPlayerWithStar(start, kDiscoverPageSize, phones);
+    if (!reply) {
+        discover_.fail(ticket, request_->requestFailMsg());
+        toastFailure(discover_);
+        return reload();
     }
+    const auto nearby = reply->NearByMarr;
+    teamListDataModel_ = std::make_shared<FindTeamListModel>(std::move(*reply));
+    discover_.apply(ticket, dataMarr_, std::optional(nearby));
+    if (nearby.empty() && view()) KivoraProgressHud::showProgressPaneWithString(kAllLoaded, *view());
     reload();
 }
 
-void FootBallTeamViewController::loadMoreData() {
-    ++page_;
-    getTeamData();
+void FootBallTeamViewController::toastFailure(const ListLoader& loader) {
+    if (view() && loader.failed() && !loader.showsFailureFace())
+        KivoraProgressHud::showProgressPaneWithString(loader.failureText(), *view());
 }
 
-void FootBallTeamViewController::restartDiscover() {
-    dataMarr_.clear();
-    page_ = 0;
-    getTeamData();
+void FootBallTeamViewController::loadMoreData() {
+    if (auto ticket = discover_.more()) discover(*ticket);
 }
+
+void FootBallTeamViewController::restartDiscover() { getTeamData(); }
 
 void FootBallTeamViewController::setAttention() { restartDiscover(); }
 void FootBallTeamViewController::canclesetAttention() { restartDiscover(); }
@@ -251,82 +255,65 @@ void FootBallTeamViewController::moreClick() {
 
 void FootBallTeamViewController::nearByClick() {
     if (!starSearch_) return loadMoreData();
-    ++searchPage_;
-    search();
+    if (auto ticket = search_.more()) search(*ticket);
 }
 
 // --- Search --------------------------------------------------------------------------------
 
 bool FootBallTeamViewController::shouldReturn(ui::TextField& field) {
-    teamResults_.clear();
-    playerResults_.clear();
-    ++searchGeneration_;
+    // The results shown stay until the new search's own arrive.
     searchText_ = field.text();
-    searchPage_ = 0;
     field.resignFirstResponder();
     if (shareBackView_ && !shareBackView_->isHidden()) {
         placeTableBelow(*searchBackView_);
         shareBackView_->setHidden(true);
     }
     starSearch_ = true;
-    search();
+    search(search_.reload(searchText_));
     return true;
 }
 
-void FootBallTeamViewController::search() {
+void FootBallTeamViewController::search(const ListLoader::Ticket& ticket) {
     if (isTeams())
-        searchTeamData();
+        loadSearchPage(ticket, kTeamSearchPath, &FootBallTeamViewController::teamResults_);
     else
-        searchPlayerData();
+        loadSearchPage(ticket, kPlayerSearchPath, &FootBallTeamViewController::playerResults_);
 }
 
-namespace {
-
-// The reply as a search answer: a JSON object with "datas", else nothing (a failed request).
-template <class Wrapper>
-std::shared_ptr<Wrapper> searchAnswer(const std::string& text) {
-    const auto value = base::parseJson(text);
-    if (!value || !value->is_object() || !value->contains("datas")) return nullptr;
-    return Wrapper::objectFromJSON(text);
-}
-
-}  // namespace
-
-// One page of either search: the answer is kept, its rows are added, and an empty later page
-// says everything has been loaded.
-template <class Wrapper, class Result>
-void FootBallTeamViewController::loadSearchPage(const char* path, std::shared_ptr<Wrapper> FootBallTeamViewController::*kept,
+// One page of either search: a result that does not map is left out, an empty later page says
+// everything has been loaded, and a failed one keeps the results and says so.
+template <class Result>
+void FootBallTeamViewController::loadSearchPage(const ListLoader::Ticket& ticket, const char* path,
                                                 std::vector<std::shared_ptr<Result>> FootBallTeamViewController::*results) {
     const std::weak_ptr<FootBallTeamViewController> weak = self();
-    const int generation = searchGeneration_;
     // The keyword as typed: the request layer escapes it once.
     API::getPath(path,
                  {{"keyword", searchText_},
                   {"userId", currentUserId()},
-                  {"start", std::to_string(searchPage_ * kSearchPageSize)},
+                  {"start", std::to_string(ticket.page * kSearchPageSize)},
                   {"count", std::to_string(kSearchPageSize)}},
-                 [weak, generation, kept, results](const APIRequestOperation& op) {
+                 [weak, ticket, results](const APIRequestOperation& op) {
                      auto s = weak.lock();
-                     if (!s || generation != s->searchGeneration_) return;
-                     auto answer = searchAnswer<Wrapper>(op.responseString());
-                     if (!answer) return;
-                     (*s).*kept = answer;
+                     if (!s) return;
+                     if (!s->search_.isCurrent(ticket)) return s->search_.countReply();
+                     ListReply::Rules rules;
+                     rules.missingIsEmpty = false;
+                     auto page = ListReply::models<Result>(op.responseString(), "datas", rules);
                      auto& rows = (*s).*results;
-                     if (!answer->datas.empty())
-                         rows.insert(rows.end(), answer->datas.begin(), answer->datas.end());
-                     else if (!rows.empty())
-                         KivoraProgressHud::showProgressPaneWithString(kSearchAllLoaded, *s->view());
+                     const bool allLoaded = page && page->empty() && !ticket.replaces && !rows.empty();
+                     if (!s->search_.apply(ticket, rows, std::move(page), ListReply::message(op.responseString()))) {
+                         s->toastFailure(s->search_);
+                         return s->reload();
+                     }
+                     if (allLoaded) KivoraProgressHud::showProgressPaneWithString(kSearchAllLoaded, *s->view());
                      s->reload();
                  },
-                 [](const APIRequestOperation&, int) {});
-}
-
-void FootBallTeamViewController::searchTeamData() {
-    loadSearchPage(kTeamSearchPath, &FootBallTeamViewController::wrapperSteam_, &FootBallTeamViewController::teamResults_);
-}
-
-void FootBallTeamViewController::searchPlayerData() {
-    loadSearchPage(kPlayerSearchPath, &FootBallTeamViewController::wrappersuser_, &FootBallTeamViewController::playerResults_);
+                 [weak, ticket](const APIRequestOperation&, int) {
+                     auto s = weak.lock();
+                     if (!s || !s->search_.fail(ticket)) return;
+                     s->toastFailure(s->search_);
+                     s->reload();
+                 });
 }
 
 void FootBallTeamViewController::cancleSearch() {
@@ -335,7 +322,7 @@ void FootBallTeamViewController::cancleSearch() {
     searchTextField_->resignFirstResponder();
     teamResults_.clear();
     playerResults_.clear();
-    ++searchGeneration_;
+    search_.forget();
     starSearch_ = false;
     if (shareBackView_ && shareBackView_->isHidden()) {
         placeTableBelow(*shareBackView_);
@@ -380,7 +367,9 @@ std::shared_ptr<ui::TableViewCell> FootBallTeamViewController::cellForRow(ui::Ta
         auto empty = NodataTableViewCell::cellWithTabelView(tableView);
         empty->setIsShowQQAndWechat(true);
         empty->setBackgroundColor(kStripColor);
-        empty->setNoticeStr(isTeams() ? s.emptyTeams : s.emptyPlayers);
+        // A failed load with nothing shown never reads as "nothing here".
+        const ListLoader& loader = s.list == Section::List::Results ? search_ : discover_;
+        empty->setNoticeStr(loader.showsFailureFace() ? loader.failureText() : isTeams() ? s.emptyTeams : s.emptyPlayers);
         return empty;
     }
     const int type = s.list == Section::List::Recommended ? 0 : 1;

@@ -5,6 +5,9 @@
 // page. A recommended row can be followed in place; any row opens the team page for outsiders or
 // the player page. The players kind shows an invitation strip above the table while not searching.
 // The discover load blocks the main thread (the request layer's time-out bounds it). Main thread only.
+// Two list loaders page the discover lists and the search: a failed or refused load keeps what is
+// shown and says so, and with nothing shown its text stands where the "nothing here" rows would.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -14,6 +17,7 @@
 #include "base/NotificationCenter.h"
 #include "kivora/base/BaseViewController.h"
 #include "kivora/model/DiscoverRecords.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/team/FindPlayerTableViewCellDelegate.h"
 #include "kivora/team/FindTeamTableViewCellDelegate.h"
 #include "kivora/team/RecommendedFollow.h"
@@ -25,8 +29,6 @@ class KivoraProgressHud;
 class KivoraRequestController;
 class ModelSearchTeamInfo;
 class ModelUser;
-class WrappersSearchTeamInfo;
-class WrappersUser;
 namespace kit {
 struct Person;
 }
@@ -86,8 +88,8 @@ public:
 
     void getTeamData();
     void loadMoreData();
-    void searchTeamData();
-    void searchPlayerData();
+    void searchTeamData() { search(search_.reload(searchText_)); }
+    void searchPlayerData() { search(search_.reload(searchText_)); }
     void cancleSearch();
     void moreClick() override;
     void nearByClick() override;
@@ -100,8 +102,11 @@ public:
     const std::shared_ptr<FindTeamListModel>& teamListDataModel() const { return teamListDataModel_; }
     const std::vector<FindTeamListModel::Row>& dataMarr() const { return dataMarr_; }
     std::size_t searchResultCount() const;
-    int page() const { return page_; }
-    int searchPage() const { return searchPage_; }
+    // The page shown last of the discover lists and of the search.
+    int page() const { return static_cast<int>(std::max<std::int64_t>(0, discover_.page() - 1)); }
+    int searchPage() const { return static_cast<int>(std::max<std::int64_t>(0, search_.page() - 1)); }
+    const ListLoader& discoverLoader() const { return discover_; }
+    const ListLoader& searchLoader() const { return search_; }
     const std::string& searchText() const { return searchText_; }
     bool starSearch() const { return starSearch_; }
     // Follow requests not yet answered.
@@ -137,7 +142,9 @@ private:
     void creatShareUI();
     void creatTable();
     void placeTableBelow(const ui::View& strip);
-    void search();
+    void search(const ListLoader::Ticket& ticket);
+    void discover(const ListLoader::Ticket& ticket);
+    void toastFailure(const ListLoader& loader);
     void follow(const std::string& id);
     void restartDiscover();
     void reload();
@@ -147,17 +154,14 @@ private:
     RecommendedFollow follows_;
     std::shared_ptr<FindTeamListModel> teamListDataModel_ = std::make_shared<FindTeamListModel>();
     std::vector<FindTeamListModel::Row> dataMarr_;
-    template <class Wrapper, class Result>
-    void loadSearchPage(const char* path, std::shared_ptr<Wrapper> FootBallTeamViewController::*kept,
+    template <class Result>
+    void loadSearchPage(const ListLoader::Ticket& ticket, const char* path,
                         std::vector<std::shared_ptr<Result>> FootBallTeamViewController::*results);
     std::vector<std::shared_ptr<ModelSearchTeamInfo>> teamResults_;
     std::vector<std::shared_ptr<ModelUser>> playerResults_;
-    std::shared_ptr<WrappersSearchTeamInfo> wrapperSteam_;
-    std::shared_ptr<WrappersUser> wrappersuser_;
-    int page_ = 0;
-    int searchPage_ = 0;
+    ListLoader discover_;
     // Replies of a search that was started again or cancelled are dropped.
-    int searchGeneration_ = 0;
+    ListLoader search_;
     std::string searchText_;
     bool starSearch_ = false;
     std::string serverResult_;

@@ -13,6 +13,7 @@
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelUser.h"
+#include "kivora/net/KivoraResponseUnpacker.h"
 #include "kivora/player/MoreTeamOrPlayerViewController.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/FindPlayerTableViewCell.h"
@@ -386,11 +387,38 @@ TEST_F(FindPage, AFollowFromARecommendedRowMarksItAtOnceAndKeepsTheMarkAfterARef
     }
 }
 
-TEST_F(FindPage, AnUnreadableDiscoverReplyGivesEmptyListsAndEntriesWithoutIdDoNothing) {
-    server().route("POST", api(kTeams), uitest::Reply::json("<html>"));
+TEST_F(FindPage, AFailedDiscoverLoadShowsItsFailureNeverNoTeamsAndEntriesWithoutIdDoNothing) {
+    const struct {
+        const char* name;
+        uitest::Reply reply;
+        std::string text;
+    } failures[] = {
+        {"not JSON", uitest::Reply::json("<html>"), KivoraResponseUnpacker::kFallbackFailureText},
+        {"server error", uitest::Reply::json("<html>500</html>", 500), ""},
+        {"refused", uitest::Reply::json(R"({"status":-1,"msg":"请先登录"})"), "请先登录"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.name);
+        server().route("POST", api(kTeams), f.reply);
+        open(true);
+        EXPECT_TRUE(page->discoverLoader().showsFailureFace());
+        const std::string text = page->discoverLoader().failureText();
+        if (!f.text.empty()) EXPECT_EQ(text, f.text);
+        EXPECT_TRUE(rowShows(0, 0, text));
+        EXPECT_TRUE(rowShows(1, 0, text));
+        EXPECT_FALSE(uitest::find(*window, "亲，没有推荐球队哦~~"));
+        EXPECT_FALSE(uitest::find(*window, "亲，附近没有球队哦~~"));
+        close();
+    }
+
+    // Shown rows outlive a failed reload.
+    server().route("POST", api(kTeams), uitest::Reply::json(discover(entries(true, "推荐", 2), entries(true, "附近", 2, 100))));
     open(true);
-    EXPECT_TRUE(toastShown(Page::kAllLoaded));
-    EXPECT_TRUE(rowShows(0, 0, "亲，没有推荐球队哦~~"));
+    server().route("POST", api(kTeams), uitest::Reply::json("<html>"));
+    base::NotificationCenter::defaultCenter().post(kivora::notification::kChangeAttentionUI);
+    EXPECT_EQ(page->dataMarr().size(), 2u);
+    EXPECT_TRUE(rowShows(1, 0, "附近100"));
+    EXPECT_TRUE(toastShown(KivoraResponseUnpacker::kFallbackFailureText));
     close();
 
     server().route("POST", api(kTeams), uitest::Reply::json(discover(json::array({{{"teamName", "无号"}}}), json::array())));

@@ -1,0 +1,348 @@
+// The loading contract, played against every list and loading screen on the list loader: the same
+// hostile replies and orders for each, one row per screen. For each: no row twice, none skipped,
+// the "nothing here" face only after an empty success, the failure text after every failure, and
+// the rows shown kept.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "kit/DeviceData.h"
+#include "kit/RefreshControl.h"
+#include "kivora/account/AccountTestFixture.h"
+#include "kivora/base/ScreenTestFixture.h"
+#include "kivora/feed/TweetFindController.h"
+#include "kivora/model/ModelChampionship.h"
+#include "kivora/model/ModelPitch.h"
+#include "kivora/model/ModelSearchTeamInfo.h"
+#include "kivora/model/ModelUser.h"
+#include "kivora/net/ListLoader.h"
+#include "kivora/pitch/searchViewController.h"
+#include "kivora/player/ChampionshipViewController.h"
+#include "kivora/player/MatchViewController.h"
+#include "kivora/player/MyAttentionViewController.h"
+#include "kivora/team/FootBallTeamViewController.h"
+#include "testing/UIDriver.h"
+#include "ui/Application.h"
+#include "ui/Make.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+
+namespace {
+
+using json = nlohmann::json;
+using namespace std::chrono_literals;
+using Ids = std::vector<std::int64_t>;
+
+// One screen: where its list comes from, how its rows read, how a person pulls it, its faces.
+struct Screen {
+    const char* name;
+    const char* method;
+    const char* path;
+    json envelope;         // a good reply without its list
+    const char* listKey;   // where the list sits in it
+    const char* idKey;     // the field that numbers a row
+    const char* nameKey;   // a text field of a row
+    int pageSize;          // 0: the screen does not page
+    const char* emptyText; // its "nothing here" text; nullptr when it has none
+    const char* failureText;  // its own failure text; nullptr for the loader's
+    std::function<std::shared_ptr<ui::ViewController>()> make;
+    std::function<const ListLoader&(ui::ViewController&)> loader;
+    std::function<Ids(ui::ViewController&)> ids;
+    // Pull-down and pull-up as a person makes them; none for a screen whose loads block.
+    std::function<kit::RefreshControl*(ui::ViewController&)> header, footer;
+};
+
+template <class S>
+S& as(ui::ViewController& vc) {
+    return dynamic_cast<S&>(vc);
+}
+
+template <class Rows>
+Ids idsOf(const Rows& rows, std::int64_t (*id)(const typename Rows::value_type&)) {
+    Ids out;
+    for (const auto& r : rows) out.push_back(id(r));
+    return out;
+}
+
+std::int64_t championshipId(const std::shared_ptr<ModelChampionship>& c) { return c->championshipId; }
+std::int64_t pitchId(const std::shared_ptr<ModelPitch>& p) { return p->pitchId; }
+std::int64_t teamId(const std::shared_ptr<ModelSearchTeamInfo>& t) { return t->teamId; }
+std::int64_t attentionTeamId(const MyAttentionTeamModel& t) { return t.teamId; }
+std::int64_t attentionPlayerId(const MyAttentionPlayerModel& p) { return p.usersId; }
+std::int64_t nearbyId(const FindTeamListModel::Row& row) {
+    return std::visit([](const auto& e) -> std::int64_t {
+        if constexpr (requires { e.teamId; })
+            return static_cast<std::int64_t>(e.teamId);
+        else
+            return 0;
+    }, row);
+}
+
+const std::vector<Screen>& screens() {
+    static const std::vector<Screen> all = {
+        {"championship tabs", "GET", ChampionshipViewController::kListPath, {{"status", 1}}, "datas", "championshipId",
+         "championshipName", ChampionshipViewController::kPageSize, nullptr, nullptr,
+         [] { return ui::make<ChampionshipViewController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<ChampionshipViewController>(vc).loader(); },
+         [](ui::ViewController& vc) { return idsOf(as<ChampionshipViewController>(vc).wrappersChampionship(), championshipId); },
+         [](ui::ViewController& vc) -> kit::RefreshControl* { return &as<ChampionshipViewController>(vc).pullDownControl(); },
+         [](ui::ViewController& vc) -> kit::RefreshControl* { return &as<ChampionshipViewController>(vc).pullUpControl(); }},
+        {"championships page", "GET", MatchViewController::kListPath, {{"status", 1}}, "datas", "championshipId",
+         "championshipName", MatchViewController::kPageSize, nullptr, MatchViewController::kSlowNetwork,
+         [] { return ui::make<MatchViewController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<MatchViewController>(vc).loader(); },
+         [](ui::ViewController& vc) { return idsOf(as<MatchViewController>(vc).championShipArr(), championshipId); },
+         [](ui::ViewController& vc) -> kit::RefreshControl* { return &as<MatchViewController>(vc).pullDownControl(); },
+         [](ui::ViewController& vc) -> kit::RefreshControl* { return &as<MatchViewController>(vc).pullUpControl(); }},
+        {"pick-up pitch picker", "GET", searchViewController::kSearch, {{"status", 0}}, "datas", "pitchId", "pitchName",
+         searchViewController::kPageSize, nullptr, nullptr, [] { return ui::make<searchViewController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<searchViewController>(vc).loader(); },
+         [](ui::ViewController& vc) { return idsOf(as<searchViewController>(vc).pitchchange1array, pitchId); },
+         [](ui::ViewController& vc) { return as<searchViewController>(vc).header(); },
+         [](ui::ViewController& vc) { return as<searchViewController>(vc).footer(); }},
+        {"nearby search, teams", "GET", TweetFindController::kAllTeamPath, {{"status", 1}}, "datas", "teamId", "teamName",
+         TweetFindController::kPageSize, nullptr, nullptr,
+         [] {
+             auto page = ui::make<TweetFindController>();
+             page->switchone = 1;
+             return page;
+         },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<TweetFindController>(vc).loader(); },
+         [](ui::ViewController& vc) { return idsOf(as<TweetFindController>(vc).teams(), teamId); },
+         [](ui::ViewController& vc) -> kit::RefreshControl* {
+             return as<TweetFindController>(vc).searchState().pullDownControl().get();
+         },
+         [](ui::ViewController& vc) -> kit::RefreshControl* {
+             return as<TweetFindController>(vc).searchState().pullUpControl().get();
+         }},
+        {"发现球队", "POST", "apis/discover/discoverTeam", {{"status", 1}, {"listRecommend", json::array()}}, "listNearBy",
+         "teamId", "teamName", 0, "亲，附近没有球队哦~~", nullptr, [] { return ui::make<FootBallTeamViewController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<FootBallTeamViewController>(vc).discoverLoader(); },
+         [](ui::ViewController& vc) { return idsOf(as<FootBallTeamViewController>(vc).dataMarr(), nearbyId); }, nullptr,
+         nullptr},
+        {"我的关注, teams", "GET", "apis/discover/getFollwedTeams", {{"status", 1}}, "datas", "teamId", "teamName", 0,
+         MyAttentionViewController::kNoTeams, nullptr, [] { return ui::make<MyAttentionViewController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& {
+             return as<MyAttentionViewController>(vc).loader(MyAttentionViewController::Teams);
+         },
+         [](ui::ViewController& vc) { return idsOf(as<MyAttentionViewController>(vc).attentionTeams(), attentionTeamId); },
+         nullptr, nullptr},
+        {"我的关注, players", "GET", "apis/discover/getFollwedUsers", {{"status", 1}}, "datas", "usersId", "userName", 0,
+         MyAttentionViewController::kNoPlayers, nullptr, [] { return ui::make<MyAttentionViewController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& {
+             return as<MyAttentionViewController>(vc).loader(MyAttentionViewController::Players);
+         },
+         [](ui::ViewController& vc) {
+             return idsOf(as<MyAttentionViewController>(vc).attentionPlayers(), attentionPlayerId);
+         },
+         nullptr, nullptr},
+    };
+    return all;
+}
+
+class LoadingContract : public ScreenTestFixture, public testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override {
+        ScreenTestFixture::SetUp();
+        ui::Application::shared().setDelegate(app);
+        auto user = logIn(42, "tok");
+        user->save();
+        app->current = user;
+        kit::DeviceData::setContactsAuthorization(kit::Authorization::Authorized);
+        server().setDefaultReply(uitest::Reply::json(R"({"status":1,"datas":[]})"));
+        showStack();
+    }
+    void TearDown() override {
+        advance(4);
+        if (nav) nav->popToRootViewController(false);
+        drain();
+        screen.reset();
+        ui::Application::shared().setDelegate({});
+        ModelUser::clear();
+        ScreenTestFixture::TearDown();
+    }
+    const Screen& row() const { return GetParam(); }
+
+    // A page of `n` rows numbered from `first`.
+    json page(std::int64_t first, int n) const {
+        json reply = row().envelope;
+        json list = json::array();
+        for (int i = 0; i < n; ++i)
+            list.push_back({{row().idKey, first + i}, {row().nameKey, "名" + std::to_string(first + i)}});
+        reply[row().listKey] = list;
+        return reply;
+    }
+    uitest::Reply pageReply(std::int64_t first, int n, std::chrono::milliseconds delay = 0ms) const {
+        auto reply = uitest::Reply::json(page(first, n).dump());
+        reply.delay = delay;
+        return reply;
+    }
+    void serve(uitest::Reply reply) { server().route(row().method, api(row().path), std::move(reply)); }
+    void serveOnce(uitest::Reply reply) { server().routeOnce(row().method, api(row().path), std::move(reply)); }
+
+    void open() {
+        screen = row().make();
+        push(screen);
+        ASSERT_TRUE(settled(1));
+    }
+    const ListLoader& loader() { return row().loader(*screen); }
+    // What the screen says of its last failure.
+    std::string failureText() {
+        return loader().failureText(row().failureText ? row().failureText : ListLoader::kFailureText);
+    }
+    Ids ids() { return row().ids(*screen); }
+    // `n` replies handled and no load on the way.
+    bool settled(int n) {
+        return waitForReply([&] { return loader().replies() >= n && !loader().loading(); });
+    }
+    void pull(kit::RefreshControl* control) {
+        ASSERT_TRUE(control);
+        const int before = loader().replies();
+        control->beginRefreshing();
+        drain();
+        ASSERT_TRUE(settled(before + 1));
+    }
+    bool shows(const std::string& text) {
+        window->layoutIfNeeded();
+        return uitest::find(*window, text) != nullptr;
+    }
+    static Ids range(std::int64_t first, int n) {
+        Ids out;
+        for (int i = 0; i < n; ++i) out.push_back(first + i);
+        return out;
+    }
+    static bool noneTwice(const Ids& ids) { return std::set<std::int64_t>(ids.begin(), ids.end()).size() == ids.size(); }
+    bool pages() const { return row().pageSize > 0 && row().header && row().footer; }
+
+    std::shared_ptr<FakeApplication> app = std::make_shared<FakeApplication>();
+    std::shared_ptr<ui::ViewController> screen;
+};
+
+TEST_P(LoadingContract, AFailedFirstLoadShowsTheFailureNeverTheEmptyFace) {
+    const struct {
+        const char* name;
+        uitest::Reply reply;
+    } failures[] = {
+        {"html-500", uitest::Reply::json("<html><body>500</body></html>", 500)},
+        {"not-json", uitest::Reply::json("not json at all")},
+        {"refused", uitest::Reply::json(R"({"status":-1,"msg":"服务器维护中"})")},
+        {"empty", uitest::Reply::json("")},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.name);
+        serve(f.reply);
+        open();
+        EXPECT_TRUE(ids().empty());
+        EXPECT_TRUE(loader().showsFailureFace());
+        EXPECT_FALSE(loader().showsEmptyFace());
+        EXPECT_TRUE(shows(failureText())) << failureText();
+        if (row().emptyText) EXPECT_FALSE(shows(row().emptyText));
+        nav->popToRootViewController(false);
+        advance(4);
+        screen.reset();
+    }
+}
+
+TEST_P(LoadingContract, OnlyAnEmptySuccessShowsTheEmptyFace) {
+    serve(pageReply(1, 0));
+    open();
+    EXPECT_TRUE(ids().empty());
+    EXPECT_TRUE(loader().showsEmptyFace());
+    EXPECT_FALSE(loader().failed());
+    if (row().emptyText) EXPECT_TRUE(shows(row().emptyText));
+}
+
+TEST_P(LoadingContract, AnElementThatDoesNotMapIsSkippedNeverTheReply) {
+    json reply = page(1, 3);
+    reply[row().listKey][1][row().idKey] = json::object();
+    serve(uitest::Reply::json(reply.dump()));
+    open();
+    EXPECT_EQ(ids(), (Ids{1, 3}));
+    EXPECT_FALSE(loader().failed());
+}
+
+TEST_P(LoadingContract, AFailedFirstPageThenAPullUpShowsThatPageOnce) {
+    if (!pages()) GTEST_SKIP() << "does not page";
+    serve(uitest::Reply::json("<html>500</html>", 500));
+    open();
+    serve(pageReply(1, row().pageSize));
+    pull(row().footer(*screen));
+    EXPECT_EQ(ids(), range(1, row().pageSize));
+    serve(pageReply(1 + row().pageSize, row().pageSize));
+    pull(row().footer(*screen));
+    EXPECT_EQ(ids(), range(1, 2 * row().pageSize));
+}
+
+TEST_P(LoadingContract, AFailedPullUpThenAPullUpSkipsNothing) {
+    if (!pages()) GTEST_SKIP() << "does not page";
+    serve(pageReply(1, row().pageSize));
+    open();
+    for (auto bad : {uitest::Reply::json("<html>500</html>", 500), uitest::Reply::json(R"({"status":-1})")}) {
+        serve(bad);
+        pull(row().footer(*screen));
+        EXPECT_EQ(ids(), range(1, row().pageSize)) << "the rows stay";
+        EXPECT_TRUE(loader().failed());
+        EXPECT_TRUE(shows(failureText())) << failureText();
+        advance(4);
+    }
+    serve(pageReply(1 + row().pageSize, row().pageSize));
+    pull(row().footer(*screen));
+    EXPECT_EQ(ids(), range(1, 2 * row().pageSize));
+    EXPECT_TRUE(noneTwice(ids()));
+}
+
+TEST_P(LoadingContract, ASlowFirstPageThenAPullUpShowsNoPageTwice) {
+    if (!pages()) GTEST_SKIP() << "does not page";
+    serve(pageReply(1, row().pageSize, 300ms));
+    screen = row().make();
+    push(screen);
+    ASSERT_TRUE(runUntil([&] { return loader().loadingFirstPage(); }));
+    auto* footer = row().footer(*screen);
+    ASSERT_TRUE(footer);
+    footer->beginRefreshing();
+    drain();
+    ASSERT_TRUE(settled(1));
+    advance(1);
+    EXPECT_EQ(ids(), range(1, row().pageSize));
+    EXPECT_FALSE(footer->isRefreshing());
+    serve(pageReply(1 + row().pageSize, row().pageSize));
+    pull(footer);
+    EXPECT_EQ(ids(), range(1, 2 * row().pageSize));
+}
+
+TEST_P(LoadingContract, ARefreshOverASlowPullUpShowsOnlyItsOwnPage) {
+    if (!pages()) GTEST_SKIP() << "does not page";
+    serve(pageReply(1, row().pageSize));
+    open();
+    serveOnce(pageReply(1 + row().pageSize, row().pageSize, 300ms));
+    auto* footer = row().footer(*screen);
+    auto* header = row().header(*screen);
+    const int before = loader().replies();
+    footer->beginRefreshing();
+    drain();
+    ASSERT_TRUE(runUntil([&] { return server().requests().size() >= 2; }));
+    serve(pageReply(500, 2, 600ms));
+    header->beginRefreshing();
+    drain();
+    ASSERT_TRUE(waitForReply([&] { return loader().replies() >= before + 2; }));
+    EXPECT_EQ(ids(), range(500, 2));
+    EXPECT_FALSE(header->isRefreshing());
+    EXPECT_FALSE(footer->isRefreshing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LoadingContract, testing::ValuesIn(screens()),
+                         [](const testing::TestParamInfo<Screen>& info) {
+                             std::string out;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) out += *c;
+                             return out.empty() ? "row" + std::to_string(info.index) : out + std::to_string(info.index);
+                         });
+
+}  // namespace
