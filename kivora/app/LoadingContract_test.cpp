@@ -243,7 +243,9 @@ TEST_P(LoadingContract, AFailedFirstLoadShowsTheFailureNeverTheEmptyFace) {
         EXPECT_TRUE(loader().showsFailureFace());
         EXPECT_FALSE(loader().showsEmptyFace());
         EXPECT_TRUE(shows(failureText())) << failureText();
-        if (row().emptyText) EXPECT_FALSE(shows(row().emptyText));
+        if (row().emptyText) {
+            EXPECT_FALSE(shows(row().emptyText));
+        }
         nav->popToRootViewController(false);
         advance(4);
         screen.reset();
@@ -256,7 +258,9 @@ TEST_P(LoadingContract, OnlyAnEmptySuccessShowsTheEmptyFace) {
     EXPECT_TRUE(ids().empty());
     EXPECT_TRUE(loader().showsEmptyFace());
     EXPECT_FALSE(loader().failed());
-    if (row().emptyText) EXPECT_TRUE(shows(row().emptyText));
+    if (row().emptyText) {
+        EXPECT_TRUE(shows(row().emptyText));
+    }
 }
 
 TEST_P(LoadingContract, AnElementThatDoesNotMapIsSkippedNeverTheReply) {

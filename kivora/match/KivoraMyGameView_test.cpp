@@ -519,7 +519,7 @@ TEST_F(KivoraMyGameViewAttendanceTest, ATapOnTheOwnReasonFieldLetsTheMemberTypeO
     ASSERT_TRUE(uitest::type(*popUp->reasonTextView(), "加班"));
     uitest::tap(*popUp->submitButton());
     ASSERT_TRUE(advanceUntil([&] { return toastOn(*screen->view(), "请假成功"); }));
-    const auto sent = requestsTo("/apis/matches/5/users/7");
+    const auto sent = requestsEndingIn("/apis/matches/5/users/7");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "DELETE");
     EXPECT_EQ(sent[0].queryValue("reason") + sent[0].formValue("reason"), "加班");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <set>
 
 #include "kit/RefreshControl.h"
 #include "kit/StandInAnalytics.h"
@@ -141,10 +140,6 @@ TEST_F(ChampionshipTabsTest, OfTwoFirstPagesInFlightOnlyTheNewerTabsRowsStay) {
     pullUp();
     EXPECT_EQ(query(lists().back(), "start"), "5");
     EXPECT_EQ(names(page->wrappersChampionship()).size(), 3u);
-}
-
-bool noneTwice(const std::vector<std::string>& names) {
-    return std::set<std::string>(names.begin(), names.end()).size() == names.size();
 }
 
 TEST_F(ChampionshipTabsTest, AFailedPullDownKeepsTheRowsSaysSoAndNoPageRepeats) {

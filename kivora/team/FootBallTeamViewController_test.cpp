@@ -403,7 +403,9 @@ TEST_F(FindPage, AFailedDiscoverLoadShowsItsFailureNeverNoTeamsAndEntriesWithout
         open(true);
         EXPECT_TRUE(page->discoverLoader().showsFailureFace());
         const std::string text = page->discoverLoader().failureText();
-        if (!f.text.empty()) EXPECT_EQ(text, f.text);
+        if (!f.text.empty()) {
+            EXPECT_EQ(text, f.text);
+        }
         EXPECT_TRUE(rowShows(0, 0, text));
         EXPECT_TRUE(rowShows(1, 0, text));
         EXPECT_FALSE(uitest::find(*window, "亲，没有推荐球队哦~~"));

@@ -451,7 +451,9 @@ def leave_reason(simulator, work):
             raise Failure(f"the field holds {typed['focus']['text']!r}, typed {reason!r}")
         if not any(t["text"] == last_preset for t in typed["texts"]):
             raise Failure("the pop-up closed while the reason was typed")
-        app.click_text("提交")
+        # The keyboard covers all but the top of the button, as on the phone: click that strip.
+        button = max((t for t in typed["texts"] if t["text"] == "提交"), key=lambda t: t["h"])
+        app.click(button["x"] + button["w"] / 2, button["y"] + 4)
         app.wait("the pop-up gone", lambda s: not any(t["text"] == last_preset for t in s["texts"]))
     with open(app.log_path, encoding="utf-8", errors="replace") as f:
         console = f.read()
