@@ -265,6 +265,9 @@ public:
 
     const ListLoader& matchLoader() const { return matchLoader_; }
     const ListLoader& scoreLoader() const { return scoreLoader_; }
+    // `text` as the reply of a load of its own, superseding any on the way (the hub's benchmark
+    // hands it its replies without a server).
+    void handleMatchReply(const std::string& text) { handleMatchReply(matchLoader_.reload(), text); }
 
 private:
     std::shared_ptr<DressesViewController> self();
