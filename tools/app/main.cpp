@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Dispatch.h"
+#include "base/MallocArenas.h"
 #include "base/Sandbox.h"
 #include "base/SandboxLock.h"
 #include "kivora/app/OSAppDelegate.h"
@@ -16,6 +17,7 @@
 #include "ui/Window.h"
 
 int main(int argc, char** argv) {
+    base::limitMallocArenas();
     double seconds = 1.0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

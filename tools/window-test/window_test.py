@@ -160,7 +160,7 @@ class Display:
 class App:
     """kivora-sim --window on the display, with its status file, sandbox and console log."""
 
-    def __init__(self, simulator, display, work, script, scale, home=None, ignore_interrupt=False):
+    def __init__(self, simulator, display, work, script, scale, home=None, ignore_interrupt=False, time_limit=900):
         self.display = display
         self.work = work
         os.makedirs(work, exist_ok=True)
@@ -179,7 +179,7 @@ class App:
         self.log = open(self.log_path, "wb")
         command = [simulator, "--window", "--window-scale", str(scale), "--status", self.status_file,
                    "--home", home, "--shots", self.shots,
-                   "--stored-state", self.stored_file, "--time-limit", "900"]
+                   "--stored-state", self.stored_file, "--time-limit", str(time_limit)]
         if script:
             command += ["--script", os.path.join(HERE, script)]
 

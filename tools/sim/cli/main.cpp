@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "Simulator.h"
+#include "base/MallocArenas.h"
 
 int main(int argc, char** argv) {
+    base::limitMallocArenas();
     SimOptions options;
     std::string error;
     if (!parseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
