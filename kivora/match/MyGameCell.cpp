@@ -17,6 +17,8 @@
 #include <chrono>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/Calendar.h"
 #include "base/DateFormatter.h"
@@ -30,6 +32,7 @@
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelUser.h"
+#include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -232,9 +235,40 @@ T* adopt(ui::View& parent, std::shared_ptr<T> view) {
     return raw;
 }
 
-void rule(ui::View& parent, const ui::Rect& frame) {
-    parent.layer().addSublayer(widget::ruleLayer(frame, widget::colors::kSecondary));
-}
+}  // namespace
+
+// What the card and its top paint themselves under their subviews: hairlines and fixed pictures
+// that take no touch, so that they need no layer or view each.
+struct MyGameCell::Decor {
+    std::vector<ui::Rect> rules;
+    struct Picture {
+        std::shared_ptr<ui::Image> image;
+        ui::Rect frame;
+        bool turned;  // half a turn about its centre
+    };
+    std::vector<Picture> pictures;
+    void paintOn(ui::Layer& layer) {
+        if (rules.empty() && pictures.empty()) return;
+        layer.setDrawFunction([rules = std::move(rules), pictures = std::move(pictures)](ui::GraphicsContext& context,
+                                                                                           const ui::Rect&) {
+            context.setFillColor(widget::colors::kSecondary);
+            for (const ui::Rect& r : rules) context.fillRect(r);
+            // As an image view of that frame shows its picture.
+            for (const Picture& p : pictures) {
+                if (!p.image) continue;
+                const ui::Rect box{-p.frame.width() / 2, -p.frame.height() / 2, p.frame.width(), p.frame.height()};
+                context.save();
+                context.translate(p.frame.midX(), p.frame.midY());
+                if (p.turned) context.concat(ui::AffineTransform::rotation(std::numbers::pi));
+                context.clipToRect(box);
+                context.drawImage(*p.image, box);
+                context.restore();
+            }
+        });
+    }
+};
+
+namespace {
 
 // What one sign-up area shows for the user's answer.
 struct SignCaptions {
@@ -403,6 +437,25 @@ void MyGameCell::onTap(ui::View* view) {
     }));
 }
 
+void MyGameCell::rule(ui::View& parent, const ui::Rect& frame) {
+    if (Decor* decor = decorOf(parent)) return decor->rules.push_back(frame);
+    parent.layer().addSublayer(widget::ruleLayer(frame, widget::colors::kSecondary));
+}
+
+void MyGameCell::picture(ui::View& parent, const char* image, const ui::Rect& frame, bool turned) {
+    if (Decor* decor = decorOf(parent)) return decor->pictures.push_back({namedImage(image), frame, turned});
+    auto view = ui::make<ui::ImageView>(frame);
+    view->setImage(namedImage(image));
+    if (turned) view->setTransform(ui::AffineTransform::rotation(std::numbers::pi));
+    parent.addSubview(std::move(view));
+}
+
+MyGameCell::Decor* MyGameCell::decorOf(const ui::View& parent) const {
+    if (&parent == card_) return cardDecor_;
+    if (&parent == top_) return topDecor_;
+    return nullptr;
+}
+
 ui::Label* MyGameCell::addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text) {
     auto label = ui::make<ui::Label>(frame);
     label->setFont(cachedFont("HelveticaNeue", size));
@@ -422,13 +475,20 @@ void MyGameCell::build() {
     card->setBackgroundColor(v.colour);
     card->layer().setCornerRadius(v.corner);
     card->setClipsToBounds(true);
-    card_ = adopt(contentView(), std::move(card));
+    card_ = card.get();
     // Read by the builders only: kept on the stack, not in every card.
     const Sides sides = readSides();
+    Decor cardDecor, topDecor;
     sides_ = &sides;
+    cardDecor_ = &cardDecor, topDecor_ = &topDecor;
+    // The card is filled before it joins the cell: each part then joins a short tree.
     for (Step step : v.steps)
         if (step) (this->*step)();
+    contentView().insertSubview(std::move(card), 0);
+    cardDecor.paintOn(card_->layer());
+    if (top_) topDecor.paintOn(top_->layer());
     sides_ = nullptr;
+    cardDecor_ = topDecor_ = nullptr;
 }
 
 // --- Top areas --------------------------------------------------------------------------------
@@ -628,9 +688,9 @@ void MyGameCell::buildSignColumns(double bandY) {
     for (const auto& c : columns) {
         if (c.column) continue;
         c.column = makeColumn(c.x, bandY, third, 60);
-        ui::View* holder = adopt(*c.column, ui::make<ui::View>(ui::Rect{0, 9, third, 22}));
-        if (c.holder) *c.holder = holder;
-        c.count = addLabel(*holder, {0, 0, third, 22}, 21, "");
+        // The count spans its column, so it is its own holder.
+        c.count = addLabel(*c.column, {0, 9, third, 22}, 21, "");
+        if (c.holder) *c.holder = c.count;
         c.caption = addLabel(*c.column, {0, 33, third, 20}, 13, "");
     }
     rule(*card_, {third, bandY + 10, 0.5, 40});
@@ -698,10 +758,8 @@ void MyGameCell::buildInviteBand(double y) {
     auto channels = addLabel(*shareView_, {w_ - 90, 0, 60, 42}, 13, "微信／QQ");
     channels->setTextColor(kGreyText);
     channels->setTextAlignment(ui::TextAlignment::Left);
-    auto arrow = ui::make<ui::ImageView>(ui::Rect{w_ - 28, 15, 7, 12});
-    arrow->setImage(namedImage("arrow-left7"));
-    arrow->setTransform(ui::AffineTransform::rotation(std::numbers::pi));
-    shareView_->addSubview(std::move(arrow));
+    // Takes no touch of its own: the card paints it, under the band.
+    picture(*card_, "arrow-left7", {w_ - 28, y + 15, 7, 12}, true);
 }
 
 void MyGameCell::applySignArea(bool redraw) {
@@ -732,14 +790,17 @@ void MyGameCell::updateMainPageSignButton() { applySignArea(true); }
 
 void MyGameCell::setUpMainPageHistoryGameInfoViews() {
     const ModelMatch& m = *model_;
-    ui::View* band = adopt(*card_, ui::make<ui::View>(ui::Rect{0, 95, w_, 55}));
-    auto caption = addLabel(*band, {15, 15, 100, 15}, 13, "出勤／报名");
+    // The attendance band, 55 points from the top's foot, straight on the card.
+    const double band = 95;
+    auto caption = addLabel(*card_, {15, band + 15, 100, 15}, 13, "出勤／报名");
     caption->setTextAlignment(ui::TextAlignment::Left);
-    auto figures = addLabel(*band, {w_ - 85, 15, 70, 15}, 13, printed("%lld/%lld", m.attendCount, m.signUpCount));
+    auto figures =
+        addLabel(*card_, {w_ - 85, band + 15, 70, 15}, 13, printed("%lld/%lld", m.attendCount, m.signUpCount));
     figures->setTextAlignment(ui::TextAlignment::Right);
-    band->addSubview(KivoraProgressBar::initProgressBarWithFrame({15, 30, w_ - 30, 25}, widget::colors::kAccent,
-                                                                 attendance(m.attendCount, m.signUpCount)));
-    rule(*band, {0, 54.5, w_, 0.5});
+    card_->addSubview(KivoraProgressBar::initProgressBarWithFrame({15, band + 30, w_ - 30, 25}, widget::colors::kAccent,
+                                                                  attendance(m.attendCount, m.signUpCount)));
+    // Over the bar's foot, as the band's own rule was: a layer, not the card's painting below.
+    card_->layer().addSublayer(widget::ruleLayer({0, band + 54.5, w_, 0.5}, widget::colors::kSecondary));
 
     const double half = w_ / 2;
     postTweetView_ = adopt(*card_, ui::make<ui::View>(ui::Rect{0, 150, half, 45}));
@@ -777,9 +838,7 @@ void MyGameCell::buildPastFigures(double top) {
          w_ - 10},
     };
     for (const auto& s : sides) {
-        auto icon = ui::make<ui::ImageView>(ui::Rect{s.x + 10, top + 7, 10, 10});
-        icon->setImage(namedImage(s.icon));
-        card_->addSubview(std::move(icon));
+        picture(*card_, s.icon, {s.x + 10, top + 7, 10, 10});
         auto caption = addLabel(*card_, {s.x + 25, top + 5, half - 30, 14}, 12, s.caption);
         caption->setTextColor(kFigureCaption);
         caption->setTextAlignment(ui::TextAlignment::Left);

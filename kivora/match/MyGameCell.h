@@ -96,6 +96,7 @@ public:
 
 private:
     struct Variant;
+    struct Decor;
     // What the top area shows of the teams and the pitch.
     struct Sides {
         std::string aName, bName, aImage, bImage, pitch;
@@ -146,6 +147,11 @@ private:
     void buildPastFigures(double top);
     void applySignArea(bool redraw);
     ui::View* makeColumn(double x, double y, double width, double height);
+    // A hairline, or a fixed picture, on a part: painted by the card or its top, a layer or a
+    // view of its own elsewhere.
+    void rule(ui::View& parent, const ui::Rect& frame);
+    void picture(ui::View& parent, const char* image, const ui::Rect& frame, bool turned = false);
+    Decor* decorOf(const ui::View& parent) const;
     ui::Label* addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text);
     template <void (MyGameCell::*Method)()>
     void onTap(ui::View* view);
@@ -165,6 +171,7 @@ private:
     Layout layout_;
     Area area_ = Area::None;
     const Sides* sides_ = nullptr;  // while the card is built
+    Decor *cardDecor_ = nullptr, *topDecor_ = nullptr;
     std::shared_ptr<ModelMatch> model_;
     std::weak_ptr<MyGameCellDelegate> delegate_;
     std::weak_ptr<MyGameCell> weakSelf_;  // what the taps hold
