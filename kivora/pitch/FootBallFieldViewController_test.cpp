@@ -5,6 +5,7 @@
 #include "kit/StandInAnalytics.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelPitch.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/pitch/AnnotationView.h"
 #include "kivora/pitch/FindFieldMapViewController.h"
 #include "kivora/pitch/FindFieldTableViewCell.h"
@@ -115,7 +116,7 @@ TEST_F(PitchListTest, AFailedLoadMoreAsksTheSamePageAndABadReplyKeepsTheRows) {
     serve(uitest::Reply::dropped());
     loadMore(2);
     EXPECT_EQ(lastStart(), "20");
-    EXPECT_EQ(page->pageCounter(), 0);
+    EXPECT_EQ(page->pageCounter(), 1) << "still the page after the rows";
     serve(uitest::Reply::json("not a list"));
     loadMore(3);
     EXPECT_EQ(lastStart(), "20");
@@ -128,6 +129,36 @@ TEST_F(PitchListTest, AFailedLoadMoreAsksTheSamePageAndABadReplyKeepsTheRows) {
     loadMore(5);
     EXPECT_EQ(lastStart(), "20");
     EXPECT_EQ(page->pitchArr().size(), 23u);
+}
+
+// A failure says so and keeps what was shown: never the prompt row of a keyword without pitches,
+// never a list emptied by "取消" before its reply came.
+TEST_F(PitchListTest, AFailureIsToldAndNeverShownAsNoPitches) {
+    serve(uitest::Reply::json(R"({"status":-1,"msg":"服务器维护中"})"));
+    open();
+    ASSERT_TRUE(settle(1));
+    EXPECT_TRUE(uitest::find(*page->view(), "服务器维护中"));
+    EXPECT_TRUE(page->loader().showsFailureFace());
+    advance(3);
+    uitest::type(*page->searchTextField(), "朝阳");
+    serve(uitest::Reply::json("<html>500</html>", 500));
+    uitest::pressReturn(*page->searchTextField());
+    ASSERT_TRUE(settle(2));
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0) << "no prompt row";
+    EXPECT_TRUE(uitest::find(*page->view(), ListLoader::kFailureText));
+    advance(3);
+
+    serve(pageOf(1, 3));
+    uitest::pressReturn(*page->searchTextField());
+    ASSERT_TRUE(settle(3));
+    ASSERT_EQ(page->pitchArr().size(), 3u);
+    serve(uitest::Reply::dropped());
+    uitest::tap(*page->cancelButton());
+    ASSERT_TRUE(settle(4));
+    EXPECT_EQ(page->searchTextField()->text(), "");
+    EXPECT_EQ(page->pitchArr().size(), 3u);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_TRUE(uitest::find(*page->view(), ListLoader::kFailureText));
 }
 
 TEST_F(PitchListTest, TheFirstFixAsksAgainAndReorders) {

@@ -105,7 +105,6 @@ void KivoraFeildSearchViewController::located() {
 }
 
 void KivoraFeildSearchViewController::headerReFreshing() {
-    feildManager_->setPageNum(0);
     putTableBack();
     serverResult_ = feildManager_->receiveFeildDataWithKeyWord(searchText_, state_.lon(), state_.lat());
     state_.endPullDown();
@@ -118,13 +117,12 @@ void KivoraFeildSearchViewController::headerReFreshing() {
 }
 
 void KivoraFeildSearchViewController::footerReFreshing() {
-    feildManager_->setPageNum(feildManager_->pageNum() + 1);
-    serverResult_ = feildManager_->receiveFeildDataWithKeyWord(searchText_, state_.lon(), state_.lat());
+    // The next page of the search shown (not of a text typed since); the end notice or a failure
+    // added nothing, so the next pull asks the same page.
+    serverResult_ = feildManager_->loadMoreSearchResultFeild(state_.lon(), state_.lat());
     state_.endPullUp();
     if (serverResult_ == KivoraFeildManager::kSuccess) return tableView_->reloadData();
-    // The end notice or a failure: no page was added, so the next pull asks for the same one.
-    feildManager_->setPageNum(feildManager_->pageNum() - 1);
-    toast(serverResult_);
+    if (serverResult_ != KivoraFeildManager::kSuperseded) toast(serverResult_);
 }
 
 void KivoraFeildSearchViewController::putTableBack() {

@@ -134,7 +134,6 @@ void MainPlaceController::Headresh() { SearchNewShuJu(); }
 
 void MainPlaceController::SearchNewShuJu() {
     tableview()->reloadData();
-    feildManager_->setPageNum(0);
     serverResult_ = feildManager_->receiveFeildDataWithKeyWord(searchText_, state_.lon(), state_.lat());
     state_.endPullDown();
     if (serverResult_ == KivoraFeildManager::kSuccess) {
@@ -148,14 +147,11 @@ void MainPlaceController::SearchNewShuJu() {
 }
 
 void MainPlaceController::Footrush() {
-    feildManager_->setPageNum(feildManager_->pageNum() + 1);
-    serverResult_ = feildManager_->receiveFeildDataWithKeyWord(searchText_, state_.lon(), state_.lat());
+    // The next page of the search shown, asked again until it arrives.
+    serverResult_ = feildManager_->loadMoreSearchResultFeild(state_.lon(), state_.lat());
     state_.endPullUp();
     tableview()->reloadData();
-    if (serverResult_ == KivoraFeildManager::kSuccess) return;
-    // A page that failed was never shown: ask for it again next time.
-    if (serverResult_ != KivoraFeildManager::kEndOfList && serverResult_ != KivoraFeildManager::kEmptyFirstPage)
-        feildManager_->setPageNum(feildManager_->pageNum() - 1);
+    if (serverResult_ == KivoraFeildManager::kSuccess || serverResult_ == KivoraFeildManager::kSuperseded) return;
     toast(serverResult_, *view());
 }
 
