@@ -9,6 +9,7 @@
 #include "kivora/base/KivoraApplication.h"
 #include "kivora/common/Clipping.h"
 #include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/location/CLocationUtil.h"
 #include "kivora/model/ModelPitch.h"
@@ -202,7 +203,7 @@ bool FootBallFieldViewController::showsPrompt() const {
 
 int FootBallFieldViewController::numberOfRows(ui::TableView&, int) {
     if (!pitchArr_.empty()) return static_cast<int>(pitchArr_.size());
-    return showsPrompt() ? 1 : 0;
+    return showsPrompt() || loader_.showsFailureFace() ? 1 : 0;
 }
 
 std::optional<double> FootBallFieldViewController::heightForRow(ui::TableView& table, const ui::IndexPath&) {
@@ -211,6 +212,13 @@ std::optional<double> FootBallFieldViewController::heightForRow(ui::TableView& t
 
 std::shared_ptr<ui::TableViewCell> FootBallFieldViewController::cellForRow(ui::TableView& table,
                                                                           const ui::IndexPath& indexPath) {
+    if (pitchArr_.empty() && loader_.showsFailureFace()) {
+        // A failed load with nothing shown stays told after its toast.
+        auto cell = NodataTableViewCell::cellWithTabelView(table);
+        cell->setIsShowQQAndWechat(true);
+        cell->setNoticeStr(loader_.failureText());
+        return cell;
+    }
     if (pitchArr_.empty()) {
         auto cell = std::dynamic_pointer_cast<UploadFieldTableViewCell>(
             table.dequeueReusableCell(UploadFieldTableViewCell::kReuseIdentifier));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/StandInAnalytics.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/net/ListLoader.h"
@@ -140,11 +141,18 @@ TEST_F(PitchListTest, AFailureIsToldAndNeverShownAsNoPitches) {
     EXPECT_TRUE(uitest::find(*page->view(), "服务器维护中"));
     EXPECT_TRUE(page->loader().showsFailureFace());
     advance(3);
+    // After the toast, the failure row.
+    ASSERT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
+    auto failure = std::dynamic_pointer_cast<NodataTableViewCell>(page->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->noticeLabel().text(), "服务器维护中");
     uitest::type(*page->searchTextField(), "朝阳");
     serve(uitest::Reply::json("<html>500</html>", 500));
     uitest::pressReturn(*page->searchTextField());
     ASSERT_TRUE(settle(2));
-    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0) << "no prompt row";
+    ASSERT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_FALSE(std::dynamic_pointer_cast<UploadFieldTableViewCell>(page->tableView()->cellForRowAtIndexPath({0, 0})))
+        << "no prompt row";
     EXPECT_TRUE(uitest::find(*page->view(), ListLoader::kFailureText));
     advance(3);
 

@@ -338,7 +338,9 @@ TEST_F(GameChooserTest, APullUpDuringASearchThatFailsAddsNothing) {
     ASSERT_EQ(rows(), 20);
     auto slow = uitest::Reply::json("<html>500</html>", 500);
     slow.delay = std::chrono::milliseconds(1000);
-    serve(slow);
+    // The next search fails slowly; a page asked after it would come.
+    serve(pageOf(100, 20));
+    server().routeOnce("GET", api(kSearch), slow);
     uitest::paste(field(), "公园");
     drain();  // the pull-down's action: the search goes out and waits for its answer
     ASSERT_TRUE(chooser->isSearching());
@@ -346,7 +348,6 @@ TEST_F(GameChooserTest, APullUpDuringASearchThatFailsAddsNothing) {
     chooser->pullUpControl()->beginRefreshing();
     drain();
     EXPECT_FALSE(chooser->pullUpControl()->isRefreshing()) << "refused at once";
-    serve(pageOf(100, 20));
     settle();
     EXPECT_EQ(searches().size(), 2u);
     EXPECT_EQ(rows(), 20);

@@ -113,6 +113,7 @@ void KivoraFeildSearchViewController::headerReFreshing() {
         tableView_->reloadData();
         return addField();
     }
+    tableView_->reloadData();
     toast(serverResult_);
 }
 
@@ -154,17 +155,28 @@ void KivoraFeildSearchViewController::cancelButtonClicked(ui::SearchBar& bar) {
     bar.resignFirstResponder();
 }
 
-int KivoraFeildSearchViewController::numberOfRows(ui::TableView&, int) {
-    return feildManager_->getSearchFeildListCount();
+bool KivoraFeildSearchViewController::showsFailureRow() const {
+    return feildManager_->getSearchFeildListCount() == 0 && feildManager_->loader().showsFailureFace();
 }
 
-std::optional<double> KivoraFeildSearchViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
-    return kRowHeight;
+int KivoraFeildSearchViewController::numberOfRows(ui::TableView&, int) {
+    return showsFailureRow() ? 1 : feildManager_->getSearchFeildListCount();
+}
+
+std::optional<double> KivoraFeildSearchViewController::heightForRow(ui::TableView& table, const ui::IndexPath&) {
+    return showsFailureRow() ? table.bounds().height() : kRowHeight;
 }
 
 // A search-style row lays out once from its pitch, so every index path gets a row of its own.
-std::shared_ptr<ui::TableViewCell> KivoraFeildSearchViewController::cellForRow(ui::TableView&,
+std::shared_ptr<ui::TableViewCell> KivoraFeildSearchViewController::cellForRow(ui::TableView& table,
                                                                                const ui::IndexPath& indexPath) {
+    // A failed load with nothing shown stays told after its toast.
+    if (showsFailureRow()) {
+        auto cell = NodataTableViewCell::cellWithTabelView(table);
+        cell->setIsShowQQAndWechat(true);
+        cell->setNoticeStr(feildManager_->loader().failureText());
+        return cell;
+    }
     auto cell = TweetFind1ViewCell::initFeildSearchCellWithStyle(
         ui::TableViewCellStyle::Default, kReuseIdentifier, feildManager_->getSearchResultFeildAtIndex(indexPath.row),
         kCellHeight);

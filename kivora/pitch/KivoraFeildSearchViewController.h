@@ -94,6 +94,7 @@ public:
 
 private:
     std::shared_ptr<KivoraFeildSearchViewController> self();
+    bool showsFailureRow() const;
     void setUpFeildSearchSubViews();
     void located();
     // The list back in front, the prompt gone, when the prompt had taken its place.

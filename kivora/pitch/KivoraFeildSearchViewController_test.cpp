@@ -296,6 +296,18 @@ TEST_F(NearbyTest, APullUpGoesOnAfterTheRowsShown) {
     EXPECT_EQ(rowName(59), "P60");
 }
 
+// A failed first load leaves its text in the list, never the no-pitch prompt.
+TEST_F(NearbyTest, AFailedFirstLoadLeavesItsTextInTheList) {
+    serve(uitest::Reply::json(R"({"status":-1,"msg":"服务器维护中"})"));
+    openLocated();
+    advance(3);  // the toast goes
+    EXPECT_FALSE(faceShown());
+    ASSERT_EQ(rows(), 1);
+    auto cell = std::dynamic_pointer_cast<NodataTableViewCell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->noticeLabel().text(), screen->serverResult());
+}
+
 TEST_F(NearbyTest, BadRepliesKeepTheRows) {
     serve(pageOf(1, 3));
     openLocated();

@@ -142,6 +142,7 @@ void MainPlaceController::SearchNewShuJu() {
         addField();
         tableview()->reloadData();
     } else {
+        tableview()->reloadData();
         toast(serverResult_, *view());
     }
 }
@@ -181,11 +182,26 @@ void MainPlaceController::cancelButtonClicked(ui::SearchBar& bar) {
     Headresh();
 }
 
-int MainPlaceController::numberOfRows(ui::TableView&, int) { return feildManager_->getSearchFeildListCount(); }
+bool MainPlaceController::showsFailureRow() const {
+    return feildManager_->getSearchFeildListCount() == 0 && feildManager_->loader().showsFailureFace();
+}
 
-std::optional<double> MainPlaceController::heightForRow(ui::TableView&, const ui::IndexPath&) { return kRowHeight; }
+int MainPlaceController::numberOfRows(ui::TableView&, int) {
+    return showsFailureRow() ? 1 : feildManager_->getSearchFeildListCount();
+}
 
-std::shared_ptr<ui::TableViewCell> MainPlaceController::cellForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+std::optional<double> MainPlaceController::heightForRow(ui::TableView& table, const ui::IndexPath&) {
+    return showsFailureRow() ? table.bounds().height() : kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> MainPlaceController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+    // A failed load with nothing shown stays told after its toast.
+    if (showsFailureRow()) {
+        auto cell = NodataTableViewCell::cellWithTabelView(table);
+        cell->setIsShowQQAndWechat(true);
+        cell->setNoticeStr(feildManager_->loader().failureText());
+        return cell;
+    }
     return TweetFind1ViewCell::initFeildSearchDisplayCellWithStyle(
         ui::TableViewCellStyle::Default, "TweetFind1ViewCell",
         feildManager_->getSearchResultFeildAtIndex(indexPath.row), kCellHeight);

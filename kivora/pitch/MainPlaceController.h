@@ -97,6 +97,7 @@ public:
 
 private:
     std::shared_ptr<MainPlaceController> self();
+    bool showsFailureRow() const;
     void located();
     void locatingFailed();
     void putTableBack();

@@ -351,4 +351,20 @@ TEST_F(ChooserTest, AFailedRefreshOrSearchLeavesThePullUpToTheRowsShown) {
     EXPECT_EQ(chooser->feildManager().getSearchResultFeildAtIndex(0)->pitchId, 500);
 }
 
+// A failed first load leaves its text in the list, never the no-pitch prompt.
+TEST_F(ChooserTest, AFailedFirstLoadLeavesItsTextInTheList) {
+    serve(uitest::Reply::json("<html>500</html>", 500));
+    open();
+    locate();
+    advance(3);  // the toast goes
+    EXPECT_FALSE(promptShown());
+    ASSERT_EQ(rows(), 1);
+    auto cell = std::dynamic_pointer_cast<NodataTableViewCell>(chooser->tableview()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->noticeLabel().text(), chooser->serverResult());
+    serve(pageOf(1, 2));
+    chooser->Headresh();
+    EXPECT_EQ(rows(), 2);
+}
+
 }  // namespace
