@@ -23,6 +23,11 @@
 #include "kivora/model/ModelSearchTeamInfo.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/ListLoader.h"
+#include "kivora/pitch/FootBallFieldViewController.h"
+#include "kivora/pitch/KivoraFeildManager.h"
+#include "kivora/pitch/KivoraFeildSearchViewController.h"
+#include "kivora/pitch/MainPlaceController.h"
+#include "kivora/pitch/PersonCollectionsViewController.h"
 #include "kivora/pitch/searchViewController.h"
 #include "kivora/player/ChampionshipViewController.h"
 #include "kivora/player/MatchViewController.h"
@@ -57,6 +62,8 @@ struct Screen {
     std::function<Ids(ui::ViewController&)> ids;
     // Pull-down and pull-up as a person makes them; none for a screen whose loads block.
     std::function<kit::RefreshControl*(ui::ViewController&)> header, footer;
+    // What the screen waits for before its first load, once it is shown (a position).
+    std::function<void(ui::ViewController&)> arrive = nullptr;
 };
 
 template <class S>
@@ -143,6 +150,47 @@ const std::vector<Screen>& screens() {
              return idsOf(as<MyAttentionViewController>(vc).attentionPlayers(), attentionPlayerId);
          },
          nullptr, nullptr},
+        // kivora/pitch
+        {"球场", "GET", FootBallFieldViewController::kListPath, {{"status", 0}}, "datas", "pitchId", "pitchName",
+         FootBallFieldViewController::kPageSize, nullptr, nullptr, [] { return ui::make<FootBallFieldViewController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<FootBallFieldViewController>(vc).loader(); },
+         [](ui::ViewController& vc) { return idsOf(as<FootBallFieldViewController>(vc).pitchArr(), pitchId); },
+         [](ui::ViewController& vc) -> kit::RefreshControl* {
+             return as<FootBallFieldViewController>(vc).pullDownControl().get();
+         },
+         [](ui::ViewController& vc) -> kit::RefreshControl* {
+             return as<FootBallFieldViewController>(vc).pullUpControl().get();
+         }},
+        {"我的球场", "GET", "apis/footballHookUp/getByUserId", {{"status", 0}}, "pitches", "pitchId", "pitchName", 0,
+         PersonCollectionsViewController::kNoPitches, nullptr,
+         [] {
+             auto page = ui::make<PersonCollectionsViewController>();
+             page->showtype = PersonCollectionsViewController::kShowPitches;
+             return page;
+         },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<PersonCollectionsViewController>(vc).loader(); },
+         [](ui::ViewController& vc) {
+             return idsOf(as<PersonCollectionsViewController>(vc).feildManager().searchResultList(), pitchId);
+         },
+         nullptr, nullptr},
+        {"选择球队主场", "GET", FootBallFieldViewController::kListPath, {{"status", 0}}, "datas", "pitchId", "pitchName",
+         0, nullptr, nullptr, [] { return ui::make<MainPlaceController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<MainPlaceController>(vc).feildManager().loader(); },
+         [](ui::ViewController& vc) { return idsOf(as<MainPlaceController>(vc).feildManager().searchResultList(), pitchId); },
+         nullptr, nullptr,
+         [](ui::ViewController& vc) { as<MainPlaceController>(vc).userLocationDidFail(kit::LocationError::Denied); }},
+        {"全部场地", "GET", FootBallFieldViewController::kListPath, {{"status", 0}}, "datas", "pitchId", "pitchName", 0,
+         nullptr, nullptr, [] { return ui::make<KivoraFeildSearchViewController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& {
+             return as<KivoraFeildSearchViewController>(vc).feildManager().loader();
+         },
+         [](ui::ViewController& vc) {
+             return idsOf(as<KivoraFeildSearchViewController>(vc).feildManager().searchResultList(), pitchId);
+         },
+         nullptr, nullptr,
+         [](ui::ViewController& vc) {
+             as<KivoraFeildSearchViewController>(vc).userLocationDidFail(kit::LocationError::Denied);
+         }},
     };
     return all;
 }
@@ -190,6 +238,7 @@ protected:
     void open() {
         screen = row().make();
         push(screen);
+        if (row().arrive) row().arrive(*screen);
         ASSERT_TRUE(settled(1));
     }
     const ListLoader& loader() { return row().loader(*screen); }

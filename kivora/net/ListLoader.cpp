@@ -89,3 +89,13 @@ bool ListLoader::succeed(const Ticket& ticket, std::size_t shown) {
     outcome_ = shown ? Outcome::Loaded : Outcome::Empty;
     return true;
 }
+
+bool ListLoader::ended(const Ticket& ticket) {
+    if (ticket.replaces) return succeed(ticket, 0);
+    ++replies_;
+    if (!isCurrent(ticket)) return false;
+    finish(ticket);
+    outcome_ = shown_ ? Outcome::Loaded : Outcome::Empty;
+    message_.clear();
+    return true;
+}

@@ -71,6 +71,10 @@ public:
     // The reply for `ticket` read and was applied; `shown` is how many rows show now. False when
     // it was superseded (the caller must then have changed nothing).
     bool succeed(const Ticket& ticket, std::size_t shown);
+    // The next page for `ticket` came back with nothing: the list ends there for now. Nothing
+    // changes hands and the counter stays, so the next pull-up asks that page again. For a first
+    // page it is the empty success, `succeed(ticket, 0)`. False when it was superseded.
+    bool ended(const Ticket& ticket);
 
     // The whole of a list reply's handling in the order that loses nothing: a superseded reply is
     // dropped, a failed one (`arrived` empty) leaves `shown` as it was, a first page replaces

@@ -21,6 +21,7 @@ using Outcome = ListLoader::Outcome;
 //   R        a first page (pull-down) of the list     M     a pull-up
 //   Q        a first page of another list (a new search or tab)
 //   okN      the reply to ask N, its page's rows      nilN  ask N answered with an empty list
+//   endN     ask N, a next page, came back empty: the end of the list
 //   badN     ask N failed (no reply, not a list, refused)
 // Asks are numbered in the order made; a refused pull-up takes a number too.
 struct Played {
@@ -46,6 +47,10 @@ void play(Played& p, const std::string& steps) {
         std::optional<std::vector<int>> arrived;
         if (kind == "ok") arrived = std::vector<int>{int(3 * t->page), int(3 * t->page + 1), int(3 * t->page + 2)};
         if (kind == "nil") arrived = std::vector<int>{};
+        if (kind == "end") {
+            p.loader.ended(*t);
+            continue;
+        }
         p.loader.apply(*t, p.rows, arrived);
     }
 }
@@ -89,6 +94,10 @@ const Sequence kSequences[] = {
     {"a superseded failure changes nothing", "R R bad0 ok1", 3, 1, Outcome::Loaded, {0, 0}},
     {"a reply that comes twice lands once", "R ok0 ok0 M ok1 ok1", 6, 2, Outcome::Loaded, {0, 1}},
     {"an empty refresh over rows", "R ok0 R nil1", 0, 1, Outcome::Empty, {0, 0}},
+    {"the end of the list is asked again", "R ok0 M end1 M ok2", 6, 2, Outcome::Loaded, {0, 1, 1}},
+    {"the end after a failed pull-up clears the failure", "R ok0 M bad1 M end2", 3, 1, Outcome::Loaded, {0, 1, 1}},
+    {"an ended first page is the empty face", "R end0", 0, 1, Outcome::Empty, {0}},
+    {"a superseded end changes nothing", "R ok0 M R end1 ok2", 3, 1, Outcome::Loaded, {0, 1, 0}},
 };
 
 class ListLoaderSequences : public testing::TestWithParam<Sequence> {};

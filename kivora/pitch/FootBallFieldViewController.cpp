@@ -9,12 +9,15 @@
 #include "kivora/base/KivoraApplication.h"
 #include "kivora/common/Clipping.h"
 #include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/location/CLocationUtil.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/PickUpRecords.h"
 #include "kivora/net/API.h"
+#include "kivora/net/KivoraResponseUnpacker.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/pitch/FindFieldMapViewController.h"
 #include "kivora/pitch/FindFieldTableViewCell.h"
 #include "kivora/pitch/KivoraFeildDetailViewController.h"
@@ -66,6 +69,7 @@ void FootBallFieldViewController::viewDidLoad() {
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self()));
     header_ = kit::RefreshHeader::attach(*tableView_, weak, &FootBallFieldViewController::goFresh);
     footer_ = kit::LoadMoreFooter::attach(*tableView_, weak, &FootBallFieldViewController::loadMoreData);
+    loader_.attach(header_, footer_);
     view()->addSubview(tableView_);
     progressHud();
 }
@@ -104,7 +108,6 @@ void FootBallFieldViewController::buildSearchStrip() {
 
 void FootBallFieldViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    page_ = 0;
     getPitchData();
     kit::Services::analytics().beginPage(kAnalyticsPage);
     if (!appeared_) {
@@ -135,76 +138,72 @@ void FootBallFieldViewController::userLocationDidUpdate(const kit::Location& fix
     holder.setLongtitude(fix.coordinate.longitude);
     holder.setMyCurrentLoc(kit::Location::at(fix.coordinate.latitude, fix.coordinate.longitude));
     stopLocating();
-    page_ = 0;
     getPitchData();
 }
 
 void FootBallFieldViewController::getPitchData() {
+    send(loader_.reload(searchTextField_ ? searchTextField_->text() : std::string()));
+}
+
+void FootBallFieldViewController::send(const ListLoader::Ticket& ticket) {
     // A first page takes the input's keyword; a later page stays with the rows' keyword.
-    if (page_ == 0) searchText_ = searchTextField_ ? searchTextField_->text() : std::string();
+    if (ticket.replaces) searchText_ = ticket.query;
     if (auto& hud = progressHud()) hud->show(true);
-    const std::int32_t page = page_;
     auto keep = self();
     API::getPath(
         kListPath,
-        {{"keyword", searchText_}, {"start", std::to_string(page * kPageSize)}, {"count", std::to_string(kPageSize)}},
-        [keep, page](const APIRequestOperation& op) { keep->applyList(op.responseString(), page); },
-        [keep, page](const APIRequestOperation&, int) { keep->listFailed(page); });
+        {{"keyword", ticket.query}, {"start", std::to_string(ticket.page)}, {"count", std::to_string(kPageSize)}},
+        [keep, ticket](const APIRequestOperation& op) { keep->received(ticket, &op.responseString()); },
+        [keep, ticket](const APIRequestOperation&, int) { keep->received(ticket, nullptr); });
 }
 
-void FootBallFieldViewController::applyList(const std::string& reply, std::int32_t page) {
-    auto list = WrappersPitch::objectFromJSON(reply);
-    // A reply that is no pitch list, or a refusal, is a failure, not an empty page.
-    if (!list || list->status < 0) return listFailed(page);
+void FootBallFieldViewController::received(const ListLoader::Ticket& ticket, const std::string* reply) {
+    if (!loader_.isCurrent(ticket)) return loader_.countReply();
     if (auto& hud = progressHud()) hud->hide(true);
-    wrapperspitch_ = list;
-    if (page == 0) pitchArr_.clear();
-    for (const auto& p : list->datas)
-        if (p) pitchArr_.push_back(p);
+    // A reply that is no pitch list, or a refusal, is a failure, not an empty page; a pitch that
+    // does not read is left out.
+    KivoraResponseUnpacker unpacker;
+    auto pitches = reply ? unpacker.feildSearchList(*reply) : std::nullopt;
+    if (!pitches) {
+        loader_.fail(ticket, reply ? ListReply::message(*reply) : std::string());
+        if (tableView_) tableView_->reloadData();
+        return KivoraProgressHud::showProgressPaneWithString(loader_.failureText(), *view());
+    }
+    wrapperspitch_ = WrappersPitch::objectFromJSON(*reply);
+    loader_.apply(ticket, pitchArr_, std::move(pitches));
     const CLocationUtil& holder = CLocationUtil::sharedInstance();
     KivoraFeildManager::sortNearestFirst(pitchArr_, {holder.latitude(), holder.longtitude()});
     if (tableView_) tableView_->reloadData();
 }
 
-void FootBallFieldViewController::listFailed(std::int32_t page) {
-    if (auto& hud = progressHud()) hud->hide(true);
-    if (header_) header_->endRefreshing();
-    if (footer_) footer_->endRefreshing();
-    if (page > 0 && page_ > 0) --page_;
-}
-
-void FootBallFieldViewController::goFresh() {
-    page_ = 0;
-    getPitchData();
-    if (header_) header_->endRefreshing();
-}
+void FootBallFieldViewController::goFresh() { getPitchData(); }
 
 void FootBallFieldViewController::loadMoreData() {
-    ++page_;
-    getPitchData();
-    if (footer_) footer_->endRefreshing();
+    if (auto ticket = loader_.more()) send(*ticket);
 }
 
+// The rows stay until the whole list's first page replaces them.
 void FootBallFieldViewController::cancleSearch() {
-    pitchArr_.clear();
     if (searchTextField_) {
         searchTextField_->setText("");
         searchTextField_->resignFirstResponder();
     }
-    page_ = 0;
     getPitchData();
 }
 
 bool FootBallFieldViewController::shouldReturn(ui::TextField& field) {
     field.resignFirstResponder();
-    page_ = 0;
     getPitchData();
     return true;
 }
 
+bool FootBallFieldViewController::showsPrompt() const {
+    return pitchArr_.empty() && loader_.showsEmptyFace() && searchTextField_ && !searchTextField_->text().empty();
+}
+
 int FootBallFieldViewController::numberOfRows(ui::TableView&, int) {
     if (!pitchArr_.empty()) return static_cast<int>(pitchArr_.size());
-    return searchTextField_ && !searchTextField_->text().empty() ? 1 : 0;
+    return showsPrompt() || loader_.showsFailureFace() ? 1 : 0;
 }
 
 std::optional<double> FootBallFieldViewController::heightForRow(ui::TableView& table, const ui::IndexPath&) {
@@ -213,6 +212,13 @@ std::optional<double> FootBallFieldViewController::heightForRow(ui::TableView& t
 
 std::shared_ptr<ui::TableViewCell> FootBallFieldViewController::cellForRow(ui::TableView& table,
                                                                           const ui::IndexPath& indexPath) {
+    if (pitchArr_.empty() && loader_.showsFailureFace()) {
+        // A failed load with nothing shown stays told after its toast.
+        auto cell = NodataTableViewCell::cellWithTabelView(table);
+        cell->setIsShowQQAndWechat(true);
+        cell->setNoticeStr(loader_.failureText());
+        return cell;
+    }
     if (pitchArr_.empty()) {
         auto cell = std::dynamic_pointer_cast<UploadFieldTableViewCell>(
             table.dequeueReusableCell(UploadFieldTableViewCell::kReuseIdentifier));

@@ -1,10 +1,11 @@
 #pragma once
 // The pitch list "球场" of the discover page: the server's pitches for a keyword, 20 a page,
 // nearest first, under a search strip. Every appearance asks for the first page again; the first
-// map-kit fix moves the device position and asks again. A load-more carries the keyword of the
-// last first-page request, and a failed one (or a reply that does not read as a pitch list) keeps
-// the rows and lowers the page, so the same page is asked next. A keyword without pitches shows
-// one prompt row that opens the pitch upload form. A row tap, "我的", a row's favourite and the
+// map-kit fix moves the device position and asks again. The list loader pages it: a first page
+// supersedes every load on the way and replaces the rows only when its own reply maps; a
+// load-more carries the keyword of the rows and goes on after them; a failure (or a reply that
+// does not read as a pitch list) keeps the rows and says so. Only a keyword whose search came
+// back empty shows the one prompt row that opens the pitch upload form. A row tap, "我的", a row's favourite and the
 // upload need a login; the map button does not.
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "kit/UserLocationService.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/pitch/FindFieldTableViewCellDelegate.h"
 #include "kivora/pitch/UploadFieldTableViewCell.h"
 #include "ui/TableView.h"
@@ -83,15 +85,20 @@ public:
     const std::vector<std::shared_ptr<ModelPitch>>& pitchArr() const { return pitchArr_; }
     const std::string& searchText() const { return searchText_; }
     const std::shared_ptr<WrappersPitch>& wrapperspitch() const { return wrapperspitch_; }
-    std::int32_t pageCounter() const { return page_; }
+    // The page the next load-more asks for.
+    std::int32_t pageCounter() const { return static_cast<std::int32_t>(loader_.page() / kPageSize); }
+    const ListLoader& loader() const { return loader_; }
+    const std::shared_ptr<kit::RefreshHeader>& pullDownControl() const { return header_; }
+    const std::shared_ptr<kit::LoadMoreFooter>& pullUpControl() const { return footer_; }
     const std::shared_ptr<PitchUploadForm>& alphaView() const { return alphaView_; }
     const std::shared_ptr<kit::UserLocationService>& locationService() const { return locService_; }
 
 private:
     std::shared_ptr<FootBallFieldViewController> self();
     void buildSearchStrip();
-    void applyList(const std::string& reply, std::int32_t page);
-    void listFailed(std::int32_t page);
+    void send(const ListLoader::Ticket& ticket);
+    void received(const ListLoader::Ticket& ticket, const std::string* reply);
+    bool showsPrompt() const;
     void stopLocating();
     bool loggedIn();
 
@@ -104,7 +111,7 @@ private:
     std::vector<std::shared_ptr<ModelPitch>> pitchArr_;
     std::string searchText_;
     std::shared_ptr<WrappersPitch> wrapperspitch_;
-    std::int32_t page_ = 0;
+    ListLoader loader_{0, kPageSize};
     bool located_ = false;
     bool appeared_ = false;
     std::shared_ptr<kit::UserLocationService> locService_;

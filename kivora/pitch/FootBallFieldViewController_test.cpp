@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "kit/StandInAnalytics.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelPitch.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/pitch/AnnotationView.h"
 #include "kivora/pitch/FindFieldMapViewController.h"
 #include "kivora/pitch/FindFieldTableViewCell.h"
@@ -115,7 +117,7 @@ TEST_F(PitchListTest, AFailedLoadMoreAsksTheSamePageAndABadReplyKeepsTheRows) {
     serve(uitest::Reply::dropped());
     loadMore(2);
     EXPECT_EQ(lastStart(), "20");
-    EXPECT_EQ(page->pageCounter(), 0);
+    EXPECT_EQ(page->pageCounter(), 1) << "still the page after the rows";
     serve(uitest::Reply::json("not a list"));
     loadMore(3);
     EXPECT_EQ(lastStart(), "20");
@@ -128,6 +130,43 @@ TEST_F(PitchListTest, AFailedLoadMoreAsksTheSamePageAndABadReplyKeepsTheRows) {
     loadMore(5);
     EXPECT_EQ(lastStart(), "20");
     EXPECT_EQ(page->pitchArr().size(), 23u);
+}
+
+// A failure says so and keeps what was shown: never the prompt row of a keyword without pitches,
+// never a list emptied by "取消" before its reply came.
+TEST_F(PitchListTest, AFailureIsToldAndNeverShownAsNoPitches) {
+    serve(uitest::Reply::json(R"({"status":-1,"msg":"服务器维护中"})"));
+    open();
+    ASSERT_TRUE(settle(1));
+    EXPECT_TRUE(uitest::find(*page->view(), "服务器维护中"));
+    EXPECT_TRUE(page->loader().showsFailureFace());
+    advance(3);
+    // After the toast, the failure row.
+    ASSERT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
+    auto failure = std::dynamic_pointer_cast<NodataTableViewCell>(page->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->noticeLabel().text(), "服务器维护中");
+    uitest::type(*page->searchTextField(), "朝阳");
+    serve(uitest::Reply::json("<html>500</html>", 500));
+    uitest::pressReturn(*page->searchTextField());
+    ASSERT_TRUE(settle(2));
+    ASSERT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_FALSE(std::dynamic_pointer_cast<UploadFieldTableViewCell>(page->tableView()->cellForRowAtIndexPath({0, 0})))
+        << "no prompt row";
+    EXPECT_TRUE(uitest::find(*page->view(), ListLoader::kFailureText));
+    advance(3);
+
+    serve(pageOf(1, 3));
+    uitest::pressReturn(*page->searchTextField());
+    ASSERT_TRUE(settle(3));
+    ASSERT_EQ(page->pitchArr().size(), 3u);
+    serve(uitest::Reply::dropped());
+    uitest::tap(*page->cancelButton());
+    ASSERT_TRUE(settle(4));
+    EXPECT_EQ(page->searchTextField()->text(), "");
+    EXPECT_EQ(page->pitchArr().size(), 3u);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_TRUE(uitest::find(*page->view(), ListLoader::kFailureText));
 }
 
 TEST_F(PitchListTest, TheFirstFixAsksAgainAndReorders) {

@@ -126,6 +126,8 @@ void KivoraFeildChooseViewController::setUpViews() {
     footer_.reset();
     removeNothingFound();
     if (tableType_ == kHistory) {
+        // A search still on its way no longer has a list to fill.
+        feildManager_->loader().supersede();
         feildManager_->readHistroyFeild();
         if (feildManager_->getHistoryFeildListCount() > 0) {
             tableView_ = makeList();
@@ -140,6 +142,7 @@ void KivoraFeildChooseViewController::setUpViews() {
     std::weak_ptr<KivoraFeildChooseViewController> weak = self();
     footer_ = kit::LoadMoreFooter::attach(*tableView_, weak, &KivoraFeildChooseViewController::loadMoreFeilds);
     header_ = kit::RefreshHeader::attach(*tableView_, weak, &KivoraFeildChooseViewController::refreshTable);
+    feildManager_->loader().attach(header_, footer_);
     header_->beginRefreshing();
 }
 
@@ -219,83 +222,77 @@ void KivoraFeildChooseViewController::scrollViewWillBeginDragging(ui::ScrollView
 
 void KivoraFeildChooseViewController::refreshTable() {
     if (tableType_ != kResults) return;
-    ask({false, searchText_});
+    ask(feildManager_->loader().reload(searchText_));
 }
 
 void KivoraFeildChooseViewController::loadMoreFeilds() {
     if (tableType_ != kResults) return;
-    ask({true, searchText_});
+    // Refused (the footer ended) while a search of the list is on its way.
+    if (auto ticket = feildManager_->loader().more()) ask(*ticket);
 }
 
-void KivoraFeildChooseViewController::ask(Operation operation) {
+// The ticket is taken at once, so a newer search supersedes the one running; the manager serves
+// one fetch at a time, so the newest waits for it.
+void KivoraFeildChooseViewController::ask(const ListLoader::Ticket& ticket) {
     if (running_) {
-        waiting_ = std::move(operation);
+        waiting_ = ticket;
         return;
     }
-    run(std::move(operation));
+    run(ticket);
 }
 
-void KivoraFeildChooseViewController::run(Operation operation) {
+void KivoraFeildChooseViewController::run(const ListLoader::Ticket& ticket) {
     running_ = true;
     auto manager = feildManager_;
-    auto result = std::make_shared<std::string>();
+    auto page = std::make_shared<std::optional<KivoraFeildManager::Pitches>>();
     std::weak_ptr<KivoraFeildChooseViewController> weak = self();
-    searchHud_->showWhileExecuting(
-        [manager, operation, result] {
-            if (operation.loadMore) {
-                *result = manager->loadMoreSearchResultFeild();
-            } else {
-                manager->setPageNum(0);
-                *result = manager->receiveFeildDataWithKeyWord(operation.keyword);
-            }
-        },
-        [weak, operation, result] {
-            if (auto me = weak.lock()) me->finished(operation, *result);
-        },
-        false);
+    searchHud_->showWhileExecuting([manager, ticket, page] { *page = manager->fetchPage(ticket, {}); },
+                                   [weak, ticket, page] {
+                                       if (auto me = weak.lock()) me->finished(ticket, std::move(*page));
+                                   },
+                                   false);
 }
 
-void KivoraFeildChooseViewController::finished(const Operation& operation, const std::string& result) {
+void KivoraFeildChooseViewController::finished(const ListLoader::Ticket& ticket,
+                                               std::optional<KivoraFeildManager::Pitches> page) {
     running_ = false;
-    serverResult_ = result;
-    const bool success = result == KivoraFeildManager::kSuccess;
-    // A failed page is asked for again by the next pull-up.
-    if (operation.loadMore && !success) feildManager_->setPageNum(feildManager_->pageNum() - 1);
-    const bool current = tableType_ != kHistory && operation.keyword == searchText_ && tableView_;
-    if (current) {
-        if (operation.loadMore) {
-            if (footer_) footer_->endRefreshing();
-            if (success) rows_ = feildManager_->searchResultList();
-            tableView_->reloadData();
-            if (!success) {
-                removePullUp();
-                toast(result);
-            }
-        } else {
-            if (header_) header_->endRefreshing();
-            if (success) {
-                rows_ = feildManager_->searchResultList();
-                tableView_->reloadData();
-                removeNothingFound();
-                if (tableType_ == kNothingFound) tableType_ = kResults;
-            } else if (result == KivoraFeildManager::kEmptyFirstPage) {
-                rows_.clear();
-                tableView_->reloadData();
-                tableType_ = kNothingFound;
-                addField();
-            } else {
-                removeNothingFound();
-                if (tableType_ == kNothingFound) tableType_ = kResults;
-                tableView_->reloadData();
-                removePullUp();
-                toast(result);
-            }
-        }
-    }
+    const std::string result = feildManager_->applyPage(ticket, std::move(page));
+    if (result != KivoraFeildManager::kSuperseded) shown(ticket, result);
     if (waiting_) {
-        Operation next = std::move(*waiting_);
+        const ListLoader::Ticket next = *waiting_;
         waiting_.reset();
-        run(std::move(next));
+        if (feildManager_->loader().isCurrent(next)) run(next);
+    }
+}
+
+void KivoraFeildChooseViewController::shown(const ListLoader::Ticket& ticket, const std::string& result) {
+    serverResult_ = result;
+    if (tableType_ == kHistory || !tableView_) return;
+    const bool success = result == KivoraFeildManager::kSuccess;
+    if (success) rows_ = feildManager_->searchResultList();
+    if (!ticket.replaces) {
+        tableView_->reloadData();
+        if (!success) {
+            removePullUp();
+            toast(result);
+        }
+        return;
+    }
+    if (success) {
+        tableView_->reloadData();
+        removeNothingFound();
+        if (tableType_ == kNothingFound) tableType_ = kResults;
+    } else if (result == KivoraFeildManager::kEmptyFirstPage) {
+        rows_.clear();
+        tableView_->reloadData();
+        tableType_ = kNothingFound;
+        addField();
+    } else {
+        removeNothingFound();
+        if (tableType_ == kNothingFound) tableType_ = kResults;
+        tableView_->reloadData();
+        removePullUp();
+        toast(result);
     }
 }
 

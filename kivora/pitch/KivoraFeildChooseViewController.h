@@ -5,9 +5,11 @@
 // the support contact. It answers at most once: "choosedFeildNameChanged" with a KRFeild, then
 // pops; "取消" and the edge swipe pop without an answer. The history is written when the screen
 // disappears and when the app resigns active.
-// The manager runs one operation at a time, off the main thread: a search asked for while one
-// runs waits (a newer one replaces it), a finished search changes the list only while its keyword
-// is still the search text, and the table shows a copy of the rows taken on the main thread.
+// The manager fetches one page at a time, off the main thread, and its list loader decides on the
+// main thread what a page changes: a search asked for while one runs supersedes it and waits for
+// it to end, a pull-up is refused while a search is on its way, a superseded page changes
+// nothing, and a failed refresh leaves the pull-up to go on after the rows shown. The table shows
+// a copy of the rows taken on the main thread.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Value.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/pitch/KRFeild.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
@@ -103,10 +106,7 @@ public:
     bool isSearching() const { return running_; }
 
 private:
-    struct Operation {
-        bool loadMore = false;
-        std::string keyword;
-    };
+    using Page = std::optional<std::vector<std::shared_ptr<ModelPitch>>>;
 
     std::shared_ptr<KivoraFeildChooseViewController> self();
     void setUpSearchBar();
@@ -116,9 +116,10 @@ private:
     void addField();
     void removeNothingFound();
     void removePullUp();
-    void ask(Operation operation);
-    void run(Operation operation);
-    void finished(const Operation& operation, const std::string& result);
+    void ask(const ListLoader::Ticket& ticket);
+    void run(const ListLoader::Ticket& ticket);
+    void finished(const ListLoader::Ticket& ticket, Page page);
+    void shown(const ListLoader::Ticket& ticket, const std::string& result);
     // Checks the name and answers with it, or says why not; false when refused.
     bool answerIfClean(const KRFeild& record);
     void answer(const KRFeild& record);
@@ -142,7 +143,7 @@ private:
     std::shared_ptr<PitchUploadForm> alphaView_;
     Pitches rows_;
     bool running_ = false;
-    std::optional<Operation> waiting_;
+    std::optional<ListLoader::Ticket> waiting_;
     bool answered_ = false;
     base::NotificationCenter::Token resignToken_;
 };

@@ -266,8 +266,8 @@ TEST_F(GameChooserTest, PullUpLoadsPageTwoThenTheEndOnceWithoutAPullUpControl) {
     EXPECT_TRUE(uitest::findAllOfType<kit::LoadMoreFooter>(*chooser->tableView()).empty());
     EXPECT_FALSE(uitest::findAllOfType<kit::RefreshHeader>(*chooser->tableView()).empty());
     EXPECT_EQ(rows(), 25);
-    // The failed page is the one asked again.
-    EXPECT_EQ(chooser->feildManager().pageNum(), 1);
+    // The page that came back empty is the one asked again.
+    EXPECT_EQ(chooser->feildManager().pageNum(), 2);
 }
 
 TEST_F(GameChooserTest, AFailedSearchShowsItsTextAndKeepsTheLastRows) {
@@ -327,6 +327,33 @@ TEST_F(GameChooserTest, OverlappingSearchesRunOneAtATimeAndTheLatestKeywordWins)
     EXPECT_EQ(searches()[1].queryValue("keyword"), "ABC");
     ASSERT_EQ(rows(), 2);
     EXPECT_EQ(rowName(0), "P50");
+}
+
+// A pull-up made while a new search runs is refused: when that search fails, no page of the new
+// keyword goes under the rows of the old one.
+TEST_F(GameChooserTest, APullUpDuringASearchThatFailsAddsNothing) {
+    serve(pageOf(1, 20));
+    open();
+    enter("朝阳");
+    ASSERT_EQ(rows(), 20);
+    auto slow = uitest::Reply::json("<html>500</html>", 500);
+    slow.delay = std::chrono::milliseconds(1000);
+    // The next search fails slowly; a page asked after it would come.
+    serve(pageOf(100, 20));
+    server().routeOnce("GET", api(kSearch), slow);
+    uitest::paste(field(), "公园");
+    drain();  // the pull-down's action: the search goes out and waits for its answer
+    ASSERT_TRUE(chooser->isSearching());
+    ASSERT_TRUE(chooser->pullUpControl());
+    chooser->pullUpControl()->beginRefreshing();
+    drain();
+    EXPECT_FALSE(chooser->pullUpControl()->isRefreshing()) << "refused at once";
+    settle();
+    EXPECT_EQ(searches().size(), 2u);
+    EXPECT_EQ(rows(), 20);
+    EXPECT_EQ(rowName(0), "P1");
+    EXPECT_TRUE(toastShown(chooser->serverResult()));
+    EXPECT_TRUE(chooser->feildManager().loader().failed());
 }
 
 TEST_F(GameChooserTest, CancelAndTheEdgeSwipePostNothingAndTheHistoryIsWritten) {

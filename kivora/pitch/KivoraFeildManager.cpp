@@ -23,41 +23,78 @@ void KivoraFeildManager::sortSearchResults() {
     sortNearestFirst(searchResultList_, {holder.latitude(), holder.longtitude()});
 }
 
-std::string KivoraFeildManager::applyPage(const std::optional<Pitches>& page, bool sort) {
+std::string KivoraFeildManager::failureText() const {
+    const std::string& text = requestController_->requestFailMsg();
+    return text.empty() ? kRequestFailed : text;
+}
+
+std::optional<KivoraFeildManager::Pitches> KivoraFeildManager::fetchPage(const ListLoader::Ticket& ticket,
+                                                                         const Position& position) {
+    const int start = static_cast<int>(ticket.page) * kPageSize;
+    if (position)
+        return requestController_->getNearByFeildListWithKeyWord(ticket.query, start, kPageSize, position->first,
+                                                                 position->second);
+    return requestController_->getFeildSearchListWithKeyWord(ticket.query, start, kPageSize);
+}
+
+std::string KivoraFeildManager::applyPage(const ListLoader::Ticket& ticket, std::optional<Pitches> page, bool sort) {
+    if (!loader_.isCurrent(ticket)) {
+        loader_.countReply();
+        return kSuperseded;
+    }
+    std::string failure;
+    if (page) {
+        // The lenient readers map a wrong-typed id to no id: such a pitch cannot be shown.
+        const bool arrived = !page->empty();
+        std::erase_if(*page, [](const std::shared_ptr<ModelPitch>& p) { return !p || p->pitchId <= 0; });
+        if (arrived && page->empty()) page.reset();
+    } else {
+        failure = failureText();
+    }
     if (!page) {
-        const std::string& text = requestController_->requestFailMsg();
-        return text.empty() ? kRequestFailed : text;
+        if (failure.empty()) failure = kRequestFailed;
+        loader_.fail(ticket, failure);
+        return failure;
     }
     if (page->empty()) {
-        if (pageNum_ != 0) return kEndOfList;
-        searchResultList_.clear();
-        return kEmptyFirstPage;
+        if (ticket.replaces) searchResultList_.clear();
+        loader_.ended(ticket);
+        return ticket.replaces ? kEmptyFirstPage : kEndOfList;
     }
-    if (pageNum_ == 0) searchResultList_.clear();
-    searchResultList_.insert(searchResultList_.end(), page->begin(), page->end());
+    std::optional<Pitches> arrived(std::move(*page));
+    Pitches shown = std::move(searchResultList_);
+    loader_.apply(ticket, shown, std::move(arrived));
+    searchResultList_ = std::move(shown);
     if (sort) sortSearchResults();
     return kSuccess;
 }
 
-std::string KivoraFeildManager::receiveFeildDataWithKeyWord(const std::string& keyword) {
+std::string KivoraFeildManager::search(const std::string& keyword, const Position& position) {
     searchKeyWord_ = keyword;
-    return applyPage(requestController_->getFeildSearchListWithKeyWord(keyword, pageNum_ * kPageSize, kPageSize),
-                     true);
+    const auto ticket = loader_.reload(keyword);
+    return applyPage(ticket, fetchPage(ticket, position));
 }
+
+std::string KivoraFeildManager::more(const Position& position) {
+    auto ticket = loader_.more();
+    // A blocking owner has no load on the way; one that fetches elsewhere does not come here.
+    if (!ticket) return kSuperseded;
+    return applyPage(*ticket, fetchPage(*ticket, position));
+}
+
+std::string KivoraFeildManager::receiveFeildDataWithKeyWord(const std::string& keyword) { return search(keyword, {}); }
 
 std::string KivoraFeildManager::receiveFeildDataWithKeyWord(const std::string& keyword, float lon, float lat) {
-    searchKeyWord_ = keyword;
-    return applyPage(
-        requestController_->getNearByFeildListWithKeyWord(keyword, pageNum_ * kPageSize, kPageSize, lon, lat), true);
+    return search(keyword, std::pair{lon, lat});
 }
 
-std::string KivoraFeildManager::loadMoreSearchResultFeild() {
-    ++pageNum_;
-    return receiveFeildDataWithKeyWord(searchKeyWord_);
-}
+std::string KivoraFeildManager::loadMoreSearchResultFeild() { return more({}); }
+
+std::string KivoraFeildManager::loadMoreSearchResultFeild(float lon, float lat) { return more(std::pair{lon, lat}); }
 
 std::string KivoraFeildManager::receiveCollectionFeildList() {
-    return applyPage(requestController_->getUserCollectionFeildList(), false);
+    const auto ticket = loader_.reload();
+    return applyPage(ticket, requestController_->getUserCollectionFeildList(), false);
 }
 
 std::shared_ptr<ModelPitch> KivoraFeildManager::getSearchResultFeildAtIndex(std::int32_t index) const {

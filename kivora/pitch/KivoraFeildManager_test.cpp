@@ -44,27 +44,31 @@ protected:
 };
 
 TEST_F(FeildManagerTest, PagesGiveTheirCodesAndKeepOrReplaceTheList) {
-    // Another keyword's results stand in the list before each case.
+    // The first page of "旧" stands in the list before each case; then a first page of "新", or
+    // the next page of "旧".
     const std::string before = listReply(northOfOrigin({{1, 3}, {2, 1}}));
     struct Case {
         const char* what;
-        int page;
+        bool next;
         uitest::Reply reply;
         std::string code;
         std::string list;
+        int pageNum;  // the page the next load-more asks
     };
     const std::vector<Case> cases = {
-        {"first page replaces, nearest first", 0, uitest::Reply::json(listReply(northOfOrigin({{7, 9}, {8, 2}, {9, 5}}))),
-         "0", "P8 P9 P7 "},
-        {"later page appends and sorts all", 2, uitest::Reply::json(listReply(northOfOrigin({{7, 2}}))), "0",
-         "P2 P7 P1 "},
-        {"empty first page", 0, uitest::Reply::json(listReply({})), "-1", ""},
-        {"empty later page", 3, uitest::Reply::json(listReply({})), "场地加载完成", "P2 P1 "},
-        {"refusal", 1, uitest::Reply::json(R"({"status":-1,"msg":"关键词过长"})"), "关键词过长", "P2 P1 "},
-        {"refusal without text", 0, uitest::Reply::json(R"({"status":-1})"), "请求失败，请稍后再试", "P2 P1 "},
-        {"dropped", 0, uitest::Reply::dropped(), "", "P2 P1 "},
-        {"wrong shape", 0, uitest::Reply::json(R"({"status":0,"datas":{"a":1}})"), "", "P2 P1 "},
-        {"not json", 0, uitest::Reply::json("<html>"), "", "P2 P1 "},
+        {"first page replaces, nearest first", false,
+         uitest::Reply::json(listReply(northOfOrigin({{7, 9}, {8, 2}, {9, 5}}))), "0", "P8 P9 P7 ", 1},
+        {"next page appends and sorts all", true, uitest::Reply::json(listReply(northOfOrigin({{7, 2}}))), "0",
+         "P2 P7 P1 ", 2},
+        {"empty first page", false, uitest::Reply::json(listReply({})), "-1", "", 1},
+        {"empty next page: the end, asked again", true, uitest::Reply::json(listReply({})), "场地加载完成", "P2 P1 ", 1},
+        {"refused next page", true, uitest::Reply::json(R"({"status":-1,"msg":"关键词过长"})"), "关键词过长",
+         "P2 P1 ", 1},
+        {"refusal without text", false, uitest::Reply::json(R"({"status":-1})"), "请求失败，请稍后再试", "P2 P1 ", 0},
+        {"dropped", false, uitest::Reply::dropped(), "", "P2 P1 ", 0},
+        {"dropped next page", true, uitest::Reply::dropped(), "", "P2 P1 ", 1},
+        {"wrong shape", false, uitest::Reply::json(R"({"status":0,"datas":{"a":1}})"), "", "P2 P1 ", 0},
+        {"not json", true, uitest::Reply::json("<html>"), "", "P2 P1 ", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,8 +76,7 @@ TEST_F(FeildManagerTest, PagesGiveTheirCodesAndKeepOrReplaceTheList) {
         serve(before);
         ASSERT_EQ(m.receiveFeildDataWithKeyWord("旧"), "0");
         server().route("GET", api(kSearch), c.reply);
-        m.setPageNum(c.page);
-        const std::string code = m.receiveFeildDataWithKeyWord("新");
+        const std::string code = c.next ? m.loadMoreSearchResultFeild() : m.receiveFeildDataWithKeyWord("新");
         if (c.code.empty()) {
             // A transport or reading failure: some text for the user, never a list code.
             EXPECT_FALSE(code.empty());
@@ -84,14 +87,55 @@ TEST_F(FeildManagerTest, PagesGiveTheirCodesAndKeepOrReplaceTheList) {
             EXPECT_EQ(code, c.code);
         }
         EXPECT_EQ(names(m), c.list);
-        EXPECT_EQ(m.pageNum(), c.page);  // never rolled back
-        EXPECT_EQ(m.searchKeyWord(), "新");
+        EXPECT_EQ(m.pageNum(), c.pageNum);
+        const char* keyword = c.next ? "旧" : "新";
+        EXPECT_EQ(m.searchKeyWord(), keyword);
         auto sent = server().lastRequest();
         ASSERT_TRUE(sent);
-        EXPECT_EQ(sent->queryValue("start"), std::to_string(c.page * 20));
+        EXPECT_EQ(sent->queryValue("start"), c.next ? "20" : "0");
         EXPECT_EQ(sent->queryValue("count"), "20");
-        EXPECT_EQ(sent->queryValue("keyword"), "新");
+        EXPECT_EQ(sent->queryValue("keyword"), keyword);
     }
+}
+
+// Loads of another screen's making: a failed or empty next page is the one asked again, a page of
+// pitches without ids (a wrong-typed id reads as none) is skipped element by element.
+TEST_F(FeildManagerTest, APageIsAskedAgainUntilItArrivesAndPitchesWithoutIdsAreLeftOut) {
+    std::vector<std::pair<std::int64_t, double>> twenty;
+    for (int i = 1; i <= 20; ++i) twenty.push_back({i, i});
+    serve(listReply(northOfOrigin(twenty)));
+    ASSERT_EQ(manager.receiveFeildDataWithKeyWord("朝阳"), "0");
+    for (auto bad : {uitest::Reply::dropped(), uitest::Reply::json(R"({"status":-1})"), uitest::Reply::json(listReply({}))}) {
+        server().route("GET", api(kSearch), bad);
+        EXPECT_NE(manager.loadMoreSearchResultFeild(), "0");
+        EXPECT_EQ(server().lastRequest()->queryValue("start"), "20");
+        EXPECT_EQ(manager.getSearchFeildListCount(), 20);
+    }
+    serve(R"({"status":0,"datas":[{"pitchId":21,"pitchName":"P21"},{"pitchName":"无号"},{"pitchId":0},{"pitchId":22}]})");
+    EXPECT_EQ(manager.loadMoreSearchResultFeild(), "0");
+    EXPECT_EQ(server().lastRequest()->queryValue("start"), "20");
+    EXPECT_EQ(manager.getSearchFeildListCount(), 22);
+    EXPECT_EQ(manager.pageNum(), 2);
+    // Nothing but pitches without ids fails the page.
+    serve(R"({"status":0,"datas":[{"pitchName":"无号"}]})");
+    EXPECT_EQ(manager.loadMoreSearchResultFeild(), KivoraFeildManager::kRequestFailed);
+    EXPECT_EQ(manager.pageNum(), 2);
+    EXPECT_TRUE(manager.loader().failed());
+    EXPECT_EQ(manager.getSearchFeildListCount(), 22);
+}
+
+// The two-thread road: the ticket of a newer search supersedes a fetch still running.
+TEST_F(FeildManagerTest, AFetchANewerSearchSupersededChangesNothing) {
+    serve(listReply(northOfOrigin({{1, 1}})));
+    const auto old = manager.loader().reload("旧");
+    auto oldPage = manager.fetchPage(old, {});
+    const auto current = manager.loader().reload("新");
+    EXPECT_EQ(manager.applyPage(old, std::move(oldPage)), KivoraFeildManager::kSuperseded);
+    EXPECT_EQ(manager.getSearchFeildListCount(), 0);
+    serve(listReply(northOfOrigin({{2, 1}, {3, 2}})));
+    EXPECT_EQ(manager.applyPage(current, manager.fetchPage(current, {})), "0");
+    EXPECT_EQ(server().lastRequest()->queryValue("keyword"), "新");
+    EXPECT_EQ(names(manager), "P2 P3 ");
 }
 
 TEST_F(FeildManagerTest, LoadMoreAfterANearbySearchAsksWithoutAPosition) {
@@ -110,8 +154,14 @@ TEST_F(FeildManagerTest, LoadMoreAfterANearbySearchAsksWithoutAPosition) {
     int lon = 0;
     for (const auto& [k, v] : more->query) lon += k == "lon";
     EXPECT_EQ(lon, 1);
-    EXPECT_EQ(manager.pageNum(), 1);
+    EXPECT_EQ(manager.pageNum(), 1) << "the end is asked again";
     EXPECT_EQ(manager.getSearchFeildListCount(), 1);
+    // The nearby next page goes with its position.
+    serve(listReply(northOfOrigin({{2, 2}})));
+    EXPECT_EQ(manager.loadMoreSearchResultFeild(116.4f, 39.9f), "0");
+    EXPECT_EQ(server().lastRequest()->queryValue("start"), "20");
+    EXPECT_EQ(server().lastRequest()->queryValue("keyword"), "朝阳");
+    EXPECT_EQ(manager.getSearchFeildListCount(), 2);
 }
 
 TEST_F(FeildManagerTest, FavouritesKeepTheServerOrderAndReplaceOnPageZero) {

@@ -105,7 +105,6 @@ void KivoraFeildSearchViewController::located() {
 }
 
 void KivoraFeildSearchViewController::headerReFreshing() {
-    feildManager_->setPageNum(0);
     putTableBack();
     serverResult_ = feildManager_->receiveFeildDataWithKeyWord(searchText_, state_.lon(), state_.lat());
     state_.endPullDown();
@@ -114,17 +113,17 @@ void KivoraFeildSearchViewController::headerReFreshing() {
         tableView_->reloadData();
         return addField();
     }
+    tableView_->reloadData();
     toast(serverResult_);
 }
 
 void KivoraFeildSearchViewController::footerReFreshing() {
-    feildManager_->setPageNum(feildManager_->pageNum() + 1);
-    serverResult_ = feildManager_->receiveFeildDataWithKeyWord(searchText_, state_.lon(), state_.lat());
+    // The next page of the search shown (not of a text typed since); the end notice or a failure
+    // added nothing, so the next pull asks the same page.
+    serverResult_ = feildManager_->loadMoreSearchResultFeild(state_.lon(), state_.lat());
     state_.endPullUp();
     if (serverResult_ == KivoraFeildManager::kSuccess) return tableView_->reloadData();
-    // The end notice or a failure: no page was added, so the next pull asks for the same one.
-    feildManager_->setPageNum(feildManager_->pageNum() - 1);
-    toast(serverResult_);
+    if (serverResult_ != KivoraFeildManager::kSuperseded) toast(serverResult_);
 }
 
 void KivoraFeildSearchViewController::putTableBack() {
@@ -156,17 +155,28 @@ void KivoraFeildSearchViewController::cancelButtonClicked(ui::SearchBar& bar) {
     bar.resignFirstResponder();
 }
 
-int KivoraFeildSearchViewController::numberOfRows(ui::TableView&, int) {
-    return feildManager_->getSearchFeildListCount();
+bool KivoraFeildSearchViewController::showsFailureRow() const {
+    return feildManager_->getSearchFeildListCount() == 0 && feildManager_->loader().showsFailureFace();
 }
 
-std::optional<double> KivoraFeildSearchViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
-    return kRowHeight;
+int KivoraFeildSearchViewController::numberOfRows(ui::TableView&, int) {
+    return showsFailureRow() ? 1 : feildManager_->getSearchFeildListCount();
+}
+
+std::optional<double> KivoraFeildSearchViewController::heightForRow(ui::TableView& table, const ui::IndexPath&) {
+    return showsFailureRow() ? table.bounds().height() : kRowHeight;
 }
 
 // A search-style row lays out once from its pitch, so every index path gets a row of its own.
-std::shared_ptr<ui::TableViewCell> KivoraFeildSearchViewController::cellForRow(ui::TableView&,
+std::shared_ptr<ui::TableViewCell> KivoraFeildSearchViewController::cellForRow(ui::TableView& table,
                                                                                const ui::IndexPath& indexPath) {
+    // A failed load with nothing shown stays told after its toast.
+    if (showsFailureRow()) {
+        auto cell = NodataTableViewCell::cellWithTabelView(table);
+        cell->setIsShowQQAndWechat(true);
+        cell->setNoticeStr(feildManager_->loader().failureText());
+        return cell;
+    }
     auto cell = TweetFind1ViewCell::initFeildSearchCellWithStyle(
         ui::TableViewCellStyle::Default, kReuseIdentifier, feildManager_->getSearchResultFeildAtIndex(indexPath.row),
         kCellHeight);

@@ -4,8 +4,8 @@
 // its map button the pitch map, its favourite button changes the favourite on the server. A
 // search without pitches fades the no-pitch prompt in below the bar, in the list's place; the
 // prompt opens the pitch upload form and copies the support number. Every return to the screen
-// reloads page 0. A failed or empty pull-up lowers the page again, so the same page is asked
-// next. The searches block the main thread; only the favourite requests run in the background.
+// reloads page 0. The manager's loader pages the list: a pull-up goes on after the rows shown,
+// with their keyword, and a failed or empty page is the one asked next. The searches block the main thread; only the favourite requests run in the background.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -94,6 +94,7 @@ public:
 
 private:
     std::shared_ptr<KivoraFeildSearchViewController> self();
+    bool showsFailureRow() const;
     void setUpFeildSearchSubViews();
     void located();
     // The list back in front, the prompt gone, when the prompt had taken its place.

@@ -273,6 +273,41 @@ TEST_F(NearbyTest, PullUpsAppendUntilTheEndAndAFailedPageIsAskedAgain) {
     EXPECT_EQ(rows(), 45);
 }
 
+// The pull-up goes on after the rows shown: not from a page counter a failed refresh reset, nor
+// with a text typed since and not searched.
+TEST_F(NearbyTest, APullUpGoesOnAfterTheRowsShown) {
+    serve(pageOf(1, 20));
+    openLocated();
+    serve(pageOf(21, 20));
+    pullUp();
+    ASSERT_EQ(rows(), 40);
+    serve(uitest::Reply::dropped());
+    screen->searchState().pullDownControl()->beginRefreshing();
+    settle();
+    EXPECT_EQ(rows(), 40);
+    EXPECT_TRUE(shows(screen->serverResult()));
+    advance(3);
+    uitest::type(bar().searchField(), "天坛");
+    serve(pageOf(41, 20));
+    pullUp();
+    EXPECT_EQ(searches().back().queryValue("start"), "40");
+    EXPECT_EQ(searches().back().queryValue("keyword"), "");
+    EXPECT_EQ(rows(), 60);
+    EXPECT_EQ(rowName(59), "P60");
+}
+
+// A failed first load leaves its text in the list, never the no-pitch prompt.
+TEST_F(NearbyTest, AFailedFirstLoadLeavesItsTextInTheList) {
+    serve(uitest::Reply::json(R"({"status":-1,"msg":"服务器维护中"})"));
+    openLocated();
+    advance(3);  // the toast goes
+    EXPECT_FALSE(faceShown());
+    ASSERT_EQ(rows(), 1);
+    auto cell = std::dynamic_pointer_cast<NodataTableViewCell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->noticeLabel().text(), screen->serverResult());
+}
+
 TEST_F(NearbyTest, BadRepliesKeepTheRows) {
     serve(pageOf(1, 3));
     openLocated();
@@ -292,11 +327,14 @@ TEST_F(NearbyTest, BadRepliesKeepTheRows) {
     }
 }
 
+// A pitch whose id is no number is left out; a wrong-typed text of another reads as empty.
 TEST_F(NearbyTest, AWrongTypedPitchShowsEmptyTextsAndADistanceFromTheHolder) {
     serve(uitest::Reply::json(
-        R"({"status":0,"datas":[{"pitchId":"x","location":[],"latitude":"39.909","longtitude":116.4}]})"));
+        R"({"status":0,"datas":[{"pitchId":"x","pitchName":"无号"},)"
+        R"({"pitchId":7,"location":[],"latitude":"39.909","longtitude":116.4}]})"));
     openLocated();
     ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(screen->feildManager().getSearchResultFeildAtIndex(0)->pitchId, 7);
     auto cell = std::dynamic_pointer_cast<Cell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->nameLabel()->text(), "");

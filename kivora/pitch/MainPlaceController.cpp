@@ -134,7 +134,6 @@ void MainPlaceController::Headresh() { SearchNewShuJu(); }
 
 void MainPlaceController::SearchNewShuJu() {
     tableview()->reloadData();
-    feildManager_->setPageNum(0);
     serverResult_ = feildManager_->receiveFeildDataWithKeyWord(searchText_, state_.lon(), state_.lat());
     state_.endPullDown();
     if (serverResult_ == KivoraFeildManager::kSuccess) {
@@ -143,19 +142,17 @@ void MainPlaceController::SearchNewShuJu() {
         addField();
         tableview()->reloadData();
     } else {
+        tableview()->reloadData();
         toast(serverResult_, *view());
     }
 }
 
 void MainPlaceController::Footrush() {
-    feildManager_->setPageNum(feildManager_->pageNum() + 1);
-    serverResult_ = feildManager_->receiveFeildDataWithKeyWord(searchText_, state_.lon(), state_.lat());
+    // The next page of the search shown, asked again until it arrives.
+    serverResult_ = feildManager_->loadMoreSearchResultFeild(state_.lon(), state_.lat());
     state_.endPullUp();
     tableview()->reloadData();
-    if (serverResult_ == KivoraFeildManager::kSuccess) return;
-    // A page that failed was never shown: ask for it again next time.
-    if (serverResult_ != KivoraFeildManager::kEndOfList && serverResult_ != KivoraFeildManager::kEmptyFirstPage)
-        feildManager_->setPageNum(feildManager_->pageNum() - 1);
+    if (serverResult_ == KivoraFeildManager::kSuccess || serverResult_ == KivoraFeildManager::kSuperseded) return;
     toast(serverResult_, *view());
 }
 
@@ -185,11 +182,26 @@ void MainPlaceController::cancelButtonClicked(ui::SearchBar& bar) {
     Headresh();
 }
 
-int MainPlaceController::numberOfRows(ui::TableView&, int) { return feildManager_->getSearchFeildListCount(); }
+bool MainPlaceController::showsFailureRow() const {
+    return feildManager_->getSearchFeildListCount() == 0 && feildManager_->loader().showsFailureFace();
+}
 
-std::optional<double> MainPlaceController::heightForRow(ui::TableView&, const ui::IndexPath&) { return kRowHeight; }
+int MainPlaceController::numberOfRows(ui::TableView&, int) {
+    return showsFailureRow() ? 1 : feildManager_->getSearchFeildListCount();
+}
 
-std::shared_ptr<ui::TableViewCell> MainPlaceController::cellForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+std::optional<double> MainPlaceController::heightForRow(ui::TableView& table, const ui::IndexPath&) {
+    return showsFailureRow() ? table.bounds().height() : kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> MainPlaceController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+    // A failed load with nothing shown stays told after its toast.
+    if (showsFailureRow()) {
+        auto cell = NodataTableViewCell::cellWithTabelView(table);
+        cell->setIsShowQQAndWechat(true);
+        cell->setNoticeStr(feildManager_->loader().failureText());
+        return cell;
+    }
     return TweetFind1ViewCell::initFeildSearchDisplayCellWithStyle(
         ui::TableViewCellStyle::Default, "TweetFind1ViewCell",
         feildManager_->getSearchResultFeildAtIndex(indexPath.row), kCellHeight);

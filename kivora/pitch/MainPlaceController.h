@@ -3,9 +3,10 @@
 // pitches near it, nearest first, 20 a page, narrowed by the search bar's keyword. A pitch opens
 // the pitch page, which answers `controller` and pops back past this screen; the chooser answers
 // nothing itself. A search without pitches puts the no-pitch prompt in the table's place until the
-// bar's search or cancel brings the table back; the prompt opens the pitch upload form. A failed
-// load-more lowers the page again, so the same page is asked next. The searches and the upload
-// block the main thread. When the location service fails, or gives no fix within kLocateWait,
+// bar's search or cancel brings the table back; the prompt opens the pitch upload form. The
+// manager's loader pages the list: a load-more goes on after the rows shown, with their keyword,
+// and a failed or empty page is the one asked next. The searches and the upload block the main
+// thread. When the location service fails, or gives no fix within kLocateWait,
 // the chooser says so and lists the pitches without distances.
 #include <memory>
 #include <optional>
@@ -96,6 +97,7 @@ public:
 
 private:
     std::shared_ptr<MainPlaceController> self();
+    bool showsFailureRow() const;
     void located();
     void locatingFailed();
     void putTableBack();

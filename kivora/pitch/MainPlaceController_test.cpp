@@ -181,11 +181,10 @@ TEST_F(ChooserTest, LoadMorePastTheEndKeepsTheRowsAndAFailureAsksTheSamePage) {
     EXPECT_EQ(rows(), 20);
     EXPECT_EQ(chooser->feildManager().pageNum(), 1);
 
-    chooser->feildManager().setPageNum(0);
     serve(uitest::Reply::json(R"({"status":-1,"msg":"服务器维护中"})"));
     chooser->Footrush();
     EXPECT_EQ(searches().back().queryValue("start"), "20");
-    EXPECT_EQ(chooser->feildManager().pageNum(), 0);
+    EXPECT_EQ(chooser->feildManager().pageNum(), 1);
     serve(pageOf(100, 5));
     chooser->Footrush();
     EXPECT_EQ(searches().back().queryValue("start"), "20");
@@ -314,6 +313,58 @@ TEST_F(UploadFormTest, PlaceholdersFollowTheTextAndTheNumberIsCopied) {
     uitest::tap(chooser->noResultIntroBackView()->qqButton());
     EXPECT_EQ(ui::Pasteboard::general().string(), NodataTableViewCell::supportQQ());
     EXPECT_TRUE(uitest::find(*chooser->view(), NodataTableViewCell::supportQQ() + " 已复制到剪切版"));
+}
+
+}  // namespace
+
+namespace {
+
+// A refresh or a new search that fails keeps the rows; the next pull-up goes on after the rows
+// shown (same keyword) or asks the first page of the new one, never a page of one keyword under
+// the rows of another.
+TEST_F(ChooserTest, AFailedRefreshOrSearchLeavesThePullUpToTheRowsShown) {
+    serve(pageOf(1, 20));
+    open();
+    locate();
+    serve(pageOf(21, 20));
+    chooser->Footrush();
+    ASSERT_EQ(rows(), 40);
+    serve(uitest::Reply::dropped());
+    chooser->Headresh();
+    EXPECT_EQ(rows(), 40);
+    serve(pageOf(41, 20));
+    chooser->Footrush();
+    EXPECT_EQ(searches().back().queryValue("start"), "40");
+    EXPECT_EQ(rows(), 60);
+
+    serve(uitest::Reply::json(R"({"status":-1,"msg":"服务器维护中"})"));
+    search("天坛");
+    EXPECT_EQ(toastShown(chooser->serverResult()), chooser->serverResult());
+    EXPECT_NE(chooser->serverResult(), KivoraFeildManager::kEmptyFirstPage);
+    EXPECT_EQ(rows(), 60);
+    advance(3);
+    serve(pageOf(500, 3));
+    chooser->Footrush();
+    EXPECT_EQ(searches().back().queryValue("start"), "0");
+    EXPECT_EQ(searches().back().queryValue("keyword"), "天坛");
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(chooser->feildManager().getSearchResultFeildAtIndex(0)->pitchId, 500);
+}
+
+// A failed first load leaves its text in the list, never the no-pitch prompt.
+TEST_F(ChooserTest, AFailedFirstLoadLeavesItsTextInTheList) {
+    serve(uitest::Reply::json("<html>500</html>", 500));
+    open();
+    locate();
+    advance(3);  // the toast goes
+    EXPECT_FALSE(promptShown());
+    ASSERT_EQ(rows(), 1);
+    auto cell = std::dynamic_pointer_cast<NodataTableViewCell>(chooser->tableview()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->noticeLabel().text(), chooser->serverResult());
+    serve(pageOf(1, 2));
+    chooser->Headresh();
+    EXPECT_EQ(rows(), 2);
 }
 
 }  // namespace

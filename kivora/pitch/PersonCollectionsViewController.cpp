@@ -5,6 +5,7 @@
 #include "kivora/common/NodataTableViewCell.h"
 #include "kivora/model/ModelChampionship.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/pitch/FindFieldMapViewController.h"
 #include "kivora/pitch/FindFieldTableViewCell.h"
 #include "kivora/pitch/KivoraFeildManager.h"
@@ -58,14 +59,40 @@ void PersonCollectionsViewController::setTabelView() {
 void PersonCollectionsViewController::loadCollectionFleidList() {
     serverResult_ = feildManager_->receiveCollectionFeildList();
     messageTableView_->reloadData();
+    toastFailure();
 }
 
 void PersonCollectionsViewController::loadCollectionChamptionShip() {
+    const auto ticket = champtionLoader_.reload();
     serverResult_ = champtionManager_->receiveAttentionChamptionList();
+    // The manager keeps its list when a load fails or comes back empty.
+    if (serverResult_ == KivoraChamptionManager::kSuccess)
+        champtionLoader_.succeed(ticket, champtionManager_->attentionChamptionList().size());
+    else if (serverResult_ == KivoraChamptionManager::kEmpty)
+        champtionLoader_.succeed(ticket, 0);
+    else
+        champtionLoader_.fail(ticket, serverResult_);
     messageTableView_->reloadData();
+    toastFailure();
+}
+
+const ListLoader& PersonCollectionsViewController::loader() const {
+    return showsPitches() ? feildManager_->loader() : champtionLoader_;
+}
+
+// Shown over the list a failed reload kept; a failure with nothing shown is the notice row's.
+void PersonCollectionsViewController::toastFailure() {
+    if (loader().failed() && !loader().showsFailureFace())
+        KivoraProgressHud::showProgressPaneWithString(loader().failureText(), *view());
+}
+
+bool PersonCollectionsViewController::listed() const {
+    const auto outcome = loader().outcome();
+    return outcome == ListLoader::Outcome::Loaded || (outcome == ListLoader::Outcome::Failed && !loader().showsFailureFace());
 }
 
 int PersonCollectionsViewController::numberOfRows(ui::TableView&, int) {
+    if (!listed()) return 1;
     if (showsPitches()) return std::max(1, feildManager_->getCollectionFeildListCount());
     return std::max(1, champtionManager_->getAttentionChamptionArrCount());
 }
@@ -94,7 +121,10 @@ std::shared_ptr<ui::TableViewCell> PersonCollectionsViewController::cellForRow(u
     }
     auto empty = NodataTableViewCell::cellWithTabelView(tableView);
     empty->setIsShowQQAndWechat(true);
-    empty->setNoticeStr(showsPitches() ? kNoPitches : kNoChampionships);
+    // A failed load never reads as "nothing collected".
+    empty->setNoticeStr(loader().showsFailureFace() ? loader().failureText()
+                        : showsPitches()            ? kNoPitches
+                                                    : kNoChampionships);
     return empty;
 }
 

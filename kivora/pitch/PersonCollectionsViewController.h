@@ -2,11 +2,14 @@
 // The user's collections: the favourite pitches "我的球场" (showtype 1) or, for any other kind, the
 // followed championships "我的赛事". The list loads once, when the page loads, blocking the main
 // thread; a card's follow button unfollows and reloads the championships, while a favourite pitch
-// switched off on its row stays listed until the page opens again.
+// switched off on its row stays listed until the page opens again. A list loader tells the
+// outcome: the "nothing collected" notice only after an empty reply; a failed first load shows
+// its failure text in the notice row, a failed reload keeps the rows and says so in a toast.
 #include <memory>
 #include <string>
 
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/pitch/FindFieldTableViewCellDelegate.h"
 #include "kivora/player/KivoraChanpionShipCellDelegate.h"
 #include "ui/TableView.h"
@@ -47,6 +50,8 @@ public:
     KivoraFeildManager& feildManager() const { return *feildManager_; }
     KivoraChamptionManager& champtionManager() const { return *champtionManager_; }
     ui::TableView* messageTableView() const { return messageTableView_.get(); }
+    // The loader of the kind shown.
+    const ListLoader& loader() const;
 
     int numberOfRows(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
@@ -65,11 +70,14 @@ public:
 private:
     std::shared_ptr<PersonCollectionsViewController> self();
     void setTabelView();
-    bool listed() const { return serverResult_ == "0"; }
+    // Rows to show: a load that brought some, or a failed reload over them.
+    bool listed() const;
+    void toastFailure();
 
     std::unique_ptr<KivoraFeildManager> feildManager_;
     std::unique_ptr<KivoraChamptionManager> champtionManager_;
     std::string serverResult_;
+    ListLoader champtionLoader_;
     std::shared_ptr<ui::TableView> messageTableView_;
     std::unique_ptr<KivoraRequestController> kivoraRequest_;
 };

@@ -9,6 +9,7 @@
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelChampionship.h"
 #include "kivora/model/ModelPitch.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/pitch/FindFieldMapViewController.h"
 #include "kivora/pitch/FindFieldTableViewCell.h"
 #include "kivora/pitch/PitchTesting.h"
@@ -127,6 +128,46 @@ TEST_F(CollectionsTest, UnfollowingRemovesACardOrShowsTheRefusal) {
     drain();
     EXPECT_EQ(page->serverResult(), "-1");
     EXPECT_EQ(notice(), Page::kNoChampionships);
+}
+
+// A failed load says so: in the notice row when nothing is shown, never as "nothing collected";
+// a failed reload after an unfollow keeps the cards and tells it in a toast.
+TEST_F(CollectionsTest, AFailedLoadShowsItsTextAndAFailedReloadKeepsTheCards) {
+    struct Case {
+        int showtype;
+        const char* path;
+        uitest::Reply reply;
+        const char* empty;
+    };
+    const Case cases[] = {
+        {0, kChampionships, uitest::Reply::json("<html>500</html>", 500), Page::kNoChampionships},
+        {0, kChampionships, uitest::Reply::json(R"({"status":-1,"msg":"服务器维护中"})"), Page::kNoChampionships},
+        {1, kFavourites, uitest::Reply::json("not json"), Page::kNoPitches},
+        {1, kFavourites, uitest::Reply::dropped(), Page::kNoPitches},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.showtype));
+        server().route("GET", api(c.path), c.reply);
+        open(c.showtype);
+        EXPECT_EQ(table().numberOfRowsInSection(0), 1);
+        EXPECT_TRUE(page->loader().showsFailureFace());
+        EXPECT_FALSE(page->loader().failureText().empty());
+        EXPECT_EQ(notice(), page->loader().failureText());
+        EXPECT_NE(notice(), c.empty);
+        close();
+    }
+
+    server().route("GET", api(kChampionships), list(1, 3, 3));
+    open(0);
+    ASSERT_EQ(table().numberOfRowsInSection(0), 3);
+    server().route("DELETE", api("apis/championship/cancelFollow/2"), uitest::Reply::json(R"({"status":1})"));
+    server().route("GET", api(kChampionships), uitest::Reply::json(R"({"status":-1,"msg":"服务器维护中"})"));
+    uitest::tap(card(table(), 1)->button(ChampionshipTableViewCell::kFollowTag));
+    drain();
+    EXPECT_EQ(table().numberOfRowsInSection(0), 3);
+    EXPECT_TRUE(card(table(), 0));
+    EXPECT_TRUE(uitest::find(*window, page->loader().failureText()));
+    EXPECT_FALSE(uitest::find(*window, Page::kNoChampionships));
 }
 
 TEST_F(CollectionsTest, ACardOpensTheRankingTabAndItsNewsButtonTheNewsTab) {
