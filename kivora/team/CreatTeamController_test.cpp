@@ -357,8 +357,8 @@ TEST_F(CreatTeamControllerTest, AFailedSearchSaysSoAndKeepsTheRowsAFailedFirstLo
     page->search()->setText("晨风");
     page->searchButtonClicked(*page->search());
     ASSERT_TRUE(settled());
-    EXPECT_EQ(names().front(), "球队1") << "the rows shown stay";
-    EXPECT_EQ(page->table()->numberOfRowsInSection(0), 20);
+    ASSERT_EQ(page->table()->numberOfRowsInSection(0), 20) << "the rows shown stay";
+    EXPECT_EQ(names().front(), "球队1");
     EXPECT_TRUE(shows("搜索暂不可用"));
     advance(3);
 
