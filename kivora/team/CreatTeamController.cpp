@@ -383,6 +383,7 @@ std::shared_ptr<ui::TableViewCell> CreatTeamController::cellForRow(ui::TableView
         auto notice = NodataTableViewCell::cellWithTabelView(tableView);
         notice->setNoticeStr(loader_.failureText());
         notice->setIsShowQQAndWechat(true);
+        notice->setBackgroundColor(kTableColor);
         return notice;
     }
     auto cell = std::dynamic_pointer_cast<TweetFind2ViewCell>(
