@@ -142,10 +142,14 @@ void RegisterInfoViewController::fillFromRecord() {
     mName_->setText(mUser->userName);
     lsex_->setText(kSexes[mUser->userGender != 0 ? 1 : 0]);
     std::weak_ptr<RegisterInfoViewController> weak = self();
+    const auto ticket = picture_.reload();
     setImageWithURLString(*iconimage_, mUser->qqOrWeChatTempImgurl, kPlaceholderImage,
-                          [weak](std::shared_ptr<ui::Image> image, kit::ImageError error, kit::ImageCacheType) {
+                          [weak, ticket](std::shared_ptr<ui::Image> image, kit::ImageError error, kit::ImageCacheType) {
                               auto s = weak.lock();
-                              if (s && !error && image) s->avatar_ = std::move(image);
+                              if (!s || !s->picture_.isCurrent(ticket)) return;
+                              if (error || !image) return void(s->picture_.fail(ticket));
+                              s->avatar_ = std::move(image);
+                              s->picture_.succeed(ticket, 1);
                           });
 }
 
@@ -342,6 +346,9 @@ void RegisterInfoViewController::imagePickerDidFinishPicking(kit::ImagePicker& p
                                                              const kit::PickedMedia& info) {
     picker.dismiss(true);
     if (!info.editedImage) return;
+    // The user's pick replaces a WeChat or QQ picture still on its way.
+    picture_.supersede();
+    cancelCurrentImageLoad(*iconimage_);
     iconimage_->setImage(info.editedImage);
     avatar_ = info.editedImage;
 }
@@ -351,7 +358,7 @@ void RegisterInfoViewController::imagePickerDidCancel(kit::ImagePicker& picker) 
 // --- Next -----------------------------------------------------------------------------------
 
 void RegisterInfoViewController::nextButtonClick() {
-    if (uploading_) return;
+    if (upload_.loading()) return;
     view()->endEditing(true);
     mUser->userName = mName_->text();
     if (mUser->userName.empty()) return RegisterStepForm::alert(kEmptyName);
@@ -361,30 +368,30 @@ void RegisterInfoViewController::nextButtonClick() {
 }
 
 void RegisterInfoViewController::upload() {
-    uploading_ = true;
+    const auto ticket = upload_.reload();
     view()->addSubview(hud_);
     hud_->show(true);
     // A late answer still belongs to the shared record, so the callbacks keep the screen.
     auto s = self();
     API::uploadImageWithImage(
-        *avatar_, {}, [s](const APIRequestOperation& op) { s->uploadSucceeded(op.responseString()); },
-        [s](const APIRequestOperation&, int) { s->uploadFailed(); });
+        *avatar_, {}, [s, ticket](const APIRequestOperation& op) { s->uploadSucceeded(ticket, op.responseString()); },
+        [s, ticket](const APIRequestOperation&, int) { s->uploadFailed(ticket); });
 }
 
-void RegisterInfoViewController::uploadSucceeded(const std::string& text) {
+void RegisterInfoViewController::uploadSucceeded(const ListLoader::Ticket& ticket, const std::string& text) {
     // Without the stored picture's path the avatar is not on the server: going on would
     // register the account without the picture the user chose.
     const auto path = WrapperUploadDTO::storedPath(text);
-    if (!path) return uploadFailed();
-    uploading_ = false;
+    if (!path) return uploadFailed(ticket);
+    if (!upload_.succeed(ticket, 1)) return;
     hud_->hide(false);
     hud_->removeFromSuperview();
     mUser->userImage = *path;
     registerUserInfo();
 }
 
-void RegisterInfoViewController::uploadFailed() {
-    uploading_ = false;
+void RegisterInfoViewController::uploadFailed(const ListLoader::Ticket& ticket) {
+    if (!upload_.fail(ticket)) return;
     hud_->hide(true);
     hud_->removeFromSuperview();
     KivoraProgressHud::showProgressPaneWithString(kUploadFailed, *view());

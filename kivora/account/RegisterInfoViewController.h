@@ -1,7 +1,8 @@
 #pragma once
 // The personal-info registration step: display name, avatar, gender and home area. The avatar is
 // uploaded on "下一步" and its server path goes into the record; then the birth-month step opens.
-// Gender and area are picked in panels that slide up from the bottom, one at a time.
+// Gender and area are picked in panels that slide up from the bottom, one at a time. A WeChat or QQ
+// picture still loading when the user picks a photo is dropped: the pick stands.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "kit/ImagePicker.h"
 #include "kivora/account/RegisterAreaChoice.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "ui/ActionSheet.h"
 #include "ui/PickerView.h"
 #include "ui/TextField.h"
@@ -101,7 +103,7 @@ public:
     ui::Button* panelDoneButton() const { return panelDone_.get(); }
     const RegisterAreaChoice& areas() const { return areas_; }
     const std::shared_ptr<ui::Image>& chosenAvatar() const { return avatar_; }
-    bool isUploading() const { return uploading_; }
+    bool isUploading() const { return upload_.loading(); }
 
     // Text field.
     bool shouldBeginEditing(ui::TextField& field) override;
@@ -135,8 +137,8 @@ private:
     double panelRestingTop() const;
 
     void upload();
-    void uploadSucceeded(const std::string& text);
-    void uploadFailed();
+    void uploadSucceeded(const ListLoader::Ticket& ticket, const std::string& text);
+    void uploadFailed(const ListLoader::Ticket& ticket);
     void registerUserInfo();
 
     RegisterAreaChoice areas_;
@@ -157,5 +159,6 @@ private:
     std::shared_ptr<ui::ActionSheet> action_;
     std::shared_ptr<kit::ImagePicker> imagecoller_;
     std::shared_ptr<ui::Image> avatar_;
-    bool uploading_ = false;
+    // The WeChat or QQ picture's load and the avatar's upload.
+    ListLoader picture_, upload_;
 };

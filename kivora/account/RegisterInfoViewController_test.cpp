@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 
 #include "kivora/account/RegisterBirthdayViewController.h"
 #include "kivora/account/RegisterStepsTestFixture.h"
 #include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/ServerImage.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelLocation.h"
 #include "ui/ActionSheet.h"
@@ -275,6 +277,36 @@ TEST_F(InfoStepTest, AWeChatPictureThatLoadsIsTheAvatar) {
         }
         advance(3);
     }
+}
+
+TEST_F(InfoStepTest, APhotoPickedWhileTheWeChatPictureLoadsStands) {
+    writeAreas();
+    uitest::Reply picture;
+    const auto bytes = ui::Image::filled({40, 40}, ui::Color::rgb(200, 30, 30))->pngData();
+    picture.body.assign(bytes.begin(), bytes.end());
+    picture.contentType = "image/png";
+    picture.delay = std::chrono::milliseconds(1200);
+    server().route("GET", "/wx/late.png", picture);
+    auto record = phoneRecord();
+    record->userName = "微信球友";
+    record->qqOrWeChatTempImgurl = server().baseUrl() + "wx/late.png";
+    auto& s = open(record, true);
+    ASSERT_TRUE(runUntil([&] { return !server().requests().empty(); }));
+    pickAvatar();
+    const auto picked = s.chosenAvatar();
+    ASSERT_TRUE(picked);
+    // A probe asked later and answered later still: once it is in, the picture would be too.
+    auto slower = picture;
+    slower.delay = std::chrono::milliseconds(1600);
+    server().route("GET", "/wx/probe.png", slower);
+    auto probe = ui::make<ui::ImageView>(ui::Rect{0, 0, 10, 10});
+    bool probed = false;
+    setImageWithURLString(*probe, server().baseUrl() + "wx/probe.png",
+                          [&](std::shared_ptr<ui::Image>, kit::ImageError, kit::ImageCacheType) { probed = true; });
+    ASSERT_TRUE(runUntil([&] { return probed; }));
+    drain();
+    EXPECT_EQ(s.chosenAvatar(), picked) << "the late picture does not replace the pick";
+    EXPECT_EQ(s.iconimage()->image(), picked);
 }
 
 TEST_F(InfoStepTest, CancellingTheSheetOrThePickerKeepsTheAvatar) {

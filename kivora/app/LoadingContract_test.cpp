@@ -21,6 +21,7 @@
 #include "kivora/model/ModelChampionship.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/ModelSearchTeamInfo.h"
+#include "kivora/model/ModelTeamMembers.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/ListLoader.h"
 #include "kivora/pitch/FootBallFieldViewController.h"
@@ -32,6 +33,8 @@
 #include "kivora/player/ChampionshipViewController.h"
 #include "kivora/player/MatchViewController.h"
 #include "kivora/player/MyAttentionViewController.h"
+#include "kivora/team/AllTeamViewController.h"
+#include "kivora/team/CreatTeamController.h"
 #include "kivora/team/FootBallTeamViewController.h"
 #include "testing/UIDriver.h"
 #include "ui/Application.h"
@@ -82,6 +85,7 @@ std::int64_t championshipId(const std::shared_ptr<ModelChampionship>& c) { retur
 std::int64_t pitchId(const std::shared_ptr<ModelPitch>& p) { return p->pitchId; }
 std::int64_t teamId(const std::shared_ptr<ModelSearchTeamInfo>& t) { return t->teamId; }
 std::int64_t attentionTeamId(const MyAttentionTeamModel& t) { return t.teamId; }
+std::int64_t membershipTeamId(const std::shared_ptr<ModelTeamMembers>& m) { return m->teamMembersTeamId; }
 std::int64_t attentionPlayerId(const MyAttentionPlayerModel& p) { return p.usersId; }
 std::int64_t nearbyId(const FindTeamListModel::Row& row) {
     return std::visit([](const auto& e) -> std::int64_t {
@@ -191,6 +195,23 @@ const std::vector<Screen>& screens() {
          [](ui::ViewController& vc) {
              as<KivoraFeildSearchViewController>(vc).userLocationDidFail(kit::LocationError::Denied);
          }},
+        // kivora/team
+        {"加入/创建球队", "GET", CreatTeamController::kSearchPath, {{"status", 0}}, "datas", "teamId", "teamName",
+         CreatTeamController::kPageSize, nullptr, nullptr, [] { return ui::make<CreatTeamController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<CreatTeamController>(vc).loader(); },
+         [](ui::ViewController& vc) { return idsOf(as<CreatTeamController>(vc).teamarray(), teamId); },
+         [](ui::ViewController& vc) { return as<CreatTeamController>(vc).pullDownControl(); },
+         [](ui::ViewController& vc) { return as<CreatTeamController>(vc).pullUpControl(); }},
+        {"所有球队", "GET", AllTeamViewController::kListPath, {{"status", 0}}, "datas", "teamMembersTeamId", "pitchName",
+         0, nullptr, nullptr,
+         [] {
+             auto list = ui::make<AllTeamViewController>();
+             list->userID = "42";
+             return list;
+         },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<AllTeamViewController>(vc).loader(); },
+         [](ui::ViewController& vc) { return idsOf(as<AllTeamViewController>(vc).allteamarray(), membershipTeamId); },
+         nullptr, nullptr},
     };
     return all;
 }

@@ -7,12 +7,14 @@
 #include "kivora/base/KivoraApplication.h"
 #include "kivora/common/CustomAlertView.h"
 #include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelTeamMembers.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/API.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/team/CreatTeamController.h"
 #include "kivora/team/TeamViewController.h"
 #include "ui/BarButtonItem.h"
@@ -53,8 +55,10 @@ void AllTeamViewController::viewDidLoad() {
     table_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     TweetFind2ViewCell::registerOn(*table_);
     view()->addSubview(table_);
-    kit::RefreshHeader::attach(*table_, std::weak_ptr<AllTeamViewController>(self), &AllTeamViewController::FindAllTeam)
-        ->beginRefreshing();
+    auto header =
+        kit::RefreshHeader::attach(*table_, std::weak_ptr<AllTeamViewController>(self), &AllTeamViewController::FindAllTeam);
+    loader_.attach(header, nullptr);
+    header->beginRefreshing();
 
     if (isOwnList()) {
         const std::weak_ptr<AllTeamViewController> weak = self;
@@ -96,36 +100,50 @@ void AllTeamViewController::createTeam() {
 }
 
 void AllTeamViewController::FindAllTeam() {
-    const std::uint64_t load = ++load_;
+    const auto ticket = loader_.reload();
     const std::weak_ptr<AllTeamViewController> weak = std::static_pointer_cast<AllTeamViewController>(shared_from_this());
     API::getPath(
         kListPath, {{"userId", userID}},
-        [weak, load](const APIRequestOperation& op) {
-            if (auto self = weak.lock()) self->received(load, &op.responseString());
+        [weak, ticket](const APIRequestOperation& op) {
+            if (auto self = weak.lock()) self->received(ticket, &op.responseString());
         },
-        [weak, load](const APIRequestOperation&, int) {
-            if (auto self = weak.lock()) self->received(load, nullptr);
+        [weak, ticket](const APIRequestOperation&, int) {
+            if (auto self = weak.lock()) self->received(ticket, nullptr);
         });
 }
 
-void AllTeamViewController::received(std::uint64_t load, const std::string* reply) {
-    if (load != load_) return;
-    // The status is not read: the rows are whatever the reply lists, none when it lists nothing.
-    if (reply) {
-        allteamarray_.clear();
-        wrapperteamnumber_ = WrappersTeamMembers::objectFromJSON(*reply);
-        if (wrapperteamnumber_)
-            for (const auto& membership : wrapperteamnumber_->datas)
-                if (membership) allteamarray_.push_back(membership);
+void AllTeamViewController::received(const ListLoader::Ticket& ticket, const std::string* reply) {
+    if (!loader_.isCurrent(ticket)) return loader_.countReply();
+    // A membership that does not read is left out; a refusal, a text that does not read or a reply
+    // without the list (the server always sends one) keeps the rows.
+    ListReply::Rules rules;
+    rules.missingIsEmpty = false;
+    auto rows = reply ? ListReply::models<ModelTeamMembers>(*reply, "datas", rules) : std::nullopt;
+    if (rows) {
+        wrapperteamnumber_ = std::make_shared<WrappersTeamMembers>();
+        wrapperteamnumber_->datas = *rows;
     }
-    if (auto* header = pullDownControl()) header->endRefreshing();
+    const bool applied = loader_.apply(ticket, allteamarray_, std::move(rows), reply ? ListReply::message(*reply) : "");
     table_->reloadData();
+    if (!applied && loader_.failed() && !loader_.showsFailureFace())
+        KivoraProgressHud::showProgressPaneWithString(loader_.failureText(), *view());
 }
 
-int AllTeamViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(allteamarray_.size()); }
+bool AllTeamViewController::showsFailureRow() const { return allteamarray_.empty() && loader_.showsFailureFace(); }
+
+int AllTeamViewController::numberOfRows(ui::TableView&, int) {
+    return showsFailureRow() ? 1 : static_cast<int>(allteamarray_.size());
+}
 
 std::shared_ptr<ui::TableViewCell> AllTeamViewController::cellForRow(ui::TableView& tableView,
                                                                      const ui::IndexPath& indexPath) {
+    if (showsFailureRow()) {
+        auto notice = NodataTableViewCell::cellWithTabelView(tableView);
+        notice->setNoticeStr(loader_.failureText());
+        notice->setIsShowQQAndWechat(true);
+        notice->setBackgroundColor(kTableColor);
+        return notice;
+    }
     auto cell = std::dynamic_pointer_cast<TweetFind2ViewCell>(
         tableView.dequeueReusableCell(TweetFind2ViewCell::kReuseIdentifier, indexPath));
     if (!cell) cell = TweetFind2ViewCell::loadFromInterfaceFile();
@@ -137,6 +155,7 @@ std::shared_ptr<ui::TableViewCell> AllTeamViewController::cellForRow(ui::TableVi
 }
 
 std::optional<double> AllTeamViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+    if (showsFailureRow()) return NodataTableViewCell::kHeight;
     return TweetFind2ViewCell::kRowHeight;
 }
 

@@ -2,13 +2,15 @@
 // Every team of one user. In the current user's own list a row opens the team page, its switch
 // makes the team the main team (after a confirmation) and the bar's plus opens the join-or-create
 // page; another player's list only shows the rows. The list reloads on every appearance, so it
-// is fresh after a team page or a new team.
+// is fresh after a team page or a new team; a failed load keeps the rows and says so (with none yet,
+// in their place).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/team/TweetFind2ViewCell.h"
 #include "ui/AlertView.h"
 #include "ui/TableView.h"
@@ -63,6 +65,7 @@ public:
     const std::shared_ptr<ModelTeamMembers>& modelteam() const { return modelteam_; }
     ui::TableView* table() const { return table_.get(); }
     kit::RefreshControl* pullDownControl() const;
+    const ListLoader& loader() const { return loader_; }
 
     int numberOfRows(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
@@ -70,7 +73,8 @@ public:
     void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
 private:
-    void received(std::uint64_t load, const std::string* reply);
+    void received(const ListLoader::Ticket& ticket, const std::string* reply);
+    bool showsFailureRow() const;
     void changeMainTeam(std::int64_t teamId);
     void mainTeamChanged(std::int64_t teamId, const std::string& result);
     void startPullDown();
@@ -81,5 +85,5 @@ private:
     std::shared_ptr<ui::TableView> table_;
     std::shared_ptr<KivoraProgressHud> changeHud_;
     // A reply to an older load than the last is dropped.
-    std::uint64_t load_ = 0;
+    ListLoader loader_;
 };

@@ -14,6 +14,7 @@
 #include "kivora/base/KivoraApplication.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelTeamMembers.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/net/NetTestFixture.h"
 #include "kivora/team/CreatTeamController.h"
 #include "kivora/team/TeamViewController.h"
@@ -212,24 +213,50 @@ TEST_F(AllTeamTest, EveryAppearanceLoadsTheListAgain) {
     EXPECT_TRUE(listAskedFor("1001"));
 }
 
-TEST_F(AllTeamTest, RepliesWithoutRowsEmptyTheListAndFailuresKeepIt) {
+TEST_F(AllTeamTest, FailuresKeepTheRowsAndSaySoAFirstFailureSaysItInTheirPlace) {
     open("1001");
-    server().route("GET", api(AllTeamViewController::kListPath), Reply::json("", 500));
-    list->pullDownControl()->beginRefreshing();
-    ASSERT_TRUE(loaded(3));
-    EXPECT_TRUE(toasts(*list->view()).empty());
-    server().route("GET", api(AllTeamViewController::kListPath), Reply::dropped());
-    list->pullDownControl()->beginRefreshing();
-    ASSERT_TRUE(loaded(3));
-    for (const char* reply : {R"({"status":1,"msg":"拒绝"})", "<html>", R"({"status":0,"datas":"x"})"}) {
-        SCOPED_TRACE(reply);
-        server().route("GET", api(AllTeamViewController::kListPath), Reply::json(threeTeams()));
+    const struct {
+        const char* name;
+        Reply reply;
+        std::string says;
+    } failures[] = {
+        {"HTTP error", Reply::json("", 500), ListLoader::kFailureText},
+        {"refusal without the list", Reply::json(R"({"status":1,"msg":"拒绝"})"), "拒绝"},
+        {"not JSON", Reply::json("<html>"), ListLoader::kFailureText},
+        {"a list of another kind", Reply::json(R"({"status":0,"datas":"x"})"), ListLoader::kFailureText},
+        {"refused", Reply::json(R"({"status":-1})"), ListLoader::kFailureText},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.name);
+        server().route("GET", api(AllTeamViewController::kListPath), f.reply);
         list->pullDownControl()->beginRefreshing();
-        ASSERT_TRUE(loaded(3));
-        server().route("GET", api(AllTeamViewController::kListPath), Reply::json(reply));
-        list->pullDownControl()->beginRefreshing();
-        ASSERT_TRUE(loaded(0));
+        ASSERT_TRUE(advanceUntil([&] { return !toasts(*list->view()).empty(); }));
+        EXPECT_TRUE(loaded(3)) << "the rows stay";
+        EXPECT_EQ(toasts(*list->view()), std::vector<std::string>{f.says});
+        advance(3);
     }
+    // A list that holds nothing is an empty list.
+    server().route("GET", api(AllTeamViewController::kListPath), Reply::json(R"({"status":0,"datas":[]})"));
+    list->pullDownControl()->beginRefreshing();
+    ASSERT_TRUE(loaded(0));
+    EXPECT_TRUE(list->loader().showsEmptyFace());
+
+    // Nothing shown yet: the failure takes the rows' place.
+    nav->popToRootViewController(false);
+    drain();
+    server().route("GET", api(AllTeamViewController::kListPath), Reply::dropped());
+    list = ui::make<AllTeamViewController>();
+    list->userID = "1001";
+    uitest::push(*nav, list);
+    ASSERT_TRUE(advanceUntil([&] { return list->loader().failed() && !list->pullDownControl()->isRefreshing(); }));
+    EXPECT_TRUE(list->allteamarray().empty());
+    ASSERT_EQ(list->table()->numberOfRowsInSection(0), 1);
+    window->layoutIfNeeded();
+    EXPECT_NE(uitest::find(*list->table(), ListLoader::kFailureText), nullptr);
+    // Its row opens nothing.
+    EXPECT_TRUE(uitest::ListDriver::selectRow(*list->table(), ui::IndexPath::forRow(0, 0)));
+    drain();
+    EXPECT_EQ(nav->topViewController(), list.get());
 }
 
 TEST_F(AllTeamTest, CancellingTheChangeSendsNothing) {

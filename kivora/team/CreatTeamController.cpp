@@ -11,12 +11,15 @@
 #include "kit/RefreshControl.h"
 #include "kit/Services.h"
 #include "kivora/common/CustomAlertView.h"
+#include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/Validater.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelSearchTeamInfo.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/API.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/team/FindTeamViewController.h"
 #include "kivora/team/NewTeamController.h"
 #include "kivora/team/TweetFind2ViewCell.h"
@@ -54,15 +57,12 @@ bool dropped(std::string_view text, std::size_t i, std::size_t& width) {
     return false;
 }
 
-// The envelope's own keys of the kinds the server sends; the mapper alone would read a text
-// status as its number.
-bool wellTyped(const std::string& reply) {
+// A text status would read as its number: only a number (or none) is the server's own.
+bool statusIsANumber(const std::string& reply) {
     const auto parsed = base::parseJson(reply);
-    if (!parsed || !parsed->is_object()) return false;
+    if (!parsed || !parsed->is_object()) return true;
     const auto status = parsed->find("status");
-    const auto datas = parsed->find("datas");
-    return (status == parsed->end() || status->is_number() || status->is_null()) &&
-           (datas == parsed->end() || datas->is_array() || datas->is_null());
+    return status == parsed->end() || status->is_number() || status->is_null();
 }
 
 std::string userIdText() {
@@ -107,8 +107,9 @@ void CreatTeamController::viewDidLoad() {
     setNavigationBarWithTitle(kTitle);
     search_->setDelegate(std::weak_ptr<ui::SearchBarDelegate>(self));
     const std::weak_ptr<CreatTeamController> weak = self;
-    setupRefreshFortableView(
+    auto controls = setupRefreshFortableView(
         *table_, [weak] { if (auto s = weak.lock()) s->resh(); }, [weak] { if (auto s = weak.lock()) s->footresh(); });
+    loader_.attach(controls.header, controls.footer);
 }
 
 void CreatTeamController::viewWillAppear(bool animated) {
@@ -224,7 +225,7 @@ void CreatTeamController::startPullDown() {
 
 void CreatTeamController::SouSUO() {
     // Whatever the other tab still waits for is no longer wanted.
-    ++generation_;
+    loader_.supersede();
     count_ = kKeywordMode;
     SearchView();
     picturechange(false);
@@ -232,7 +233,9 @@ void CreatTeamController::SouSUO() {
 }
 
 void CreatTeamController::TongXunLU() {
-    ++generation_;
+    loader_.forget();
+    // A pull-down of the keyword list has nothing more to wait for.
+    if (auto* header = pullDownControl()) header->endRefreshing();
     teamarray_.clear();
     table_->reloadData();
     count_ = kContactsMode;
@@ -269,12 +272,12 @@ void CreatTeamController::showDenied() {
 
 void CreatTeamController::askForAccess() {
     const std::weak_ptr<CreatTeamController> weak = std::static_pointer_cast<CreatTeamController>(shared_from_this());
-    const std::uint64_t asked = generation_;
+    const std::uint64_t asked = loader_.generation();
     kit::Services::contacts().requestAccess([weak, asked](bool granted) {
         base::dispatch::main([weak, asked, granted] {
             auto self = weak.lock();
             // The user left the contacts tab while the question was open.
-            if (!self || self->generation_ != asked) return;
+            if (!self || self->loader_.generation() != asked) return;
             self->accessAnswered(granted);
         });
     });
@@ -284,22 +287,18 @@ void CreatTeamController::accessAnswered(bool granted) {
     if (!granted) return SouSUO();
     PhoneView();
     // At once, without the pull-down control.
-    pullDown_ = generation_;
-    sending_ = {Pull::Down, generation_};
     FindPhoneListTeam();
 }
 
+std::string CreatTeamController::query() const {
+    return count_ == kKeywordMode ? "keyword:" + search_->text() : std::string("contacts");
+}
+
+// A first page: the start is the loader's, so a failed pull-down leaves the next pull-up after the
+// rows shown.
 void CreatTeamController::resh() {
-    ++generation_;
     table_->reloadData();
-    pullDown_ = generation_;
-    sending_ = {Pull::Down, generation_};
-    str_.assign(1, '0');  // not = "0": gcc 12 reads that as an overlapping copy
-    pagecount_ = 0;
-    if (count_ == kKeywordMode)
-        SendSearchTeam();
-    else
-        FindPhoneListTeam();
+    load(loader_.reload(query()));
 }
 
 void CreatTeamController::footresh() {
@@ -308,20 +307,22 @@ void CreatTeamController::footresh() {
         if (auto* control = pullUpControl()) control->endRefreshing();
         return;
     }
-    // A pull-up rides on the generation of the list it extends.
-    pullUp_ = generation_;
-    sending_ = {Pull::Up, generation_};
-    ++pagecount_;
-    str_ = std::to_string(pagecount_ * kPageSize);
-    SendSearchTeam();
+    if (auto ticket = loader_.more()) load(*ticket);
 }
 
-void CreatTeamController::SendSearchTeam() {
-    send(false, kSearchPath,
+void CreatTeamController::load(const ListLoader::Ticket& ticket) {
+    if (count_ == kKeywordMode)
+        SendSearchTeam(ticket);
+    else
+        SendPhoneNet(ticket);
+}
+
+void CreatTeamController::SendSearchTeam(const ListLoader::Ticket& ticket) {
+    send(ticket, false, kSearchPath,
          {{"userId", userIdText()},
           {"longtitude", "0"},
           {"latitude", "0"},
-          {"start", str_},
+          {"start", std::to_string(ticket.page)},
           {"count", std::to_string(kPageSize)},
           {"keyword", search_->text()}});
 }
@@ -333,20 +334,19 @@ std::vector<kit::Person> CreatTeamController::getAllPhoneNumber() {
     return kit::Services::contacts().allPeople();
 }
 
-void CreatTeamController::SendPhoneNet() {
-    send(true, kContactsPath,
+void CreatTeamController::SendPhoneNet(const ListLoader::Ticket& ticket) {
+    send(ticket, true, kContactsPath,
          {{"userId", userIdText()}, {"phoneList", PhoneNumber(getAllPhoneNumber())}, {"start", "0"}, {"count", "20"}});
 }
 
-void CreatTeamController::send(bool post, const std::string& path,
+void CreatTeamController::send(const ListLoader::Ticket& ticket, bool post, const std::string& path,
                                std::vector<std::pair<std::string, std::string>> parameters) {
-    const Load load = sending_;
     const std::weak_ptr<CreatTeamController> weak = std::static_pointer_cast<CreatTeamController>(shared_from_this());
-    auto success = [weak, load](const APIRequestOperation& op) {
-        if (auto self = weak.lock()) self->received(load, &op.responseString());
+    auto success = [weak, ticket](const APIRequestOperation& op) {
+        if (auto self = weak.lock()) self->received(ticket, &op.responseString());
     };
-    auto failure = [weak, load](const APIRequestOperation&, int) {
-        if (auto self = weak.lock()) self->received(load, nullptr);
+    auto failure = [weak, ticket](const APIRequestOperation&, int) {
+        if (auto self = weak.lock()) self->received(ticket, nullptr);
     };
     if (post)
         API::postPath(path, parameters, success, failure);
@@ -354,35 +354,38 @@ void CreatTeamController::send(bool post, const std::string& path,
         API::getPath(path, parameters, success, failure);
 }
 
-void CreatTeamController::endControl(Pull pull) {
-    auto& pending = pull == Pull::Down ? pullDown_ : pullUp_;
-    pending.reset();
-    if (auto* control = pull == Pull::Down ? pullDownControl() : pullUpControl()) control->endRefreshing();
-}
-
-void CreatTeamController::received(const Load& load, const std::string* reply) {
-    const auto& pending = load.pull == Pull::Down ? pullDown_ : pullUp_;
-    if (load.generation != generation_) {
-        // Superseded: end its control unless a newer load of the same kind still runs it.
-        if (!pending || *pending == load.generation) endControl(load.pull);
-        return;
+void CreatTeamController::received(const ListLoader::Ticket& ticket, const std::string* reply) {
+    if (!loader_.isCurrent(ticket)) return loader_.countReply();
+    // A team that does not read is left out; a refusal, a text that does not read or a list of
+    // the wrong kind is a failure that keeps the rows.
+    auto page = reply && statusIsANumber(*reply) ? ListReply::models<ModelSearchTeamInfo>(*reply, "datas")
+                                                 : std::nullopt;
+    if (page) {
+        wrappersteam_ = std::make_shared<WrappersSearchTeamInfo>();
+        wrappersteam_->datas = *page;
     }
-    // A transport failure, an error status or a reply that does not read keeps the rows.
-    auto wrapper = reply && wellTyped(*reply) ? WrappersSearchTeamInfo::objectFromJSON(*reply) : nullptr;
-    if (wrapper) {
-        if (load.pull == Pull::Down) teamarray_.clear();
-        wrappersteam_ = wrapper;
-        for (const auto& team : wrapper->datas)
-            if (team) teamarray_.push_back(team);
-    }
+    const bool applied = loader_.apply(ticket, teamarray_, std::move(page), reply ? ListReply::message(*reply) : "");
     table_->reloadData();
-    endControl(load.pull);
+    // With nothing listed the failure row says it; over rows a toast does.
+    if (!applied && loader_.failed() && !loader_.showsFailureFace())
+        KivoraProgressHud::showProgressPaneWithString(loader_.failureText(), *view());
 }
 
-int CreatTeamController::numberOfRows(ui::TableView&, int) { return static_cast<int>(teamarray_.size()); }
+bool CreatTeamController::showsFailureRow() const { return teamarray_.empty() && loader_.showsFailureFace(); }
+
+int CreatTeamController::numberOfRows(ui::TableView&, int) {
+    return showsFailureRow() ? 1 : static_cast<int>(teamarray_.size());
+}
 
 std::shared_ptr<ui::TableViewCell> CreatTeamController::cellForRow(ui::TableView& tableView,
                                                                    const ui::IndexPath& indexPath) {
+    if (showsFailureRow()) {
+        auto notice = NodataTableViewCell::cellWithTabelView(tableView);
+        notice->setNoticeStr(loader_.failureText());
+        notice->setIsShowQQAndWechat(true);
+        notice->setBackgroundColor(kTableColor);
+        return notice;
+    }
     auto cell = std::dynamic_pointer_cast<TweetFind2ViewCell>(
         tableView.dequeueReusableCell(TweetFind2ViewCell::kReuseIdentifier, indexPath));
     if (!cell) cell = TweetFind2ViewCell::loadFromInterfaceFile();
@@ -391,7 +394,9 @@ std::shared_ptr<ui::TableViewCell> CreatTeamController::cellForRow(ui::TableView
     return cell;
 }
 
-std::optional<double> CreatTeamController::heightForRow(ui::TableView&, const ui::IndexPath&) { return kRowHeight; }
+std::optional<double> CreatTeamController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+    return showsFailureRow() ? NodataTableViewCell::kHeight : kRowHeight;
+}
 
 void CreatTeamController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
     const auto row = static_cast<std::size_t>(indexPath.row);

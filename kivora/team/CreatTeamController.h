@@ -2,9 +2,11 @@
 // The page for finding a team to join or going on to create one ("加入/创建球队"). One list serves
 // two tabs: a keyword search over all teams, 20 a page, with pull-down and pull-up; and the teams
 // of the people in the phone's address book, found by their mobile numbers. A row opens the team's
-// detail page; the create button opens the team form. Each load carries a generation (the tab and
-// the pull-down that started it): a reply of a load that a later pull-down or a tab switch has
-// replaced only ends its control, so the two lists never mix. Main thread only.
+// detail page; the create button opens the team form. The list loader pages it: a pull-down, a search
+// or a tab switch supersedes every load on the way, the start moves only on a page that arrived, and
+// a failure keeps the rows and says so (a first load that fails says it in place of the rows). Main
+// thread only.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "kit/Authorization.h"
 #include "kit/Person.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 
@@ -89,10 +92,12 @@ public:
     double mode() const { return count_; }
     const std::vector<std::shared_ptr<ModelSearchTeamInfo>>& teamarray() const { return teamarray_; }
     const std::shared_ptr<WrappersSearchTeamInfo>& wrappersteam() const { return wrappersteam_; }
-    int pagecount() const { return pagecount_; }
-    const std::string& str() const { return str_; }
-    bool xialashuaxin() const { return pullDown_.has_value(); }
-    bool shanglajiazai() const { return pullUp_.has_value(); }
+    // The last keyword page applied (0 before any), and the start the next pull-up sends.
+    int pagecount() const { return static_cast<int>(std::max<std::int64_t>(0, loader_.page() / kPageSize - 1)); }
+    std::string str() const { return std::to_string(loader_.page()); }
+    bool xialashuaxin() const { return loader_.loadingFirstPage(); }
+    bool shanglajiazai() const { return loader_.loading() && !loader_.loadingFirstPage(); }
+    const ListLoader& loader() const { return loader_; }
 
     // The interface file's views and those made in code.
     ui::Button* chaxunbutten() const { return chaxunbutten_.get(); }
@@ -117,23 +122,23 @@ public:
     void cancelButtonClicked(ui::SearchBar& bar) override;
 
 private:
-    enum class Pull { Down, Up };
-    struct Load {
-        Pull pull;
-        std::uint64_t generation;
-    };
     void buildInterfaceFileViews();
     void SearchView();
     void PhoneView();
     void picturechange(bool contacts);
     void layOutTable(double top);
     void startPullDown();
-    void SendSearchTeam();
-    void SendPhoneNet();
-    void FindPhoneListTeam() { SendPhoneNet(); }
-    void send(bool post, const std::string& path, std::vector<std::pair<std::string, std::string>> parameters);
-    void received(const Load& load, const std::string* reply);
-    void endControl(Pull pull);
+    // What the list is of: the contacts, or all teams for the bar's keyword.
+    std::string query() const;
+    void load(const ListLoader::Ticket& ticket);
+    void SendSearchTeam(const ListLoader::Ticket& ticket);
+    void SendPhoneNet(const ListLoader::Ticket& ticket);
+    void FindPhoneListTeam() { SendPhoneNet(loader_.reload(query())); }
+    void send(const ListLoader::Ticket& ticket, bool post, const std::string& path,
+              std::vector<std::pair<std::string, std::string>> parameters);
+    void received(const ListLoader::Ticket& ticket, const std::string* reply);
+    // A first load failed: one row says so where the teams would be.
+    bool showsFailureRow() const;
     void showDenied();
     void askForAccess();
     void accessAnswered(bool granted);
@@ -141,13 +146,8 @@ private:
     double count_ = kKeywordMode;
     std::vector<std::shared_ptr<ModelSearchTeamInfo>> teamarray_;
     std::shared_ptr<WrappersSearchTeamInfo> wrappersteam_;
-    int pagecount_ = 0;
-    std::string str_ = "0";
-    // The generation of the pending pull-down / pull-up load, if any.
-    std::optional<std::uint64_t> pullDown_, pullUp_;
-    std::uint64_t generation_ = 0;
-    // The load the next request belongs to.
-    Load sending_{Pull::Down, 0};
+    // Keyword pages by their start offset; the contacts list is one page.
+    ListLoader loader_{0, kPageSize};
 
     std::shared_ptr<ui::Button> chaxunbutten_, phonebutten_, creat_;
     std::shared_ptr<ui::ImageView> allteamimage_, phoneteamimage_;

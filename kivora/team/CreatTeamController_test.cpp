@@ -12,6 +12,7 @@
 #include "kivora/base/KivoraNotifications.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelSearchTeamInfo.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/net/NetTestFixture.h"
 #include "kivora/team/FindTeamHeadTableViewCell.h"
 #include "kivora/team/FindTeamViewController.h"
@@ -102,6 +103,10 @@ protected:
     void pullDown() {
         page->pullDownControl()->beginRefreshing();
         ASSERT_TRUE(settled());
+    }
+    bool shows(const std::string& text) {
+        window->layoutIfNeeded();
+        return uitest::find(*window, text) != nullptr;
     }
     std::vector<std::string> names() {
         std::vector<std::string> out;
@@ -313,11 +318,12 @@ TEST_F(CreatTeamControllerTest, FailedOrUnreadableRepliesEndTheControlAndKeepThe
         pullUp();
         EXPECT_EQ(page->teamarray().size(), 20u);
     }
-    // A refusal the envelope reads: no teams, no message.
+    // A refusal the envelope reads is a failure too: the rows stay and the server's text shows.
     server().route("GET", api(kSearch), uitest::Reply::json(R"({"status": -1, "msg": "服务器忙"})"));
     pullDown();
-    EXPECT_TRUE(page->teamarray().empty());
-    EXPECT_EQ(uitest::find(*page->view(), "服务器忙"), nullptr);
+    EXPECT_EQ(page->teamarray().size(), 20u);
+    EXPECT_TRUE(shows("服务器忙"));
+    advance(3);
     // Rows whose fields are missing show blanks.
     server().route("GET", api(kSearch), uitest::Reply::json(R"({"status": 0, "datas": [{}]})"));
     pullDown();
@@ -325,6 +331,52 @@ TEST_F(CreatTeamControllerTest, FailedOrUnreadableRepliesEndTheControlAndKeepThe
     auto cell = std::dynamic_pointer_cast<TweetFind2ViewCell>(page->table()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->name()->text(), "");
+}
+
+TEST_F(CreatTeamControllerTest, AFailedPullUpLeavesTheStartForTheNextOne) {
+    open();
+    for (auto bad : {uitest::Reply::json("<html>500</html>", 500), uitest::Reply::json(R"({"status":-1})")}) {
+        server().route("GET", api(kSearch), bad);
+        pullUp();
+        EXPECT_EQ(page->teamarray().size(), 20u);
+        EXPECT_EQ(page->str(), "20");
+        EXPECT_TRUE(shows(ListLoader::kFailureText));
+        advance(3);
+    }
+    server().route("GET", api(kSearch), uitest::Reply::json(teams("球队", 20, 21)));
+    pullUp();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"0", "20", "20", "20"})) << "the failed page is asked again";
+    ASSERT_EQ(page->teamarray().size(), 40u);
+    EXPECT_EQ(page->teamarray()[20]->teamName, "球队21") << "no page skipped";
+    EXPECT_EQ(page->pagecount(), 1);
+}
+
+TEST_F(CreatTeamControllerTest, AFailedSearchSaysSoAndKeepsTheRowsAFailedFirstLoadSaysItInTheirPlace) {
+    open();
+    server().route("GET", api(kSearch), uitest::Reply::json(R"({"status":-1,"msg":"搜索暂不可用"})"));
+    page->search()->setText("晨风");
+    page->searchButtonClicked(*page->search());
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(page->table()->numberOfRowsInSection(0), 20) << "the rows shown stay";
+    EXPECT_EQ(names().front(), "球队1");
+    EXPECT_TRUE(shows("搜索暂不可用"));
+    advance(3);
+
+    // Nothing shown yet: the failure takes the list's place, never an empty list.
+    nav->popToRootViewController(false);
+    drain();
+    server().route("GET", api(kSearch), uitest::Reply::json("not json"));
+    open();
+    EXPECT_TRUE(page->teamarray().empty());
+    EXPECT_TRUE(page->loader().showsFailureFace());
+    ASSERT_EQ(page->table()->numberOfRowsInSection(0), 1);
+    EXPECT_TRUE(shows(ListLoader::kFailureText));
+    EXPECT_TRUE(widget::writeShot(window, "join-or-create-failed"));
+    // A pull-up then asks the first page.
+    server().route("GET", api(kSearch), uitest::Reply::json(teams("球队", 20)));
+    pullUp();
+    EXPECT_EQ(starts().back(), "0");
+    EXPECT_EQ(page->teamarray().size(), 20u);
 }
 
 TEST_F(CreatTeamControllerTest, ARowOpensTheTeamsDetailPageWhoseFollowPostsNothing) {

@@ -387,6 +387,32 @@ TEST_F(FindPage, AFollowFromARecommendedRowMarksItAtOnceAndKeepsTheMarkAfterARef
     }
 }
 
+// A list of another kind, or one of which no element reads (as a reply with wrong types gives),
+// is a failed load, never nobody nearby.
+TEST_F(FindPage, ADiscoverListThatDoesNotReadIsAFailureNeverNobodyNearby) {
+    for (const bool teams : {true, false}) {
+        const char* idKey = teams ? "teamId" : "usersId";
+        const struct {
+            const char* name;
+            json recommended, nearby;
+        } cases[] = {
+            {"nearby of another kind", entries(teams, "推荐", 2), "附近"},
+            {"no nearby element reads", entries(teams, "推荐", 2), json::array({{{idKey, json::object()}}})},
+            {"recommended of another kind", json::object(), entries(teams, "附近", 2, 100)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(teams ? "teams, " : "players, ") + c.name);
+            server().route("POST", api(teams ? kTeams : kPlayers), uitest::Reply::json(discover(c.recommended, c.nearby)));
+            open(teams);
+            EXPECT_TRUE(page->discoverLoader().showsFailureFace());
+            EXPECT_TRUE(rowShows(1, 0, page->discoverLoader().failureText()));
+            EXPECT_FALSE(uitest::find(*window, teams ? "亲，附近没有球队哦~~" : "亲，附近没有球员哦~~"));
+            EXPECT_FALSE(uitest::find(*window, teams ? "亲，没有推荐球队哦~~" : "亲，没有推荐球员哦~~"));
+            close();
+        }
+    }
+}
+
 TEST_F(FindPage, AFailedDiscoverLoadShowsItsFailureNeverNoTeamsAndEntriesWithoutIdDoNothing) {
     const struct {
         const char* name;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Calendar.h"
+#include "base/Json.h"
 #include "base/UserDefaults.h"
 #include "base/WallClock.h"
 #include "kit/Analytics.h"
@@ -15,12 +16,14 @@
 #include "kit/Services.h"
 #include "kivora/base/KivoraDefaultsKeys.h"
 #include "kivora/common/KRLabel.h"
+#include "kivora/common/KivoraProgressHud.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelTeamPlayer.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrapperTeamAllInfo.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/PlayerListCell.h"
 #include "ui/BarButtonItem.h"
@@ -53,6 +56,10 @@ constexpr double kBarsHeight = 64;  // status and navigation bars
 constexpr double kTableTops[] = {55, 55, 25, 25, 25};
 
 bool successfulHttp(int status) { return status >= 200 && status < 300; }
+
+// The request's number of each statistics page (the activity page has its own request).
+constexpr int kNumbers[] = {0, 0, 2, 3, 4};
+constexpr std::size_t kMostMembers = 100000;
 
 }  // namespace
 
@@ -204,31 +211,48 @@ KivoraNewPlayerListViewController::Entries* KivoraNewPlayerListViewController::e
     return page == Page::Roster || page >= kPages ? nullptr : const_cast<Entries*>(&dataArray(page));
 }
 
-void KivoraNewPlayerListViewController::fillList(const std::optional<std::string>& reply, Entries& into,
-                                                 bool activity) {
-    // No reply, an HTTP error or a text that maps to no list adds nothing; the status is not read.
-    if (!reply || !successfulHttp(requestController().frame()->replyStatus)) return;
-    const auto parsed = nlohmann::json::parse(*reply, nullptr, false);
-    if (!parsed.is_object() || !parsed.contains("datas") || !parsed["datas"].is_array()) return;
-    const auto wrapper = WrappersPlayerList::objectFromJSON(*reply);
-    if (!wrapper) return;
-    for (const auto& entry : wrapper->datas)
-        if (entry) into.push_back(entry);
-    if (activity) matchCount_ = wrapper->matchCount;
+bool KivoraNewPlayerListViewController::loadPage(Page page) {
+    ListLoader& loader = loaders_[page];
+    Entries* rows = entries(page);
+    if (!rows) return true;
+    const auto ticket = loader.reload(std::to_string(timeSelect_));
+    KivoraRequestController& requests = requestController();
+    const std::optional<std::string> reply = page == Page::Activity
+                                                 ? requests.getLivenList(teamID, timeSelect_)
+                                                 : requests.loadPlayerList(teamID, kNumbers[page], 0, 0, timeSelect_);
+    // No reply, an HTTP error, a refusal or a text without the list is a failure that keeps the
+    // rows; an entry that does not map is left out.
+    ListReply::Rules rules;
+    rules.missingIsEmpty = false;
+    // Not paged: a team's whole roster comes in one reply.
+    rules.most = kMostMembers;
+    auto arrived = reply && successfulHttp(requests.frame()->replyStatus)
+                       ? ListReply::models<PlayerListModel>(*reply, "datas", rules)
+                       : std::nullopt;
+    if (!arrived) {
+        loader.fail(ticket, reply ? ListReply::message(*reply) : "");
+        return false;
+    }
+    if (page == Page::Activity) {
+        const auto parsed = base::parseJson(*reply);
+        matchCount_ = parsed && parsed->contains("matchCount")
+                          ? static_cast<std::int32_t>(base::valueFromJson(parsed->at("matchCount")).asInteger())
+                          : 0;
+    }
+    loader.apply(ticket, *rows, std::move(arrived));
+    return true;
 }
 
 void KivoraNewPlayerListViewController::loadData() {
-    dataArray2_.clear();
-    dataArray3_.clear();
-    dataArray4_.clear();
-    dataArray5_.clear();
-    matchCount_ = 0;
-    KivoraRequestController& requests = requestController();
-    fillList(requests.loadPlayerList(teamID, 2, 0, 0, timeSelect_), dataArray2_, false);
-    fillList(requests.loadPlayerList(teamID, 3, 0, 0, timeSelect_), dataArray3_, false);
-    fillList(requests.loadPlayerList(teamID, 4, 0, 0, timeSelect_), dataArray4_, false);
-    fillList(requests.getLivenList(teamID, timeSelect_), dataArray5_, true);
+    bool failedOverRows = false;
+    for (Page page : {Page::Attendance, Page::Record, Page::Cards, Page::Activity})
+        if (!loadPage(page) && !loaders_[page].showsFailureFace()) failedOverRows = true;
     reloadStatistics();
+    // Pages with nothing show the failure in place of "暂无数据"; over rows one toast says it.
+    if (failedOverRows)
+        for (Page page : {Page::Attendance, Page::Record, Page::Cards, Page::Activity})
+            if (loaders_[page].failed() && !loaders_[page].showsFailureFace())
+                return KivoraProgressHud::showProgressPaneWithString(loaders_[page].failureText(), *view());
 }
 
 void KivoraNewPlayerListViewController::reloadStatistics() {
@@ -244,6 +268,7 @@ void KivoraNewPlayerListViewController::showPageContents() {
         const bool empty = dataArray(page).empty();
         tables_[page]->setHidden(empty);
         noData_[page]->setHidden(!empty);
+        noData_[page]->setText(loaders_[page].showsFailureFace() ? loaders_[page].failureText() : kNoData);
     }
 }
 

@@ -3,13 +3,15 @@
 // attendance, record and cards for a chosen year. Columns sort their tab locally; the captain
 // kicks a member or hands over the armband from a row's menu, and rows edit jersey numbers.
 // The four statistics loads and the jersey save block the main thread by design: the screen
-// freezes until each reply or its time-out.
+// freezes until each reply or its time-out. Each statistics page has its own loader: a failed load
+// keeps the rows and says so, and only an empty reply shows "暂无数据".
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/team/PlayerListCellDelegate.h"
 #include "ui/AlertView.h"
 #include "ui/Color.h"
@@ -105,6 +107,8 @@ public:
 
     // --- Statistics and pages (KivoraNewPlayerListViewController.cpp) ---------------------------
     const Entries& dataArray(Page page) const;
+    // The statistics page's loader (the roster has none: its list comes from the opener).
+    const ListLoader& loader(Page page) const { return loaders_[page]; }
     std::int32_t matchCount() const { return matchCount_; }
     int thisYear() const { return thisYear_; }
     int lastYear() const { return lastYear_; }
@@ -192,11 +196,13 @@ private:
     void closeYearList();
     void chooseYear(const std::string& text, int year, const char* event);
     void reloadStatistics();
-    void fillList(const std::optional<std::string>& reply, Entries& into, bool activity);
+    // One statistics page's load; false when it failed.
+    bool loadPage(Page page);
     void confirm(const char* format, std::shared_ptr<ui::AlertView>& slot);
     void kickAnswered(std::int64_t memberId, bool done, const std::string& text);
 
     Entries dataArray2_, dataArray3_, dataArray4_, dataArray5_;
+    ListLoader loaders_[kPages];
     std::int32_t matchCount_ = 0;
     int thisYear_ = 0;
     int lastYear_ = 0;

@@ -8,6 +8,7 @@
 #include "kit/StandInAnalytics.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/common/WidgetSupport.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/RosterTesting.h"
 #include "testing/ListDriver.h"
@@ -223,19 +224,27 @@ TEST_F(RosterScreenTest, EachPageShowsItsTableOrNoDataAfterEveryLoad) {
     EXPECT_EQ(roster->matchCount(), 7);
 }
 
-TEST_F(RosterScreenTest, BadStatisticsRepliesAddNothing) {
+TEST_F(RosterScreenTest, ABadStatisticsReplyIsToldNeverShownAsNoData) {
     struct Case {
         const char* name;
         uitest::Reply reply;
         std::size_t rows;
+        const char* says;  // the text in place of the rows; nullptr when they show
     } cases[] = {
-        {"not JSON", uitest::Reply::json("<html>busy</html>"), 0},
-        {"no datas", uitest::Reply::json(R"({"status":0,"matchCount":4})"), 0},
-        {"datas not a list", uitest::Reply::json(R"({"status":0,"datas":{"usersId":1}})"), 0},
-        {"HTTP error with a list", uitest::Reply::json(statsReply({R"("usersId":1)"}, 4), 500), 0},
-        {"dropped", uitest::Reply::dropped(), 0},
-        {"an empty body", uitest::Reply::json(""), 0},
-        {"text numbers map", uitest::Reply::json(statsReply({R"("usersId":"31","attend":"3","signUp":"4")"}, 4)), 1},
+        {"not JSON", uitest::Reply::json("<html>busy</html>"), 0, ListLoader::kFailureText},
+        {"no datas", uitest::Reply::json(R"({"status":0,"matchCount":4})"), 0, ListLoader::kFailureText},
+        {"datas not a list", uitest::Reply::json(R"({"status":0,"datas":{"usersId":1}})"), 0, ListLoader::kFailureText},
+        {"HTTP error with a list", uitest::Reply::json(statsReply({R"("usersId":1)"}, 4), 500), 0,
+         ListLoader::kFailureText},
+        {"dropped", uitest::Reply::dropped(), 0, ListLoader::kFailureText},
+        {"an empty body", uitest::Reply::json(""), 0, ListLoader::kFailureText},
+        {"refused", uitest::Reply::json(R"({"status":-1,"msg":"统计维护中"})"), 0, "统计维护中"},
+        {"an empty list", uitest::Reply::json(statsReply({}, 4)), 0, KivoraNewPlayerListViewController::kNoData},
+        {"an entry that does not map is left out",
+         uitest::Reply::json(statsReply({R"("usersId":{})", R"("usersId":"31","attend":"3","signUp":"4")"}, 4)), 1,
+         nullptr},
+        {"text numbers map", uitest::Reply::json(statsReply({R"("usersId":"31","attend":"3","signUp":"4")"}, 4)), 1,
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,8 +252,14 @@ TEST_F(RosterScreenTest, BadStatisticsRepliesAddNothing) {
         open();
         EXPECT_EQ(roster->dataArray(Page::Attendance).size(), c.rows);
         EXPECT_EQ(roster->dataArray(Page::Activity).size(), c.rows);
-        EXPECT_EQ(roster->matchCount(), c.rows ? 4 : 0);
-        EXPECT_EQ(roster->noDataLabel(Page::Attendance)->isHidden(), c.rows != 0);
+        // A failed activity load leaves the count as it was.
+        EXPECT_EQ(roster->matchCount(), roster->loader(Page::Activity).failed() ? 0 : 4);
+        EXPECT_EQ(roster->noDataLabel(Page::Attendance)->isHidden(), c.says == nullptr);
+        if (c.says) {
+            EXPECT_EQ(roster->noDataLabel(Page::Attendance)->text(), c.says);
+            EXPECT_EQ(roster->noDataLabel(Page::Activity)->text(), c.says);
+        }
+        EXPECT_EQ(roster->noDataLabel(Page::Cards)->text(), KivoraNewPlayerListViewController::kNoData);
         if (c.rows) {
             EXPECT_EQ(roster->dataArray(Page::Attendance)[0]->usersId, 31);
             EXPECT_EQ(cell(Page::Attendance, 0)->valueLabel(2)->text(), "75%");
@@ -252,6 +267,26 @@ TEST_F(RosterScreenTest, BadStatisticsRepliesAddNothing) {
         uitest::pop(*nav);
         drain();
     }
+}
+
+TEST_F(RosterScreenTest, AFailedYearChangeKeepsTheRowsAndSaysSo) {
+    server().route("GET", api(kAttendsPath), uitest::Reply::json(statsReply({R"("usersId":31,"attend":1)"})));
+    server().route("GET", api(kLivenessPath), uitest::Reply::json(statsReply({R"("usersId":31)"}, 6)));
+    open();
+    ASSERT_EQ(roster->dataArray(Page::Attendance).size(), 1u);
+    server().route("GET", api(kAttendsPath), uitest::Reply::json("<html>500</html>", 500));
+    server().route("GET", api(kLivenessPath), uitest::Reply::dropped());
+    roster->allOrLocalClick(0);
+    EXPECT_EQ(roster->dataArray(Page::Attendance).size(), 1u) << "the rows stay";
+    EXPECT_EQ(roster->dataArray(Page::Activity).size(), 1u);
+    EXPECT_EQ(roster->matchCount(), 6);
+    EXPECT_FALSE(roster->tableView(Page::Attendance)->isHidden());
+    EXPECT_TRUE(roster->noDataLabel(Page::Attendance)->isHidden());
+    EXPECT_TRUE(roster->loader(Page::Attendance).failed());
+    window->layoutIfNeeded();
+    EXPECT_NE(uitest::find(*window, ListLoader::kFailureText), nullptr);
+    // Pages that had nothing still show their own empty face.
+    EXPECT_EQ(roster->noDataLabel(Page::Cards)->text(), KivoraNewPlayerListViewController::kNoData);
 }
 
 TEST_F(RosterScreenTest, AThousandsLongRosterIsShownWhole) {

@@ -30,29 +30,33 @@ const KivoraTeamManager::Memberships* KivoraTeamManager::memberships() const {
 
 std::string KivoraTeamManager::receiveTeamDataWithKeyWord(const std::string& keyword) {
     searchKeyWord_ = keyword;
-    KivoraRequestController& request = *requestController_;
-    const auto frame = request.frame();
-    auto teams = request.getTeamSearchListWithKeyWord(keyword, pageNum_ * kPageSize, kPageSize);
-    if (!teams.empty()) {
-        if (pageNum_ == 0 || !searchResultList_) searchResultList_.emplace();
-        for (auto& team : teams)
-            if (team) searchResultList_->push_back(std::move(team));
-        return kFound;
-    }
-    // The search answers an empty list for a failure too: only a reply with status 0 is a page
-    // without teams. A transport failure leaves the previous reply's status text behind.
-    const bool emptyPage = frame->receivedData.has_value() && request.reponseUnpacker().requestSuccess() == "0";
-    if (!emptyPage) return request.requestFailMsg().empty() ? kSearchFailed : request.requestFailMsg();
-    if (pageNum_ == 0) {
-        searchResultList_.emplace();
-        return kNothingFound;
-    }
-    return kAllLoaded;
+    return fetch(search_.reload(keyword));
 }
 
 std::string KivoraTeamManager::loadMoreSearchResultTeam() {
-    ++pageNum_;
-    return receiveTeamDataWithKeyWord(searchKeyWord_);
+    // One operation at a time: nothing is on the way here.
+    auto ticket = search_.more();
+    return ticket ? fetch(*ticket) : std::string(kSearchFailed);
+}
+
+std::string KivoraTeamManager::fetch(const ListLoader::Ticket& ticket) {
+    KivoraRequestController& request = *requestController_;
+    const auto frame = request.frame();
+    auto teams = request.getTeamSearchListWithKeyWord(ticket.query, static_cast<int>(ticket.page) * kPageSize, kPageSize);
+    std::erase(teams, nullptr);
+    // The search answers an empty list for a failure too: only a reply with status 0 is a page
+    // without teams. A transport failure leaves the previous reply's status text behind.
+    const bool emptyPage =
+        teams.empty() && frame->receivedData.has_value() && request.reponseUnpacker().requestSuccess() == "0";
+    if (teams.empty() && !emptyPage) {
+        const std::string why = request.requestFailMsg().empty() ? kSearchFailed : request.requestFailMsg();
+        search_.fail(ticket, why);
+        return why;
+    }
+    if (!searchResultList_) searchResultList_.emplace();
+    search_.apply(ticket, *searchResultList_, std::optional(std::move(teams)));
+    if (!emptyPage) return kFound;
+    return ticket.replaces ? kNothingFound : kAllLoaded;
 }
 
 int KivoraTeamManager::getSearchTeamListCount() const {

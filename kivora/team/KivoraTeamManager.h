@@ -2,7 +2,9 @@
 // One screen's team search (20 a page), the user's team list and the remembered opponents. Every
 // screen makes its own; there is no lock: the blocking operations run in the caller's overlay
 // work callback, one at a time, and the caller reads the lists on the main thread afterwards.
-// The history operations run on the main thread.
+// The history operations run on the main thread. The search pages through the list loader: a page
+// that failed is asked again by the next load-more, never skipped.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "kivora/model/KRTeam.h"
+#include "kivora/net/ListLoader.h"
 
 class KivoraRequestController;
 class ModelSearchTeamInfo;
@@ -31,18 +34,22 @@ public:
 
     KivoraRequestController& requestController() const { return *requestController_; }
 
-    // Keyword search of page pageNum: "0" with teams, "-1" for an empty first page (the results
-    // cleared), kAllLoaded for an empty later page, else the failure text. Blocks.
+    // The first page of a search: "0" with teams, "-1" for an empty page (the results cleared),
+    // else the failure text (the results as they were). Blocks.
     std::string receiveTeamDataWithKeyWord(const std::string& keyword);
-    // The page after pageNum for the last keyword. Blocks.
+    // The page after the last one that arrived, for the last keyword: "0", kAllLoaded for an empty
+    // page, else the failure text. Blocks.
     std::string loadMoreSearchResultTeam();
     int getSearchTeamListCount() const;
     // Nothing outside the results.
     std::shared_ptr<ModelSearchTeamInfo> getSearchResultTeamAtIndex(int index) const;
     const std::string& searchKeyWord() const { return searchKeyWord_; }
-    // The caller sets 0 before the first page of a search; the manager only moves it forward.
-    int pageNum() const { return pageNum_; }
-    void setPageNum(int page) { pageNum_ = page; }
+    // The last page that arrived (0 before any). A search always starts at page 0, so setting it
+    // to 0 only drops what the last search would have gone on with.
+    int pageNum() const { return static_cast<int>(std::max<std::int64_t>(0, search_.page() - 1)); }
+    void setPageNum(int page) {
+        if (page == 0) search_.supersede();
+    }
 
     // Loads the opponent history (seeding the file on first use); always true.
     bool readHistroyTeam();
@@ -72,8 +79,10 @@ private:
     std::unique_ptr<KivoraRequestController> requestController_;
     // One list, two uses: a manager serves either the history or the user's teams.
     std::variant<std::monostate, History, Memberships> teamList_;
+    std::string fetch(const ListLoader::Ticket& ticket);
+
     std::optional<std::vector<std::shared_ptr<ModelSearchTeamInfo>>> searchResultList_;
     std::string searchKeyWord_;
     std::string requestFailMessage_;
-    int pageNum_ = 0;
+    ListLoader search_;
 };

@@ -146,12 +146,14 @@ TEST_F(TeamManagerTest, FailuresKeepTheResultsAndTellWhy) {
             EXPECT_EQ(result, c.expected);
         }
         EXPECT_EQ(m.getSearchTeamListCount(), 20);
-        EXPECT_EQ(m.pageNum(), 1) << "not moved back";
-        // The next load-more asks for the page after the failed one.
-        answerSearch(Reply::json(page(40, 1)));
+        EXPECT_EQ(m.pageNum(), 0) << "a failed page moves nothing";
+        // The next load-more asks for the failed page again: none is skipped.
+        answerSearch(Reply::json(page(20, 1)));
         EXPECT_EQ(m.loadMoreSearchResultTeam(), "0");
-        EXPECT_EQ(lastStart(), "40");
+        EXPECT_EQ(lastStart(), "20");
         EXPECT_EQ(m.getSearchTeamListCount(), 21);
+        EXPECT_EQ(m.getSearchResultTeamAtIndex(20)->teamName, "队20");
+        EXPECT_EQ(m.pageNum(), 1);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "kivora/model/WrapperTeamAllInfo.h"
 #include "kivora/net/API.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/KivoraNewPlayerListViewController.h"
 #include "kivora/team/RequestView.h"
@@ -88,6 +89,8 @@ void TeamViewController::viewDidLoad() {
     const double top = table.frame().height();
     btn1_->setFrame({0, top, size.width / 2, barHeight});
     btn2_->setFrame({size.width / 2, top, size.width / 2, barHeight});
+    btn1_->setHidden(true);
+    btn2_->setHidden(true);
     getmineAllTeam();
 }
 
@@ -153,6 +156,7 @@ ui::TableView& TeamViewController::tableView() {
 
 void TeamViewController::viewWillAppear(bool) {
     kit::Services::analytics().beginPage(kAnalyticsPage);
+    if (memberships_.failed()) getmineAllTeam();
     if (pageNeedReresh_)
         netRequest();
     else
@@ -164,29 +168,30 @@ void TeamViewController::viewWillDisappear(bool) { kit::Services::analytics().en
 void TeamViewController::netRequest() {
     progressHud()->setLabelText(kLoadingText);
     progressHud()->show(true);
-    const int load = ++teamLoad_;
+    const auto ticket = team_.reload();
     const std::weak_ptr<TeamViewController> weak = self();
     API::getPath(
         kTeamPath, {{"teamId", teamID}},
-        [weak, load](const APIRequestOperation& operation) {
-            auto s = weak.lock();
-            if (s && load == s->teamLoad_) s->handleTeamReply(operation.responseString());
+        [weak, ticket](const APIRequestOperation& operation) {
+            if (auto s = weak.lock()) s->handleTeamReply(ticket, operation.responseString());
         },
-        [weak, load](const APIRequestOperation&, int) {
-            auto s = weak.lock();
-            if (s && load == s->teamLoad_) s->loadFailed();
+        [weak, ticket](const APIRequestOperation&, int) {
+            if (auto s = weak.lock()) s->loadFailed(ticket);
         });
 }
 
-void TeamViewController::loadFailed() {
+void TeamViewController::loadFailed(const ListLoader::Ticket& ticket) {
+    if (!team_.fail(ticket)) return;
     progressHud()->setLabelText(kLoadFailed);
     progressHud()->hide(true, kLoadFailedDuration);
 }
 
-void TeamViewController::handleTeamReply(const std::string& text) {
+void TeamViewController::handleTeamReply(const ListLoader::Ticket& ticket, const std::string& text) {
+    if (!team_.isCurrent(ticket)) return team_.countReply();
     auto info = WrapperTeamAllInfo::objectFromJSON(text);
     // A reply that is no team, or without the team, keeps what the page shows.
-    if (!info || !info->teamInfo) return loadFailed();
+    if (!info || !info->teamInfo) return loadFailed(ticket);
+    team_.succeed(ticket, 1);
     teamAllInfo_ = std::move(info);
     auto& table = tableView();
     if (!table.superview()) view()->addSubview(showView_);
@@ -216,18 +221,45 @@ void TeamViewController::setRightBarItem() {
 
 void TeamViewController::getmineAllTeam() {
     auto user = CurrentUser::get();
+    const auto ticket = memberships_.reload();
     const std::weak_ptr<TeamViewController> weak = self();
     API::getPath(
         kMineTeamPath, {{"userId", std::to_string(user ? user->usersId : 0)}},
-        [weak](const APIRequestOperation& operation) {
-            auto s = weak.lock();
-            if (!s) return;
-            auto mine = WrappersTeamMembers::objectFromJSON(operation.responseString());
-            if (!mine) return;
-            s->mineAllTeam_ = std::move(mine);
-            s->setBtns();
+        [weak, ticket](const APIRequestOperation& operation) {
+            if (auto s = weak.lock()) s->membershipsArrived(ticket, &operation.responseString());
         },
-        [](const APIRequestOperation&, int) {});
+        [weak, ticket](const APIRequestOperation&, int) {
+            if (auto s = weak.lock()) s->membershipsArrived(ticket, nullptr);
+        });
+}
+
+void TeamViewController::membershipsArrived(const ListLoader::Ticket& ticket, const std::string* reply) {
+    if (!memberships_.isCurrent(ticket)) return memberships_.countReply();
+    // A membership that does not read is left out; a reply without the list (the server always
+    // sends one), a refusal or a text that does not read is a failed load.
+    ListReply::Rules rules;
+    rules.missingIsEmpty = false;
+    auto rows = reply ? ListReply::models<ModelTeamMembers>(*reply, "datas", rules) : std::nullopt;
+    if (!rows) {
+        memberships_.fail(ticket, reply ? ListReply::message(*reply) : "");
+        return toast(memberships_.failureText(kLoadFailed));
+    }
+    auto mine = std::make_shared<WrappersTeamMembers>();
+    mine->datas = std::move(*rows);
+    memberships_.succeed(ticket, mine->datas.size());
+    mineAllTeam_ = std::move(mine);
+    btn1_->setHidden(false);
+    btn2_->setHidden(false);
+    setBtns();
+}
+
+bool TeamViewController::membershipsUnknown() {
+    if (mineAllTeam_) return false;
+    if (memberships_.failed()) {
+        toast(memberships_.failureText(kLoadFailed));
+        getmineAllTeam();
+    }
+    return true;
 }
 
 void TeamViewController::setBtns() {

@@ -1,13 +1,16 @@
 #pragma once
 // The page of one team: a two-row table of the team card and its statistics, hosted with the page
 // as their delegate. The team reloads each time the page is shown (except once after the logo
-// viewer); the user's memberships load once and decide the role and the bottom bar's halves.
+// viewer); the user's memberships load once and decide the role and the bottom bar's halves. Until
+// they have loaded the halves stay hidden: a failed load is no answer that the user is an outsider,
+// so it is told, and asked again when the page shows again.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/team/RequestViewDelegate.h"
 #include "kivora/team/TeamDetailViewDelegate.h"
 #include "kivora/team/TeamViewDelegate.h"
@@ -179,6 +182,7 @@ public:
     // State.
     const std::shared_ptr<WrapperTeamAllInfo>& teamAllInfo() const { return teamAllInfo_; }
     const std::shared_ptr<WrappersTeamMembers>& mineAllTeam() const { return mineAllTeam_; }
+    const ListLoader& membershipLoader() const { return memberships_; }
     // 0 not established, 2 member, 3 football baby only, 4 captain, 5 member and football baby.
     int selfMemmberType() const { return selfMemmberType_; }
     bool pageNeedReresh() const { return pageNeedReresh_; }
@@ -207,8 +211,11 @@ private:
     void buildBottomBar();
     void buildAnswerBar();
     ui::TableView& tableView();
-    void handleTeamReply(const std::string& text);
-    void loadFailed();
+    void handleTeamReply(const ListLoader::Ticket& ticket, const std::string& text);
+    void loadFailed(const ListLoader::Ticket& ticket);
+    void membershipsArrived(const ListLoader::Ticket& ticket, const std::string* reply);
+    // The memberships have not loaded: says so and asks again; false when they have.
+    bool membershipsUnknown();
     void setRightBarItem();
     void push(std::shared_ptr<ui::ViewController> screen);
     void openSchedule(bool history);
@@ -237,11 +244,12 @@ private:
 
     std::shared_ptr<WrapperTeamAllInfo> teamAllInfo_;
     std::shared_ptr<WrappersTeamMembers> mineAllTeam_;
+    ListLoader memberships_;
     int selfMemmberType_ = 0;
     bool pageNeedReresh_ = true;
     double headerHeight_ = 0;
     // Only the latest team load is applied.
-    int teamLoad_ = 0;
+    ListLoader team_;
     std::shared_ptr<ui::TableView> showView_;
     std::shared_ptr<TeamCell_1> cell_1_;
     std::shared_ptr<TeamCell_3> cell_3_;

@@ -57,6 +57,8 @@ void TeamViewController::leaderOptionCikced() {
                                                 {kArmbandItem, &TeamViewController::openArmbandList},
                                                 {kDissolveItem, &TeamViewController::confirmDissolve}};
     static const std::vector<MenuItem> kMember{{kQuitItem, &TeamViewController::confirmQuit}};
+    // Not knowing the role is not being no member.
+    if (membershipsUnknown()) return;
     if (selfMemmberType_ == 4) return showMenu(kCaptain, false);
     if (selfMemmberType_ == 2) return showMenu(kMember, true);
     ui::make<ui::AlertView>("", kNotMemberMessage, std::weak_ptr<ui::AlertViewDelegate>(), kAlertButton)->show();

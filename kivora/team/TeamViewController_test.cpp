@@ -115,19 +115,76 @@ TEST_F(TeamPageTest, MembershipsDecideTheRoleAndTheBar) {
     }
 }
 
-TEST_F(TeamPageTest, AMembershipReplyThatIsNoListChangesNothing) {
-    for (auto reply : {uitest::Reply::json("[1,2]"), uitest::Reply::json("oops"), uitest::Reply::dropped()}) {
+// A view showing `text` that nothing hides.
+bool onScreen(ui::View& root, const std::string& text) {
+    for (ui::View* v : uitest::findAll(root, text)) {
+        bool hidden = false;
+        for (ui::View* up = v; up; up = up->superview()) hidden = hidden || up->isHidden();
+        if (!hidden) return true;
+    }
+    return false;
+}
+
+// The captain of the main team whose memberships do not load: the page must not offer him to
+// apply to his own team, nor answer his menu as if he were no member.
+TEST_F(TeamPageTest, AFailedMembershipLoadIsToldNeverTakenForAnOutsider) {
+    const struct {
+        const char* name;
+        uitest::Reply reply;
+        const char* says;
+    } failures[] = {
+        {"a list of another kind", uitest::Reply::json("[1,2]"), TeamViewController::kLoadFailed},
+        {"not JSON", uitest::Reply::json("oops"), TeamViewController::kLoadFailed},
+        {"dropped", uitest::Reply::dropped(), TeamViewController::kLoadFailed},
+        {"HTML 500", uitest::Reply::json("<html>500</html>", 500), TeamViewController::kLoadFailed},
+        {"no list", uitest::Reply::json(R"({"status":0})"), TeamViewController::kLoadFailed},
+        {"wrong types", uitest::Reply::json(R"({"status":0,"datas":[{"teamMembersTeamId":{},"isBaby":[]}]})"),
+         TeamViewController::kLoadFailed},
+        {"nulls", uitest::Reply::json(R"({"status":null,"datas":null})"), TeamViewController::kLoadFailed},
+        {"refused", uitest::Reply::json(R"({"status":-1,"msg":"请重新登录"})"), "请重新登录"},
+    };
+    const std::string captainRow = R"({"teamMembersTeamId":7,"teamMembersType":1,"isBaby":0})";
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.name);
         server().clear();
-        server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json(teamReply()));
-        server().route("GET", api(TeamViewController::kMineTeamPath), reply);
+        viewer(kTeam, true);
+        server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json(teamReply(1)));
+        server().route("GET", api(TeamViewController::kMineTeamPath), f.reply);
         open();
-        advanceUntil([&] { return requestCount(TeamViewController::kMineTeamPath) == 1; });
+        ASSERT_TRUE(runUntil([&] { return page->membershipLoader().failed(); }));
         drain();
+        window->layoutIfNeeded();
         EXPECT_EQ(page->selfMemmberType(), 0);
-        EXPECT_TRUE(page->btn1()->isUserInteractionEnabled());
+        EXPECT_TRUE(page->btn1()->isHidden());
+        EXPECT_TRUE(page->btn2()->isHidden());
+        EXPECT_FALSE(onScreen(*window, TeamViewController::kApplyText));
+        EXPECT_FALSE(onScreen(*window, TeamViewController::kBabyText));
+        EXPECT_TRUE(onScreen(*window, f.says)) << "the failure is told";
+        advance(3);
+
+        // His menu says the load failed and asks again; the answer that comes makes him captain.
+        server().route("GET", api(TeamViewController::kMineTeamPath), uitest::Reply::json(mineReply(captainRow)));
+        const auto asked = requestCount(TeamViewController::kMineTeamPath);
+        page->leaderOptionCikced();
+        drain();
+        EXPECT_EQ(uitest::visibleAlertMessage(), "");
+        ASSERT_TRUE(runUntil([&] { return page->selfMemmberType() == 4; }));
+        EXPECT_EQ(requestCount(TeamViewController::kMineTeamPath), asked + 1);
+        EXPECT_FALSE(page->btn1()->isHidden());
+        EXPECT_EQ(page->lShenQing()->text(), TeamViewController::kJoinedText);
+        advance(3);
         uitest::pop(*nav);
         drain();
     }
+    // Coming back to a page whose memberships failed asks again.
+    server().route("GET", api(TeamViewController::kMineTeamPath), uitest::Reply::dropped());
+    open();
+    ASSERT_TRUE(runUntil([&] { return page->membershipLoader().failed(); }));
+    server().route("GET", api(TeamViewController::kMineTeamPath), uitest::Reply::json(mineReply(captainRow)));
+    uitest::push(*nav, ui::make<BaseViewController>());
+    drain();
+    uitest::pop(*nav);
+    ASSERT_TRUE(runUntil([&] { return page->selfMemmberType() == 4; }));
 }
 
 TEST_F(TeamPageTest, TheRightBarItemFollowsCaptaincyAndStanding) {
