@@ -118,6 +118,7 @@ TEST_F(TeamPictureTest, ThePictureCopesWithoutTheOptionalControls) {
 TEST_F(TeamPictureTest, TheShareButtonShowsTheSheetAndOnlyAPickShares) {
     ui::AlertPresenter::shared().setHostView(window);
     viewer(kTeam, true);
+    CurrentUser::get()->save();
     server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json(teamReply(1)));
     open();
     const struct {
