@@ -7,6 +7,7 @@
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/Screen.h"
 #include "ui/ShapeLayer.h"
 #include "ui/TapGestureRecognizer.h"
@@ -73,6 +74,11 @@ std::shared_ptr<KivoraFormationChooseView> KivoraFormationChooseView::initFormat
     const ui::Rect& frame, std::weak_ptr<ui::View> view) {
     auto chooser = ui::make<KivoraFormationChooseView>(frame, std::move(view));
     chooser->setUpFormationPlayerCountView();
+    // A cancel key is the back arrow; an open panel of formations takes it first (its catcher's tap).
+    std::weak_ptr<KivoraFormationChooseView> weak = chooser;
+    ui::PopUpCancels::set(*chooser, [weak] {
+        if (auto self = weak.lock()) self->backBtnClicked();
+    });
     return chooser;
 }
 
@@ -152,6 +158,7 @@ void KivoraFormationChooseView::setUpAvalableFormationVieWithView(const std::sha
     std::weak_ptr<KivoraFormationChooseView> weak = std::static_pointer_cast<KivoraFormationChooseView>(shared_from_this());
     if (!formationCellView_) {
         formationCellView_ = ui::make<ui::View>(ui::Rect{0, b - h / 2, s, 2 * h});
+        registerPanelCancel();
         formationCellView_->setAlpha(0);
         changeFormationCellViewContents();
         view->addSubview(formationCellView_);
@@ -172,10 +179,19 @@ void KivoraFormationChooseView::setUpAvalableFormationVieWithView(const std::sha
     highLightsFormationView_.reset();
     highLightsFormationTitleLabel_.reset();
     formationCellView_ = ui::make<ui::View>(ui::Rect{0, b, s, 2 * h});
+    registerPanelCancel();
     changeFormationCellViewContents();
     formationCellView_->setBackgroundColor(kPanel);
     view->addSubview(formationCellView_);
     menuSlideUpDidStoped();
+}
+
+// A faded panel stays in place: being transparent, it takes no cancel key.
+void KivoraFormationChooseView::registerPanelCancel() {
+    std::weak_ptr<KivoraFormationChooseView> weak = std::static_pointer_cast<KivoraFormationChooseView>(shared_from_this());
+    ui::PopUpCancels::set(*formationCellView_, [weak] {
+        if (auto self = weak.lock()) self->dismissFormationView();
+    });
 }
 
 void KivoraFormationChooseView::changeFormationCellViewContents() {

@@ -55,6 +55,7 @@ public:
 private:
     void setUpFormationPlayerCountView();
     void setUpAvalableFormationVieWithView(const std::shared_ptr<ui::View>& view);
+    void registerPanelCancel();
     void changeFormationCellViewContents();
     void menuSlideUpDidStoped();
     void hilightsChoosedFormationType();

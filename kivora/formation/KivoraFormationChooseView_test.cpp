@@ -7,7 +7,9 @@
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/Screen.h"
+#include "ui/Window.h"
 
 namespace {
 
@@ -192,6 +194,37 @@ TEST_F(ChooserTest, AFormationTapReportsExactlyItsTextAndTheBackArrowOnlyGoesBac
     EXPECT_EQ(chooser->formationCellView(), panel);
     EXPECT_DOUBLE_EQ(panel->alpha(), 1);
     EXPECT_EQ(owner->chosen.size(), 1u);
+}
+
+// On the board in a window, the cancel key is the frontmost close: an open panel of formations
+// fades as its catcher's tap makes it, and with none open the key is the back arrow.
+TEST_F(ChooserTest, TheCancelKeyClosesAnOpenPanelElseGoesBack) {
+    auto window = ui::make<ui::Window>();
+    window->makeKeyAndVisible();
+    window->addSubview(host);
+    const struct {
+        const char* name;
+        bool panelOpen;
+        int backs;
+    } cases[] = {{"panel open", true, 0}, {"panel faded", false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner->backs = 0;
+        if (c.panelOpen) {
+            tapTab(2);
+            advance(0.4);
+        }
+        ASSERT_TRUE(ui::PopUpCancels::cancelFrontmost());
+        advance(0.4);
+        EXPECT_EQ(owner->backs, c.backs);
+        EXPECT_TRUE(owner->chosen.empty());
+        EXPECT_FALSE(chooser->blankView());
+        ASSERT_TRUE(chooser->formationCellView());
+        EXPECT_DOUBLE_EQ(chooser->formationCellView()->alpha(), 0);
+        EXPECT_EQ(host->window(), window.get()) << "the board stays (its owner closes it)";
+    }
+    host->removeFromSuperview();
+    window->setHidden(true);
 }
 
 }  // namespace

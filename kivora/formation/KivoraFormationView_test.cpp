@@ -21,6 +21,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/Touch.h"
@@ -701,6 +702,26 @@ TEST_F(BoardInWindowTest, TheSharePanelOffersThreeOptionsAndStaysUntilItsBackdro
         EXPECT_FALSE(old->superview());
     }
     EXPECT_EQ(receiver->dismissed, 0);
+}
+
+// Escape goes to the frontmost pop-up: the share panel first, then the chooser's back arrow,
+// which closes the board through its owner.
+TEST_F(BoardInWindowTest, TheCancelKeyClosesTheSharePanelThenTheBoard) {
+    openInWindow("team42", false);
+    uitest::tap(*board->shareButtonImageView());
+    ASSERT_TRUE(board->optionBackView());
+    const struct {
+        const char* after;
+        bool sharePanel;
+        int dismissed;
+    } steps[] = {{"the share panel goes", false, 0}, {"the board closes", false, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.after);
+        ASSERT_TRUE(ui::PopUpCancels::cancelFrontmost());
+        EXPECT_EQ(board->optionBackView() != nullptr, step.sharePanel);
+        EXPECT_EQ(receiver->dismissed, step.dismissed);
+    }
+    EXPECT_TRUE(receiver->shares.empty());
 }
 
 TEST_F(BoardInWindowTest, APostToTheFeedNeedsASignedInMemberOfATeamAndThenSavesAndCloses) {

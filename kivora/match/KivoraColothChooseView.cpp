@@ -9,6 +9,7 @@
 #include "kivora/common/WidgetSupport.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/TapGestureRecognizer.h"
 
 namespace {
@@ -36,6 +37,11 @@ std::shared_ptr<KivoraColothChooseView> KivoraColothChooseView::initWithFrame(co
         view->setUpSubViews();
     else
         view->displayCount_ = 0;
+    // A cancel key closes it without a pick, as the kit field's end of editing does.
+    std::weak_ptr<KivoraColothChooseView> weak = view;
+    ui::PopUpCancels::set(*view, [weak] {
+        if (auto v = weak.lock()) v->removeFromSuperview();
+    });
     return view;
 }
 

@@ -14,6 +14,7 @@
 #include "testing/UIDriver.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/Window.h"
 
 namespace {
@@ -157,6 +158,27 @@ TEST_F(ClothChooseTest, RowsAndPicture) {
     }
     EXPECT_FALSE(p->viewWithTag(KivoraColothChooseView::kRowTagBase + 3));
     widget::writeShot(p, "kit-picker");
+}
+
+// Over the form in a window, the cancel key closes the list as the kit field's end of editing
+// does: no pick, the form left in place.
+TEST_F(ClothChooseTest, TheCancelKeyClosesItWithoutAPick) {
+    store({"红色", "白色"});
+    auto window = ui::make<ui::Window>();
+    window->makeKeyAndVisible();
+    auto form = ui::make<ui::View>(window->bounds());
+    window->addSubview(form);
+    auto owner = std::make_shared<Owner>();
+    auto p = picker();
+    p->setClothChoosedDelegate(owner);
+    p->setFrame({45, 200, 325, KivoraColothChooseView::kRowHeight * p->clothsCount()});
+    form->addSubview(p);
+    ASSERT_TRUE(ui::PopUpCancels::cancelFrontmost());
+    EXPECT_EQ(p->superview(), nullptr);
+    EXPECT_EQ(form->superview(), window.get());
+    EXPECT_TRUE(owner->picks.empty());
+    EXPECT_FALSE(ui::PopUpCancels::cancelFrontmost()) << "closed, it takes the key no more";
+    window->setHidden(true);
 }
 
 }  // namespace

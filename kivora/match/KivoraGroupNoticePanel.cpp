@@ -22,6 +22,7 @@
 #include "ui/Layer.h"
 #include "ui/Make.h"
 #include "ui/NavigationController.h"
+#include "ui/PopUpCancels.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Window.h"
@@ -155,6 +156,10 @@ void Panel::open(bool allowed) {
     window->addSubview(dim_);
     groupPanel_ = makePanel({10, bar + 40, panelWidth_, panelHeight_});
     window->addSubview(groupPanel_);
+    // A cancel key is the close button here, and 取消 on a group's member panel above it.
+    ui::PopUpCancels::set(*groupPanel_, [weak] {
+        if (auto s = weak.lock()) s->removeClick();
+    });
 
     messageCount_ = 0;
     loadMessageData();
@@ -227,6 +232,9 @@ void Panel::openGroup(std::size_t index) {
     selectCount_ = static_cast<int>(workingList().size());
     memberPanel_ = makePanel({0, 0, panelWidth_, panelHeight_});
     groupPanel_->addSubview(memberPanel_);
+    ui::PopUpCancels::set(*memberPanel_, [weak = weak_from_this()] {
+        if (auto s = weak.lock()) s->cancel();
+    });
     setUpMemberBackView();
 }
 

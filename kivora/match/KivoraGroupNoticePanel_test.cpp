@@ -24,6 +24,7 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/PopUpCancels.h"
 #include "ui/TableView.h"
 
 namespace {
@@ -280,6 +281,29 @@ TEST_F(GroupNoticeTest, CancelKeepsTheGroupsMembersAndAReopenedPanelOutlivesAnEa
     tapRow(*notice.groupTableView(), 0);
     advance(2);
     EXPECT_TRUE(notice.isMemberPanelOpen());
+}
+
+// The cancel key (the window's Escape) takes the frontmost panel as its own button would: a
+// group's members go back to the groups (取消), the groups close the notice (the close button).
+TEST_F(GroupNoticeTest, TheCancelKeyClosesTheFrontPanelFirstAndLeavesThePage) {
+    auto& notice = openNotice();
+    tapRow(*notice.groupTableView(), 0);
+    ASSERT_TRUE(notice.isMemberPanelOpen());
+    const struct {
+        const char* after;
+        bool open, members;
+    } steps[] = {{"the member panel goes", true, false}, {"the notice goes", false, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.after);
+        ASSERT_TRUE(ui::PopUpCancels::cancelFrontmost());
+        EXPECT_EQ(notice.isOpen(), step.open);
+        EXPECT_EQ(notice.isMemberPanelOpen(), step.members);
+        EXPECT_EQ(nav->topViewController(), page.get());
+    }
+    EXPECT_FALSE(notice.backDisolveView()) << "the dim layer goes with it";
+    EXPECT_EQ(notice.groupDataArray().size(), 0u);
+    EXPECT_FALSE(ui::PopUpCancels::cancelFrontmost()) << "nothing left: the key would go back a screen";
+    EXPECT_TRUE(requestsTo("apis/team/sendMessage").empty());
 }
 
 TEST_F(GroupNoticeTest, EditGroupsClosesTheNoticeAndOpensTheGroupScreen) {

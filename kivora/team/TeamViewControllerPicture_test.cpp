@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kit/ShareSheet.h"
 #include "kit/StandInAnalytics.h"
 #include "kit/StandInShare.h"
 #include "kivora/common/WidgetShots.h"
@@ -10,10 +11,14 @@
 #include "kivora/team/TeamDetailView.h"
 #include "kivora/team/TeamPageTesting.h"
 #include "kivora/team/TeamView.h"
+#include "testing/InputDriver.h"
+#include "testing/UIDriver.h"
+#include "ui/AlertPresenter.h"
 #include "ui/Image.h"
 #include "ui/ImageCodecs.h"
 #include "ui/ImageView.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -106,6 +111,43 @@ TEST_F(TeamPictureTest, ThePictureCopesWithoutTheOptionalControls) {
     page->teamShareClicked();
     EXPECT_TRUE(kit::Services::standInShare().openSheet());
     kit::Services::standInShare().cancelSheet();
+}
+
+// The share button as a finger taps it: the service's sheet over the page, which only a platform
+// picked there shares to; 取消 and the cancel key close it and leave the page as it was.
+TEST_F(TeamPictureTest, TheShareButtonShowsTheSheetAndOnlyAPickShares) {
+    ui::AlertPresenter::shared().setHostView(window);
+    viewer(kTeam, true);
+    CurrentUser::get()->save();
+    server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json(teamReply(1)));
+    open();
+    const struct {
+        const char* how;
+        std::size_t shares;
+    } cases[] = {{"微信朋友圈", 1}, {"取消", 0}, {"cancel key", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        kit::Services::standInShare().reset();
+        ASSERT_TRUE(page->cell_1()->header()->teamShareBtnImageView());
+        uitest::tap(*page->cell_1()->header()->teamShareBtnImageView());
+        auto sheet = kit::Services::standInShare().sheetView();
+        ASSERT_TRUE(sheet) << "the tap shows the sheet";
+        EXPECT_EQ(sheet->superview(), window.get());
+        EXPECT_EQ(uitest::visibleAlertButtons(), (std::vector<std::string>{"微信好友", "微信朋友圈", "取消"}));
+        if (std::string(c.how) == "cancel key") ASSERT_TRUE(ui::PopUpCancels::cancelFrontmost());
+        else uitest::tap(*uitest::find(*sheet, c.how));
+        EXPECT_EQ(sheet->superview(), nullptr);
+        const auto shares = kit::Services::standInShare().shares();
+        ASSERT_EQ(shares.size(), c.shares);
+        if (c.shares) {
+            EXPECT_EQ(shares[0].platform, kit::SharePlatform::WeChatTimeline);
+            EXPECT_TRUE(shares[0].fromSheet);
+            EXPECT_EQ(shares[0].content.title, "星河FC 的球队数据");
+        }
+        EXPECT_EQ(nav->topViewController(), page.get()) << "the page stays";
+        drain();
+        advance(ui::ModalAlert::kAnimationDuration);
+    }
 }
 
 }  // namespace

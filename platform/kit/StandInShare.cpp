@@ -9,6 +9,7 @@
 #include "kit/QQ.h"
 #include "kit/CallLog.h"
 #include "kit/Services.h"
+#include "kit/ShareSheet.h"
 #include "kit/WeChat.h"
 
 namespace kit {
@@ -136,18 +137,41 @@ void StandInShare::perform(SharePlatform platform, const ShareContent& content, 
 void StandInShare::presentShareSheet(const std::string& appKey, const ShareContent& content,
                                      const std::vector<SharePlatform>& platforms,
                                      std::weak_ptr<ShareDelegate> delegate) {
-    std::lock_guard lock(mutex_);
     std::vector<SharePlatform> shown;
-    for (auto p : platforms) {
-        const auto& hidden = config_.hiddenWhenNotInstalled;
-        bool hide = std::find(hidden.begin(), hidden.end(), p) != hidden.end() && !isPlatformInstalled(p);
-        if (!hide && std::find(shown.begin(), shown.end(), p) == shown.end()) shown.push_back(p);
+    {
+        std::lock_guard lock(mutex_);
+        for (auto p : platforms) {
+            const auto& hidden = config_.hiddenWhenNotInstalled;
+            bool hide = std::find(hidden.begin(), hidden.end(), p) != hidden.end() && !isPlatformInstalled(p);
+            if (!hide && std::find(shown.begin(), shown.end(), p) == shown.end()) shown.push_back(p);
+        }
+        auto args = contentArgs(content);
+        args["appKey"] = appKey;
+        args["platforms"] = platformNames(shown);
+        record("presentShareSheet", std::move(args));
+        sheet_ = Sheet{appKey, content, shown, std::move(delegate)};
     }
-    auto args = contentArgs(content);
-    args["appKey"] = appKey;
-    args["platforms"] = platformNames(shown);
-    record("presentShareSheet", std::move(args));
-    sheet_ = Sheet{appKey, content, std::move(shown), std::move(delegate)};
+    // A sheet still up from an earlier share is replaced, as the record is.
+    closeSheetView();
+    auto view = ShareSheet::show(
+        std::move(shown), [this](SharePlatform platform) { chooseSheetPlatform(platform); },
+        [this] { cancelSheet(); });
+    std::lock_guard lock(mutex_);
+    sheetView_ = view;
+}
+
+void StandInShare::closeSheetView() {
+    std::shared_ptr<ShareSheet> view;
+    {
+        std::lock_guard lock(mutex_);
+        view = std::exchange(sheetView_, {}).lock();
+    }
+    if (view) view->close();
+}
+
+std::shared_ptr<ShareSheet> StandInShare::sheetView() const {
+    std::lock_guard lock(mutex_);
+    return sheetView_.lock();
 }
 
 bool StandInShare::handleOpenURL(const std::string&) {
@@ -165,6 +189,7 @@ bool StandInShare::chooseSheetPlatform(SharePlatform platform) {
         sheet = std::move(*sheet_);
         sheet_.reset();
     }
+    closeSheetView();
     record("sheetChoice", {{"platform", sharePlatformName(platform)}});
     base::dispatch::main([delegate = sheet.delegate] {
         if (auto d = delegate.lock()) d->shareSheetDidClose(ShareSheetClosing::Shared);
@@ -181,6 +206,7 @@ bool StandInShare::cancelSheet() {
         delegate = sheet_->delegate;
         sheet_.reset();
     }
+    closeSheetView();
     record("sheetCancelled");
     base::dispatch::main([delegate] {
         if (auto d = delegate.lock()) d->shareSheetDidClose(ShareSheetClosing::Cancelled);
@@ -209,6 +235,7 @@ void StandInShare::setForcedOutcome(std::optional<bool> success) {
 }
 
 void StandInShare::reset() {
+    closeSheetView();
     std::lock_guard lock(mutex_);
     config_ = {};
     shares_.clear();

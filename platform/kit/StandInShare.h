@@ -1,12 +1,15 @@
 #pragma once
 // The share service's stand-in: records the configuration and every share. A share succeeds when
 // the platform's app is installed (WeChat for chat and Moments, QQ for friends and Qzone), unless a
-// test forces the outcome; a sheet stays open until a test picks a platform or cancels it.
+// test forces the outcome. A sheet shows as the service's own (ShareSheet) and stays open until a
+// person or a test picks a platform or cancels it.
 #include <mutex>
 
 #include "kit/Share.h"
 
 namespace kit {
+
+class ShareSheet;
 
 class StandInShare : public Share {
 public:
@@ -50,6 +53,8 @@ public:
     Configuration configuration() const;
     std::vector<Record> shares() const;
     std::optional<Sheet> openSheet() const;
+    // The open sheet's view, while it shows.
+    std::shared_ptr<ShareSheet> sheetView() const;
     // The user picks `platform` on the open sheet; false when no sheet is open or it does not show it.
     bool chooseSheetPlatform(SharePlatform platform);
     bool cancelSheet();
@@ -61,11 +66,13 @@ public:
 private:
     void perform(SharePlatform platform, const ShareContent& content, std::weak_ptr<ShareDelegate> delegate,
                  bool fromSheet);
+    void closeSheetView();
 
     mutable std::mutex mutex_;
     Configuration config_;
     std::vector<Record> shares_;
     std::optional<Sheet> sheet_;
+    std::weak_ptr<ShareSheet> sheetView_;
     std::optional<bool> forced_;
 };
 

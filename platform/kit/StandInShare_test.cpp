@@ -6,6 +6,13 @@
 #include "base/RunLoop.h"
 #include "kit/CallLog.h"
 #include "kit/KitTestFixture.h"
+#include "kit/ShareSheet.h"
+#include "testing/InputDriver.h"
+#include "testing/UIDriver.h"
+#include "ui/AlertPresenter.h"
+#include "ui/Make.h"
+#include "ui/PopUpCancels.h"
+#include "ui/Window.h"
 
 namespace kit {
 namespace {
@@ -92,6 +99,70 @@ TEST_F(ShareTest, SheetShowsInstalledPlatformsAndSharesTheOnePicked) {
     drain();
     EXPECT_EQ(answers->closings.back(), ShareSheetClosing::Cancelled);
     EXPECT_EQ(answers->results.size(), 1u);
+}
+
+// As a person sees it: the sheet over the window, its rows tapped by a finger or closed by the
+// cancel key.
+TEST_F(ShareTest, TheSheetShowsOnTheScreenAndOnlyAChoiceShares) {
+    base::DeviceSettings::setInstalledSchemes({"weixin", "mqq"});
+    auto window = ui::make<ui::Window>();
+    window->makeKeyAndVisible();
+    ui::AlertPresenter::shared().setHostView(window);
+    const std::vector<SharePlatform> four{SharePlatform::WeChatSession, SharePlatform::WeChatTimeline,
+                                          SharePlatform::QQ, SharePlatform::Qzone};
+    struct Case {
+        const char* how;
+        std::size_t shares;
+        ShareSheetClosing closing;
+    } cases[] = {
+        {"微信朋友圈", 1, ShareSheetClosing::Shared},
+        {"取消", 0, ShareSheetClosing::Cancelled},
+        {"cancel key", 0, ShareSheetClosing::Cancelled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Services::standInShare().reset();
+        answers->closings.clear();
+        Services::share().presentShareSheet("k3y", link, four, answers);
+        auto sheet = Services::standInShare().sheetView();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->superview(), window.get());
+        EXPECT_EQ(uitest::visibleAlertButtons(),
+                  (std::vector<std::string>{"微信好友", "微信朋友圈", "QQ好友", "QQ空间", "取消"}));
+        const std::string how = c.how;
+        if (how == "cancel key") {
+            ASSERT_TRUE(ui::PopUpCancels::cancelFrontmost());
+        } else {
+            ui::View* row = uitest::find(*sheet, how);
+            ASSERT_TRUE(row);
+            uitest::tap(*row);
+        }
+        EXPECT_EQ(sheet->superview(), nullptr);
+        EXPECT_FALSE(Services::standInShare().sheetView());
+        EXPECT_FALSE(Services::standInShare().openSheet());
+        drain();
+        EXPECT_EQ(answers->closings, std::vector{c.closing});
+        const auto shares = Services::standInShare().shares();
+        ASSERT_EQ(shares.size(), c.shares);
+        if (c.shares) {
+            EXPECT_EQ(shares[0].platform, SharePlatform::WeChatTimeline);
+            EXPECT_TRUE(shares[0].fromSheet);
+            EXPECT_EQ(shares[0].content.url, link.url);
+        }
+        EXPECT_FALSE(ui::PopUpCancels::cancelFrontmost()) << "nothing left to cancel";
+        advance(ui::ModalAlert::kAnimationDuration);
+    }
+
+    // A test's own pick or cancel takes the sheet off the screen too, and a new sheet replaces an open one.
+    Services::share().presentShareSheet("k3y", link, four, answers);
+    auto first = Services::standInShare().sheetView();
+    Services::share().presentShareSheet("k3y", link, {SharePlatform::QQ}, answers);
+    EXPECT_EQ(first->superview(), nullptr);
+    advance(ui::ModalAlert::kAnimationDuration);
+    EXPECT_EQ(uitest::visibleAlertButtons(), (std::vector<std::string>{"QQ好友", "取消"}));
+    ASSERT_TRUE(Services::standInShare().chooseSheetPlatform(SharePlatform::QQ));
+    EXPECT_FALSE(uitest::visibleAlert());
+    window->setHidden(true);
 }
 
 TEST_F(ShareTest, ConfigurationIsKeptAndItsKeysMasked) {
