@@ -35,19 +35,28 @@ bool MangleChecks::parse(const std::string& text, const std::string& script, std
         if (line.empty() || line[0] == '#') continue;
         const std::vector<std::string> row = cells(line);
         const std::string where = "line " + std::to_string(lineNo) + ": ";
-        if (row.size() < 3 || std::any_of(row.begin(), row.end(), [](const std::string& c) { return c.empty(); })) {
-            error = where + "a row is SCRIPT | failure, empty or saves | TEXT [| TEXT ...]";
+        const bool isKnown = row.size() > 1 && row[1] == "known";
+        if (row.size() < (isKnown ? 4u : 3u) ||
+            std::any_of(row.begin(), row.end(), [](const std::string& c) { return c.empty(); })) {
+            error = where + (isKnown ? "a row is SCRIPT | known | KIND | SHOT [| SHOT ...]"
+                                     : "a row is SCRIPT | failure, empty or saves | TEXT [| TEXT ...]");
             return false;
         }
         std::vector<std::string>* into = row[1] == "failure" ? &failure
                                          : row[1] == "empty" ? &empty
                                          : row[1] == "saves" ? &saves
                                                              : nullptr;
-        if (!into) {
-            error = where + "\"" + row[1] + "\" is none of failure, empty or saves";
+        if (!into && !isKnown) {
+            error = where + "\"" + row[1] + "\" is none of failure, empty, saves or known";
             return false;
         }
-        if (row[0] == script) into->insert(into->end(), row.begin() + 2, row.end());
+        if (row[0] != script) continue;
+        if (isKnown) {
+            std::vector<std::string>& shots = known[row[2]];
+            shots.insert(shots.end(), row.begin() + 3, row.end());
+        } else {
+            into->insert(into->end(), row.begin() + 2, row.end());
+        }
     }
     return true;
 }

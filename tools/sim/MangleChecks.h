@@ -6,7 +6,10 @@
 //   empty     texts of a screen that has nothing to show
 //   saves     stored keys the script changes on purpose ("user.KEY" for a field of the stored
 //             user, else a setting's key)
+//   known     "SCRIPT | known | KIND | SHOT ...": the shots at which the script, under --mangle
+//             KIND, still shows a silent failure of a screen whose mend is under way
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@ struct MangleChecks {
     std::vector<std::string> failure;
     std::vector<std::string> empty;
     std::vector<std::string> saves;
+    std::map<std::string, std::vector<std::string>> known;  // by mangle kind: the shots
 
     // The rows of `script` (a script's file name without extension) in `text`; false with
     // "line N: reason" in `error` at the first row it cannot use, whichever script it names.

@@ -70,6 +70,20 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.script << " with " << c.kind.option; }
 
+// A reply that never comes is waited for as long as the app's own time-out, 15 s for a GET, in
+// real time: a run shortens it to this, well above what a loopback reply takes on a loaded machine.
+constexpr const char* kNeverTimeout = "2";
+
+// The simulator's arguments for replies mangled as `kind`.
+std::string mangleArguments(const std::string& kind) {
+    std::string arguments = "--mangle '" + kind + "'";
+    if (kind.rfind("never", 0) == 0) arguments += std::string(" --request-timeout ") + kNeverTimeout;
+    return arguments;
+}
+
+// The kind of a --mangle option, without its pattern.
+std::string mangleKind(const std::string& option) { return option.substr(0, option.find(':')); }
+
 // A scratch folder per test, and the simulator run with the limits above on the given arguments.
 template <class Param>
 class SimulatorRuns : public ::testing::TestWithParam<Param> {
@@ -132,19 +146,42 @@ bool isDefault(const std::string& value) {
     return defaults.count(value) > 0;
 }
 
+// The shots a run reported as silent failures, and its lines that say so.
+std::vector<std::string> silentShots(const std::string& output, std::string& lines) {
+    std::vector<std::string> shots;
+    std::istringstream in(output);
+    const std::string mark = "    SILENT FAILURE: shot ";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(mark, 0) != 0) continue;
+        const std::string rest = line.substr(mark.size());
+        shots.push_back(rest.substr(0, rest.find(' ')));
+        lines += line + "\n";
+    }
+    std::sort(shots.begin(), shots.end());
+    return shots;
+}
+
 TEST_P(MangledReplies, TheRunEndsInTimeTellsEveryFailedLoadAndStoresNothingWrong) {
     const Case& c = GetParam();
 
     const SimRun good = simulate("good", "");
     ASSERT_EQ(good.code, Simulator::kPassed) << "the script fails on good replies\n" << good.output;
 
-    const SimRun run = simulate("mangled", std::string("--mangle '") + c.kind.option + "'");
+    const SimRun run = simulate("mangled", mangleArguments(c.kind.option));
     ASSERT_TRUE(run.exited) << "the simulator was killed by a signal\n" << run.output;
     ASSERT_NE(run.code, 124) << "the simulator did not end within " << kOuterLimit << " s\n" << run.output;
     EXPECT_NE(run.code, Simulator::kTimedOut) << run.output;
-    EXPECT_NE(run.code, Simulator::kSilentFailure) << run.output;
-    // Passed, or a step failed on what the replies left on the screen.
-    EXPECT_TRUE(run.code == Simulator::kPassed || run.code == Simulator::kStepFailed) << run.output;
+    // Passed, or a step failed on what the replies left on the screen; a silent failure only at
+    // a shot the table knows (the run stops at a failed step, so it may not reach them all).
+    EXPECT_TRUE(run.code == Simulator::kPassed || run.code == Simulator::kStepFailed ||
+                run.code == Simulator::kSilentFailure)
+        << run.output;
+    std::string lines;
+    const std::vector<std::string> known = checksOf(c.script).known[mangleKind(c.kind.option)];
+    for (const std::string& shot : silentShots(run.output, lines))
+        EXPECT_NE(std::find(known.begin(), known.end(), shot), known.end())
+            << "shot " << shot << " is a silent failure the table does not know\n"
+            << lines;
     EXPECT_EQ(run.output.find("did not settle"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("mangled 0 replies"), std::string::npos) << "nothing was mangled\n" << run.output;
     EXPECT_NE(run.output.find("mangled "), std::string::npos) << run.output;
@@ -183,6 +220,63 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, MangledReplies, ::testing::ValuesIn(everyCase()), caseName);
+
+// Every script under each kind of reply that fails a load, played to its end (a step that fails on
+// what the failed loads left is passed over, so the screens after it are still reached): the run
+// ends by itself, and no shot after a failed load shows one of the script's empty texts without a
+// failure text. The shots a "known" row of the table names are silent failures of screens whose
+// mend is under way: they must still show as such, so a mended one has its row removed.
+const char* const failedLoadKinds[] = {"html-500", "not-json", "empty", "wrong-types", "never"};
+
+struct ScriptUnder {
+    std::string script;
+    std::string kind;
+};
+
+void PrintTo(const ScriptUnder& c, std::ostream* os) { *os << c.script << " with " << c.kind; }
+
+class MangledRepliesOnEveryScript : public SimulatorRuns<ScriptUnder> {};
+
+TEST_P(MangledRepliesOnEveryScript, NoScreenShowsAFailedLoadAsEmpty) {
+    const ScriptUnder& c = GetParam();
+    const SimRun run = this->run("--script '" + scriptsDir + c.script + ".txt' --shots '" + (dir / "shots").string() +
+                                 "' --keep-going " + mangleArguments(c.kind));
+    ASSERT_TRUE(run.exited) << "the simulator was killed by a signal\n" << run.output;
+    ASSERT_NE(run.code, 124) << "the simulator did not end within " << kOuterLimit << " s\n" << run.output;
+    EXPECT_NE(run.code, Simulator::kTimedOut) << run.output;
+    EXPECT_TRUE(run.code == Simulator::kPassed || run.code == Simulator::kStepFailed ||
+                run.code == Simulator::kSilentFailure)
+        << run.output;
+    EXPECT_EQ(run.output.find("did not settle"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("mangled 0 replies"), std::string::npos) << "nothing was mangled\n" << run.output;
+    EXPECT_NE(run.output.find("mangled "), std::string::npos) << run.output;
+
+    std::string lines;
+    const std::vector<std::string> silent = silentShots(run.output, lines);
+    std::vector<std::string> known = checksOf(c.script).known[c.kind];
+    std::sort(known.begin(), known.end());
+    EXPECT_EQ(silent, known) << "the silent failures are not the known ones (" << c.script << " | known | "
+                             << c.kind << " | SHOT ... in " << kMangleChecksFile << ")\n"
+                             << lines;
+}
+
+std::vector<ScriptUnder> everyScriptUnderFailedLoads() {
+    static const std::vector<std::string> scripts = {
+#include "SimScripts.inc"
+    };
+    std::vector<ScriptUnder> cases;
+    for (const std::string& file : scripts)
+        for (const char* kind : failedLoadKinds) cases.push_back({fs::path(file).stem().string(), kind});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(FailedLoads, MangledRepliesOnEveryScript, ::testing::ValuesIn(everyScriptUnderFailedLoads()),
+                         [](const ::testing::TestParamInfo<ScriptUnder>& info) {
+                             std::string name = info.param.script + "_" + info.param.kind;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 // A used sandbox: a run on good replies signs in and stores the user with his main team; a second
 // start on the same sandbox gets the user reply mangled. A reply with nulls or keys left out maps,

@@ -11,7 +11,8 @@ void ScreenWatch::look(const std::vector<std::string>& onScreen) {
     if (!failureSeen_ && !firstShown(checks_.failure, onScreen).empty()) failureSeen_ = true;
 }
 
-std::string ScreenWatch::atShot(const std::string& name, const std::vector<std::string>& onScreen, unsigned long mangled) {
+std::string ScreenWatch::atShot(const std::string& name, const std::string& screen,
+                                const std::vector<std::string>& onScreen, unsigned long mangled) {
     look(onScreen);
     const bool afterMangled = mangled > mangledAtLastShot_;
     const bool failureSeen = failureSeen_;
@@ -22,6 +23,6 @@ std::string ScreenWatch::atShot(const std::string& name, const std::vector<std::
     if (empty.empty()) return {};
     std::string shown;
     for (std::size_t i = 0; i < onScreen.size() && i < 40; ++i) shown += (i ? " | " : "") + onScreen[i];
-    return "shot " + name + " shows \"" + empty + "\" after a mangled reply, with no failure message; on screen: " +
+    return "shot " + name + " (" + (screen.empty() ? "no screen" : screen) + ") shows \"" + empty + "\" after a mangled reply, with no failure message; on screen: " +
            shown;
 }

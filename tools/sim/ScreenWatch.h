@@ -14,9 +14,10 @@ public:
 
     // As time passes: notes a failure text on the screen.
     void look(const std::vector<std::string>& onScreen);
-    // At shot `name`, with the count of mangled replies so far: why the screen is a silent
-    // failure, else empty.
-    std::string atShot(const std::string& name, const std::vector<std::string>& onScreen, unsigned long mangled);
+    // At shot `name` of the screen of class `screen`, with the count of mangled replies so far:
+    // why the screen is a silent failure, else empty.
+    std::string atShot(const std::string& name, const std::string& screen, const std::vector<std::string>& onScreen,
+                       unsigned long mangled);
 
 private:
     // The first of `wanted` that a text on the screen holds, else empty.

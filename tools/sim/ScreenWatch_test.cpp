@@ -33,10 +33,10 @@ TEST(ScreenWatch, AnEmptyStateAfterAMangledReplyNeedsAFailureOnTheScreenOrSinceT
     for (const auto& c : cases) {
         ScreenWatch watch(checks());
         watch.look(c.meanwhile);
-        const std::string why = watch.atShot("01-past", c.shown, c.mangled);
+        const std::string why = watch.atShot("01-past", "ScheduleViewController", c.shown, c.mangled);
         EXPECT_EQ(!why.empty(), c.silent) << c.what << ": " << why;
         if (c.silent) {
-            EXPECT_NE(why.find("shot 01-past"), std::string::npos) << why;
+            EXPECT_NE(why.find("shot 01-past (ScheduleViewController) shows"), std::string::npos) << why;
             EXPECT_NE(why.find("with no failure message"), std::string::npos) << why;
         }
     }
@@ -46,11 +46,11 @@ TEST(ScreenWatch, EachShotStartsAfreshFromTheOneBefore) {
     const Texts empty = {"没有日程，快去创建吧"};
     ScreenWatch watch(checks());
     watch.look({"加载失败"});
-    EXPECT_TRUE(watch.atShot("01", empty, 1).empty());
+    EXPECT_TRUE(watch.atShot("01", "ScheduleViewController", empty, 1).empty());
     // The failure told before the first shot does not cover a later mangled load.
-    EXPECT_FALSE(watch.atShot("02", empty, 2).empty());
+    EXPECT_FALSE(watch.atShot("02", "ScheduleViewController", empty, 2).empty());
     // No further mangled reply: the same screen is not judged again.
-    EXPECT_TRUE(watch.atShot("03", empty, 2).empty());
+    EXPECT_TRUE(watch.atShot("03", "ScheduleViewController", empty, 2).empty());
 }
 
 }  // namespace

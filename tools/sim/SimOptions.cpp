@@ -78,6 +78,11 @@ std::string simUsage() {
            "  --seed N             the seed of the random kinds of --mangle (default: 1)\n"
            "  --stored-state FILE  write the stored user and settings as they were before the first\n"
            "                       mangled reply (or the start) and at the end, as JSON\n"
+           "  --request-timeout SECONDS\n"
+           "                       every request of the app times out after this (default: the app's\n"
+           "                       own, 15 s for a GET); a reply that never comes is waited for so long\n"
+           "  --keep-going         a step that fails is reported and the next one played; the run still\n"
+           "                       ends as failed (a time limit or a step that does not settle stops it)\n"
            "  --contact-sheet FILE after a passed run, its shots as one picture, captioned by their\n"
            "                       lines' comments\n"
            "  --window             after the script, show the app in a desktop window until it is closed\n"
@@ -111,7 +116,12 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
             out.window = true;
             continue;
         }
-        const bool known = arg == "--location" || arg == "--time-limit" || arg == "--settle-limit" || arg == "--seed" || arg == "--window-scale" ||
+        if (arg == "--keep-going") {
+            out.keepGoing = true;
+            continue;
+        }
+        const bool known = arg == "--location" || arg == "--time-limit" || arg == "--settle-limit" || arg == "--seed" ||
+                           arg == "--window-scale" || arg == "--request-timeout" ||
                            std::any_of(std::begin(valued), std::end(valued), [&](const Valued& v) { return arg == v.name; });
         if (!known) {
             error = "unknown option " + arg;
@@ -144,6 +154,13 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         if (arg == "--settle-limit") {
             if (!parseNumber(value, out.settleLimit) || out.settleLimit <= 0) {
                 error = "--settle-limit wants seconds above 0, not " + value;
+                return false;
+            }
+            continue;
+        }
+        if (arg == "--request-timeout") {
+            if (!parseNumber(value, out.requestTimeout) || out.requestTimeout <= 0) {
+                error = "--request-timeout wants seconds above 0, not " + value;
                 return false;
             }
             continue;

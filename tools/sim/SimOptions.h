@@ -28,6 +28,11 @@ struct SimOptions {
     std::uint64_t seed = 1;  // for the random kinds of mangling
     std::string storedState; // where the stored user and settings go at the end; empty: nowhere
     std::string contactSheet;  // where the run's shots go as one picture after a passed run; empty: nowhere
+    // Seconds of real time every request of the app may take; 0: the app's own time-outs.
+    double requestTimeout = 0;
+    // A step that fails on what the screen shows is reported and the run goes on with the next
+    // (a run under --mangle then still reaches the screens after one whose load failed).
+    bool keepGoing = false;
     bool help = false;
     // Shows the app in a desktop window after the script, until the window is closed.
     bool window = false;

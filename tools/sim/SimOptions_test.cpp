@@ -46,6 +46,11 @@ TEST(SimOptions, ManglingTakesAKindAPatternAndASeed) {
     EXPECT_DOUBLE_EQ(o.settleLimit, 20);
     ASSERT_TRUE(parseSimOptions({"--mangle", "null-values", "--settle-limit", "60"}, o, error)) << error;
     EXPECT_DOUBLE_EQ(o.settleLimit, 60);
+    EXPECT_DOUBLE_EQ(o.requestTimeout, 0) << "the app's own time-outs unless asked";
+    EXPECT_FALSE(o.keepGoing);
+    ASSERT_TRUE(parseSimOptions({"--mangle", "never", "--request-timeout", "1.5", "--keep-going"}, o, error)) << error;
+    EXPECT_DOUBLE_EQ(o.requestTimeout, 1.5);
+    EXPECT_TRUE(o.keepGoing);
 }
 
 TEST(SimOptions, TheStartDateIsReadInTheDevicesZone) {
@@ -97,6 +102,8 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
         {{"--time-limit", "0"}, "--time-limit wants seconds above 0"},
         {{"--time-limit", "soon"}, "--time-limit wants seconds above 0"},
         {{"--settle-limit", "0"}, "--settle-limit wants seconds above 0"},
+        {{"--request-timeout", "-1"}, "--request-timeout wants seconds above 0"},
+        {{"--request-timeout", "0"}, "--request-timeout wants seconds above 0"},
         {{"--server", "ftp://host/"}, "--server wants an http or https address"},
         {{"--server", "127.0.0.1:8080"}, "--server wants an http or https address"},
         {{"--now", "2026-12-16"}, "--now wants"},

@@ -39,6 +39,7 @@
 #include "kivora/app/PushMessageViewController.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelUser.h"
+#include "kivora/net/RequestTimeouts.h"
 #include "testing/NavigationDriver.h"
 #include "ui/AlertPresenter.h"
 #include "ui/Application.h"
@@ -167,7 +168,9 @@ int Simulator::run() {
         if (!why.empty()) {
             out_ << "    FAILED: " << why << "\n";
             result = pastDeadline() ? kTimedOut : kStepFailed;
-            break;
+            // What the app still waits for would be waited for again at the next step.
+            if (!options_.keepGoing || result == kTimedOut || unsettledStep_) break;
+            continue;
         }
         out_ << "    ok\n" << std::flush;
         showStep();
@@ -315,6 +318,7 @@ bool Simulator::startServer() {
     setenv("KIVORA_NEWS_SITE", (origin + "/kivoranews/").c_str(), 1);
     // The map kit's stand-in plans routes once started with any key; a key of the user's own stays.
     setenv("KIVORA_MAP_KEY", "simulator", 0);
+    if (const double t = options_.requestTimeout; t > 0) RequestTimeouts::set({t, t, t});
     pacer_ = std::make_unique<Pacer>(server_.get());
     pacer_->setDeadline(deadline_);
     pacer_->setSettleLimit(options_.settleLimit);
@@ -469,7 +473,8 @@ unsigned long Simulator::mangledSoFar() const { return mangler_ ? mangler_->coun
 
 bool Simulator::pastDeadline() const { return std::chrono::steady_clock::now() > deadline_; }
 
-std::string Simulator::unsettled() const {
+std::string Simulator::unsettled() {
+    unsettledStep_ = true;
     std::ostringstream why;
     if (pastDeadline())
         why << "the run's time limit of " << options_.timeLimit << " s is over";
@@ -540,7 +545,8 @@ std::string Simulator::shot(const std::string& name) {
     out_ << "    wrote " << file.string() << "\n";
     written_.push_back(file.string());
     if (watch_)
-        if (std::string why = watch_->atShot(name, Finger::textsOnScreen(), mangledSoFar()); !why.empty()) {
+        if (std::string why = watch_->atShot(name, WindowStatus::screenOnShow(), Finger::textsOnScreen(), mangledSoFar());
+            !why.empty()) {
             out_ << "    SILENT FAILURE: " << why << "\n";
             silentFailures_.push_back(std::move(why));
         }

@@ -83,7 +83,8 @@ private:
     // the shots' folder.
     void reportLayout();
     // Why a step's wait gave up, naming what it waited for.
-    std::string unsettled() const;
+    // Why the step did not settle (and notes that one did not).
+    std::string unsettled();
     bool pastDeadline() const;
     unsigned long mangledSoFar() const;
     // Keeps what is stored now as the state before the run, unless the last one was kept already.
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<ReplyMangler> mangler_;
     std::unique_ptr<ScreenWatch> watch_;
     std::vector<std::string> silentFailures_;
+    bool unsettledStep_ = false;
     std::unique_ptr<base::SandboxLock> lock_;
     std::unique_ptr<desktop::DesktopWindow> window_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

@@ -354,4 +354,32 @@ TEST_F(Tour, AFailedStepEndsTheRunWithAnError) {
     EXPECT_FALSE(fs::exists(dir / "shots" / "never.png"));
 }
 
+// Past a failed step the run goes on with the next one, and still ends as failed.
+TEST_F(Tour, KeepGoingPlaysTheStepsAfterAFailedOne) {
+    const SimRun run = simulate(writeScript("tap 没有这个按钮\nshot after\ntype 123\nshot last\n"), "shots", "--keep-going");
+    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_NE(run.output.find("FAILED: nothing on the screen shows \"没有这个按钮\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("FAILED: no field has the focus"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(dir / "shots" / "after.png")) << run.output;
+    EXPECT_TRUE(fs::exists(dir / "shots" / "last.png")) << run.output;
+    EXPECT_EQ(run.output.find("steps passed"), std::string::npos) << run.output;
+}
+
+// The team page's replies never come. With the app's own time-out (15 s for a GET) the step does
+// not settle within 5 s; with the run's shorter one it does.
+TEST_F(Tour, ARequestTimeOutOfTheRunEndsTheWaitForAReplyThatNeverComes) {
+    const std::string script = writeScript(
+        "user 13800138001 qiuchang88\nscroll right\nscroll right\nscroll right\nscroll right\nscroll right\n"
+        "tap 开始凯沃\nwait 1\nopen TeamViewController teamID=1\nshot team\n");
+    const std::string never = "--mangle 'never:^apis/team/getTeamInfoById' --settle-limit 5";
+    const SimRun ownTimeOut = simulate(script, "own", never);
+    EXPECT_EQ(ownTimeOut.code, 1) << ownTimeOut.output;
+    EXPECT_NE(ownTimeOut.output.find("the app did not settle within 5 s"), std::string::npos) << ownTimeOut.output;
+
+    const SimRun shorter = simulate(script, "shorter", never + " --request-timeout 1");
+    EXPECT_EQ(shorter.code, 0) << shorter.output;
+    EXPECT_NE(shorter.output.find("-- mangled: never"), std::string::npos) << shorter.output;
+    EXPECT_EQ(shorter.output.find("did not settle"), std::string::npos) << shorter.output;
+}
+
 }  // namespace

@@ -35,14 +35,18 @@ nlohmann::json rect(const ui::Rect& r) {
 
 }  // namespace
 
+std::string WindowStatus::screenOnShow() {
+    auto key = ui::Application::shared().keyWindow();
+    const ui::ViewController* shown =
+        key && key->rootViewController() ? ui::ViewController::visibleIn(*key->rootViewController()) : nullptr;
+    return shown ? className(*shown) : "";
+}
+
 nlohmann::json WindowStatus::describe(const WindowFacts& facts) {
     nlohmann::json out = {{"idle", facts.idle}, {"frames", facts.frames}, {"firstFrameMs", facts.firstFrameMs},
                           {"firstFrameSinceStartMs", facts.firstFrameSinceStartMs},
                           {"x11Window", facts.x11Window}, {"scale", facts.scale}};
-    auto key = ui::Application::shared().keyWindow();
-    const ui::ViewController* shown =
-        key && key->rootViewController() ? ui::ViewController::visibleIn(*key->rootViewController()) : nullptr;
-    out["screen"] = shown ? className(*shown) : "";
+    out["screen"] = screenOnShow();
     auto* input = dynamic_cast<ui::TextInputTarget*>(ui::Responder::firstResponder());
     out["focus"] = nlohmann::json(nullptr);
     if (input) {

@@ -22,6 +22,8 @@ struct WindowFacts {
 class WindowStatus {
 public:
     static nlohmann::json describe(const WindowFacts& facts);
+    // The class of the screen on show in the key window, empty when there is none.
+    static std::string screenOnShow();
     // False when the file could not be written.
     static bool write(const std::string& path, const WindowFacts& facts);
 };
