@@ -62,7 +62,9 @@ void KivoraMyFinanceViewController::loaded(bool more, const std::string& result)
     resultString_ = result;
     if (more && loadMoreFooter_) loadMoreFooter_->endRefreshing();
     if (!more && refreshHeader_) refreshHeader_->endRefreshing();
-    const bool shows = result == KivoraFinanceManager::kLoaded || (!more && result == KivoraFinanceManager::kEmptyFirstPage);
+    if (result == KivoraFinanceManager::kNothingAsked) return;
+    // A first page asked by a pull-up (nothing was shown yet) may be empty too.
+    const bool shows = result == KivoraFinanceManager::kLoaded || result == KivoraFinanceManager::kEmptyFirstPage;
     if (shows) {
         setMyFinanceTableView();
     } else {

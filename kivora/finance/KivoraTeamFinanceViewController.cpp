@@ -125,7 +125,9 @@ void Screen::loaded(bool more, const std::string& result) {
     resultString_ = result;
     if (more && loadMoreFooter_) loadMoreFooter_->endRefreshing();
     if (!more && refreshHeader_) refreshHeader_->endRefreshing();
-    const bool shows = result == Manager::kLoaded || (!more && result == Manager::kEmptyFirstPage);
+    if (result == Manager::kNothingAsked) return;
+    // A first page asked by a pull-up (nothing was shown yet) may be empty too.
+    const bool shows = result == Manager::kLoaded || result == Manager::kEmptyFirstPage;
     if (shows) setUpTableView();
     else KivoraProgressHud::showProgressPaneWithString(result, *view());
 }
