@@ -1,5 +1,6 @@
 #include "kivora/match/KivoraMyGameView.h"
 
+#include "base/Dispatch.h"
 #include "kit/Analytics.h"
 #include "kit/RefreshControl.h"
 #include "kit/Services.h"
@@ -166,21 +167,26 @@ std::function<void()> KivoraMyGameView::pageJob(const ListLoader::Ticket& ticket
         if (!manager->loader().isCurrent(ticket)) return s->jobFinished();
         const bool team = s->isTeamSchedule();
         const std::string id = s->requetID;
-        auto page = std::make_shared<KivoraMatchManager::SchedulePage>();
-        if (ticket.replaces) s->view()->addSubview(s->progressHud_);
-        s->progressHud_->showAnimated(
-            ticket.replaces,
-            [manager, team, id, ticket, page] {
-                *page = team ? manager->fetchTeamSchedulePage(id, ticket) : manager->fetchPersonalSchedulePage(id, ticket);
-            },
-            [weak, ticket, page] {
+        if (ticket.replaces) {
+            s->view()->addSubview(s->progressHud_);
+            s->progressHud_->show(true);
+        }
+        // The page applies when its reply is read, not when the overlay has faded.
+        base::dispatch::global([weak, manager, team, id, ticket] {
+            auto page = std::make_shared<KivoraMatchManager::SchedulePage>(
+                team ? manager->fetchTeamSchedulePage(id, ticket) : manager->fetchPersonalSchedulePage(id, ticket));
+            base::dispatch::main([weak, ticket, page] {
                 auto s = weak.lock();
                 if (!s) return;
                 const std::string result = s->matchManager_->applySchedulePage(ticket, std::move(*page));
                 if (!result.empty()) s->showPageResult(result, !ticket.fromFooter);
-                if (ticket.replaces) s->progressHud_->removeFromSuperview();
+                if (ticket.replaces) {
+                    s->progressHud_->hide(false);
+                    s->progressHud_->removeFromSuperview();
+                }
                 s->jobFinished();
             });
+        });
     };
 }
 

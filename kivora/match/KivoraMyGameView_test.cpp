@@ -191,6 +191,8 @@ protected:
         const std::size_t before = scheduleLoads();
         action();
         ASSERT_TRUE(advanceUntil([&] { return scheduleLoads() > before && !busy(); }));
+        // The rows of the page laid out.
+        advance(0.3);
     }
     std::string lastHistory() const { return requestsEndingIn("/matches").back().queryValue("history"); }
     ui::View* tabButton(const char* title) { return uitest::find(*screen->indicator(), title); }
