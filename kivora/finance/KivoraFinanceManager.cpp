@@ -141,48 +141,63 @@ std::string KivoraFinanceManager::loadMoreTeamFinanceUnitWthTeamId(std::int64_t 
 }
 
 std::string KivoraFinanceManager::loadTeamPage(std::int64_t teamId, bool more) {
-    const auto ticket = ticketFor(teamLoader_, more, std::to_string(teamId));
+    const auto ticket = beginTeamLoad(teamId, more);
     if (!ticket) return kNothingAsked;
+    return applyTeamPage(*ticket, fetchTeamPage(teamId, *ticket));
+}
+
+std::optional<ListLoader::Ticket> KivoraFinanceManager::beginTeamLoad(std::int64_t teamId, bool more) {
+    return ticketFor(teamLoader_, more, std::to_string(teamId));
+}
+
+KivoraFinanceManager::TeamReply KivoraFinanceManager::fetchTeamPage(std::int64_t teamId,
+                                                                    const ListLoader::Ticket& ticket) {
+    TeamReply out;
     std::lock_guard load(loading_);
     {
         // Superseded while it waited for the request controller: nothing to ask.
         std::lock_guard lock(mutex_);
-        if (!teamLoader_.isCurrent(*ticket)) return kNothingAsked;
+        if (!teamLoader_.isCurrent(ticket)) return out;
     }
-    auto reply = request_->getTeamFinanceListWithTeamId(teamId, startOf(ticket->page), kPageSize);
-    const bool read = reply && keepUnits(*reply);
-    std::optional<TeamPage> decoded;
-    if (read) decoded = decodeTeamPage(std::move(*reply));
-
-    std::lock_guard lock(mutex_);
-    if (!current(teamLoader_, *ticket)) return kNothingAsked;
-    if (!decoded) {
+    auto reply = request_->getTeamFinanceListWithTeamId(teamId, startOf(ticket.page), kPageSize);
+    if (reply && keepUnits(*reply)) {
+        out.page = decodeTeamPage(std::move(*reply));
+    } else {
         // A reply that came but is no book has no text of the controller's.
-        const std::string text = reply ? std::string(kFallbackFailure) : failureText();
-        teamLoader_.fail(*ticket, text);
-        return text;
+        out.failure = reply ? std::string(kFallbackFailure) : failureText();
     }
-    teamFinanceDetail_ = std::move(decoded->summary);
-    if (decoded->units.empty()) {
-        if (!ticket->replaces) {
-            teamLoader_.succeed(*ticket, teamFinanceList_.size());
+    return out;
+}
+
+std::string KivoraFinanceManager::applyTeamPage(const ListLoader::Ticket& ticket, TeamReply reply) {
+    std::lock_guard lock(mutex_);
+    if (!current(teamLoader_, ticket)) return kNothingAsked;
+    if (!reply.page) {
+        teamLoader_.fail(ticket, reply.failure);
+        return reply.failure;
+    }
+    TeamPage& decoded = *reply.page;
+    teamFinanceDetail_ = std::move(decoded.summary);
+    if (decoded.units.empty()) {
+        if (!ticket.replaces) {
+            teamLoader_.succeed(ticket, teamFinanceList_.size());
             return kEndOfList;
         }
         teamFinanceList_.clear();
         teamFinanceUnitDictionary_ = {};
-        teamLoader_.succeed(*ticket, 0);
+        teamLoader_.succeed(ticket, 0);
         return kEmptyFirstPage;
     }
-    if (ticket->replaces) {
-        teamFinanceList_ = std::move(decoded->units);
-        teamFinanceUnitDictionary_ = std::move(decoded->grouping);
+    if (ticket.replaces) {
+        teamFinanceList_ = std::move(decoded.units);
+        teamFinanceUnitDictionary_ = std::move(decoded.grouping);
     } else {
-        for (const Unit& u : decoded->units) {
+        for (const Unit& u : decoded.units) {
             teamFinanceList_.push_back(u);
             teamFinanceUnitDictionary_.add(u);
         }
     }
-    teamLoader_.succeed(*ticket, teamFinanceList_.size());
+    teamLoader_.succeed(ticket, teamFinanceList_.size());
     return kLoaded;
 }
 
@@ -283,35 +298,46 @@ std::string KivoraFinanceManager::refreshMyFinanceUnit() { return loadMyFees(fal
 std::string KivoraFinanceManager::loadMoreMyFiananceUnit() { return loadMyFees(true); }
 
 std::string KivoraFinanceManager::loadMyFees(bool more) {
-    const auto ticket = ticketFor(myFeesLoader_, more, {});
+    const auto ticket = beginMyFeesLoad(more);
     if (!ticket) return kNothingAsked;
+    return applyMyFeesPage(*ticket, fetchMyFeesPage(*ticket));
+}
+
+std::optional<ListLoader::Ticket> KivoraFinanceManager::beginMyFeesLoad(bool more) {
+    return ticketFor(myFeesLoader_, more, {});
+}
+
+KivoraFinanceManager::MyFeesReply KivoraFinanceManager::fetchMyFeesPage(const ListLoader::Ticket& ticket) {
+    MyFeesReply out;
     std::lock_guard load(loading_);
     {
         std::lock_guard lock(mutex_);
-        if (!myFeesLoader_.isCurrent(*ticket)) return kNothingAsked;
+        if (!myFeesLoader_.isCurrent(ticket)) return out;
     }
-    auto list = request_->getMyFinanceUnitsWithStart(startOf(ticket->page), kPageSize);
-    std::optional<std::vector<MyFee>> fees;
+    auto list = request_->getMyFinanceUnitsWithStart(startOf(ticket.page), kPageSize);
     if (list) {
         // The unpacker reads a list of another type as an empty one; the reply tells them apart.
         json rows = std::move(*list);
         if (const json* reply = request_->reponseUnpacker().responseDictionary(); reply && reply->is_object())
             if (auto it = reply->find("datas"); it != reply->end()) rows = *it;
-        if (keepRows(rows)) fees = recordsOf<KivoraMyFundUnitModel>(rows);
+        if (keepRows(rows)) out.fees = recordsOf<KivoraMyFundUnitModel>(rows);
     }
+    if (!out.fees) out.failure = list ? std::string(kFallbackFailure) : failureText();
+    return out;
+}
 
+std::string KivoraFinanceManager::applyMyFeesPage(const ListLoader::Ticket& ticket, MyFeesReply reply) {
     std::lock_guard lock(mutex_);
-    if (!current(myFeesLoader_, *ticket)) return kNothingAsked;
-    if (!fees) {
-        const std::string text = list ? std::string(kFallbackFailure) : failureText();
-        myFeesLoader_.fail(*ticket, text);
-        return text;
+    if (!current(myFeesLoader_, ticket)) return kNothingAsked;
+    if (!reply.fees) {
+        myFeesLoader_.fail(ticket, reply.failure);
+        return reply.failure;
     }
-    if (fees->empty() && !ticket->replaces) {
-        myFeesLoader_.succeed(*ticket, myFinanceUnitList_.size());
+    if (reply.fees->empty() && !ticket.replaces) {
+        myFeesLoader_.succeed(ticket, myFinanceUnitList_.size());
         return kEndOfList;
     }
-    myFeesLoader_.apply(*ticket, myFinanceUnitList_, std::move(fees));
+    myFeesLoader_.apply(ticket, myFinanceUnitList_, std::move(reply.fees));
     return myFinanceUnitList_.empty() ? kEmptyFirstPage : kLoaded;
 }
 

@@ -65,6 +65,15 @@ public:
     // and leaves pageNum where it was; a later page that comes back empty leaves it advanced.
     std::string refreshTeamFiananceUnitWithTeamId(std::int64_t teamId);
     std::string loadMoreTeamFinanceUnitWthTeamId(std::int64_t teamId);
+    // The same in three steps, for a screen that reads the outcome where it applies the page: the
+    // ticket (nothing when none is asked), the blocking fetch that touches no list, the apply.
+    struct TeamReply {
+        std::optional<TeamPage> page;  // nothing: the load failed
+        std::string failure;
+    };
+    std::optional<ListLoader::Ticket> beginTeamLoad(std::int64_t teamId, bool more);
+    TeamReply fetchTeamPage(std::int64_t teamId, const ListLoader::Ticket& ticket);
+    std::string applyTeamPage(const ListLoader::Ticket& ticket, TeamReply reply);
 
     std::shared_ptr<KivoraTeamFinanceDetailModel> getTeamFinanceDetailModel() const;
     std::int64_t getTeamFinanceListSectionCount() const;
@@ -87,6 +96,13 @@ public:
 
     std::string refreshMyFinanceUnit();
     std::string loadMoreMyFiananceUnit();
+    struct MyFeesReply {
+        std::optional<std::vector<MyFee>> fees;  // nothing: the load failed
+        std::string failure;
+    };
+    std::optional<ListLoader::Ticket> beginMyFeesLoad(bool more);
+    MyFeesReply fetchMyFeesPage(const ListLoader::Ticket& ticket);
+    std::string applyMyFeesPage(const ListLoader::Ticket& ticket, MyFeesReply reply);
     std::int64_t getMyFinanceUnitCount() const;
     MyFee getMyFianceUnitAtIndex(std::int64_t index) const;
 
