@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Dispatch.h"
 #include "kit/Analytics.h"
 #include "kit/Services.h"
 #include "kivora/base/KivoraNotifications.h"
@@ -100,7 +101,12 @@ void KivraMatchDetailsViewController::viewDidLoad() {
         loader_.succeed(ticket, Store::ShareTaskManager().playerMarr().size());
     } else {
         loader_.fail(ticket, message);
-        toast(loader_.failureText());
+        // Once the sheet has its place on screen: the toast covers the view it is added to.
+        std::weak_ptr<KivraMatchDetailsViewController> weak =
+            std::static_pointer_cast<KivraMatchDetailsViewController>(shared_from_this());
+        base::dispatch::main([weak] {
+            if (auto s = weak.lock()) s->toast(s->loader_.failureText());
+        });
     }
 }
 
@@ -259,6 +265,8 @@ std::shared_ptr<ui::TableViewCell> KivraMatchDetailsViewController::cellForRow(u
                                                                               const ui::IndexPath& indexPath) {
     auto cell = MatchDetailTableViewCell::cellWithTabelView(tableView);
     cell->setIndex(indexPath.row);
+    // After a failed load "no data" would not be known: the row says the load failed.
+    if (loader_.failed() && cell->playerCount() == 0) cell->detailsLabel().setText(loader_.failureText());
     return cell;
 }
 

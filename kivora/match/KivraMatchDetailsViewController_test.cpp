@@ -128,8 +128,14 @@ TEST_F(ScoreSheetTest, AFailedLoadSaysSoRatherThanShowingASheetWithoutEvents) {
         server().route("GET", api("apis/matches/15/events"), uitest::Reply::json(R"({"status":1,"datas":[]})"));
         server().route("GET", api(c.path), c.reply);
         auto sheet = openSheet(2);
+        drain();
         EXPECT_TRUE(sheet->loader().failed());
         EXPECT_TRUE(uitest::find(*sheet->view(), c.text)) << c.text;
+        // And still after the toast: the rows without entries say the load failed, not "no data".
+        advance(3);
+        auto row = std::dynamic_pointer_cast<MatchDetailTableViewCell>(sheet->tableView()->cellForRowAtIndexPath({0, 1}));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->detailsLabel().text(), c.text);
         uitest::pop(*nav);
         advance(3);
     }
