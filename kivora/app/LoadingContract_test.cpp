@@ -18,6 +18,15 @@
 #include "kivora/account/AccountTestFixture.h"
 #include "kivora/base/ScreenTestFixture.h"
 #include "kivora/feed/TweetFindController.h"
+#include "kivora/finance/KivoraFinanceManager.h"
+#include "kivora/finance/KivoraFinanceUnitModel.h"
+#include "kivora/finance/KivoraMyFinanceViewController.h"
+#include "kivora/finance/KivoraMyFundUnitModel.h"
+#include "kivora/finance/KivoraTeamFinanceViewController.h"
+#include "kivora/match/HistoryMatchViewController.h"
+#include "kivora/match/KivoraMatchManager.h"
+#include "kivora/match/KivoraMyGameView.h"
+#include "kivora/model/ModelMatch.h"
 #include "kivora/model/ModelChampionship.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/ModelSearchTeamInfo.h"
@@ -67,6 +76,8 @@ struct Screen {
     std::function<kit::RefreshControl*(ui::ViewController&)> header, footer;
     // What the screen waits for before its first load, once it is shown (a position).
     std::function<void(ui::ViewController&)> arrive = nullptr;
+    // Fields every row of the list carries besides its id and name (a start time, a type).
+    json rowFields = json::object();
 };
 
 template <class S>
@@ -87,6 +98,25 @@ std::int64_t teamId(const std::shared_ptr<ModelSearchTeamInfo>& t) { return t->t
 std::int64_t attentionTeamId(const MyAttentionTeamModel& t) { return t.teamId; }
 std::int64_t membershipTeamId(const std::shared_ptr<ModelTeamMembers>& m) { return m->teamMembersTeamId; }
 std::int64_t attentionPlayerId(const MyAttentionPlayerModel& p) { return p.usersId; }
+std::int64_t numberIn(const std::optional<std::string>& text) {
+    return text && !text->empty() ? std::stoll(*text) : -1;
+}
+Ids pastMatchIds(const KivoraMatchManager& m) {
+    Ids out;
+    for (const auto& match : m.historyScheduleList().matches()) out.push_back(match->matchId);
+    return out;
+}
+Ids myFeeIds(const KivoraFinanceManager& m) {
+    Ids out;
+    for (std::int64_t i = 0; i < m.getMyFinanceUnitCount(); ++i) out.push_back(numberIn(m.getMyFianceUnitAtIndex(i)->financeUnitId));
+    return out;
+}
+Ids teamUnitIds(const KivoraFinanceManager& m) {
+    Ids out;
+    for (const auto& unit : m.teamFinanceList()) out.push_back(numberIn(unit->financeUnitId));
+    return out;
+}
+
 std::int64_t nearbyId(const FindTeamListModel::Row& row) {
     return std::visit([](const auto& e) -> std::int64_t {
         if constexpr (requires { e.teamId; })
@@ -212,6 +242,45 @@ const std::vector<Screen>& screens() {
          [](ui::ViewController& vc) -> const ListLoader& { return as<AllTeamViewController>(vc).loader(); },
          [](ui::ViewController& vc) { return idsOf(as<AllTeamViewController>(vc).allteamarray(), membershipTeamId); },
          nullptr, nullptr},
+        // kivora/match and kivora/finance
+        {"team schedule, past", "GET", "api/v1/teams/42/matches", {{"status", 1}}, "datas", "matchId",
+         "matchDescription", KivoraMatchManager::kPageSize, KivoraMatchManager::kNoSchedule, nullptr,
+         [] {
+             auto schedule = ui::make<KivoraMyGameView>();
+             schedule->requetID = "42";
+             schedule->requestType = "teamId";
+             return schedule;
+         },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<KivoraMyGameView>(vc).matchManager().loader(); },
+         [](ui::ViewController& vc) { return pastMatchIds(as<KivoraMyGameView>(vc).matchManager()); },
+         [](ui::ViewController& vc) -> kit::RefreshControl* { return as<KivoraMyGameView>(vc).refreshHeader(); },
+         [](ui::ViewController& vc) -> kit::RefreshControl* { return as<KivoraMyGameView>(vc).loadMoreFooter(); },
+         nullptr, {{"matchTime", "2016-03-10 08:00:00"}, {"matchType", 7}}},
+        {"past-match picker", "GET", "apis/matches/getlist", {{"status", 1}}, "datas", "matchId", "teamAname",
+         HistoryMatchViewController::kPageStep, HistoryMatchViewController::kNoMatch, nullptr,
+         [] { return ui::make<HistoryMatchViewController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<HistoryMatchViewController>(vc).loader(); },
+         [](ui::ViewController& vc) {
+             Ids out;
+             for (const auto& m : as<HistoryMatchViewController>(vc).dataMarr()) out.push_back(m.matchId);
+             return out;
+         },
+         nullptr, nullptr},
+        {"我的支出", "GET", "api/v1/user/fees", {{"status", 1}}, "datas", "id", "fundDesc",
+         KivoraFinanceManager::kPageSize, nullptr, nullptr, [] { return ui::make<KivoraMyFinanceViewController>("250"); },
+         [](ui::ViewController& vc) -> const ListLoader& {
+             return as<KivoraMyFinanceViewController>(vc).myFinanceManager()->myFeesLoader();
+         },
+         [](ui::ViewController& vc) { return myFeeIds(*as<KivoraMyFinanceViewController>(vc).myFinanceManager()); },
+         nullptr, nullptr},
+        {"队费", "GET", "api/v1/teams/42/funds", {{"status", 1}, {"balance", "250"}}, "datas", "id", "description",
+         KivoraFinanceManager::kPageSize, nullptr, nullptr,
+         [] { return ui::make<KivoraTeamFinanceViewController>(false, 42); },
+         [](ui::ViewController& vc) -> const ListLoader& {
+             return as<KivoraTeamFinanceViewController>(vc).finaceManager()->teamLoader();
+         },
+         [](ui::ViewController& vc) { return teamUnitIds(*as<KivoraTeamFinanceViewController>(vc).finaceManager()); },
+         nullptr, nullptr, nullptr, {{"date", "2016-03-05"}, {"type", 0}}},
     };
     return all;
 }
@@ -243,8 +312,11 @@ protected:
     json page(std::int64_t first, int n) const {
         json reply = row().envelope;
         json list = json::array();
-        for (int i = 0; i < n; ++i)
-            list.push_back({{row().idKey, first + i}, {row().nameKey, "名" + std::to_string(first + i)}});
+        for (int i = 0; i < n; ++i) {
+            json element = {{row().idKey, first + i}, {row().nameKey, "名" + std::to_string(first + i)}};
+            for (const auto& [key, value] : row().rowFields.items()) element[key] = value;
+            list.push_back(std::move(element));
+        }
         reply[row().listKey] = list;
         return reply;
     }

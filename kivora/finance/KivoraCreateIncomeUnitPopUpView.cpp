@@ -105,13 +105,15 @@ void PopUp::loaded(bool more, const std::string& result) {
     resultString_ = result;
     if (more) loadMoreFooter_->endRefreshing();
     else refreshHeader_->endRefreshing();
-    if (result == KivoraFinanceManager::kLoaded) {
+    if (result == KivoraFinanceManager::kNothingAsked) return;
+    if (result == KivoraFinanceManager::kLoaded || result == KivoraFinanceManager::kEmptyFirstPage) {
+        // An empty first page emptied the list the rows were read from.
         manager_->filterDevidenUnit();
         table_->reloadData();
-        return;
     }
-    const bool emptyFirstPage = !more && result == KivoraFinanceManager::kEmptyFirstPage;
-    KivoraProgressHud::showProgressPaneWithString(emptyFirstPage ? kNothingYet : result, panel());
+    if (result == KivoraFinanceManager::kLoaded) return;
+    KivoraProgressHud::showProgressPaneWithString(result == KivoraFinanceManager::kEmptyFirstPage ? kNothingYet : result,
+                                                  panel());
 }
 
 int PopUp::numberOfSections(ui::TableView&) { return static_cast<int>(manager_->getDevidenTypeFinanceSectionCount()); }

@@ -11,13 +11,13 @@
 #include "kivora/finance/KivoraTeamFinanceDetailModel.h"
 #include "kivora/model/KivoraFeeListMember.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 
 using nlohmann::json;
 
 namespace {
 
-int startOf(std::int32_t page) {
-    const std::int64_t start = std::int64_t(page) * KivoraFinanceManager::kPageSize;
+int startOf(std::int64_t start) {
     return static_cast<int>(std::clamp<std::int64_t>(start, 0, std::numeric_limits<int>::max()));
 }
 
@@ -29,6 +29,27 @@ std::vector<std::shared_ptr<Record>> recordsOf(const json& list) {
     for (const json& e : list)
         if (e.is_object()) out.push_back(std::make_shared<Record>(e));
     return out;
+}
+
+// Leaves in `list` only the elements that can be rows (a record whose id, when there, is a
+// number: a unit without one would be deleted as unit 0). False when it is no list, or when none
+// of its elements is a row.
+bool keepRows(json& list) {
+    if (list.is_null()) return true;
+    if (!list.is_array()) return false;
+    const bool hadAny = !list.empty();
+    json rows = json::array();
+    for (json& e : list)
+        if (ListReply::numbered(e, "id")) rows.push_back(std::move(e));
+    list = std::move(rows);
+    return !hadAny || !list.empty();
+}
+
+// The same on the "datas" of a whole team reply.
+bool keepUnits(json& reply) {
+    if (!reply.is_object()) return true;
+    auto it = reply.find("datas");
+    return it == reply.end() || keepRows(*it);
 }
 
 template <class T>
@@ -88,22 +109,26 @@ std::string KivoraFinanceManager::failureText() const {
     return text.empty() ? kFallbackFailure : text;
 }
 
-std::pair<std::int32_t, std::int32_t> KivoraFinanceManager::advance(bool more) {
+std::optional<ListLoader::Ticket> KivoraFinanceManager::ticketFor(ListLoader& loader, bool more,
+                                                                   const std::string& query) {
     std::lock_guard lock(mutex_);
-    const std::int32_t previous = pageNum_;
-    if (!more) {
-        pageNum_ = 0;
-    } else if (pageNum_ < std::numeric_limits<std::int32_t>::max()) {
-        ++pageNum_;
-    }
-    return {pageNum_, previous};
+    if (more) return loader.more();
+    return loader.reload(query);
 }
 
-void KivoraFinanceManager::putBack(std::int32_t page, std::int32_t previous) {
-    std::lock_guard lock(mutex_);
-    // Unless someone set the counter meanwhile.
-    if (pageNum_ == page) pageNum_ = previous;
+bool KivoraFinanceManager::current(ListLoader& loader, const ListLoader::Ticket& ticket) {
+    if (loader.isCurrent(ticket)) return true;
+    loader.countReply();
+    return false;
 }
+
+KivoraFinanceManager::Load KivoraFinanceManager::loadOf(const ListLoader& loader) const {
+    std::lock_guard lock(mutex_);
+    return {loader.outcome(), loader.showsFailureFace(), loader.failureText(kFallbackFailure)};
+}
+
+KivoraFinanceManager::Load KivoraFinanceManager::teamLoad() const { return loadOf(teamLoader_); }
+KivoraFinanceManager::Load KivoraFinanceManager::myFeesLoad() const { return loadOf(myFeesLoader_); }
 
 // --- The team's units --------------------------------------------------------------------------
 
@@ -116,24 +141,54 @@ std::string KivoraFinanceManager::loadMoreTeamFinanceUnitWthTeamId(std::int64_t 
 }
 
 std::string KivoraFinanceManager::loadTeamPage(std::int64_t teamId, bool more) {
-    std::lock_guard load(loading_);
-    const auto [page, previous] = advance(more);
-    auto reply = request_->getTeamFinanceListWithTeamId(teamId, startOf(page), kPageSize);
-    if (!reply) {
-        putBack(page, previous);
-        return failureText();
-    }
-    TeamPage decoded = decodeTeamPage(std::move(*reply));
+    const auto ticket = beginTeamLoad(teamId, more);
+    if (!ticket) return kNothingAsked;
+    return applyTeamPage(*ticket, fetchTeamPage(teamId, *ticket));
+}
 
+std::optional<ListLoader::Ticket> KivoraFinanceManager::beginTeamLoad(std::int64_t teamId, bool more) {
+    return ticketFor(teamLoader_, more, std::to_string(teamId));
+}
+
+KivoraFinanceManager::TeamReply KivoraFinanceManager::fetchTeamPage(std::int64_t teamId,
+                                                                    const ListLoader::Ticket& ticket) {
+    TeamReply out;
+    std::lock_guard load(loading_);
+    {
+        // Superseded while it waited for the request controller: nothing to ask.
+        std::lock_guard lock(mutex_);
+        if (!teamLoader_.isCurrent(ticket)) return out;
+    }
+    auto reply = request_->getTeamFinanceListWithTeamId(teamId, startOf(ticket.page), kPageSize);
+    if (reply && keepUnits(*reply)) {
+        out.page = decodeTeamPage(std::move(*reply));
+    } else {
+        // A reply that came but is no book has no text of the controller's.
+        out.failure = reply ? std::string(kFallbackFailure) : failureText();
+    }
+    return out;
+}
+
+std::string KivoraFinanceManager::applyTeamPage(const ListLoader::Ticket& ticket, TeamReply reply) {
     std::lock_guard lock(mutex_);
+    if (!current(teamLoader_, ticket)) return kNothingAsked;
+    if (!reply.page) {
+        teamLoader_.fail(ticket, reply.failure);
+        return reply.failure;
+    }
+    TeamPage& decoded = *reply.page;
     teamFinanceDetail_ = std::move(decoded.summary);
     if (decoded.units.empty()) {
-        if (page != 0) return kEndOfList;
+        if (!ticket.replaces) {
+            teamLoader_.succeed(ticket, teamFinanceList_.size());
+            return kEndOfList;
+        }
         teamFinanceList_.clear();
         teamFinanceUnitDictionary_ = {};
+        teamLoader_.succeed(ticket, 0);
         return kEmptyFirstPage;
     }
-    if (page == 0) {
+    if (ticket.replaces) {
         teamFinanceList_ = std::move(decoded.units);
         teamFinanceUnitDictionary_ = std::move(decoded.grouping);
     } else {
@@ -142,6 +197,7 @@ std::string KivoraFinanceManager::loadTeamPage(std::int64_t teamId, bool more) {
             teamFinanceUnitDictionary_.add(u);
         }
     }
+    teamLoader_.succeed(ticket, teamFinanceList_.size());
     return kLoaded;
 }
 
@@ -242,27 +298,47 @@ std::string KivoraFinanceManager::refreshMyFinanceUnit() { return loadMyFees(fal
 std::string KivoraFinanceManager::loadMoreMyFiananceUnit() { return loadMyFees(true); }
 
 std::string KivoraFinanceManager::loadMyFees(bool more) {
-    std::lock_guard load(loading_);
-    const auto [page, previous] = advance(more);
-    const auto list = request_->getMyFinanceUnitsWithStart(startOf(page), kPageSize);
-    if (!list) {
-        putBack(page, previous);
-        return failureText();
-    }
-    auto fees = recordsOf<KivoraMyFundUnitModel>(*list);
+    const auto ticket = beginMyFeesLoad(more);
+    if (!ticket) return kNothingAsked;
+    return applyMyFeesPage(*ticket, fetchMyFeesPage(*ticket));
+}
 
+std::optional<ListLoader::Ticket> KivoraFinanceManager::beginMyFeesLoad(bool more) {
+    return ticketFor(myFeesLoader_, more, {});
+}
+
+KivoraFinanceManager::MyFeesReply KivoraFinanceManager::fetchMyFeesPage(const ListLoader::Ticket& ticket) {
+    MyFeesReply out;
+    std::lock_guard load(loading_);
+    {
+        std::lock_guard lock(mutex_);
+        if (!myFeesLoader_.isCurrent(ticket)) return out;
+    }
+    auto list = request_->getMyFinanceUnitsWithStart(startOf(ticket.page), kPageSize);
+    if (list) {
+        // The unpacker reads a list of another type as an empty one; the reply tells them apart.
+        json rows = std::move(*list);
+        if (const json* reply = request_->reponseUnpacker().responseDictionary(); reply && reply->is_object())
+            if (auto it = reply->find("datas"); it != reply->end()) rows = *it;
+        if (keepRows(rows)) out.fees = recordsOf<KivoraMyFundUnitModel>(rows);
+    }
+    if (!out.fees) out.failure = list ? std::string(kFallbackFailure) : failureText();
+    return out;
+}
+
+std::string KivoraFinanceManager::applyMyFeesPage(const ListLoader::Ticket& ticket, MyFeesReply reply) {
     std::lock_guard lock(mutex_);
-    if (fees.empty()) {
-        if (page != 0) return kEndOfList;
-        myFinanceUnitList_.clear();
-        return kEmptyFirstPage;
+    if (!current(myFeesLoader_, ticket)) return kNothingAsked;
+    if (!reply.fees) {
+        myFeesLoader_.fail(ticket, reply.failure);
+        return reply.failure;
     }
-    if (page == 0) {
-        myFinanceUnitList_ = std::move(fees);
-    } else {
-        myFinanceUnitList_.insert(myFinanceUnitList_.end(), fees.begin(), fees.end());
+    if (reply.fees->empty() && !ticket.replaces) {
+        myFeesLoader_.succeed(ticket, myFinanceUnitList_.size());
+        return kEndOfList;
     }
-    return kLoaded;
+    myFeesLoader_.apply(ticket, myFinanceUnitList_, std::move(reply.fees));
+    return myFinanceUnitList_.empty() ? kEmptyFirstPage : kLoaded;
 }
 
 std::int64_t KivoraFinanceManager::getMyFinanceUnitCount() const {
@@ -322,10 +398,5 @@ std::optional<std::string> KivoraFinanceManager::getKeyStrInDictFromDateString(c
 
 std::int32_t KivoraFinanceManager::pageNum() const {
     std::lock_guard lock(mutex_);
-    return pageNum_;
-}
-
-void KivoraFinanceManager::setPageNum(std::int32_t page) {
-    std::lock_guard lock(mutex_);
-    pageNum_ = page;
+    return static_cast<std::int32_t>(teamLoader_.page() / kPageSize);
 }

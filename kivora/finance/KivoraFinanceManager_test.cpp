@@ -107,7 +107,8 @@ TEST_F(KivoraFinanceManagerTest, AFailedPageIsAskedAgainAndChangesNothing) {
     EXPECT_NE(text, "0");
     EXPECT_EQ(text, m.requestController().requestFailMsg());
     EXPECT_EQ(lastStart(), "20");
-    EXPECT_EQ(m.pageNum(), 0);
+    // Still the page after the rows shown.
+    EXPECT_EQ(m.pageNum(), 1);
     EXPECT_EQ(m.getTeamFinanceDetailModel(), summary);
     EXPECT_EQ(m.teamFinanceList().size(), 20u);
 
@@ -144,9 +145,8 @@ TEST_F(KivoraFinanceManagerTest, MalformedPagesGiveNoUnitsOrUnitsWithDefaults) {
         const char* result;
     };
     const Case cases[] = {
-        {"datas a text", R"({"status": 1, "datas": "none"})", "-1"},
         {"no datas", R"({"status": 1, "balance": 5})", "-1"},
-        {"units that are numbers", R"({"status": 1, "datas": [1, 2, "x", null]})", "-1"},
+        {"a unit whose id is no number", R"({"status": 1, "datas": [{"id": {}}, {"id": 9}]})", "0"},
         {"amounts as objects", R"({"status": 1, "datas": [{"id": 8, "amount": {"v": 1}, "due": {"v": 1},
             "date": {"d": 1}, "type": [], "description": []}]})", "0"},
     };
@@ -156,7 +156,31 @@ TEST_F(KivoraFinanceManagerTest, MalformedPagesGiveNoUnitsOrUnitsWithDefaults) {
         KivoraFinanceManager fresh;
         EXPECT_EQ(fresh.refreshTeamFiananceUnitWithTeamId(1), c.result);
         EXPECT_NE(fresh.getTeamFinanceDetailModel(), nullptr);
+        EXPECT_EQ(fresh.teamLoad().outcome, *c.result == '0' ? ListLoader::Outcome::Loaded : ListLoader::Outcome::Empty);
     }
+    // A list of another type, or one of which nothing is a unit, is a wrong reply, not an empty
+    // book: the failure text, and what was shown stays.
+    for (const char* wrong : {R"({"status": 1, "datas": "none"})", R"({"status": 1, "datas": [1, 2, "x", {"id": []}]})"}) {
+        SCOPED_TRACE(wrong);
+        KivoraFinanceManager shown;
+        serve(kFunds, fundsReply(units(3)));
+        ASSERT_EQ(shown.refreshTeamFiananceUnitWithTeamId(1), "0");
+        serve(kFunds, wrong);
+        EXPECT_EQ(shown.refreshTeamFiananceUnitWithTeamId(1), KivoraFinanceManager::kFallbackFailure);
+        EXPECT_EQ(shown.teamFinanceList().size(), 3u);
+        EXPECT_EQ(shown.getTeamFinanceListSectionCount(), 1);
+        EXPECT_EQ(shown.teamLoad().outcome, ListLoader::Outcome::Failed);
+        KivoraFinanceManager fresh;
+        EXPECT_EQ(fresh.refreshTeamFiananceUnitWithTeamId(1), KivoraFinanceManager::kFallbackFailure);
+        EXPECT_TRUE(fresh.teamLoad().failureFace);
+        EXPECT_EQ(fresh.teamLoad().failureText, KivoraFinanceManager::kFallbackFailure);
+    }
+    serve(kFunds, R"({"status": 1, "datas": [{"id": {}}, {"id": 9}, {"id": "x9"}]})");
+    KivoraFinanceManager skipped;
+    ASSERT_EQ(skipped.refreshTeamFiananceUnitWithTeamId(1), "0");
+    EXPECT_EQ(ids(skipped.teamFinanceList()), (std::vector<std::string>{"9"}));
+    serve(kFunds, R"({"status": 1, "datas": [{"id": 8, "amount": {"v": 1}, "due": {"v": 1},
+            "date": {"d": 1}, "type": [], "description": []}]})");
     KivoraFinanceManager odd;
     ASSERT_EQ(odd.refreshTeamFiananceUnitWithTeamId(1), "0");
     const auto u = odd.getTeamFinanceUnitAtSection(1, 0);
@@ -254,9 +278,17 @@ TEST_F(KivoraFinanceManagerTest, OwnFeesPageTheSameWay) {
     EXPECT_EQ(lastStart(), "40");
     EXPECT_EQ(m.getMyFinanceUnitCount(), 3);
 
+    // A list of another type fails and keeps the fees; only an empty list empties them.
     serve(kFees, listReply("none"));
+    EXPECT_EQ(m.refreshMyFinanceUnit(), KivoraFinanceManager::kFallbackFailure);
+    EXPECT_EQ(m.getMyFinanceUnitCount(), 3);
+    serve(kFees, listReply(json::array({myFee(1, 0), {{"id", {{"x", 1}}}}})));
+    EXPECT_EQ(m.refreshMyFinanceUnit(), "0");
+    EXPECT_EQ(m.getMyFinanceUnitCount(), 1);
+    serve(kFees, listReply(json::array()));
     EXPECT_EQ(m.refreshMyFinanceUnit(), "-1");
     EXPECT_EQ(m.getMyFinanceUnitCount(), 0);
+    EXPECT_EQ(m.myFeesLoad().outcome, ListLoader::Outcome::Empty);
 }
 
 TEST_F(KivoraFinanceManagerTest, ArrearsAndTheReminder) {

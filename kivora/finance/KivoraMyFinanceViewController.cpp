@@ -1,5 +1,6 @@
 #include "kivora/finance/KivoraMyFinanceViewController.h"
 
+#include "base/Dispatch.h"
 #include "kit/Analytics.h"
 #include "kit/RefreshControl.h"
 #include "kit/Services.h"
@@ -47,22 +48,32 @@ void KivoraMyFinanceViewController::loadMoreMyFinanceData() { load(true); }
 
 void KivoraMyFinanceViewController::load(bool more) {
     auto manager = myFinanceManager_;
-    auto result = std::make_shared<std::string>();
+    const auto ticket = manager->beginMyFeesLoad(more);
+    if (!ticket) return loaded(more, KivoraFinanceManager::kNothingAsked);
     view()->addSubview(loadingHud_);
+    loadingHud_->show(true);
     std::weak_ptr<KivoraMyFinanceViewController> weak =
         std::static_pointer_cast<KivoraMyFinanceViewController>(shared_from_this());
-    loadingHud_->showAnimated(
-        true, [manager, more, result] { *result = more ? manager->loadMoreMyFiananceUnit() : manager->refreshMyFinanceUnit(); },
-        [weak, more, result] {
-            if (auto s = weak.lock()) s->loaded(more, *result);
+    // The page applies, on the main thread, when its reply is read, not when the overlay has faded.
+    base::dispatch::global([weak, manager, more, ticket = *ticket] {
+        auto reply = std::make_shared<KivoraFinanceManager::MyFeesReply>(manager->fetchMyFeesPage(ticket));
+        base::dispatch::main([weak, manager, more, ticket, reply] {
+            const std::string result = manager->applyMyFeesPage(ticket, std::move(*reply));
+            auto s = weak.lock();
+            if (!s) return;
+            s->loadingHud_->hide(true);
+            s->loaded(more, result);
         });
+    });
 }
 
 void KivoraMyFinanceViewController::loaded(bool more, const std::string& result) {
     resultString_ = result;
     if (more && loadMoreFooter_) loadMoreFooter_->endRefreshing();
     if (!more && refreshHeader_) refreshHeader_->endRefreshing();
-    const bool shows = result == KivoraFinanceManager::kLoaded || (!more && result == KivoraFinanceManager::kEmptyFirstPage);
+    if (result == KivoraFinanceManager::kNothingAsked) return;
+    // A first page asked by a pull-up (nothing was shown yet) may be empty too.
+    const bool shows = result == KivoraFinanceManager::kLoaded || result == KivoraFinanceManager::kEmptyFirstPage;
     if (shows) {
         setMyFinanceTableView();
     } else {

@@ -112,6 +112,28 @@ TEST_F(KivoraMyFinanceViewControllerTest, AFailedFirstLoadShowsNeitherTableNorHe
     EXPECT_NE(uitest::find(*screen->view(), "服务器忙，稍后再试试^^"), nullptr);
 }
 
+TEST_F(KivoraMyFinanceViewControllerTest, FeesOfAnotherTypeAreAFailureNeverTheEmptyList) {
+    // Without the fix this read as "no fees": the header alone, no message.
+    serve(listReply("none"));
+    auto screen = open();
+    EXPECT_EQ(screen->myFinanceTableView(), nullptr);
+    EXPECT_EQ(uitest::find(*screen->view(), "￥250"), nullptr);
+    EXPECT_NE(uitest::find(*screen->view(), KivoraFinanceManager::kFallbackFailure), nullptr);
+    EXPECT_TRUE(screen->myFinanceManager()->myFeesLoad().failureFace);
+
+    // Over fees shown a wrong list keeps them; a fee without a usable id is left out.
+    serve(listReply(json::array({myFee(1, 0), {{"id", json::object()}}, myFee(2, 1)})));
+    screen->refreshMyFinanceData();
+    waitForLoad(2, *screen);
+    ASSERT_EQ(rows(*screen), 2);
+    advance(3);
+    serve(listReply(json::array({17, "x"})));
+    screen->refreshHeader()->beginRefreshing();
+    waitForLoad(3, *screen);
+    EXPECT_EQ(rows(*screen), 2);
+    EXPECT_NE(uitest::find(*screen->view(), KivoraFinanceManager::kFallbackFailure), nullptr);
+}
+
 TEST_F(KivoraMyFinanceViewControllerTest, PullingUpPastTheEndToastsAndKeepsTheList) {
     serve(listReply(fees(20)));
     auto screen = open();

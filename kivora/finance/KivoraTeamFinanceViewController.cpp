@@ -1,5 +1,6 @@
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 
+#include "base/Dispatch.h"
 #include "kit/Analytics.h"
 #include "kit/RefreshControl.h"
 #include "kit/Services.h"
@@ -108,24 +109,31 @@ void Screen::loadMoreTeamFinanceData() { load(true); }
 void Screen::load(bool more) {
     auto manager = finaceManager_;
     const std::int64_t team = teamId;
-    auto result = std::make_shared<std::string>();
+    const auto ticket = manager->beginTeamLoad(team, more);
+    if (!ticket) return loaded(more, Manager::kNothingAsked);
     view()->addSubview(progerssHud_);
+    progerssHud_->show(true);
     std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
-    progerssHud_->showAnimated(
-        true,
-        [manager, team, more, result] {
-            *result = more ? manager->loadMoreTeamFinanceUnitWthTeamId(team) : manager->refreshTeamFiananceUnitWithTeamId(team);
-        },
-        [weak, more, result] {
-            if (auto s = weak.lock()) s->loaded(more, *result);
+    // The page applies, on the main thread, when its reply is read, not when the overlay has faded.
+    base::dispatch::global([weak, manager, team, more, ticket = *ticket] {
+        auto reply = std::make_shared<Manager::TeamReply>(manager->fetchTeamPage(team, ticket));
+        base::dispatch::main([weak, manager, more, ticket, reply] {
+            const std::string result = manager->applyTeamPage(ticket, std::move(*reply));
+            auto s = weak.lock();
+            if (!s) return;
+            s->progerssHud_->hide(true);
+            s->loaded(more, result);
         });
+    });
 }
 
 void Screen::loaded(bool more, const std::string& result) {
     resultString_ = result;
     if (more && loadMoreFooter_) loadMoreFooter_->endRefreshing();
     if (!more && refreshHeader_) refreshHeader_->endRefreshing();
-    const bool shows = result == Manager::kLoaded || (!more && result == Manager::kEmptyFirstPage);
+    if (result == Manager::kNothingAsked) return;
+    // A first page asked by a pull-up (nothing was shown yet) may be empty too.
+    const bool shows = result == Manager::kLoaded || result == Manager::kEmptyFirstPage;
     if (shows) setUpTableView();
     else KivoraProgressHud::showProgressPaneWithString(result, *view());
 }

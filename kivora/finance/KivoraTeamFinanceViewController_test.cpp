@@ -259,6 +259,29 @@ TEST_F(TeamFinanceTest, AFailedFirstLoadMakesNoTableAndTheNextAppearanceTriesAga
     EXPECT_EQ(shown(*screen).size(), 3u);
 }
 
+TEST_F(TeamFinanceTest, AWrongBookIsAFailureNeverTheEmptyBookAndTheRowsShownStay) {
+    // Units of another type, or none that is a unit: not an empty book.
+    for (const char* wrong : {R"({"status": 1, "balance": 9, "datas": "none"})", R"({"status": 1, "datas": [1, {"id": {}}]})"}) {
+        SCOPED_TRACE(wrong);
+        route("GET", funds(), wrong);
+        auto screen = open();
+        EXPECT_EQ(screen->financeUnitTable(), nullptr);
+        EXPECT_TRUE(toastShows(KivoraFinanceManager::kFallbackFailure));
+        EXPECT_TRUE(screen->finaceManager()->teamLoad().failureFace);
+        uitest::pop(*nav);
+        advance(3);
+    }
+    serveBook(book());
+    auto screen = open();
+    ASSERT_EQ(shown(*screen).size(), 3u);
+    advance(3);
+    route("GET", funds(), R"({"status": 1, "datas": "none"})");
+    screen->refreshHeader()->beginRefreshing();
+    waitForLoad(*screen, 2);
+    EXPECT_TRUE(toastShows(KivoraFinanceManager::kFallbackFailure));
+    EXPECT_EQ(shown(*screen), (std::vector<std::vector<std::string>>{{"701", "702"}, {"703", "704"}, {"705"}}));
+}
+
 TEST_F(TeamFinanceTest, EachScreenOpenedGetsAFreshPoolOfTheRoster) {
     serveBook(book());
     auto screen = open();
@@ -301,16 +324,16 @@ TEST_F(TeamFinanceTest, EachScreenOpenedGetsAFreshPoolOfTheRoster) {
     EXPECT_EQ(eventIds(), (std::vector<std::string>{"1047", "1052"}));
 }
 
-TEST_F(TeamFinanceTest, OnlyAFeeItemWithANumberForIdOpensItsDetail) {
+TEST_F(TeamFinanceTest, AUnitWithoutANumberForIdIsNoRowAndAnExpenseOpensNothing) {
     json units = book();
     units[0]["id"] = "x701";
     serveBook(units);
     auto screen = open();
-    for (int row : {0, 1}) {
-        ASSERT_TRUE(uitest::ListDriver::selectRow(table(*screen), ui::IndexPath::forRow(row, 1)));
-        advance(1);
-        EXPECT_EQ(nav->topViewController(), screen.get()) << row;
-    }
+    // Shown, it would open or delete unit 0.
+    EXPECT_EQ(shown(*screen), (std::vector<std::vector<std::string>>{{"702"}, {"703", "704"}, {"705"}}));
+    ASSERT_TRUE(uitest::ListDriver::selectRow(table(*screen), ui::IndexPath::forRow(0, 1)));
+    advance(1);
+    EXPECT_EQ(nav->topViewController(), screen.get());
 }
 
 // --- The fee item chooser --------------------------------------------------------------------

@@ -1,8 +1,12 @@
 #include "kivora/match/HistoryMatchViewController.h"
 
+#include <nlohmann/json.hpp>
+
 #include "kit/RefreshControl.h"
+#include "kivora/common/KivoraProgressHud.h"
 #include "kivora/match/matchListTableViewCell.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 #include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/NavigationController.h"
@@ -10,7 +14,6 @@
 
 void HistoryMatchViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    count_ = 0;
     getDataStar();
     dIYbackBarButtonItem();
     setNavigationBarWithTitle(kTitle);
@@ -26,23 +29,46 @@ void HistoryMatchViewController::viewDidLoad() {
     view()->addSubview(tableView_);
     footer_ = kit::LoadMoreFooter::attach(*tableView_, std::weak_ptr<HistoryMatchViewController>(self),
                                           &HistoryMatchViewController::loadMoreData);
+    loader_.attach(nullptr, footer_);
 }
 
-void HistoryMatchViewController::getDataStar() {
-    KivoraRequestController requestVC;
-    if (auto page = requestVC.getHistoryMatchWithSatr(count_, count_ + kPageStep); page && !page->empty())
-        dataMarr_.insert(dataMarr_.end(), page->begin(), page->end());
-    if (footer_) footer_->endRefreshing();
-    if (tableView_) tableView_->reloadData();
-}
+void HistoryMatchViewController::getDataStar() { load(loader_.reload()); }
 
 void HistoryMatchViewController::loadMoreData() {
-    count_ += kPageStep;
-    getDataStar();
+    if (auto ticket = loader_.more()) load(*ticket);
+}
+
+void HistoryMatchViewController::load(const ListLoader::Ticket& ticket) {
+    const int start = static_cast<int>(ticket.page);
+    KivoraRequestController requestVC;
+    std::optional<std::vector<historyMatchModel>> page;
+    if (requestVC.getHistoryMatchWithSatr(start, start + kPageStep)) {
+        ListReply::Rules rules;
+        rules.status = StatusTest::Positive;
+        std::vector<historyMatchModel> rows;
+        if (ListReply::read(requestVC.receivedDataString(), "datas",
+                            [&](const nlohmann::json& element) {
+                                if (!ListReply::numbered(element, "matchId")) return false;
+                                rows.emplace_back().setValuesForKeys(element);
+                                return true;
+                            },
+                            rules))
+            page = std::move(rows);
+    }
+    const bool shown = !dataMarr_.empty();
+    if (!loader_.apply(ticket, dataMarr_, std::move(page), ListReply::message(requestVC.receivedDataString()))) {
+        // Over rows a failure is a toast; with none it takes the list's place.
+        if (loader_.failed() && shown && view()) KivoraProgressHud::showProgressPaneWithString(loader_.failureText(), *view());
+    }
+    if (tableView_) tableView_->reloadData();
 }
 
 int HistoryMatchViewController::numberOfRows(ui::TableView&, int) {
     return dataMarr_.empty() ? 1 : static_cast<int>(dataMarr_.size());
+}
+
+std::string HistoryMatchViewController::noticeText() const {
+    return loader_.showsFailureFace() ? loader_.failureText() : kNoMatch;
 }
 
 std::shared_ptr<ui::TableViewCell> HistoryMatchViewController::cellForRow(ui::TableView& tableView,
@@ -52,7 +78,7 @@ std::shared_ptr<ui::TableViewCell> HistoryMatchViewController::cellForRow(ui::Ta
         cell->setBackgroundColor(kEmptyRowColor);
         cell->contentView().setBackgroundColor(kEmptyRowColor);
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        cell->textLabel()->setText(kNoMatch);
+        cell->textLabel()->setText(noticeText());
         cell->textLabel()->setTextColor(ui::Color::rgb(153, 153, 153));
         return cell;
     }

@@ -1,15 +1,18 @@
 #pragma once
 // "选择比赛": the user picks one of the matches the server lists as past, to tie a post to it. The
 // chosen record goes to the delegate and the picker pops; back pops without a choice. Pages load
-// ten more at a time from the load-more footer.
+// ten more at a time from the load-more footer; the list loader keeps the start, so a failed page
+// is asked again rather than skipped, and a failure says so (over the rows, or in their place).
 // Deliberately blocking: every page, the first one included, is fetched on the main thread.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kivora/base/BaseViewController.h"
 #include "kivora/match/HistoryMatchViewControllerDelegate.h"
 #include "kivora/model/historyMatchModel.h"
+#include "kivora/net/ListLoader.h"
 #include "ui/TableView.h"
 
 namespace kit {
@@ -30,9 +33,9 @@ public:
 
     void viewDidLoad() override;
 
-    // One page: start `count`, count `count` + 10, appended when it holds any match.
+    // The first page: start 0, count 10.
     void getDataStar();
-    // The load-more footer: the page after the last one asked for.
+    // The load-more footer: the page after the last one shown, start `count`, count `count` + 10.
     void loadMoreData();
 
     int numberOfRows(ui::TableView& tableView, int section) override;
@@ -40,7 +43,9 @@ public:
     std::optional<double> heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
-    std::int32_t count() const { return count_; }
+    // The start the next page asks for.
+    std::int32_t count() const { return static_cast<std::int32_t>(loader_.page()); }
+    const ListLoader& loader() const { return loader_; }
     const std::vector<historyMatchModel>& dataMarr() const { return dataMarr_; }
     ui::TableView* tableView() const { return tableView_.get(); }
     kit::LoadMoreFooter* loadMoreFooter() const { return footer_.get(); }
@@ -48,7 +53,11 @@ public:
 private:
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<kit::LoadMoreFooter> footer_;
-    std::int32_t count_ = 0;
+    void load(const ListLoader::Ticket& ticket);
+    // The one row of an empty list: the failure when the load failed, else "nothing here".
+    std::string noticeText() const;
+
+    ListLoader loader_{0, kPageStep};
     std::weak_ptr<HistoryMatchViewControllerDelegate> delegate_;
     std::vector<historyMatchModel> dataMarr_;
 };

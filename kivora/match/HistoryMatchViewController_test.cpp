@@ -87,16 +87,23 @@ TEST_F(HistoryMatchViewControllerTest, PagesAskForStartAndStartPlusTenAndGrowThe
     open();
     EXPECT_EQ(picker->navigationItem().title(), Picker::kTitle);
     EXPECT_EQ(picker->tableView()->numberOfRowsInSection(0), 3);
-    // A failed page changes nothing and the next pull asks for the page after it.
-    route(R"({"status":-1,"msg":"服务器忙"})");
-    picker->loadMoreFooter()->beginRefreshing();
-    advance(1);
-    EXPECT_EQ(picker->dataMarr().size(), 3u);
-    EXPECT_EQ(picker->loadMoreFooter()->state(), kit::RefreshState::Idle);
+    // A failed page keeps the rows, says why, and is asked again by the next pull, not skipped.
+    for (const char* bad : {R"({"status":-1,"msg":"服务器维护中"})", "<html>500</html>", R"({"status":1,"datas":{}})"}) {
+        SCOPED_TRACE(bad);
+        route(bad);
+        picker->loadMoreFooter()->beginRefreshing();
+        advance(0.2);
+        EXPECT_EQ(picker->dataMarr().size(), 3u);
+        EXPECT_EQ(picker->loadMoreFooter()->state(), kit::RefreshState::Idle);
+        EXPECT_TRUE(uitest::find(*picker->view(), picker->loader().failureText())) << picker->loader().failureText();
+        advance(3);
+    }
+    EXPECT_EQ(picker->loader().failureText(), ListLoader::kFailureText);
     route(list(json::array({match(4)})));
     picker->loadMoreFooter()->beginRefreshing();
     advance(1);
-    EXPECT_EQ(pagesAsked(), (std::vector<std::pair<std::string, std::string>>{{"0", "10"}, {"10", "20"}, {"20", "30"}}));
+    EXPECT_EQ(pagesAsked(), (std::vector<std::pair<std::string, std::string>>{
+                                {"0", "10"}, {"10", "20"}, {"10", "20"}, {"10", "20"}, {"10", "20"}}));
     ASSERT_EQ(picker->dataMarr().size(), 4u);
     EXPECT_EQ(picker->dataMarr()[3].matchId, 4);
     EXPECT_EQ(picker->tableView()->numberOfRowsInSection(0), 4);
@@ -104,12 +111,28 @@ TEST_F(HistoryMatchViewControllerTest, PagesAskForStartAndStartPlusTenAndGrowThe
 }
 
 TEST_F(HistoryMatchViewControllerTest, NoPastMatchShowsTheNoticeRowThatDoesNothing) {
-    for (const char* reply : {R"({"status":1,"datas":[]})", R"({"status":1,"datas":{"a":1}})", "not json"}) {
+    // Only an empty list says there is none; a failed first load says it failed.
+    const struct {
+        const char* reply;
+        const char* notice;
+    } cases[] = {
+        {R"({"status":1,"datas":[]})", Picker::kNoMatch},
+        {R"({"status":1})", Picker::kNoMatch},
+        {R"({"status":1,"datas":{"a":1}})", ListLoader::kFailureText},
+        {"not json", ListLoader::kFailureText},
+        {R"({"status":1,"datas":[17,"x"]})", ListLoader::kFailureText},
+        {R"({"status":-1,"msg":"请先登录"})", "请先登录"},
+    };
+    for (const auto& c : cases) {
+        const char* reply = c.reply;
         SCOPED_TRACE(reply);
         route(reply);
         open();
         ASSERT_EQ(picker->tableView()->numberOfRowsInSection(0), 1);
-        EXPECT_TRUE(uitest::ListDriver::findCell(*picker->tableView(), Picker::kNoMatch));
+        EXPECT_TRUE(uitest::ListDriver::findCell(*picker->tableView(), c.notice));
+        if (c.notice != Picker::kNoMatch) {
+            EXPECT_FALSE(uitest::ListDriver::findCell(*picker->tableView(), Picker::kNoMatch));
+        }
         uitest::ListDriver::selectRow(*picker->tableView(), {0, 0});
         advance(1);
         EXPECT_EQ(nav->topViewController(), picker.get());

@@ -1,5 +1,7 @@
 #include "kivora/match/KivoraMatchManager.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "kivora/model/ModelMatch.h"
 #include "kivora/model/NewsModel.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 
 using nlohmann::json;
 
@@ -64,93 +67,127 @@ base::Date KivoraMatchManager::now() { return base::now(); }
 // Schedule pages.
 
 std::string KivoraMatchManager::receiveCurrentTeamScheduleWithTeamID(const std::string& teamId) {
-    scheduleType_ = "0";
-    return receiveTeamScheduleList(teamId);
+    return receiveFirstPage("0", true, teamId);
 }
 
 std::string KivoraMatchManager::receiveHistoryTeamShceduleWithTeamID(const std::string& teamId) {
-    scheduleType_ = "1";
-    return receiveTeamScheduleList(teamId);
+    return receiveFirstPage("1", true, teamId);
 }
 
-std::string KivoraMatchManager::receiveTeamScheduleList(const std::string& teamId) {
-    return receiveTeamPage(teamId).text;
-}
-
-std::string KivoraMatchManager::loadMoreTeamScheduelMatch() {
-    return loadMore([this] { return receiveTeamPage(teamID_); });
-}
+std::string KivoraMatchManager::loadMoreTeamScheduelMatch() { return receiveNextPage(true, teamID_); }
 
 std::string KivoraMatchManager::receiveCurrentPersonalScheduleList(const std::string& userId) {
-    scheduleType_ = "0";
-    return receivePersonalScheduleList(userId);
+    return receiveFirstPage("0", false, userId);
 }
 
 std::string KivoraMatchManager::receiveHistoryPersonalScheduleList(const std::string& userId) {
-    scheduleType_ = "1";
-    return receivePersonalScheduleList(userId);
+    return receiveFirstPage("1", false, userId);
 }
 
-std::string KivoraMatchManager::receivePersonalScheduleList(const std::string& userId) {
-    return receivePersonalPage(userId).text;
+std::string KivoraMatchManager::loadMorePersonalScheduleMatch() { return receiveNextPage(false, userID_); }
+
+std::string KivoraMatchManager::receiveFirstPage(const std::string& history, bool team, const std::string& id) {
+    const auto ticket = loader_.reload(history);
+    return applySchedulePage(ticket, team ? fetchTeamSchedulePage(id, ticket) : fetchPersonalSchedulePage(id, ticket));
 }
 
-std::string KivoraMatchManager::loadMorePersonalScheduleMatch() {
-    return loadMore([this] { return receivePersonalPage(userID_); });
+std::string KivoraMatchManager::receiveNextPage(bool team, const std::string& id) {
+    const auto ticket = loader_.more();
+    if (!ticket) return {};
+    return applySchedulePage(*ticket,
+                             team ? fetchTeamSchedulePage(id, *ticket) : fetchPersonalSchedulePage(id, *ticket));
 }
 
-std::string KivoraMatchManager::loadMore(const std::function<PageResult()>& receive) {
-    ++pageNum_;
-    PageResult result = receive();
-    // A page that never arrived is asked for again by the next load-more, not skipped.
-    if (result.failed) --pageNum_;
-    return result.text;
-}
-
-KivoraMatchManager::PageResult KivoraMatchManager::receiveTeamPage(const std::string& teamId) {
-    teamID_ = teamId;
+KivoraMatchManager::SchedulePage KivoraMatchManager::fetchTeamSchedulePage(const std::string& teamId,
+                                                                          const ListLoader::Ticket& ticket) {
     if (teamId == "0") {
-        clearSchedule();
-        return {"-1"};
+        SchedulePage none;
+        none.matches.emplace();
+        none.id = teamId;
+        return none;
     }
-    return receivePage([this, teamId](KivoraRequestController& c, int start) {
-        return c.getTeamScheduleMatchList(teamId, start, kPageSize, scheduleType_);
-    });
+    const std::string history = ticket.query;
+    SchedulePage page = fetchPage(
+        [&](KivoraRequestController& c, int start) {
+            return c.getTeamScheduleMatchList(teamId, start, kPageSize, history);
+        },
+        ticket);
+    page.id = teamId;
+    return page;
 }
 
-KivoraMatchManager::PageResult KivoraMatchManager::receivePersonalPage(const std::string& userId) {
-    userID_ = userId;
-    return receivePage([this](KivoraRequestController& c, int start) {
-        return c.getPersonalScheduleList({}, start, kPageSize, scheduleType_);
-    });
+KivoraMatchManager::SchedulePage KivoraMatchManager::fetchPersonalSchedulePage(const std::string& userId,
+                                                                              const ListLoader::Ticket& ticket) {
+    const std::string history = ticket.query;
+    SchedulePage page = fetchPage(
+        [&](KivoraRequestController& c, int start) { return c.getPersonalScheduleList({}, start, kPageSize, history); },
+        ticket);
+    page.team = false;
+    page.id = userId;
+    return page;
 }
 
-KivoraMatchManager::PageResult KivoraMatchManager::receivePage(const Fetch& fetch) {
+KivoraMatchManager::SchedulePage KivoraMatchManager::fetchPage(const Fetch& fetch, const ListLoader::Ticket& ticket) {
+    SchedulePage page;
     // A refused reply may leave no text of its own; an older call's text must not stand for it.
     request_->setRequestFailMsg({});
     request_->reponseUnpacker().setServerReturnError({});
-    const auto list = fetch(*request_, pageNum_ * kPageSize);
-    if (!list || !list->is_array() || !holdsMatchList(request_->reponseUnpacker().responseDictionary())) {
+    const auto start = static_cast<int>(std::clamp<std::int64_t>(ticket.page, 0, std::numeric_limits<int>::max()));
+    const auto list = fetch(*request_, start);
+    auto failed = [&] {
         const std::string& text = request_->requestFailMsg();
-        return {text.empty() ? kFallbackFailure : text, true};
-    }
+        page.failure = text.empty() ? kFallbackFailure : text;
+        return page;
+    };
+    if (!list || !list->is_array() || list->size() > kMostPerPage ||
+        !holdsMatchList(request_->reponseUnpacker().responseDictionary()))
+        return failed();
     std::vector<std::shared_ptr<ModelMatch>> matches;
     matches.reserve(list->size());
     for (const json& entry : *list) {
-        // An entry that is no record would make a row without a match behind it.
-        if (!entry.is_object()) continue;
+        // A card without its match id would sign up for match 0.
+        if (!ListReply::numbered(entry, "matchId")) continue;
         if (auto match = ModelMatch::initWithData(&entry)) matches.push_back(std::move(match));
     }
+    // A list of which nothing maps is no schedule: the reply is wrong, not empty.
+    if (matches.empty() && !list->empty()) return failed();
+    page.matches = std::move(matches);
+    return page;
+}
+
+std::string KivoraMatchManager::applySchedulePage(const ListLoader::Ticket& ticket, SchedulePage page) {
+    if (!loader_.isCurrent(ticket)) {
+        loader_.countReply();
+        return {};
+    }
+    (page.team ? teamID_ : userID_) = page.id;
+    scheduleType_ = ticket.query;
+    if (!page.matches) {
+        loader_.fail(ticket, page.failure);
+        return page.failure;
+    }
+    auto& matches = *page.matches;
+    if (page.team && page.id == "0") {
+        clearSchedule();
+        loader_.succeed(ticket, 0);
+        return "-1";
+    }
     if (matches.empty()) {
-        if (pageNum_ > 0) return {kScheduleLoaded};
+        if (!ticket.replaces) {
+            loader_.succeed(ticket, static_cast<std::size_t>(
+                                        currentScheduleList_.matches().size() + historyScheduleList_.matches().size()));
+            return kScheduleLoaded;
+        }
         clearSchedule();
         requestFailMessage_ = kNoSchedule;
-        return {"-1"};
+        loader_.succeed(ticket, 0);
+        return "-1";
     }
-    if (pageNum_ == 0) clearSchedule();
+    if (ticket.replaces) clearSchedule();
     receivedMatchDictList_ = std::move(matches);
     classify();
-    return {"0"};
+    loader_.succeed(ticket, currentScheduleList_.matches().size() + historyScheduleList_.matches().size());
+    return "0";
 }
 
 void KivoraMatchManager::clearSchedule() {
@@ -236,7 +273,10 @@ std::string KivoraMatchManager::receiveMainPageTeamScheduleAndTweeets(const std:
 
 std::string KivoraMatchManager::action(const std::string& result) {
     serverResult_ = result;
-    return serverResult_ == "0" ? serverResult_ : request_->requestFailMsg();
+    if (serverResult_ == "0") return serverResult_;
+    // A refusal without a text of its own still says why nothing changed.
+    const std::string& text = request_->requestFailMsg();
+    return text.empty() ? kFallbackFailure : text;
 }
 
 std::string KivoraMatchManager::signUpForMatchWithMatchID(const std::string& matchId, const std::string& teamId) {

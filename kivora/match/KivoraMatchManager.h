@@ -17,6 +17,7 @@
 #include "base/Value.h"
 #include "base/WallClock.h"
 #include "kivora/match/MatchScheduleList.h"
+#include "kivora/net/ListLoader.h"
 
 class KivoraRequestController;
 class ModelMatch;
@@ -30,26 +31,47 @@ public:
     static constexpr const char* kScheduleLoaded = "日程已加载完";
     static constexpr const char* kNoSchedule = "还没有日程";
     static constexpr int kPageSize = 20;
+    // A reply longer than this is no page of a schedule.
+    static constexpr std::size_t kMostPerPage = 10000;
 
     KivoraMatchManager();
     ~KivoraMatchManager();
     KivoraMatchManager(const KivoraMatchManager&) = delete;
     KivoraMatchManager& operator=(const KivoraMatchManager&) = delete;
 
-    // Schedule pages. Each returns "0" for a page of matches, "-1" for no schedule (team "0", or
-    // an empty first page), kScheduleLoaded for an empty later page, else a failure text; a
-    // failure changes no list. A first page replaces both lists, later ones append to them.
-    int pageNum() const { return pageNum_; }
-    void setPageNum(int page) { pageNum_ = page; }
+    // Schedule pages, paged by the manager's list loader in start offsets: a first page (of the
+    // past "1" or the current "0" schedule, the ticket's query) supersedes every load on the way,
+    // a next page goes on after the last page applied, and a page that failed or was superseded
+    // changes no list and no counter.
+    ListLoader& loader() { return loader_; }
+    const ListLoader& loader() const { return loader_; }
+    // The page the next load-more asks for.
+    int pageNum() const { return static_cast<int>(loader_.page() / kPageSize); }
+
+    // One page as it came back: the matches that map, or nothing when the load failed.
+    struct SchedulePage {
+        std::optional<std::vector<std::shared_ptr<ModelMatch>>> matches;
+        std::string failure;
+        // Whose schedule: a team's (by id) or the user's.
+        bool team = true;
+        std::string id;
+    };
+    // Blocking, and touching no list, so the lists may be read meanwhile: the page of `ticket`
+    // of a team's schedule (team "0": none, without a request), or of the logged-in user's.
+    SchedulePage fetchTeamSchedulePage(const std::string& teamId, const ListLoader::Ticket& ticket);
+    SchedulePage fetchPersonalSchedulePage(const std::string& userId, const ListLoader::Ticket& ticket);
+    // On the thread that reads the lists: "0" for a page of matches, "-1" for no schedule (team
+    // "0", or an empty first page), kScheduleLoaded for an empty later page, else the failure
+    // text; empty for a superseded page. A first page replaces both lists, later ones append.
+    std::string applySchedulePage(const ListLoader::Ticket& ticket, SchedulePage page);
+
+    // The same on one thread: fetch and apply.
     std::string receiveCurrentTeamScheduleWithTeamID(const std::string& teamId);
     std::string receiveHistoryTeamShceduleWithTeamID(const std::string& teamId);
-    std::string receiveTeamScheduleList(const std::string& teamId);
-    // The next page of the last team; a failed one leaves pageNum where it was.
     std::string loadMoreTeamScheduelMatch();
     // The logged-in user's schedule: the server answers for the session, the id is only kept.
     std::string receiveCurrentPersonalScheduleList(const std::string& userId);
     std::string receiveHistoryPersonalScheduleList(const std::string& userId);
-    std::string receivePersonalScheduleList(const std::string& userId);
     std::string loadMorePersonalScheduleMatch();
     // kNoSchedule after an empty first page; empty until then.
     const std::string& getRequestMag() const { return requestFailMessage_; }
@@ -123,16 +145,11 @@ public:
     KivoraRequestController& requestController() { return *request_; }
 
 private:
-    struct PageResult {
-        std::string text;
-        bool failed = false;
-    };
     using Fetch = std::function<std::optional<nlohmann::json>(KivoraRequestController&, int start)>;
 
-    PageResult receiveTeamPage(const std::string& teamId);
-    PageResult receivePersonalPage(const std::string& userId);
-    PageResult receivePage(const Fetch& fetch);
-    std::string loadMore(const std::function<PageResult()>& receive);
+    SchedulePage fetchPage(const Fetch& fetch, const ListLoader::Ticket& ticket);
+    std::string receiveFirstPage(const std::string& history, bool team, const std::string& id);
+    std::string receiveNextPage(bool team, const std::string& id);
     void classify();
     void clearSchedule();
     std::string action(const std::string& result);
@@ -150,5 +167,5 @@ private:
     std::int32_t unStartedMatchCount_ = 0;
     std::int32_t unRecordedMatchCount_ = 0;
     std::int32_t lastUnRecordedMatchPostion_ = 0;
-    int pageNum_ = 0;
+    ListLoader loader_{0, kPageSize};
 };

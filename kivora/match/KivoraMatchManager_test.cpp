@@ -245,7 +245,6 @@ protected:
     // The lists after one page of `records` classified at noon.
     std::string classified(const json& records, const std::string& type = "0") {
         server().route("GET", api(kTeamPath), uitest::Reply::json(listReply(records)));
-        manager.setPageNum(0);
         const std::string result = type == "0" ? manager.receiveCurrentTeamScheduleWithTeamID("3")
                                                : manager.receiveHistoryTeamShceduleWithTeamID("3");
         EXPECT_EQ(result, "0");
@@ -266,7 +265,7 @@ TEST_F(KivoraMatchManagerScheduleTest, PagesRequestsAndResults) {
         std::string notice = {};
     };
     static const std::string kTransport = "<transport>";
-    const auto current = [](M& m) { m.setPageNum(0); return m.receiveCurrentTeamScheduleWithTeamID("3"); };
+    const auto current = [](M& m) { return m.receiveCurrentTeamScheduleWithTeamID("3"); };
     const auto more = [](M& m) { return m.loadMoreTeamScheduelMatch(); };
     const std::string first = "c:1-20 h:";
     struct Case {
@@ -287,6 +286,12 @@ TEST_F(KivoraMatchManagerScheduleTest, PagesRequestsAndResults) {
           {more, kTeamPath, R"({"status": -1, "msg": "服务器维护中"})", "服务器维护中", "20", first},
           {more, kTeamPath, page(21, 5), "0", "20", "c:1-20,21-25 h:"},
           {more, kTeamPath, page(26, 1), "0", "40", "c:1-20,21-25,26-26 h:"}}},
+        {"failed refresh over two pages",
+         {{current, kTeamPath, page(1, 20), "0", "0", first},
+          {more, kTeamPath, page(21, 20), "0", "20", "c:1-20,21-40 h:"},
+          // The rows shown stay, and so does the page after them.
+          {current, kTeamPath, "<html>500</html>", M::kFallbackFailure, "0", "c:1-20,21-40 h:"},
+          {more, kTeamPath, page(41, 1), "0", "40", "c:1-20,21-40,41-41 h:"}}},
         {"refusals keep the lists",
          {{current, kTeamPath, page(1, 20), "0", "0", first},
           {current, kTeamPath, R"({"status": -3, "msg": "没有权限"})", "没有权限", "0", first},
@@ -300,8 +305,12 @@ TEST_F(KivoraMatchManagerScheduleTest, PagesRequestsAndResults) {
           {current, kTeamPath, "not json", M::kFallbackFailure, "0", first},
           {current, kTeamPath, "[1, 2]", M::kFallbackFailure, "0", first},
           {current, kTeamPath, R"({"status": 0, "datas": "x"})", M::kFallbackFailure, "0", first},
-          {current, kTeamPath, listReply({17, record(30, "2016-03-10 08:00:00"), "x"}), "0", "0", "c:30-30 h:"},
-          {current, kTeamPath, listReply({17, "x"}), "-1", "0", "c: h:", M::kNoSchedule}}},
+          {current, kTeamPath, listReply({17, record(30, "2016-03-10 08:00:00"), "x", {{"matchId", "七"}}}), "0", "0",
+           "c:30-30 h:"},
+          // Nothing in it maps: a wrong reply, not an empty schedule.
+          {current, kTeamPath, listReply({17, "x", record(31, "")}), "0", "0", "c:31-31 h:"},
+          {current, kTeamPath, listReply({17, "x", {{"matchId", json::object()}}}), M::kFallbackFailure, "0",
+           "c:31-31 h:"}}},
         {"personal schedule",
          {{[](M& m) { return m.receiveCurrentPersonalScheduleList("42"); }, kUserPath, page(1, 20), "0", "0", first},
           {[](M& m) { return m.loadMorePersonalScheduleMatch(); }, kUserPath, "", kTransport, "20", first},
@@ -419,7 +428,7 @@ TEST_F(KivoraMatchManagerScheduleTest, LaterPagesAppendAndADaySplitsAcrossPages)
                                                                          record(22, "2016-03-10 20:00:00")})));
     ASSERT_EQ(manager.loadMoreTeamScheduelMatch(), "0");
     EXPECT_EQ(lists(manager), "c:22-22 h:1-20,21-21");
-    EXPECT_EQ(manager.pageNum(), 1);
+    EXPECT_EQ(manager.pageNum(), 2) << "the page the next load-more asks";
     ASSERT_TRUE(manager.getHistoryMatchScheduleAtIndex(1));
     EXPECT_EQ(manager.getHistoryMatchScheduleAtIndex(1)->front()->matchId, 21);
     EXPECT_EQ(manager.getHistoryMatchScheduleAtIndex(0)->size(), 20u);
@@ -434,7 +443,6 @@ TEST_F(KivoraMatchManagerScheduleTest, LaterPagesAppendAndADaySplitsAcrossPages)
         std::snprintf(time, sizeof time, "2016-04-%02d %02d:%02d:00", 1 + i / 100, 8 + i % 100 / 10, i % 10);
         records.push_back(record(100 + i, time));
     }
-    manager.setPageNum(0);
     server().route("GET", api(kTeamPath), uitest::Reply::json(listReply(records)));
     ASSERT_EQ(manager.receiveCurrentTeamScheduleWithTeamID("3"), "0");
     EXPECT_EQ(manager.getCurrentMatchListCount(), 30);

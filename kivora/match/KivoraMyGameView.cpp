@@ -1,5 +1,6 @@
 #include "kivora/match/KivoraMyGameView.h"
 
+#include "base/Dispatch.h"
 #include "kit/Analytics.h"
 #include "kit/RefreshControl.h"
 #include "kit/Services.h"
@@ -112,6 +113,7 @@ void KivoraMyGameView::setUpList() {
     std::weak_ptr<KivoraMyGameView> weak = me;
     header_ = kit::RefreshHeader::attach(*tableView_, weak, &KivoraMyGameView::headRefreshing);
     footer_ = kit::LoadMoreFooter::attach(*tableView_, weak, &KivoraMyGameView::footReshing);
+    matchManager_->loader().attach(header_, footer_);
 }
 
 void KivoraMyGameView::viewWillAppear(bool animated) {
@@ -127,21 +129,17 @@ void KivoraMyGameView::viewWillDisappear(bool animated) {
 
 // --- One call at a time ----------------------------------------------------------------------
 
-void KivoraMyGameView::enqueue(JobKind kind, std::function<void()> start) {
-    if (kind == JobKind::Reload) {
-        for (const Job& waiting : jobs_)
-            if (waiting.kind == JobKind::Reload) return;
-    }
-    jobs_.push_back({kind, std::move(start)});
+void KivoraMyGameView::enqueue(std::function<void()> start) {
+    jobs_.push_back(std::move(start));
     runNextJob();
 }
 
 void KivoraMyGameView::runNextJob() {
     if (jobRunning_ || jobs_.empty()) return;
     jobRunning_ = true;
-    Job job = std::move(jobs_.front());
+    auto job = std::move(jobs_.front());
     jobs_.pop_front();
-    job.start();
+    job();
 }
 
 void KivoraMyGameView::jobFinished() {
@@ -151,42 +149,49 @@ void KivoraMyGameView::jobFinished() {
 
 // --- Loading ---------------------------------------------------------------------------------
 
-void KivoraMyGameView::headRefreshing() {
-    std::weak_ptr<KivoraMyGameView> weak = self();
-    enqueue(JobKind::Reload, [weak] {
-        auto s = weak.lock();
-        if (!s) return;
-        // The tab and ids as they are when the load starts.
-        auto manager = s->matchManager_;
-        const bool past = s->tableType_ == 1;
-        const bool team = s->isTeamSchedule();
-        const std::string id = s->requetID;
-        auto result = std::make_shared<std::string>();
-        s->view()->addSubview(s->progressHud_);
-        s->progressHud_->showAnimated(
-            true,
-            [manager, past, team, id, result] {
-                manager->setPageNum(0);
-                if (team) {
-                    *result = past ? manager->receiveHistoryTeamShceduleWithTeamID(id)
-                                   : manager->receiveCurrentTeamScheduleWithTeamID(id);
-                } else {
-                    *result = past ? manager->receiveHistoryPersonalScheduleList(id)
-                                   : manager->receiveCurrentPersonalScheduleList(id);
-                }
-            },
-            [weak, result] {
-                auto s = weak.lock();
-                if (!s) return;
-                s->header_->endRefreshing();
-                s->showPageResult(*result, true);
-                s->progressHud_->removeFromSuperview();
-                s->jobFinished();
-            });
-    });
+// The ticket is taken when the load is asked for, so a newer first page supersedes a page still
+// waiting or on its way, and a pull-up during a first page asks nothing.
+void KivoraMyGameView::headRefreshing() { enqueue(pageJob(matchManager_->loader().reload(tableType_ == 1 ? "1" : "0"))); }
+
+void KivoraMyGameView::footReshing() {
+    if (auto ticket = matchManager_->loader().more()) enqueue(pageJob(*ticket));
 }
 
-// "0" shows the page, "-1" shows it with the manager's text, anything else is the failure text.
+std::function<void()> KivoraMyGameView::pageJob(const ListLoader::Ticket& ticket) {
+    std::weak_ptr<KivoraMyGameView> weak = self();
+    return [weak, ticket] {
+        auto s = weak.lock();
+        if (!s) return;
+        auto manager = s->matchManager_;
+        // Superseded while it waited: nothing to ask.
+        if (!manager->loader().isCurrent(ticket)) return s->jobFinished();
+        const bool team = s->isTeamSchedule();
+        const std::string id = s->requetID;
+        if (ticket.replaces) {
+            s->view()->addSubview(s->progressHud_);
+            s->progressHud_->show(true);
+        }
+        // The page applies when its reply is read, not when the overlay has faded.
+        base::dispatch::global([weak, manager, team, id, ticket] {
+            auto page = std::make_shared<KivoraMatchManager::SchedulePage>(
+                team ? manager->fetchTeamSchedulePage(id, ticket) : manager->fetchPersonalSchedulePage(id, ticket));
+            base::dispatch::main([weak, ticket, page] {
+                auto s = weak.lock();
+                if (!s) return;
+                const std::string result = s->matchManager_->applySchedulePage(ticket, std::move(*page));
+                if (!result.empty()) s->showPageResult(result, !ticket.fromFooter);
+                if (ticket.replaces) {
+                    s->progressHud_->hide(false);
+                    s->progressHud_->removeFromSuperview();
+                }
+                s->jobFinished();
+            });
+        });
+    };
+}
+
+// "0" shows the page, "-1" shows it with the manager's text, anything else is the failure text
+// (or the end of the list) over what was shown.
 void KivoraMyGameView::showPageResult(const std::string& result, bool failureOnList) {
     serverResult_ = result;
     if (result == "0" || result == "-1") tableView_->reloadData();
@@ -196,29 +201,6 @@ void KivoraMyGameView::showPageResult(const std::string& result, bool failureOnL
         if (failureOnList) toastOnList(result);
         else toastOnView(result);
     }
-}
-
-void KivoraMyGameView::footReshing() {
-    std::weak_ptr<KivoraMyGameView> weak = self();
-    enqueue(JobKind::LoadMore, [weak] {
-        auto s = weak.lock();
-        if (!s) return;
-        auto manager = s->matchManager_;
-        const bool team = s->isTeamSchedule();
-        auto result = std::make_shared<std::string>();
-        s->progressHud_->showAnimated(
-            false,
-            [manager, team, result] {
-                *result = team ? manager->loadMoreTeamScheduelMatch() : manager->loadMorePersonalScheduleMatch();
-            },
-            [weak, result] {
-                auto s = weak.lock();
-                if (!s) return;
-                s->footer_->endRefreshing();
-                s->showPageResult(*result, false);
-                s->jobFinished();
-            });
-    });
 }
 
 void KivoraMyGameView::toastOnList(const std::string& text) {

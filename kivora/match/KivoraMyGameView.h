@@ -4,7 +4,8 @@
 // shares the match, records its score or enters its match-day hub; a captain or administrator of
 // the team adds a game. Another team's schedule shows only its past, and its past cards are inert.
 // The screen's server work runs one call at a time through its one overlay: what is asked for
-// while a call runs waits for it.
+// while a call runs waits for it. The manager's list loader pages the schedule: a newer first
+// page drops an older one, a failed page keeps the rows and the page after them.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "kivora/common/KRIndicatorProtocol.h"
 #include "kivora/match/KivoraLeaveReasonViewProtocol.h"
 #include "kivora/match/MyGameCellDelegate.h"
+#include "kivora/net/ListLoader.h"
 #include "ui/AlertView.h"
 #include "ui/TableView.h"
 
@@ -149,16 +151,12 @@ private:
     void runAttendance(int tag, const std::string& reason);
     void pushScreen(std::shared_ptr<ui::ViewController> screen);
 
-    // One server call at a time: a job starts when the one before has completed. A reload waiting
-    // already covers a second one, since it reads the open tab when it starts.
-    enum class JobKind { Reload, LoadMore, Attendance };
-    struct Job {
-        JobKind kind;
-        std::function<void()> start;
-    };
-    void enqueue(JobKind kind, std::function<void()> start);
+    // One server call at a time: a job starts when the one before has completed.
+    void enqueue(std::function<void()> start);
     void runNextJob();
     void jobFinished();
+    // The job of one page: asked when it starts, unless a newer load superseded it meanwhile.
+    std::function<void()> pageJob(const ListLoader::Ticket& ticket);
 
     int tableType_ = 1;
     std::shared_ptr<KivoraIndicator> indicator_;
@@ -172,6 +170,6 @@ private:
     std::shared_ptr<KivoraLeaveReasonView> leaveReasonView_;
     std::shared_ptr<CustomAlertView> mainPageAlertView_;
     std::shared_ptr<ui::SwipeGestureRecognizer> leftSwipeGestureRecognizer_, rightSwipeGestureRecognizer_;
-    std::deque<Job> jobs_;
+    std::deque<std::function<void()>> jobs_;
     bool jobRunning_ = false;
 };

@@ -167,7 +167,7 @@ void KivoraMyGameView::runAttendance(int tag, const std::string& reason) {
     auto cell = selectedScheduleCell_;
     if (!cell || !cell->model()) return;
     std::weak_ptr<KivoraMyGameView> weak = self();
-    enqueue(JobKind::Attendance, [weak, cell, tag, reason] {
+    enqueue([weak, cell, tag, reason] {
         auto s = weak.lock();
         if (!s) return;
         auto match = cell->model();

@@ -191,6 +191,8 @@ protected:
         const std::size_t before = scheduleLoads();
         action();
         ASSERT_TRUE(advanceUntil([&] { return scheduleLoads() > before && !busy(); }));
+        // The rows of the page laid out.
+        advance(0.3);
     }
     std::string lastHistory() const { return requestsEndingIn("/matches").back().queryValue("history"); }
     ui::View* tabButton(const char* title) { return uitest::find(*screen->indicator(), title); }
@@ -431,6 +433,65 @@ TEST_F(KivoraMyGameViewTest, FirstPageAndLoadMoreNoticesGoWhereTheyBelong) {
     EXPECT_EQ(shownGroups(*screen), (std::vector<std::vector<std::int64_t>>{{1, 2}, {3}}));
 }
 
+// `n` past games from `first` on, a day apart, the newest first.
+json pastPage(std::int64_t first, int n) {
+    json datas = json::array();
+    for (int i = 0; i < n; ++i) datas.push_back(record(first + i, dayAt(-1 - static_cast<int>(first) - i, 12)));
+    return datas;
+}
+
+std::vector<std::int64_t> flat(const std::vector<std::vector<std::int64_t>>& groups) {
+    std::vector<std::int64_t> out;
+    for (const auto& g : groups) out.insert(out.end(), g.begin(), g.end());
+    return out;
+}
+
+std::vector<std::int64_t> idsFrom(std::int64_t first, int n) {
+    std::vector<std::int64_t> out;
+    for (int i = 0; i < n; ++i) out.push_back(first + i);
+    return out;
+}
+
+TEST_F(KivoraMyGameViewTest, AFailedRefreshKeepsTheRowsAndThePageAfterThem) {
+    routeSchedule(page(pastPage(1, 20)));
+    open();
+    routeSchedule(page(pastPage(21, 20)));
+    loadMore();
+    ASSERT_EQ(flat(shownGroups(*screen)), idsFrom(1, 40));
+    waitIdle();
+
+    for (auto bad : {uitest::Reply::json("<html>500</html>", 500), uitest::Reply::json(R"({"status":-1})")}) {
+        server().route("GET", api("api/v1/teams/42/matches"), bad);
+        reloadAfter([&] { screen->refreshHeader()->beginRefreshing(); });
+        EXPECT_TRUE(toastOn(*screen->tableView(), KivoraMatchManager::kFallbackFailure));
+        EXPECT_FALSE(toastOn(*screen->tableView(), KivoraMatchManager::kNoSchedule));
+        EXPECT_EQ(flat(shownGroups(*screen)), idsFrom(1, 40));
+        waitIdle();
+    }
+    // The next pull-up goes on after the rows shown, not after the first page again.
+    routeSchedule(page(pastPage(41, 1)));
+    loadMore();
+    EXPECT_EQ(requestsEndingIn("/matches").back().queryValue("start"), "40");
+    EXPECT_EQ(flat(shownGroups(*screen)), idsFrom(1, 41));
+}
+
+TEST_F(KivoraMyGameViewTest, APullUpDuringTheFirstPageAsksNothing) {
+    auto slow = uitest::Reply::json(page(pastPage(1, 20)));
+    slow.delay = std::chrono::milliseconds(300);
+    server().route("GET", api("api/v1/teams/42/matches"), slow);
+    screen = std::make_shared<Screen>();
+    screen->requetID = "42";
+    screen->requestType = "teamId";
+    uitest::push(*nav, screen);
+    ASSERT_TRUE(advanceUntil([&] { return scheduleLoads() == 1 && screen->loadMoreFooter(); }));
+    screen->loadMoreFooter()->beginRefreshing();
+    ASSERT_TRUE(advanceUntil([&] { return !screen->matchManager().loader().loading() && !busy(); }));
+    waitIdle();
+    EXPECT_EQ(scheduleLoads(), 1u);
+    EXPECT_FALSE(screen->loadMoreFooter()->isRefreshing());
+    EXPECT_EQ(flat(shownGroups(*screen)), idsFrom(1, 20));
+}
+
 class KivoraMyGameViewAttendanceTest : public KivoraMyGameViewTest {
 protected:
     // The current tab with the coming game 5 in `state`.
@@ -561,6 +622,21 @@ TEST_F(KivoraMyGameViewAttendanceTest, CancelARefusalAndAClosedPopUpChangeNothin
     EXPECT_EQ(row->model()->leaveCount, 2);
     EXPECT_EQ(row->model()->playerCount, 5);
     EXPECT_EQ(row->model()->userState, 404);
+}
+
+TEST_F(KivoraMyGameViewAttendanceTest, ARefusalWithoutATextStillSaysWhyAndKeepsTheMark) {
+    routeAttendance(uitest::Reply::json(R"({"status":-1})"));
+    openCurrentWith(404);
+    auto row = card(5);
+    uitest::tap(*row->baomingView());
+    ASSERT_TRUE(alert());
+    alert()->pressButtonAtIndex(1);
+    ASSERT_TRUE(advanceUntil([&] { return toastOn(*screen->view(), KivoraMatchManager::kFallbackFailure); }));
+    EXPECT_FALSE(toastOn(*screen->view(), Screen::kSignedUpText));
+    EXPECT_EQ(requestsEndingIn("/apis/matches/5/users/7").size(), 1u);
+    EXPECT_EQ(row->model()->userState, 404);
+    EXPECT_EQ(row->model()->playerCount, 5);
+    EXPECT_EQ(row->model()->leaveCount, 2);
 }
 
 TEST_F(KivoraMyGameViewAttendanceTest, ATabTapDuringASignUpLoadsAfterTheSignUpHasAnswered) {

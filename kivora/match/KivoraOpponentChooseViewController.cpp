@@ -65,7 +65,7 @@ std::shared_ptr<ui::TableViewCell> historyCell(const KRTeam& team, double width)
 
 }  // namespace
 
-// What one search answered, with the results as they were right after it, copied on the queue.
+// What one search answered, with its page's teams, copied on the queue.
 struct KivoraOpponentChooseViewController::Answer {
     std::string code;
     Results teams;
@@ -119,7 +119,9 @@ void KivoraOpponentChooseViewController::setUpNoResutlIntroLabel() {
 }
 
 void KivoraOpponentChooseViewController::clearList() {
-    ++listGeneration_;
+    // The rows and loads of the list that goes go with it.
+    loader_.forget();
+    results_.clear();
     if (header_) header_->remove();
     if (footer_) footer_->remove();
     header_.reset();
@@ -163,19 +165,17 @@ void KivoraOpponentChooseViewController::setUpViews() {
             TweetFind2ViewCell::registerOn(*tableView_);
             view()->addSubview(tableView_);
             const std::weak_ptr<KivoraOpponentChooseViewController> weak = self();
-            const unsigned generation = listGeneration_;
-            header_ = kit::RefreshHeader::attach(*tableView_, [weak, generation] {
+            header_ = kit::RefreshHeader::attach(*tableView_, [weak] {
                 auto me = weak.lock();
-                if (!me || me->listGeneration_ != generation) return;
-                // The strip's first action: that page is already asked for.
-                if (std::exchange(me->firstPageSent_, false)) return;
+                // A first page on its way answers the pull (the strip's own first action too).
+                if (!me || me->loader_.loadingFirstPage()) return;
                 me->refreshTable();
             });
             footer_ = kit::LoadMoreFooter::attach(*tableView_, weak, &KivoraOpponentChooseViewController::loadMoreFeilds);
+            loader_.attach(header_, footer_);
             // Asked now rather than from the strip's deferred action, so that a text changed
             // again at once still sends its own search.
             refreshTable();
-            firstPageSent_ = true;
             header_->beginRefreshing();
             return;
         }
@@ -263,57 +263,61 @@ void KivoraOpponentChooseViewController::cancelButtonClicked(ui::SearchBar& bar)
     if (auto* nav = navigationController()) nav->popViewController(true);
 }
 
-void KivoraOpponentChooseViewController::search(std::function<std::string(KivoraTeamManager&)> work,
-                                                std::function<void(KivoraOpponentChooseViewController&, Answer&)> apply) {
+void KivoraOpponentChooseViewController::search(const ListLoader::Ticket& ticket) {
     auto answer = std::make_shared<Answer>();
     // The work keeps the manager and the queue: the screen may be gone before it runs.
     auto manager = teamManager_;
     auto queue = searchQueue_;
-    const unsigned generation = listGeneration_;
-    const std::string keyword = searchText_;
     const std::weak_ptr<KivoraOpponentChooseViewController> weak = self();
     ++pendingSearches_;
     progressHud_->showWhileExecuting(
-        [manager, answer, work = std::move(work)] {
-            answer->code = work(*manager);
-            for (int i = 0; i < manager->getSearchTeamListCount(); ++i)
+        [manager, answer, ticket] {
+            // The manager pages as the loader says; this page's teams are what it adds.
+            const int before = ticket.replaces ? 0 : manager->getSearchTeamListCount();
+            manager->setPageNum(static_cast<int>(ticket.page));
+            answer->code = manager->receiveTeamDataWithKeyWord(ticket.query);
+            if (answer->code != KivoraTeamManager::kFound) return;
+            for (int i = before; i < manager->getSearchTeamListCount(); ++i)
                 if (auto team = manager->getSearchResultTeamAtIndex(i)) answer->teams.push_back(std::move(team));
         },
-        [weak, answer, generation, keyword, apply = std::move(apply)] {
+        [weak, answer, ticket] {
             auto me = weak.lock();
-            if (me) --me->pendingSearches_;
-            if (!me || me->listGeneration_ != generation || me->searchText_ != keyword) return;
-            apply(*me, *answer);
+            if (!me) return;
+            --me->pendingSearches_;
+            me->answered(ticket, *answer);
         },
         true, [queue](std::function<void()> block) { queue->async([queue, block = std::move(block)] { block(); }); });
 }
 
+void KivoraOpponentChooseViewController::answered(const ListLoader::Ticket& ticket, Answer& answer) {
+    // An answer for a list or keyword no longer on screen changes nothing.
+    if (!loader_.isCurrent(ticket)) return loader_.countReply();
+    serverResult_ = answer.code;
+    if (answer.code == KivoraTeamManager::kFound) {
+        loader_.apply(ticket, results_, std::optional(std::move(answer.teams)));
+        tableView_->reloadData();
+    } else if (answer.code == KivoraTeamManager::kNothingFound) {
+        loader_.apply(ticket, results_, std::optional<Teams>(Teams{}));
+        tableType_ = kNothingFound;
+        setUpNewTeamCreateView();
+        setUpViews();
+    } else if (answer.code == KivoraTeamManager::kAllLoaded) {
+        loader_.succeed(ticket, results_.size());
+        tableView_->reloadData();
+        if (footer_) footer_->remove();
+        footer_.reset();
+        KivoraProgressHud::showProgressPaneWithString(answer.code, *view());
+    } else {
+        // A failure keeps the rows and the footer: the next pull-up asks the same page again.
+        loader_.fail(ticket, answer.code);
+        tableView_->reloadData();
+        KivoraProgressHud::showProgressPaneWithString(loader_.failureText(KivoraTeamManager::kSearchFailed), *view());
+    }
+}
+
 void KivoraOpponentChooseViewController::refreshTable() {
     if (tableType_ != kSearchResults) return;
-    const std::string keyword = searchText_;
-    search(
-        [keyword](KivoraTeamManager& manager) {
-            manager.setPageNum(0);
-            return manager.receiveTeamDataWithKeyWord(keyword);
-        },
-        [](KivoraOpponentChooseViewController& me, Answer& answer) {
-            me.serverResult_ = answer.code;
-            if (me.header_) me.header_->endRefreshing();
-            if (answer.code == KivoraTeamManager::kFound) {
-                me.results_ = std::move(answer.teams);
-                me.tableView_->reloadData();
-            } else if (answer.code == KivoraTeamManager::kNothingFound) {
-                me.results_.clear();
-                me.tableType_ = kNothingFound;
-                me.setUpNewTeamCreateView();
-                me.setUpViews();
-            } else {
-                me.tableView_->reloadData();
-                if (me.footer_) me.footer_->remove();
-                me.footer_.reset();
-                KivoraProgressHud::showProgressPaneWithString(answer.code, *me.view());
-            }
-        });
+    search(loader_.reload(searchText_));
 }
 
 void KivoraOpponentChooseViewController::loadMoreFeilds() {
@@ -322,17 +326,8 @@ void KivoraOpponentChooseViewController::loadMoreFeilds() {
         if (header_) header_->endRefreshing();
         return;
     }
-    search([](KivoraTeamManager& manager) { return manager.loadMoreSearchResultTeam(); },
-           [](KivoraOpponentChooseViewController& me, Answer& answer) {
-               me.serverResult_ = answer.code;
-               if (me.footer_) me.footer_->endRefreshing();
-               if (answer.code == KivoraTeamManager::kFound) me.results_ = std::move(answer.teams);
-               if (me.tableView_) me.tableView_->reloadData();
-               if (answer.code == KivoraTeamManager::kFound) return;
-               if (me.footer_) me.footer_->remove();
-               me.footer_.reset();
-               KivoraProgressHud::showProgressPaneWithString(answer.code, *me.view());
-           });
+    if (tableType_ != kSearchResults) return;
+    if (auto ticket = loader_.more()) search(*ticket);
 }
 
 // --- Rows and picks -------------------------------------------------------------------------------

@@ -6,9 +6,11 @@
 // goes and when the application resigns active while it is shown.
 //
 // Searches run one at a time on the screen's own serial queue, in the order they were started
-// (the manager allows one operation at a time); each answer is kept with a copy of the results
-// made on that queue, and only the answer for the list on screen and the current keyword changes
-// the screen. Each rebuild replaces the list, so only the list of the current type shows.
+// (the manager allows one operation at a time); each answer carries a copy of its page's teams
+// made on that queue. The list loader pages the results: a new keyword or list supersedes every
+// search on its way (its answer is dropped), a pull-up during a first page asks nothing, and a
+// failed page keeps the rows and is asked again by the next pull-up. Each rebuild replaces the
+// list, so only the list of the current type shows.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Value.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 
@@ -98,6 +101,7 @@ public:
     int pendingSearches() const { return pendingSearches_; }
     // The results on screen.
     const std::vector<std::shared_ptr<ModelSearchTeamInfo>>& searchResults() const { return results_; }
+    const ListLoader& loader() const { return loader_; }
 
 private:
     struct Answer;
@@ -108,10 +112,10 @@ private:
     void setUpNewTeamCreateView();
     void clearList();
     std::shared_ptr<ui::TableView> makeTable(const ui::Rect& frame);
-    // Runs `work` on the search queue; `apply` gets its answer on the main thread when the list it
-    // was started for is still the one on screen, for the same keyword.
-    void search(std::function<std::string(KivoraTeamManager&)> work,
-                std::function<void(KivoraOpponentChooseViewController&, Answer&)> apply);
+    using Teams = std::vector<std::shared_ptr<ModelSearchTeamInfo>>;
+    // Asks the page of `ticket` on the search queue; its answer comes back on the main thread.
+    void search(const ListLoader::Ticket& ticket);
+    void answered(const ListLoader::Ticket& ticket, Answer& answer);
     void pick(const KRTeam& team);
     ui::View& listView();
     std::string pickTime() const;
@@ -131,9 +135,7 @@ private:
     std::string searchText_;
     std::string serverResult_;
     std::vector<std::shared_ptr<ModelSearchTeamInfo>> results_;
-    // Moves on at every rebuild of the list: answers for an older list are dropped.
-    unsigned listGeneration_ = 0;
+    ListLoader loader_;
     int pendingSearches_ = 0;
-    bool firstPageSent_ = false;
     base::NotificationCenter::Token resignObservation_;
 };

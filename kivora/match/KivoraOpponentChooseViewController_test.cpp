@@ -246,17 +246,18 @@ TEST_F(OpponentChooserTest, TheSearchKeyWithoutTextToastsAndCancelPopsWithoutAPo
     EXPECT_EQ(chooser->searchBar()->text(), "");
 }
 
-TEST_F(OpponentChooserTest, ALoadMoreThatEndsOrFailsToastsAndRemovesTheFooter) {
+TEST_F(OpponentChooserTest, ALoadMoreThatEndsRemovesTheFooterAndOneThatFailsIsAskedAgain) {
     struct Case {
         const char* what;
         Reply reply;
         std::string toast;  // empty: the request layer's own failure text
+        bool ends;
     };
     const Case cases[] = {
-        {"past the end", Reply::json(kEmptyPage), KivoraTeamManager::kAllLoaded},
-        {"a refusal", Reply::json(R"({"status":1,"msg":"服务器维护中"})"), "服务器维护中"},
-        {"not JSON", Reply::json("<html>portal</html>"), ""},
-        {"no datas", Reply::json(R"({"status":2})"), ""},
+        {"past the end", Reply::json(kEmptyPage), KivoraTeamManager::kAllLoaded, true},
+        {"a refusal", Reply::json(R"({"status":1,"msg":"服务器维护中"})"), "服务器维护中", false},
+        {"not JSON", Reply::json("<html>portal</html>"), "", false},
+        {"no datas", Reply::json(R"({"status":2})"), "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -268,19 +269,32 @@ TEST_F(OpponentChooserTest, ALoadMoreThatEndsOrFailsToastsAndRemovesTheFooter) {
         ASSERT_TRUE(chooser->footer());
         answer(c.reply);
         // Pull the list past its end.
-        auto& table = *chooser->tableView();
-        uitest::ListDriver::scrollTo(table, {0, table.contentSize().height - table.frame().height()});
-        uitest::ListDriver::drag(table, {0, -150}, 10, false);
-        settle();
+        auto pullUp = [&] {
+            auto& table = *chooser->tableView();
+            uitest::ListDriver::scrollTo(table, {0, table.contentSize().height - table.frame().height()});
+            uitest::ListDriver::drag(table, {0, -150}, 10, false);
+            settle();
+        };
+        pullUp();
         EXPECT_EQ(searches().back().queryValue("start"), "20");
         const std::string toast = c.toast.empty() ? chooser->serverResult() : c.toast;
         EXPECT_NE(toast, "0");
         if (c.toast.empty()) { EXPECT_NE(toast, KivoraTeamManager::kAllLoaded); }
         EXPECT_TRUE(uitest::find(*chooser->view(), toast)) << toast;
         EXPECT_EQ(chooser->serverResult(), toast);
-        EXPECT_FALSE(chooser->footer());
-        EXPECT_FALSE(uitest::findOfType<kit::LoadMoreFooter>(table));
         EXPECT_EQ(rows(), 20);
+        if (c.ends) {
+            EXPECT_FALSE(chooser->footer());
+            EXPECT_FALSE(uitest::findOfType<kit::LoadMoreFooter>(*chooser->tableView()));
+        } else {
+            // The failed page is asked again, and added once.
+            ASSERT_TRUE(chooser->footer());
+            advance(3);
+            answer(Reply::json(page(21, 5)));
+            pullUp();
+            EXPECT_EQ(searches().back().queryValue("start"), "20");
+            EXPECT_EQ(rows(), 25);
+        }
         uitest::pop(*nav);
         chooser.reset();
         server().clear();
@@ -293,10 +307,11 @@ TEST_F(OpponentChooserTest, AFailedFirstPageToastsAndKeepsTheList) {
     open();
     typeAndSettle("星");
     EXPECT_EQ(chooser->tableType(), Chooser::kSearchResults);
-    EXPECT_FALSE(chooser->footer());
     EXPECT_FALSE(chooser->newTeamView());
     EXPECT_NE(chooser->serverResult(), "0");
     EXPECT_TRUE(uitest::find(*chooser->view(), chooser->serverResult()));
+    EXPECT_TRUE(chooser->loader().showsFailureFace());
+    EXPECT_FALSE(chooser->loader().showsEmptyFace());
 }
 
 TEST_F(OpponentChooserTest, PicksAreRememberedAsTheHistoryKeepsThem) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Dispatch.h"
 #include "kit/Analytics.h"
 #include "kit/Services.h"
 #include "kivora/base/KivoraNotifications.h"
@@ -19,6 +20,7 @@
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/usersMatchEventUserInstanceModel.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
@@ -27,6 +29,16 @@
 #include "ui/Screen.h"
 
 namespace {
+
+// A match reply that reads: an object, not refused, with the match record under "data".
+bool readsAsMatch(const std::string& text) {
+    const nlohmann::json reply = nlohmann::json::parse(text, nullptr, false);
+    if (!reply.is_object()) return false;
+    if (auto status = reply.find("status"); status != reply.end() && status->is_number() && status->get<double>() < 0)
+        return false;
+    auto data = reply.find("data");
+    return data != reply.end() && data->is_object();
+}
 
 using Store = PlayerBoxScoreManager;
 using Input = KivoraMatchInputScoreViewController;
@@ -79,8 +91,23 @@ void KivraMatchDetailsViewController::viewDidLoad() {
     clippingTextField();
     dIYbackBarButtonItem();
     setNavigationBarWithTitle(kTitle);
-    creatPlayerBoxScoreModel();
-    if (type == kEditType) getHistoryPlayersBox();
+    // One load of the sheet: the match, and for an edit its recorded events. A failure of either
+    // says so; otherwise the sheet would read as one without events.
+    const auto ticket = loader_.reload();
+    std::string message;
+    bool read = creatPlayerBoxScoreModel(message);
+    if (type == kEditType) read = getHistoryPlayersBox(message) && read;
+    if (read) {
+        loader_.succeed(ticket, Store::ShareTaskManager().playerMarr().size());
+    } else {
+        loader_.fail(ticket, message);
+        // Once the sheet has its place on screen: the toast covers the view it is added to.
+        std::weak_ptr<KivraMatchDetailsViewController> weak =
+            std::static_pointer_cast<KivraMatchDetailsViewController>(shared_from_this());
+        base::dispatch::main([weak] {
+            if (auto s = weak.lock()) s->toast(s->loader_.failureText());
+        });
+    }
 }
 
 void KivraMatchDetailsViewController::setHeadViewData() {
@@ -159,16 +186,30 @@ void KivraMatchDetailsViewController::clippingTextField() {
     }
 }
 
-void KivraMatchDetailsViewController::creatPlayerBoxScoreModel() {
+bool KivraMatchDetailsViewController::creatPlayerBoxScoreModel(std::string& message) {
     requestController_ = std::make_shared<KivoraRequestController>();
-    if (!matchModel) return;
+    if (!matchModel) return true;
     playerMatchModel_ = requestController_->getMatchesDetailes(matchModel->matchId);
-    if (playerMatchModel_) Store::ShareTaskManager().appendPlayersOf(*playerMatchModel_);
+    const std::string& reply = requestController_->receivedDataString();
+    if (!playerMatchModel_ || !readsAsMatch(reply)) {
+        playerMatchModel_.reset();
+        message = ListReply::message(reply);
+        return false;
+    }
+    Store::ShareTaskManager().appendPlayersOf(*playerMatchModel_);
+    return true;
 }
 
-void KivraMatchDetailsViewController::getHistoryPlayersBox() {
-    if (!matchModel) return;
+bool KivraMatchDetailsViewController::getHistoryPlayersBox(std::string& message) {
+    if (!matchModel) return true;
+    // A reply that never came leaves no text behind, rather than the match's.
+    requestController_->setReceivedDataString({});
     editeMarr_ = requestController_->getDressesScorePlayers(matchModel->matchId);
+    ListReply::Rules rules;
+    rules.status = StatusTest::Positive;
+    const std::string& reply = requestController_->receivedDataString();
+    const bool read = ListReply::read(reply, "datas", [](const nlohmann::json&) { return true; }, rules).has_value();
+    if (!read && message.empty()) message = ListReply::message(reply);
     for (const auto& player : Store::ShareTaskManager().playerMarr()) {
         if (!player) continue;
         for (const auto& event : editeMarr_) {
@@ -189,6 +230,7 @@ void KivraMatchDetailsViewController::getHistoryPlayersBox() {
     bScore_ = std::to_string(matchModel->teamBScore);
     mainTeamScoreTextField_->setText(aScore_);
     secondTeamScoreTextField_->setText(bScore_);
+    return read;
 }
 
 void KivraMatchDetailsViewController::viewWillAppear(bool animated) {
@@ -223,6 +265,8 @@ std::shared_ptr<ui::TableViewCell> KivraMatchDetailsViewController::cellForRow(u
                                                                               const ui::IndexPath& indexPath) {
     auto cell = MatchDetailTableViewCell::cellWithTabelView(tableView);
     cell->setIndex(indexPath.row);
+    // After a failed load "no data" would not be known: the row says the load failed.
+    if (loader_.failed() && cell->playerCount() == 0) cell->detailsLabel().setText(loader_.failureText());
     return cell;
 }
 

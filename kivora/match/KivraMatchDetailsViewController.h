@@ -4,7 +4,8 @@
 // player; a sheet opened to edit (type 2) also gets the recorded events, each on the player of its
 // user id, and both recorded scores. The six summary rows open the input page of their kind. The
 // store is emptied whenever the sheet leaves its stack and after a successful submission, which
-// opens the match-day hub. The requests block the main thread, with no overlay.
+// opens the match-day hub. The requests block the main thread, with no overlay; a failed load
+// says so in a toast rather than showing a sheet without events.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "base/NotificationCenter.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
 
@@ -69,6 +71,8 @@ public:
     ui::Label* secondTeamNameLabel() const { return secondTeamNameLabel_.get(); }
     ui::TableView* tableView() const { return tableView_.get(); }
     ui::Button* commitButton() const { return commitButton_.get(); }
+    // The sheet's load: failed when the match or its events did not read.
+    const ListLoader& loader() const { return loader_; }
 
     int numberOfRows(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
@@ -82,14 +86,16 @@ private:
     void setHeadViewData();
     void setUpTableView();
     void clippingTextField();
-    void creatPlayerBoxScoreModel();
-    void getHistoryPlayersBox();
+    // Each true when its reply read; `message`: the server's text of a refusal.
+    bool creatPlayerBoxScoreModel(std::string& message);
+    bool getHistoryPlayersBox(std::string& message);
     void toast(const std::string& text);
 
     std::string aScore_, bScore_, resultStr_;
     std::shared_ptr<ModelMatch> playerMatchModel_;
     std::vector<std::shared_ptr<DressesPlayerScoreModel>> editeMarr_;
     std::shared_ptr<KivoraRequestController> requestController_;
+    ListLoader loader_;
     std::shared_ptr<ui::View> headBackView_;
     std::shared_ptr<ui::Label> mainTeamNameLabel_, secondTeamNameLabel_;
     std::shared_ptr<ui::TextField> mainTeamScoreTextField_, secondTeamScoreTextField_;

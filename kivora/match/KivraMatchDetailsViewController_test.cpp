@@ -109,6 +109,44 @@ TEST_F(ScoreSheetTest, AnEditedSheetPutsEachRecordedEventOnThePlayerOfItsUserId)
     EXPECT_TRUE(widget::writeShot(sheet->view(), "score-sheet"));
 }
 
+TEST_F(ScoreSheetTest, AFailedLoadSaysSoRatherThanShowingASheetWithoutEvents) {
+    const struct {
+        const char* what;
+        const char* path;
+        uitest::Reply reply;
+        const char* text;
+    } cases[] = {
+        {"events html-500", "apis/matches/15/events", uitest::Reply::json("<html>500</html>", 500), ListLoader::kFailureText},
+        {"events refused", "apis/matches/15/events", uitest::Reply::json(R"({"status":-1,"msg":"服务器维护中"})"),
+         "服务器维护中"},
+        {"events dropped", "apis/matches/15/events", uitest::Reply::dropped(), ListLoader::kFailureText},
+        {"match not JSON", "apis/matches/15", uitest::Reply::json("not json"), ListLoader::kFailureText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server().route("GET", api("apis/matches/15"), uitest::Reply::json(kDetails.dump()));
+        server().route("GET", api("apis/matches/15/events"), uitest::Reply::json(R"({"status":1,"datas":[]})"));
+        server().route("GET", api(c.path), c.reply);
+        auto sheet = openSheet(2);
+        drain();
+        EXPECT_TRUE(sheet->loader().failed());
+        EXPECT_TRUE(uitest::find(*sheet->view(), c.text)) << c.text;
+        // And still after the toast: the rows without entries say the load failed, not "no data".
+        advance(3);
+        auto row = std::dynamic_pointer_cast<MatchDetailTableViewCell>(sheet->tableView()->cellForRowAtIndexPath({0, 1}));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->detailsLabel().text(), c.text);
+        uitest::pop(*nav);
+        advance(3);
+    }
+    // An edit without events is no failure.
+    server().route("GET", api("apis/matches/15"), uitest::Reply::json(kDetails.dump()));
+    server().route("GET", api("apis/matches/15/events"), uitest::Reply::json(R"({"status":1,"datas":[]})"));
+    auto sheet = openSheet(2);
+    EXPECT_FALSE(sheet->loader().failed());
+    EXPECT_FALSE(uitest::find(*sheet->view(), ListLoader::kFailureText));
+}
+
 TEST_F(ScoreSheetTest, NewSheetsStartEmpty) {
     for (int type : {0, 1}) {
         SCOPED_TRACE(type);

@@ -43,6 +43,10 @@ public:
     // The server's message of a refused reply ("msg"), empty when it sent none.
     static std::string message(const std::string& text);
 
+    // An element that can be a row: an object whose `idKey`, when there, is a whole number or
+    // the text of one. A row without its id would act on record 0.
+    static bool numbered(const nlohmann::json& element, const char* idKey);
+
     // One model per element that maps (and that `accept` takes, when given).
     template <class M>
     static std::optional<std::vector<std::shared_ptr<M>>> models(const std::string& text, std::string_view key,

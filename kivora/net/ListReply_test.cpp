@@ -71,4 +71,17 @@ TEST(ListReplyTest, TheServersMessageOfARefusal) {
     EXPECT_EQ(ListReply::message("<html>"), "");
 }
 
+TEST(ListReplyTest, ARowIsAnObjectWhoseIdIsANumberWhenThere) {
+    const struct {
+        const char* element;
+        bool row;
+    } cases[] = {
+        {R"({"id":7})", true},     {R"({"id":"7"})", true},   {R"({"name":"x"})", true},  {R"({"id":null})", true},
+        {R"({"id":{}})", false},   {R"({"id":[1]})", false},  {R"({"id":"7a"})", false},  {R"({"id":""})", false},
+        {R"({"id":1.5})", false},  {R"({"id":true})", false}, {"17", false},              {R"("x")", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ListReply::numbered(nlohmann::json::parse(c.element), "id"), c.row) << c.element;
+}
+
 }  // namespace
