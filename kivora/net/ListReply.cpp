@@ -57,6 +57,16 @@ std::optional<std::size_t> ListReply::read(const json* reply, std::string_view k
     return taken;
 }
 
+bool ListReply::numbered(const json& element, const char* idKey) {
+    if (!element.is_object()) return false;
+    auto id = element.find(idKey);
+    if (id == element.end() || id->is_null()) return true;
+    if (id->is_number_integer() || id->is_number_unsigned()) return true;
+    if (!id->is_string()) return false;
+    const auto& text = id->get_ref<const std::string&>();
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 std::string ListReply::message(const std::string& text) {
     const json envelope = json::parse(text, nullptr, false);
     if (!envelope.is_object()) return {};

@@ -40,6 +40,10 @@ public:
     static std::optional<std::size_t> read(const nlohmann::json* reply, std::string_view key, const Element& each,
                                            const Rules& rules);
 
+    // Whether `element` is an object whose `idKey`, when there and not null, is a whole number or
+    // its decimal text: a row numbered by anything else does not map.
+    static bool numbered(const nlohmann::json& element, const char* idKey);
+
     // The server's message of a refused reply ("msg"), empty when it sent none.
     static std::string message(const std::string& text);
 
