@@ -130,5 +130,6 @@ void PushMessageViewController::didSelectRow(ui::TableView&, const ui::IndexPath
     auto page = ui::make<SecondaryPageViewController>();
     page->secondaryIndex = indexPath.row;
     page->dataMarr = list;
+    if (loader_.showsFailureFace()) page->failureText = loader_.failureText();
     nav->pushViewController(page, true);
 }

@@ -115,6 +115,15 @@ TEST_F(PushMessageViewControllerTest, AFailedLoadShowsTheCategoriesOnly) {
     EXPECT_TRUE(centre->dataMarr->empty());
     for (int r = 0; r < 5; ++r) expectRow(*centre, r, {"", "", false, ""});
     EXPECT_FALSE(centre->refreshHeader()->isRefreshing());
+    // A category of a centre that never loaded tells the failure, not "no new messages".
+    advance(3);  // the failure's toast goes
+    ASSERT_TRUE(uitest::ListDriver::selectRow(*centre->messageTableView, ui::IndexPath::forRow(0, 0)));
+    uitest::settle(1);
+    auto* list = dynamic_cast<SecondaryPageViewController*>(nav->topViewController());
+    ASSERT_NE(list, nullptr);
+    list->messageTableView->layoutIfNeeded();
+    EXPECT_TRUE(uitest::ListDriver::findCell(*list->messageTableView, centre->loader().failureText()));
+    EXPECT_FALSE(uitest::ListDriver::findCell(*list->messageTableView, SecondaryPageViewController::kEmptyNotice));
 }
 
 TEST_F(PushMessageViewControllerTest, AFailedReloadKeepsTheCountsAndMessagesAndSaysWhy) {
