@@ -155,7 +155,7 @@ std::shared_ptr<KivoraSideScrollView> KivoraSideScrollView::initMainPageTeamSche
 }
 
 std::shared_ptr<KivoraSideScrollView> KivoraSideScrollView::initMainPageNoMatchViewWithFrame(
-    const ui::Rect& frame, std::weak_ptr<KivoraSideScrollViewDelegate> delegateVC) {
+    const ui::Rect& frame, std::weak_ptr<KivoraSideScrollViewDelegate> delegateVC, const std::string& failure) {
     auto v = ui::make<KivoraSideScrollView>(frame);
     v->delegateVC = delegateVC;
     v->pageNum = 1;
@@ -178,14 +178,17 @@ std::shared_ptr<KivoraSideScrollView> KivoraSideScrollView::initMainPageNoMatchV
         logo->setImage(ui::Image::named("icon_team_nil"));
         box->addSubview(logo);
     }
-    auto plus = label({(boxW - 80) / 2, (boxH - 26) / 2, 80, 26}, "+", 15, ui::Color::rgb(153, 153, 153),
-                      ui::TextAlignment::Center);
-    plus->layer().setCornerRadius(3);
-    plus->layer().setBorderWidth(0.5);
-    plus->layer().setBorderColor(kLineColor);
-    onTap(*plus, weak, &KivoraSideScrollView::addGameClicked);
-    box->addSubview(plus);
-    box->addSubview(label({0, h - 155, boxW, 20}, kEmptyText, 13, ui::Color::white(), ui::TextAlignment::Center));
+    if (failure.empty()) {
+        auto plus = label({(boxW - 80) / 2, (boxH - 26) / 2, 80, 26}, "+", 15, ui::Color::rgb(153, 153, 153),
+                          ui::TextAlignment::Center);
+        plus->layer().setCornerRadius(3);
+        plus->layer().setBorderWidth(0.5);
+        plus->layer().setBorderColor(kLineColor);
+        onTap(*plus, weak, &KivoraSideScrollView::addGameClicked);
+        box->addSubview(plus);
+    }
+    box->addSubview(label({0, h - 155, boxW, 20}, failure.empty() ? std::string(kEmptyText) : failure, 13,
+                          ui::Color::white(), ui::TextAlignment::Center));
     card->addSubview(box);
     v->mainScrollView->addSubview(card);
 

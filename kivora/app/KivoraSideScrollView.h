@@ -1,9 +1,10 @@
 #pragma once
 // The home page's schedule: a title bar over a paged row of match cards with one dot per card,
-// or a single empty card that invites to create a schedule. Cards of started or scored matches
+// or a single empty card that invites to create a schedule (or says the schedule did not load). Cards of started or scored matches
 // come first; the slider opens on the first coming match.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kivora/match/MyGameCellDelegate.h"
@@ -33,8 +34,10 @@ public:
     static std::shared_ptr<KivoraSideScrollView> initMainPageTeamScheduleSlidesWithFrame(
         const ui::Rect& frame, const std::vector<std::shared_ptr<ModelMatch>>& matchList,
         std::weak_ptr<KivoraSideScrollViewDelegate> delegateVC);
+    // The single card without matches. With a `failure` text (a load that failed) it says that in
+    // place of the invitation, and has no "+": nothing is known to create a schedule for.
     static std::shared_ptr<KivoraSideScrollView> initMainPageNoMatchViewWithFrame(
-        const ui::Rect& frame, std::weak_ptr<KivoraSideScrollViewDelegate> delegateVC);
+        const ui::Rect& frame, std::weak_ptr<KivoraSideScrollViewDelegate> delegateVC, const std::string& failure = {});
 
     // Started or scored: shown as a past match.
     static bool isStartedOrScored(const ModelMatch& match);

@@ -137,3 +137,12 @@ TEST_F(KivoraSideScrollViewTest, TheEmptyCardInvitesToCreateAndTheTitleBarOpensT
     owner.reset();
     uitest::tap(*plus);
 }
+
+TEST_F(KivoraSideScrollViewTest, AFailedCardSaysSoWithNoInvitationToCreate) {
+    auto slider = KivoraSideScrollView::initMainPageNoMatchViewWithFrame(frame, owner, "加载失败");
+    ASSERT_TRUE(uitest::find(*slider, "加载失败"));
+    EXPECT_FALSE(uitest::find(*slider, KivoraSideScrollView::kEmptyText));
+    EXPECT_FALSE(uitest::find(*slider, "+"));
+    uitest::tap(*uitest::find(*slider, KivoraSideScrollView::kTitle));
+    EXPECT_EQ(owner->schedules, 1);
+}

@@ -257,6 +257,7 @@ std::shared_ptr<ui::View> KivoraView::viewForHeader(ui::TableView&, int section)
                 strip->setKRIndecatorDelegate(std::weak_ptr<KRIndicatorProtocol>(self()));
             // A team reply may have come before the table first asked for its header.
             if (teamDate) header->updateUI(teamDate);
+            else showHeaderState();
         }
         return header;
     case 1:

@@ -16,6 +16,7 @@
 #include "kivora/base/BaseViewController.h"
 #include "kivora/common/KRIndicatorProtocol.h"
 #include "kivora/feed/NewsListCellDelegate.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/formation/KivoraFormationViewProtocol.h"
 #include "kivora/match/KivoraLeaveReasonViewProtocol.h"
 #include "kivora/app/KivoraSideScrollView.h"
@@ -145,6 +146,11 @@ public:
 
     // The table, its scrolling and pull-to-refresh set for the current session.
     ui::TableView& backTableView();
+    // The chain's loads (user, unread count, team) and the schedule's: what each last load did
+    // decides the faces. After a failed chain with no team reply the page says so where it would
+    // show "no team" or "no schedule"; a user with a stored main team keeps it in the header.
+    const ListLoader& teamLoader() const { return teamLoad_; }
+    const ListLoader& scheduleLoader() const { return scheduleLoad_; }
 
     // --- Load chain -------------------------------------------------------------------------
     void netRequest();
@@ -250,10 +256,22 @@ private:
     void pushContribution(std::int64_t teamId);
 
     void buildTopBar();
-    void handleUserReply(const std::string& text);
-    void handleUnreadReply(const std::string& text);
-    void handleTeamReply(const std::string& text);
-    void loadFailed();
+    void messageRequestFor(const ListLoader::Ticket& ticket);
+    void headRequestFor(const ListLoader::Ticket& ticket);
+    void handleUserReply(const ListLoader::Ticket& ticket, const std::string& text);
+    void handleUnreadReply(const ListLoader::Ticket& ticket, const std::string& text);
+    void handleTeamReply(const ListLoader::Ticket& ticket, const std::string& text);
+    void loadFailed(const ListLoader::Ticket& ticket);
+    void scheduleLoaded(const ListLoader::Ticket& ticket, const std::string& result);
+    // The chain failed and no team reply came: no team is known, nor that there is none.
+    bool chainFailedWithoutTeam() const;
+    // `noTeamText`, or the failure when the chain failed without a team.
+    std::string unlessFailed(const char* noTeamText) const;
+    // What the schedule card and the posts' row say in place of "nothing here"; empty when the
+    // loads did not fail.
+    std::string scheduleFailureText() const;
+    void showLoadState();
+    void showHeaderState();
     void updateBadge(std::int64_t count);
 
     void showConfirmation(const std::string& message, const std::string& confirm, int tag);
@@ -277,6 +295,10 @@ private:
     std::shared_ptr<kit::RefreshHeader> refreshHeader_;
     std::shared_ptr<http::Download> launchDownload_;
     int launchImageStatus_ = 0;
-    bool scheduleLoading_ = false;
     bool scheduleReloadWanted_ = false;
+    ListLoader teamLoad_;
+    ListLoader scheduleLoad_;
+    bool scheduleShown_ = false;
+    std::vector<std::shared_ptr<ModelMatch>> shownMatches_;
+    int shownScheduleCount_ = 0;
 };

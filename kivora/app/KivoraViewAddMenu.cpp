@@ -103,7 +103,7 @@ void KivoraView::addButtonClicked() {
         return;
     }
     if (!teamPresent()) {
-        toast(kNoTeamText);
+        toast(unlessFailed(kNoTeamText));
         return;
     }
     if (backDisolveView) {
@@ -172,7 +172,7 @@ void KivoraView::addGameOrActivityBtnClicked() {
         if (addButton) addButton->setTransform(ui::AffineTransform::identity());
     }
     if (!teamPresent()) {
-        toast(kNoTeamScheduleText);
+        toast(unlessFailed(kNoTeamScheduleText));
         return;
     }
     refreshStoredUser();
@@ -186,7 +186,7 @@ void KivoraView::addGameOrActivityBtnClicked() {
 void KivoraView::addTweetsClicked() {
     closeMenuAtOnce();
     if (!teamPresent()) {
-        toast(kNoTeamText);
+        toast(unlessFailed(kNoTeamText));
         return;
     }
     if (addButton) addButton->setTransform(ui::AffineTransform::identity());
@@ -231,7 +231,7 @@ bool KivoraView::shortcutAllowed() {
         return false;
     }
     if (!teamPresent()) {
-        toast(kNoTeamText);
+        toast(unlessFailed(kNoTeamText));
         return false;
     }
     return true;
@@ -270,6 +270,11 @@ void KivoraView::teamFinanceBtnClicked() {
 
 void KivoraView::tackticalBtnClicked() {
     kit::Services::analytics().event("5");
+    // No roster came: a board with nobody on it would read as a team without players.
+    if (totalMemberList.empty() && chainFailedWithoutTeam()) {
+        toast(unlessFailed(kNoTeamText));
+        return;
+    }
     const ui::Size screen = screenSize();
     formationView = KivoraFormationView::initFormationViewWithFrame(
         {0, 0, screen.width, screen.height}, {0, screen.height / 2}, totalMemberList,

@@ -37,28 +37,33 @@ void KivoraView::netRequest() {
     const auto& overlay = progressHud();
     overlay->setLabelText(kLoadingText);
     overlay->show(true);
+    const auto ticket = teamLoad_.reload();
     const std::string id = decimal(mUser ? mUser->usersId : 0);
     std::weak_ptr<KivoraView> weak = self();
     API::getPath(
         "api/v1/users/" + id, {{"user_id", id}},
-        [weak](const APIRequestOperation& operation) {
-            if (auto s = weak.lock()) s->handleUserReply(operation.responseString());
+        [weak, ticket](const APIRequestOperation& operation) {
+            if (auto s = weak.lock()) s->handleUserReply(ticket, operation.responseString());
         },
-        [weak](const APIRequestOperation& operation, int) {
+        [weak, ticket](const APIRequestOperation& operation, int) {
             auto s = weak.lock();
             if (!s) return;
             // An expired session says so; any other failure is told as a failed load, so the
             // screen it leaves (no team known yet) does not pass for the user's answer.
             if (operation.response.status == 403) {
+                if (!s->teamLoad_.fail(ticket, kExpiredText)) return;
                 s->toast(kExpiredText);
                 s->progressHud()->hide(true, kOverlayHideDelay);
+                s->showLoadState();
             } else {
-                s->loadFailed();
+                s->loadFailed(ticket);
             }
         });
 }
 
-void KivoraView::handleUserReply(const std::string& text) {
+void KivoraView::handleUserReply(const ListLoader::Ticket& ticket, const std::string& text) {
+    // A newer load of the chain is on its way: this one's replies are dropped.
+    if (!teamLoad_.isCurrent(ticket)) return teamLoad_.countReply();
     // The whole reply must read (a value of the wrong kind anywhere refuses it); its user record is
     // then read over the stored one, so a null or missing value keeps what was stored.
     auto reply = WrapperAdvanceUser::objectFromJSON(text);
@@ -66,7 +71,7 @@ void KivoraView::handleUserReply(const std::string& text) {
                                      : nullptr;
     if (!user) {
         // Without a user record the later steps would have no user to ask for: stop as a failure.
-        loadFailed();
+        loadFailed(ticket);
         return;
     }
     if (mUser) {
@@ -77,30 +82,35 @@ void KivoraView::handleUserReply(const std::string& text) {
     mUser = user;
     mUser->save();
     base::dispatch::main([] { VexorUtil::updateFeedBackUserInfo(ModelUser::shareUser()->telphone); });
-    messageRequest();
+    messageRequestFor(ticket);
 }
 
-void KivoraView::messageRequest() {
+void KivoraView::messageRequest() { messageRequestFor(teamLoad_.reload()); }
+
+void KivoraView::messageRequestFor(const ListLoader::Ticket& ticket) {
     std::weak_ptr<KivoraView> weak = self();
     API::getPath(
         "apis/message/unread", {{"userId", decimal(mUser ? mUser->usersId : 0)}},
-        [weak](const APIRequestOperation& operation) {
-            if (auto s = weak.lock()) s->handleUnreadReply(operation.responseString());
+        [weak, ticket](const APIRequestOperation& operation) {
+            if (auto s = weak.lock()) s->handleUnreadReply(ticket, operation.responseString());
         },
-        [weak](const APIRequestOperation&, int) {
+        [weak, ticket](const APIRequestOperation&, int) {
             auto s = weak.lock();
-            if (!s) return;
-            s->headRequest();
-            s->loadFailed();
+            if (!s || !s->teamLoad_.isCurrent(ticket)) return;
+            // Without the count the team is asked all the same.
+            s->headRequestFor(ticket);
+            s->progressHud()->setLabelText(kLoadFailedText);
+            s->progressHud()->hide(true, kOverlayHideDelay);
         });
 }
 
-void KivoraView::handleUnreadReply(const std::string& text) {
+void KivoraView::handleUnreadReply(const ListLoader::Ticket& ticket, const std::string& text) {
+    if (!teamLoad_.isCurrent(ticket)) return;
     std::int64_t count = 0;
     if (auto json = base::parseJson(text); json && json->is_object() && json->contains("data"))
         count = base::valueFromJson((*json)["data"]).asInteger();
     updateBadge(count);
-    headRequest();
+    headRequestFor(ticket);
 }
 
 void KivoraView::updateBadge(std::int64_t count) {
@@ -120,31 +130,35 @@ void KivoraView::updateBadge(std::int64_t count) {
     messageBtnBackView->addSubview(unreadedCountLabel);
 }
 
-void KivoraView::headRequest() {
+void KivoraView::headRequest() { headRequestFor(teamLoad_.reload()); }
+
+void KivoraView::headRequestFor(const ListLoader::Ticket& ticket) {
     std::weak_ptr<KivoraView> weak = self();
     API::getPath(
         "apis/team/getTeamInfoById", {{"teamId", decimal(mUser ? mUser->userBelongToMainTeam : 0)}},
-        [weak](const APIRequestOperation& operation) {
-            if (auto s = weak.lock()) s->handleTeamReply(operation.responseString());
+        [weak, ticket](const APIRequestOperation& operation) {
+            if (auto s = weak.lock()) s->handleTeamReply(ticket, operation.responseString());
         },
-        [weak](const APIRequestOperation&, int) {
-            if (auto s = weak.lock()) s->loadFailed();
+        [weak, ticket](const APIRequestOperation&, int) {
+            if (auto s = weak.lock()) s->loadFailed(ticket);
         });
 }
 
-void KivoraView::handleTeamReply(const std::string& text) {
+void KivoraView::handleTeamReply(const ListLoader::Ticket& ticket, const std::string& text) {
+    if (!teamLoad_.isCurrent(ticket)) return teamLoad_.countReply();
     auto reply = WrapperTeamAllInfo::objectFromJSON(text);
     // Unreadable, or without the team the user belongs to: a broken reply must not pass for
     // "no team" and clear the roles. Only a user without a main team gets the empty answer.
     const bool hasMainTeam = mUser && mUser->userBelongToMainTeam != 0;
     if (!reply || (hasMainTeam && !(reply->teamInfo && reply->teamInfo->teamId != 0))) {
-        loadFailed();
+        loadFailed(ticket);
         return;
     }
     base::UserDefaults& store = base::UserDefaults::standard();
     store.setBool(keys::kIsAdmin, false);
     store.setBool(keys::kIsCaptain, false);
     teamDate = reply;
+    teamLoad_.succeed(ticket, teamPresent() ? 1 : 0);
     if (header) header->updateUI(teamDate);
     progressHud()->hide(true, kOverlayHideDelay);
     loadTeamScheduleAndTweets();
@@ -164,19 +178,62 @@ void KivoraView::handleTeamReply(const std::string& text) {
     if (!addButton) setUpAddGameOrTweetsButtonView();
 }
 
-void KivoraView::loadFailed() {
+void KivoraView::loadFailed(const ListLoader::Ticket& ticket) {
+    if (!teamLoad_.fail(ticket)) return;
     progressHud()->setLabelText(kLoadFailedText);
     progressHud()->hide(true, kOverlayHideDelay);
+    showLoadState();
+}
+
+bool KivoraView::chainFailedWithoutTeam() const { return !teamDate && teamLoad_.failed(); }
+
+std::string KivoraView::scheduleFailureText() const {
+    if (chainFailedWithoutTeam()) return teamLoad_.failureText(kLoadFailedText);
+    if (scheduleLoad_.failed() && !scheduleShown_) return scheduleLoad_.failureText();
+    return {};
+}
+
+std::string KivoraView::unlessFailed(const char* noTeamText) const {
+    return chainFailedWithoutTeam() ? teamLoad_.failureText(kLoadFailedText) : noTeamText;
+}
+
+void KivoraView::showLoadState() {
+    showHeaderState();
+    if (tableView_) tableView_->reloadData();
+}
+
+void KivoraView::showHeaderState() {
+    // A failed load with no team reply yet: the stored main team, or the failure, never "no team".
+    if (header && chainFailedWithoutTeam()) {
+        const bool named = mUser && mUser->userBelongToMainTeam != 0;
+        auto stored = named ? mUser->teamUserBelongToMainTeamInstance() : nullptr;
+        if (stored && stored->teamId == mUser->userBelongToMainTeam) {
+            auto kept = std::make_shared<WrapperTeamAllInfo>();
+            kept->teamInfo = stored;
+            header->updateUI(kept);
+            if (auto* name = header->teamNameLabel(); name && stored->teamName.empty())
+                name->setText(teamLoad_.failureText(kLoadFailedText));
+        } else if (auto* name = header->teamNameLabel()) {
+            name->setText(unlessFailed(TeamView::kNoTeamName));
+        }
+    }
 }
 
 void KivoraView::loadTeamScheduleAndTweets() {
+    // After a failed load no team is known: a pull-down asks for everything again, not for the
+    // schedule of no team.
+    if (chainFailedWithoutTeam()) {
+        if (refreshHeader_) refreshHeader_->endRefreshing();
+        netRequest();
+        return;
+    }
     // The manager serves one call at a time and its lists are read only between calls: a load
     // asked for while one runs follows it, with the team known then.
-    if (scheduleLoading_) {
+    if (scheduleLoad_.loading()) {
         scheduleReloadWanted_ = true;
         return;
     }
-    scheduleLoading_ = true;
+    const auto ticket = scheduleLoad_.reload();
     view()->addSubview(ownProgressHud);
     auto manager = matchManager;
     const std::string teamId = decimal(mainTeamId());
@@ -184,23 +241,36 @@ void KivoraView::loadTeamScheduleAndTweets() {
     std::weak_ptr<KivoraView> weak = self();
     ownProgressHud->showAnimated(
         true, [manager, teamId, result] { *result = manager->receiveMainPageTeamScheduleAndTweeets(teamId); },
-        [weak, result] {
+        [weak, result, ticket] {
             auto s = weak.lock();
             if (!s) return;
-            s->scheduleLoading_ = false;
             if (s->scheduleReloadWanted_) {
                 s->scheduleReloadWanted_ = false;
+                s->scheduleLoad_.supersede();
+                s->scheduleLoad_.countReply();
                 s->loadTeamScheduleAndTweets();
                 return;
             }
-            s->serverResult = *result;
-            if (s->refreshHeader_) s->refreshHeader_->endRefreshing();
-            s->exchangeModel();
-            ui::TableView& table = s->backTableView();
-            if (s->serverResult == "0") {
-                table.reloadData();
-            } else {
-                KivoraProgressHud::showProgressPaneWithString(s->serverResult, table);
-            }
+            s->scheduleLoaded(ticket, *result);
         });
+}
+
+void KivoraView::scheduleLoaded(const ListLoader::Ticket& ticket, const std::string& result) {
+    serverResult = result;
+    ui::TableView& table = backTableView();
+    if (serverResult != "0") {
+        // The cards and posts shown stay; the manager's emptied lists are not read.
+        scheduleLoad_.fail(ticket, serverResult);
+        if (refreshHeader_) refreshHeader_->endRefreshing();
+        KivoraProgressHud::showProgressPaneWithString(serverResult, table);
+        table.reloadData();
+        return;
+    }
+    scheduleShown_ = true;
+    shownMatches_ = matchManager->getMainPageCurretnArray();
+    shownScheduleCount_ = matchManager->getCurrentMatchListCount() + matchManager->getHistoryMatchListCount();
+    exchangeModel();
+    scheduleLoad_.succeed(ticket, static_cast<std::size_t>(shownScheduleCount_) + newsFrames.size());
+    if (refreshHeader_) refreshHeader_->endRefreshing();
+    table.reloadData();
 }

@@ -105,6 +105,9 @@ void KivoraView::teamClick(ui::ImageView&) {
         auto page = std::make_shared<TeamViewController>();
         page->teamID = std::to_string(mUser->userBelongToMainTeam);
         pushHidingBottomBar(page);
+    } else if (chainFailedWithoutTeam()) {
+        // Whether the user has a team is not known: the failure, not the join-or-create page.
+        toast(unlessFailed(kNoTeamText));
     } else {
         pushHidingBottomBar(std::make_shared<CreatTeamController>());
     }

@@ -51,11 +51,12 @@ std::shared_ptr<ui::View> KivoraView::scheduleSlidesView() {
     const double w = ui::Screen::main().bounds().size.width;
     const ui::Rect frame{5, 0, w - 10, kSliderHeight};
     std::weak_ptr<KivoraSideScrollViewDelegate> owner = self();
-    if (!matchManager || matchManager->getCurrentMatchListCount() + matchManager->getHistoryMatchListCount() == 0) {
-        slider = KivoraSideScrollView::initMainPageNoMatchViewWithFrame(frame, owner);
+    // The cards of the last schedule that loaded; a failed load keeps them. With none, the empty
+    // card only after a load that listed none: a failure says so there.
+    if (shownScheduleCount_ == 0) {
+        slider = KivoraSideScrollView::initMainPageNoMatchViewWithFrame(frame, owner, scheduleFailureText());
     } else {
-        slider = KivoraSideScrollView::initMainPageTeamScheduleSlidesWithFrame(
-            frame, matchManager->getMainPageCurretnArray(), owner);
+        slider = KivoraSideScrollView::initMainPageTeamScheduleSlidesWithFrame(frame, shownMatches_, owner);
     }
     slider->layer().setCornerRadius(2.5);
     slider->setClipsToBounds(true);

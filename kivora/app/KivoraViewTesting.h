@@ -36,13 +36,7 @@ protected:
         server().setDefaultReply(uitest::Reply::json("{}"));
     }
     void TearDown() override {
-        if (window) window->setRootViewController(nullptr);
-        home.reset();
-        nav.reset();
-        tabs.reset();
-        window.reset();
-        base::dispatch::waitForGlobalIdle();
-        drain();
+        close();
         NetTestFixture::TearDown();
     }
 
@@ -92,6 +86,17 @@ protected:
         window->setRootViewController(tabs);
         window->layoutIfNeeded();
         settle(0);
+    }
+
+    // Takes the page and its window down, for a next open() in the same test.
+    void close() {
+        if (window) window->setRootViewController(nullptr);
+        home.reset();
+        nav.reset();
+        tabs.reset();
+        window.reset();
+        base::dispatch::waitForGlobalIdle();
+        drain();
     }
 
     // Runs the main queue and moves the manual clock in small steps until `predicate` holds or

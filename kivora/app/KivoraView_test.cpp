@@ -10,6 +10,7 @@
 #include "testing/UIDriver.h"
 #include "kivora/account/LoginViewController.h"
 #include "kivora/app/KivoraViewTesting.h"
+#include "kivora/app/KivoraSideScrollView.h"
 #include "kivora/app/PushMessageViewController.h"
 #include "kivora/location/CLocationUtil.h"
 #include "kivora/model/ModelTeam.h"
@@ -228,6 +229,88 @@ TEST_F(KivoraViewTest, AUserReplyThatDoesNotMapKeepsTheStoredUserAndItsRoles) {
             }
         store.setString("teamChanged", "");
     }
+}
+
+TEST_F(KivoraViewTest, AFailedFirstLoadShowsTheFailureNeverTheNoTeamFaces) {
+    const struct Case {
+        const char* what;
+        bool storedTeam;    // the stored user names its main team, with its record
+        bool everyReply;    // every reply of the chain fails, not only the user's
+        uitest::Reply reply;
+    } cases[] = {
+        {"html 500", true, false, uitest::Reply::json("<html>500</html>", 500)},
+        {"not json, every reply", false, true, uitest::Reply::json("not json")},
+        {"a value of the wrong kind", true, false,
+         uitest::Reply::json(R"({"status":1,"data":{"userName":"别人","userBelongToMainTeam":[0]}})")},
+        {"a text for the record, every reply", false, true, uitest::Reply::json(R"({"status":1,"data":"x"})")},
+        {"a refusal, every reply", true, true, uitest::Reply::json(R"({"status":-1,"msg":"x"})")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto user = storeUser(kUserId, c.storedTeam ? kTeamId : 0);
+        if (c.storedTeam) {
+            user->teamUserBelongToMainTeamInstance()->teamId = kTeamId;
+            user->teamUserBelongToMainTeamInstance()->teamName = "星河FC";
+            user->save();
+        }
+        routeChain();
+        server().route("GET", api("api/v1/users/7"), c.reply);
+        if (c.everyReply)
+            for (const char* p : {"apis/message/unread", "apis/team/getTeamInfoById", "apis/team/index"})
+                server().route("GET", api(p), c.reply);
+        open(user);
+        settle();
+        EXPECT_TRUE(home->teamLoader().failed());
+        EXPECT_FALSE(shows(TeamView::kNoTeamName));
+        EXPECT_FALSE(shows(KivoraSideScrollView::kEmptyText));
+        EXPECT_FALSE(shows("暂无动态，这就去发一条"));
+        EXPECT_TRUE(shows(KivoraView::kLoadFailedText));
+        ASSERT_TRUE(home->header);
+        // A stored main team stays the user's.
+        EXPECT_EQ(home->header->teamNameLabel()->text(), c.storedTeam ? "星河FC" : KivoraView::kLoadFailedText);
+
+        // No roster came: the board does not open empty.
+        home->tackticalBtnClicked();
+        EXPECT_FALSE(home->formationView);
+        settle(3);
+        // The logo opens the stored team; without one it says the load failed, not "join or create".
+        ui::ImageView logo;
+        home->teamClick(logo);
+        settle(1);
+        auto* team = dynamic_cast<TeamViewController*>(nav->topViewController());
+        EXPECT_EQ(team != nullptr, c.storedTeam);
+        EXPECT_FALSE(dynamic_cast<CreatTeamController*>(nav->topViewController()));
+        nav->popToRootViewController(false);
+        settle(1);
+
+        // A pull-down asks for everything again, and a good chain shows the team.
+        routeChain();
+        home->loadTeamScheduleAndTweets();
+        settle();
+        EXPECT_FALSE(home->teamLoader().failed());
+        EXPECT_EQ(home->header->teamNameLabel()->text(), "星河FC");
+        EXPECT_TRUE(shows(KivoraSideScrollView::kEmptyText));
+        close();
+    }
+}
+
+TEST_F(KivoraViewTest, AFailedScheduleLoadSaysSoNeverNoScheduleAndKeepsTheCards) {
+    auto user = storeUser();
+    routeChain();
+    server().route("GET", api("apis/team/index"), uitest::Reply::json("<html>500</html>", 500));
+    open(user);
+    settle();
+    EXPECT_TRUE(home->scheduleLoader().failed());
+    EXPECT_TRUE(shows("星河FC"));
+    EXPECT_FALSE(shows(KivoraSideScrollView::kEmptyText));
+    EXPECT_FALSE(shows("暂无动态，这就去发一条"));
+    settle(3);
+    server().route("GET", api("apis/team/index"), uitest::Reply::json(R"({"status":1,"matchdatas":[],"tweetdatas":[]})"));
+    home->loadTeamScheduleAndTweets();
+    settle();
+    EXPECT_TRUE(home->scheduleLoader().showsEmptyFace());
+    EXPECT_TRUE(shows(KivoraSideScrollView::kEmptyText));
+    EXPECT_TRUE(shows("暂无动态，这就去发一条"));
 }
 
 TEST_F(KivoraViewTest, AFailedOrUnreadableTeamReplyKeepsTheRolesAndTheHeader) {

@@ -17,6 +17,7 @@
 #include "kit/RefreshControl.h"
 #include "kivora/account/AccountTestFixture.h"
 #include "kivora/base/ScreenTestFixture.h"
+#include "kivora/feed/KivoraNewsViewController.h"
 #include "kivora/feed/TweetFindController.h"
 #include "kivora/finance/KivoraFinanceManager.h"
 #include "kivora/finance/KivoraFinanceUnitModel.h"
@@ -32,6 +33,7 @@
 #include "kivora/model/ModelSearchTeamInfo.h"
 #include "kivora/model/ModelTeamMembers.h"
 #include "kivora/model/ModelUser.h"
+#include "kivora/model/NewsModel.h"
 #include "kivora/net/ListLoader.h"
 #include "kivora/pitch/FootBallFieldViewController.h"
 #include "kivora/pitch/KivoraFeildManager.h"
@@ -40,10 +42,12 @@
 #include "kivora/pitch/PersonCollectionsViewController.h"
 #include "kivora/pitch/searchViewController.h"
 #include "kivora/player/ChampionshipViewController.h"
+#include "kivora/player/KivoraChamptionManager.h"
 #include "kivora/player/MatchViewController.h"
 #include "kivora/player/MyAttentionViewController.h"
 #include "kivora/team/AllTeamViewController.h"
 #include "kivora/team/CreatTeamController.h"
+#include "kivora/player/PlayerAlbumViewController.h"
 #include "kivora/team/FootBallTeamViewController.h"
 #include "testing/UIDriver.h"
 #include "ui/Application.h"
@@ -117,6 +121,7 @@ Ids teamUnitIds(const KivoraFinanceManager& m) {
     return out;
 }
 
+std::int64_t postId(const std::shared_ptr<NewsModel>& p) { return p->tId; }
 std::int64_t nearbyId(const FindTeamListModel::Row& row) {
     return std::visit([](const auto& e) -> std::int64_t {
         if constexpr (requires { e.teamId; })
@@ -281,6 +286,33 @@ const std::vector<Screen>& screens() {
          },
          [](ui::ViewController& vc) { return teamUnitIds(*as<KivoraTeamFinanceViewController>(vc).finaceManager()); },
          nullptr, nullptr, nullptr, {{"date", "2016-03-05"}, {"type", 0}}},
+        // kivora/player and kivora/feed: the followed championships, the personal album, the feed's 广场
+        {"我的关注, championships", "GET", "apis/championship/championFollows", {{"status", 1}}, "datas", "championshipId",
+         "championshipName", 0, MyAttentionViewController::kNoChampionships, nullptr,
+         [] { return ui::make<MyAttentionViewController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& {
+             return as<MyAttentionViewController>(vc).loader(MyAttentionViewController::Championships);
+         },
+         [](ui::ViewController& vc) {
+             const auto* manager = as<MyAttentionViewController>(vc).champtionManager();
+             return manager ? idsOf(manager->attentionChamptionList(), championshipId) : Ids{};
+         },
+         nullptr, nullptr},
+        {"personal album", "GET", "apis/user/getTweets", {{"status", 1}}, "datas", "tId", "content", 0,
+         PlayerAlbumViewController::kNoPersonalPosts, nullptr,
+         [] {
+             auto album = ui::make<PlayerAlbumViewController>();
+             album->createUserId = 81;
+             return album;
+         },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<PlayerAlbumViewController>(vc).loader(); },
+         [](ui::ViewController& vc) { return idsOf(as<PlayerAlbumViewController>(vc).newsDataArray, postId); }, nullptr,
+         nullptr},
+        {"feed, 广场", "GET", "apis/tweet/getlist", {{"status", 1}}, "datas", "tId", "content", 0,
+         KivoraNewsViewController::kNoPosts, nullptr, [] { return ui::make<KivoraNewsViewController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<KivoraNewsViewController>(vc).loader(2); },
+         [](ui::ViewController& vc) { return idsOf(as<KivoraNewsViewController>(vc).newsDataArray2, postId); },
+         nullptr, nullptr},
     };
     return all;
 }

@@ -6,8 +6,10 @@
 #include "kivora/app/PushMessageTableViewCell.h"
 #include "kivora/app/SecondaryPageViewController.h"
 #include "kivora/app/dressesBookViewController.h"
+#include "kivora/common/KivoraProgressHud.h"
 #include "kivora/model/ModelMessage.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 #include "ui/Image.h"
 #include "ui/Make.h"
 #include "ui/NavigationController.h"
@@ -61,19 +63,30 @@ void PushMessageViewController::viewWillAppear(bool animated) {
     if (refreshHeader_) refreshHeader_->beginRefreshing();
 }
 
-void PushMessageViewController::reflish() {
-    for (int row = 0; row < kPushMessageCategoryCount; ++row) *countField(row) = 0;
-    getData();
-}
+void PushMessageViewController::reflish() { getData(); }
 
+// The counts and buckets change only with a reply that reads: a failed load keeps what is shown
+// and says why. The buckets are refilled in place, as a category list open on one holds it.
 void PushMessageViewController::getData() {
-    dataMarr->clear();
-    for (int row = 0; row < kPushMessageCategoryCount; ++row) bucket(row)->clear();
-
     request = std::make_shared<KivoraRequestController>();
-    dataMarr = std::make_shared<MessageList>(request->getAllMessage());
+    const auto ticket = loader_.reload();
+    auto text = request->receiveDataWithURL(KivoraRequestController::serverUrl(kListPath), "", kRequestGet);
+    ListReply::Rules rules;
+    rules.missingIsEmpty = false;
+    std::optional<MessageList> got;
+    if (text) got = ListReply::models<ModelMessage>(*text, "datas", rules);
+    auto shown = std::make_shared<MessageList>(*dataMarr);
+    const bool applied = loader_.apply(ticket, *shown, std::move(got), text ? ListReply::message(*text) : std::string());
     if (refreshHeader_) refreshHeader_->endRefreshing();
-
+    if (!applied) {
+        if (loader_.failed()) KivoraProgressHud::showProgressPaneWithString(loader_.failureText(), *view());
+        return;
+    }
+    dataMarr = shown;
+    for (int row = 0; row < kPushMessageCategoryCount; ++row) {
+        *countField(row) = 0;
+        bucket(row)->clear();
+    }
     for (const auto& message : *dataMarr) {
         if (!message) continue;
         auto row = pushMessageCategoryOfType(message->messageType);
@@ -117,5 +130,6 @@ void PushMessageViewController::didSelectRow(ui::TableView&, const ui::IndexPath
     auto page = ui::make<SecondaryPageViewController>();
     page->secondaryIndex = indexPath.row;
     page->dataMarr = list;
+    if (loader_.showsFailureFace()) page->failureText = loader_.failureText();
     nav->pushViewController(page, true);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The message centre: the user's messages sorted into five fixed categories, each row with its
 // unread count and first message. Every appearance fetches everything again; a tap opens the
-// category's list on the very bucket shown here, and the bar button opens the contacts book.
+// category's list on the very bucket shown here, and the bar button opens the contacts book. Its
+// loader decides what a load changes: only a reply that reads replaces counts and buckets; a
+// failure keeps them and says why.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "kivora/app/PushMessageCategories.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "ui/TableView.h"
 
 class KivoraRequestController;
@@ -26,6 +29,7 @@ public:
     static constexpr const char* kAnalyticsEvent = "1096";
     static constexpr const char* kAddressBookImage = "dressesBook";
     static constexpr double kRowHeight = 70;
+    static constexpr const char* kListPath = "apis/message/getAll";
 
     // Set by the push routing; the screen itself does not read it.
     std::string userId;
@@ -49,11 +53,12 @@ public:
     std::int32_t count(int row) const;
 
     const std::shared_ptr<kit::RefreshHeader>& refreshHeader() const { return refreshHeader_; }
+    const ListLoader& loader() const { return loader_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    // The pull-to-refresh action: counts back to 0, then the load.
+    // The pull-to-refresh action: the load, whose reply sets the counts.
     void reflish();
     // Blocks the main thread for one request, as the list is small and shown at once.
     void getData();
@@ -69,4 +74,5 @@ private:
 
     std::array<std::shared_ptr<MessageList>, kPushMessageCategoryCount> buckets_;
     std::shared_ptr<kit::RefreshHeader> refreshHeader_;
+    ListLoader loader_;
 };

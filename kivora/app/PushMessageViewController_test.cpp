@@ -11,6 +11,8 @@
 #include "kivora/app/dressesBookViewController.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelMessage.h"
+#include "kivora/net/ListLoader.h"
+#include "testing/UIDriver.h"
 #include "testing/ListDriver.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -113,6 +115,56 @@ TEST_F(PushMessageViewControllerTest, AFailedLoadShowsTheCategoriesOnly) {
     EXPECT_TRUE(centre->dataMarr->empty());
     for (int r = 0; r < 5; ++r) expectRow(*centre, r, {"", "", false, ""});
     EXPECT_FALSE(centre->refreshHeader()->isRefreshing());
+    // A category of a centre that never loaded tells the failure, not "no new messages".
+    advance(3);  // the failure's toast goes
+    ASSERT_TRUE(uitest::ListDriver::selectRow(*centre->messageTableView, ui::IndexPath::forRow(0, 0)));
+    uitest::settle(1);
+    auto* list = dynamic_cast<SecondaryPageViewController*>(nav->topViewController());
+    ASSERT_NE(list, nullptr);
+    list->messageTableView->layoutIfNeeded();
+    EXPECT_TRUE(uitest::ListDriver::findCell(*list->messageTableView, centre->loader().failureText()));
+    EXPECT_FALSE(uitest::ListDriver::findCell(*list->messageTableView, SecondaryPageViewController::kEmptyNotice));
+}
+
+TEST_F(PushMessageViewControllerTest, AFailedReloadKeepsTheCountsAndMessagesAndSaysWhy) {
+    serveMessages(json::array({message(1, 3, 0, "申请"), message(2, 5, 0, "邀请")}));
+    auto centre = open();
+    expectRow(*centre, 0, {"申请", "03月05日 10:30", true, "1"});
+    const auto bucket = centre->joinTeamMarr();
+    const struct {
+        const char* what;
+        uitest::Reply reply;
+        const char* text;
+    } failures[] = {
+        {"dropped", uitest::Reply::dropped(), nullptr},
+        {"html 500", uitest::Reply::json("<html>500</html>", 500), nullptr},
+        {"refused", uitest::Reply::json(R"({"status":-1,"msg":"请重新登录"})"), "请重新登录"},
+        {"not a list", uitest::Reply::json(R"({"status":1,"datas":{}})"), ListLoader::kFailureText},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        server().route("GET", api("apis/message/getAll"), f.reply);
+        centre->refreshHeader()->beginRefreshing();
+        drain();
+        EXPECT_FALSE(centre->refreshHeader()->isRefreshing());
+        EXPECT_TRUE(centre->loader().failed());
+        EXPECT_EQ(centre->joinNum, 1);
+        EXPECT_EQ(centre->invitePlayerNum, 1);
+        EXPECT_EQ(centre->dataMarr->size(), 2u);
+        EXPECT_EQ(centre->joinTeamMarr(), bucket);
+        expectRow(*centre, 0, {"申请", "03月05日 10:30", true, "1"});
+        if (f.text) {
+            EXPECT_TRUE(uitest::find(*centre->view(), f.text)) << f.text;
+        }
+        advance(3);
+    }
+    // A bad element is left out, not the reply.
+    serveMessages(json::array({message(3, 3, 0, "新申请"), "x"}));
+    centre->refreshHeader()->beginRefreshing();
+    drain();
+    expectRow(*centre, 0, {"新申请", "03月05日 10:30", true, "1"});
+    EXPECT_EQ(centre->invitePlayerNum, 0);
+    EXPECT_EQ(centre->joinTeamMarr(), bucket);
 }
 
 TEST_F(PushMessageViewControllerTest, ACategoryOpensOnTheSameBucketAndComingBackReloads) {

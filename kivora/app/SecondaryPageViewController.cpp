@@ -176,7 +176,7 @@ std::shared_ptr<ui::TableViewCell> SecondaryPageViewController::cellForRow(ui::T
     auto message = messageAt(indexPath.row);
     if (!message) {
         auto empty = NodataTableViewCell::cellWithTabelView(tableView);
-        empty->setNoticeStr(kEmptyNotice);
+        empty->setNoticeStr(failureText.empty() ? kEmptyNotice : failureText);
         empty->setIsShowQQAndWechat(true);
         return empty;
     }

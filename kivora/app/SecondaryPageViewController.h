@@ -29,6 +29,9 @@ public:
     // Entry: the centre's row, 0 to 4, and that row's bucket (the same list, not a copy).
     std::int32_t secondaryIndex = 0;
     std::shared_ptr<MessageList> dataMarr = std::make_shared<MessageList>();
+    // Set when the centre's load failed with nothing shown: said in place of kEmptyNotice, since
+    // an empty bucket then tells nothing.
+    std::string failureText;
 
     std::shared_ptr<ui::TableView> messageTableView;
     // Made when the view loads; serves every call of this screen.

@@ -68,10 +68,12 @@ void KivoraNewsViewController::viewDidLoad() {
         };
     };
     // Attaching the pull-down starts one refresh: each first page is asked a second time.
-    setupRefreshFortableView(*myFollowTableView_, call(&KivoraNewsViewController::headRefreshing1),
-                             call(&KivoraNewsViewController::footerRefreshing1));
-    setupRefreshFortableView(*squareTableView_, call(&KivoraNewsViewController::headRefreshing2),
-                             call(&KivoraNewsViewController::footerRefreshing2));
+    auto follow = setupRefreshFortableView(*myFollowTableView_, call(&KivoraNewsViewController::headRefreshing1),
+                                           call(&KivoraNewsViewController::footerRefreshing1));
+    loaders_[0].attach(follow.header, follow.footer);
+    auto square = setupRefreshFortableView(*squareTableView_, call(&KivoraNewsViewController::headRefreshing2),
+                                           call(&KivoraNewsViewController::footerRefreshing2));
+    loaders_[1].attach(square.header, square.footer);
 }
 
 void KivoraNewsViewController::viewWillAppear(bool animated) {
@@ -164,7 +166,7 @@ void KivoraNewsViewController::createScrollView() {
     sc_->addSubview(webView_);
     sc_->setContentOffset({w, 0});
     sc_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self()));
-    page_ = 1;
+    shownPage_ = 1;
     for (int i = 0; i < 3; ++i) pageButtons_[i]->setSelected(i == 1);
     xian_->setFrame({w / 3, xian_->frame().y(), w / 3, xian_->frame().height()});
     webView_->loadRequest(http::Request(http::Method::Get, newsStartPage()));
@@ -252,11 +254,11 @@ void KivoraNewsViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     const double x = scrollView.contentOffset().x;
     xian_->setFrame({x / 3, xian_->frame().y(), xian_->frame().width(), xian_->frame().height()});
     const int index = static_cast<int>(x / w);
-    if (index >= 0 && index <= 2 && index != page_) showPage(index);
+    if (index >= 0 && index <= 2 && index != shownPage_) showPage(index);
 }
 
 void KivoraNewsViewController::showPage(int page) {
-    page_ = page;
+    shownPage_ = page;
     closeChooser();
     for (int i = 0; i < 3; ++i) pageButtons_[i]->setSelected(i == page);
     if (page == 2) {

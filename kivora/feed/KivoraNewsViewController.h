@@ -1,9 +1,10 @@
 #pragma once
 // The feed tab's root: three pages side by side, chosen by a strip of buttons or by swiping —
 // 关注 (followed players' posts), 广场 (all or local posts, picked with the 全部/本地 chooser) and
-// 资讯 (the news site). Both lists page by the server's cursor, kept device-wide. Guest or member is
+// 资讯 (the news site). Both lists page by the server's cursor, kept device-wide, on their loaders. Guest or member is
 // decided once, when the view is built: a guest gets login prompts in place of the lists. The lists
 // and the praise call the server synchronously on the main thread, as they always have.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "kivora/base/BaseViewController.h"
 #include "kivora/feed/NewsListCellDelegate.h"
+#include "kivora/net/ListLoader.h"
 #include "ui/TableView.h"
 #include "ui/WebView.h"
 
@@ -92,7 +94,9 @@ public:
     void webViewBackClicked();
     void shareButtonClicked();
     bool isChooserOpen() const;
-    int currentPage() const { return page_; }
+    int currentPage() const { return shownPage_; }
+    // The loader of list 1 (关注) or 2 (广场).
+    const ListLoader& loader(int which) const { return loaders_[which == 1 ? 0 : 1]; }
 
     // The news site's start page.
     static std::string newsStartPage();
@@ -152,13 +156,15 @@ private:
     ui::TableView* table(int which) const { return which == 1 ? myFollowTableView_.get() : squareTableView_.get(); }
     const char* cursorKey(int which) const;
     void loadFirstPage(int which);
+    void load(int which, const ListLoader::Ticket& ticket);
     void loadMore(int which);
     void exchangeModel(int which, int more);
     void endRefreshing(ui::TableView& table);
     void toast(const std::string& text);
 
-    int page_ = 1;
+    int shownPage_ = 1;
     bool member_ = false;
+    std::array<ListLoader, 2> loaders_;
     std::shared_ptr<KivoraRequestController> requestController_;
     std::shared_ptr<KivoraProgressHud> progressHud_;
     std::shared_ptr<ui::View> upView_, xian_, noLoginView_, SquarenoLoginView_, filterfeldBackView_;

@@ -30,24 +30,45 @@ const char* KivoraNewsViewController::cursorKey(int which) const {
     return AllOrLocal == 1 ? kivora::defaults::kLastUpdateTimeNearby : kivora::defaults::kLastUpdateTimeAll;
 }
 
-void KivoraNewsViewController::loadFirstPage(int which) {
+// Each list's pages, refreshes and faces are its loader's: rows are replaced or extended only by a
+// reply that reads, so a failed pull-down keeps what was shown and a failed first page is asked
+// again by the next pull-up.
+void KivoraNewsViewController::load(int which, const ListLoader::Ticket& ticket) {
     auto& controller = requestController();
+    const char* key = cursorKey(which);
     std::shared_ptr<nlohmann::json> reply;
-    if (which == 1) {
-        reply = controller.getFollowList();
+    if (ticket.replaces) {
+        if (which == 1)
+            reply = controller.getFollowList();
+        else
+            reply = AllOrLocal == 1 ? controller.getTweetListLocal() : controller.getTweetList();
     } else {
-        reply = AllOrLocal == 1 ? controller.getTweetListLocal() : controller.getTweetList();
+        const std::string since = FeedCursor::parameter(key);
+        if (which == 1)
+            reply = controller.getFollowListMore(since);
+        else
+            reply = AllOrLocal == 1 ? controller.getTweetMoreLocal(since) : controller.getTweetMore(since);
     }
-    NewsRowActions::takeReply(reply, posts(which), cursorKey(which));
-    exchangeModel(which, 0);
+    auto got = NewsRowActions::readReply(reply, key);
+    // A refusal's own words, when it has them.
+    std::string message;
+    if (!got && reply && reply->is_object())
+        if (auto msg = reply->find("msg"); msg != reply->end() && msg->is_string()) message = msg->get<std::string>();
+    ListLoader& loader = loaders_[which == 1 ? 0 : 1];
+    if (loader.apply(ticket, posts(which), std::move(got), message))
+        exchangeModel(which, ticket.replaces ? 0 : 1);
+    else if (loader.failed() && !loader.showsFailureFace())
+        toast(loader.failureText());
+}
+
+void KivoraNewsViewController::loadFirstPage(int which) {
+    load(which, loaders_[which == 1 ? 0 : 1].reload(which == 1 ? "" : std::to_string(AllOrLocal)));
 }
 
 void KivoraNewsViewController::loadMyFollowData() { loadFirstPage(1); }
 void KivoraNewsViewController::loadSquareData() { loadFirstPage(2); }
 
 void KivoraNewsViewController::headRefreshing1() {
-    newsDataArray1.clear();
-    newsFrames1.clear();
     loadMyFollowData();
     myFollowTableView_->reloadData();
     endRefreshing(*myFollowTableView_);
@@ -55,25 +76,13 @@ void KivoraNewsViewController::headRefreshing1() {
 
 void KivoraNewsViewController::headRefreshing2() {
     closeChooser();
-    newsDataArray2.clear();
-    newsFrames2.clear();
     loadSquareData();
     squareTableView_->reloadData();
     endRefreshing(*squareTableView_);
 }
 
 void KivoraNewsViewController::loadMore(int which) {
-    const char* key = cursorKey(which);
-    const std::string since = FeedCursor::parameter(key);
-    auto& controller = requestController();
-    std::shared_ptr<nlohmann::json> reply;
-    if (which == 1) {
-        reply = controller.getFollowListMore(since);
-    } else {
-        reply = AllOrLocal == 1 ? controller.getTweetMoreLocal(since) : controller.getTweetMore(since);
-    }
-    NewsRowActions::takeReply(reply, posts(which), key);
-    exchangeModel(which, 1);
+    if (auto ticket = loaders_[which == 1 ? 0 : 1].more()) load(which, *ticket);
     table(which)->reloadData();
     endRefreshing(*table(which));
 }
@@ -122,7 +131,9 @@ std::shared_ptr<ui::TableViewCell> KivoraNewsViewController::cellForRow(ui::Tabl
         auto empty = NodataTableViewCell::cellWithTabelView(tableView);
         empty->setIsShowQQAndWechat(true);
         empty->setBackgroundColor(ui::Color::clear());
-        empty->setNoticeStr(followed ? kNoFollowed : kNoPosts);
+        // "Nothing here" only after a reply that listed nothing; a failure says so.
+        const ListLoader& l = loader(followed ? 1 : 2);
+        empty->setNoticeStr(l.showsFailureFace() ? l.failureText() : followed ? kNoFollowed : kNoPosts);
         return empty;
     }
     auto cell = NewsCell::initListTableCellWithStyle(ui::TableViewCellStyle::Default, followed ? "NEWS1" : "NEWS2",

@@ -24,12 +24,12 @@ void KivoraNewsViewController::didFinishLoad(ui::WebView& web) {
     if (&web != webView_.get()) return;
     hideOverlay(*progressHud_);
     if (isStartPage(web)) {
-        if (page_ == 2) hideBackAndShareButton();
+        if (shownPage_ == 2) hideBackAndShareButton();
         return;
     }
     currentPageUrl = web.request().url;
     titleStr = web.stringByEvaluatingJavaScriptFromString("document.title");
-    if (page_ == 2) showBackAndShareButton();
+    if (shownPage_ == 2) showBackAndShareButton();
 }
 
 void KivoraNewsViewController::didFailLoadWithError(ui::WebView& web, int code) {

@@ -19,6 +19,7 @@
 #include "kivora/feed/ReleaseDynamicViewController.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/model/NewsModel.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/net/NetTestFixture.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/TeamViewController.h"
@@ -318,7 +319,7 @@ TEST_F(FeedTabTest, BrokenRepliesAddNoRows) {
         {"a list", uitest::Reply::json("[1,2]")},
         {"datas a text", uitest::Reply::json(R"({"datas":"x","lastUpdateTime":9})")},
         {"numbers", uitest::Reply::json(R"({"datas":[1,2,"x",null]})")},
-        {"wrong types", uitest::Reply::json(R"({"datas":[{"tId":"x","content":5,"imgUrl":7,"matchId":"m"}]})")},
+        {"wrong types", uitest::Reply::json(R"({"datas":[{"tId":"x"},{"tId":4,"content":5,"imgUrl":7,"matchId":"m"}]})")},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,7 +329,29 @@ TEST_F(FeedTabTest, BrokenRepliesAddNoRows) {
         EXPECT_EQ(tab->newsFrames2.size(), oneRow ? 1u : 0u);
         EXPECT_EQ(tab->squareTable()->numberOfRowsInSection(0), 1);
         EXPECT_TRUE(stored(kivora::defaults::kLastUpdateTimeAll).isNull());
+        // A reply that does not read is a failure, never "no posts".
+        if (!oneRow) {
+            EXPECT_TRUE(uitest::ListDriver::findCell(*tab->squareTable(), ListLoader::kFailureText));
+            EXPECT_FALSE(uitest::ListDriver::findCell(*tab->squareTable(), C::kNoPosts));
+        }
     }
+}
+
+TEST_F(FeedTabTest, AFailedLoadSaysSoKeepsThePostsAndAsksTheFirstPageAgain) {
+    member();
+    server().route("GET", api(kAll), uitest::Reply::json("<html>500</html>", 500));
+    open();
+    EXPECT_TRUE(uitest::ListDriver::findCell(*tab->squareTable(), ListLoader::kFailureText));
+    EXPECT_FALSE(uitest::ListDriver::findCell(*tab->squareTable(), C::kNoPosts));
+    server().route("GET", api(kAll), listReply(json::array({post(1), post(2)}), 500));
+    loadMore(*tab->squareTable());
+    EXPECT_TRUE(requestsTo(kAllMore).empty()) << "the first page, not the one after it";
+    EXPECT_EQ(tab->squareTable()->numberOfRowsInSection(0), 2);
+    server().route("GET", api(kAll), uitest::Reply::json(R"({"status":-1,"msg":"维护中"})"));
+    pullDown(*tab->squareTable());
+    EXPECT_EQ(tab->squareTable()->numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(shows("维护中"));
+    EXPECT_FALSE(control(*tab->squareTable(), false)->isRefreshing());
 }
 
 TEST_F(FeedTabTest, EmptyListsShowTheirNoticeInARowThatIgnoresTaps) {

@@ -14,28 +14,36 @@
 #include "kivora/feed/NewsFrame.h"
 #include "kivora/model/DataWrapper.h"
 #include "kivora/model/NewsModel.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/TeamViewController.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
-bool NewsRowActions::takeReply(const std::shared_ptr<nlohmann::json>& reply,
-                               std::vector<std::shared_ptr<NewsModel>>& into, const char* cursorKey,
-                               base::Value* kept) {
-    // Without an object carrying a list of posts nothing changes, the cursor included.
-    if (!reply || !reply->is_object()) return false;
-    const auto datas = reply->find("datas");
-    if (datas == reply->end() || !datas->is_array()) return false;
+std::optional<NewsRowActions::Posts> NewsRowActions::readReply(const std::shared_ptr<nlohmann::json>& reply,
+                                                               const char* cursorKey, base::Value* kept) {
+    Posts posts;
+    ListReply::Rules rules;
+    // A feed page is shown whole, however long; a reply without its list is no page.
+    rules.most = 100000;
+    rules.missingIsEmpty = false;
+    const auto taken = ListReply::read(
+        reply.get(), "datas",
+        [&](const nlohmann::json& element) {
+            // A post numbered by anything but a number would open post 0.
+            if (!ListReply::numbered(element, "tId")) return false;
+            auto post = std::make_shared<NewsModel>();
+            post->setValuesForKeysWithDictionary(element);
+            posts.push_back(std::move(post));
+            return true;
+        },
+        rules);
+    if (!taken || !reply->is_object()) return std::nullopt;
+    // Only a page that reads moves the cursor.
     if (const auto cursor = reply->find("lastUpdateTime"); cursorKey && cursor != reply->end()) {
         if (FeedCursor::store(cursorKey, *cursor) && kept) *kept = FeedCursor::kept(*cursor);
     }
-    for (const auto& element : *datas) {
-        if (!element.is_object()) continue;
-        auto post = std::make_shared<NewsModel>();
-        post->setValuesForKeysWithDictionary(element);
-        into.push_back(std::move(post));
-    }
-    return true;
+    return posts;
 }
 
 void NewsRowActions::openDetail(BaseViewController& host, const NewsFrame& frame) {

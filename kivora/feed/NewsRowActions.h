@@ -24,12 +24,15 @@ public:
 
     static constexpr const char* kDissolved = "该球队已经解散";
 
-    // Appends the posts of a list reply; elements that are not objects are skipped. Its
-    // "lastUpdateTime" is stored under `cursorKey` (none: not read) by FeedCursor's rule and, when
-    // stored, also left in `kept`. False, with nothing changed, for a reply that is not an object
-    // carrying a "datas" list.
-    static bool takeReply(const std::shared_ptr<nlohmann::json>& reply, std::vector<std::shared_ptr<NewsModel>>& into,
-                          const char* cursorKey, base::Value* kept = nullptr);
+    using Posts = std::vector<std::shared_ptr<NewsModel>>;
+    // The posts of a list reply, for the list's loader; elements that are not objects, or whose
+    // "tId" is no number, are skipped.
+    // Its "lastUpdateTime" is stored under `cursorKey` (none: not read) by FeedCursor's rule and,
+    // when stored, also left in `kept`. Nothing, with nothing changed, for a reply that is not an
+    // object carrying a "datas" list, one the server refused, or a list none of whose elements is a
+    // post.
+    static std::optional<Posts> readReply(const std::shared_ptr<nlohmann::json>& reply, const char* cursorKey,
+                                          base::Value* kept = nullptr);
 
     // Pushed from `host` with the bottom bar hidden.
     static void openDetail(BaseViewController& host, const NewsFrame& frame);

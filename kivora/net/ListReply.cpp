@@ -57,14 +57,6 @@ std::optional<std::size_t> ListReply::read(const json* reply, std::string_view k
     return taken;
 }
 
-std::string ListReply::message(const std::string& text) {
-    const json envelope = json::parse(text, nullptr, false);
-    if (!envelope.is_object()) return {};
-    auto msg = envelope.find("msg");
-    if (msg == envelope.end() || !msg->is_string()) return {};
-    return msg->get<std::string>();
-}
-
 bool ListReply::numbered(const json& element, const char* idKey) {
     if (!element.is_object()) return false;
     auto id = element.find(idKey);
@@ -74,3 +66,13 @@ bool ListReply::numbered(const json& element, const char* idKey) {
     const auto& text = id->get_ref<const std::string&>();
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
+
+std::string ListReply::message(const std::string& text) {
+    const json envelope = json::parse(text, nullptr, false);
+    if (!envelope.is_object()) return {};
+    auto msg = envelope.find("msg");
+    if (msg == envelope.end() || !msg->is_string()) return {};
+    return msg->get<std::string>();
+}
+
+

@@ -40,12 +40,12 @@ public:
     static std::optional<std::size_t> read(const nlohmann::json* reply, std::string_view key, const Element& each,
                                            const Rules& rules);
 
+    // Whether `element` is an object whose `idKey`, when there and not null, is a whole number or
+    // its decimal text: a row numbered by anything else does not map (it would act on record 0).
+    static bool numbered(const nlohmann::json& element, const char* idKey);
+
     // The server's message of a refused reply ("msg"), empty when it sent none.
     static std::string message(const std::string& text);
-
-    // An element that can be a row: an object whose `idKey`, when there, is a whole number or
-    // the text of one. A row without its id would act on record 0.
-    static bool numbered(const nlohmann::json& element, const char* idKey);
 
     // One model per element that maps (and that `accept` takes, when given).
     template <class M>

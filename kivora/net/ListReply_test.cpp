@@ -71,17 +71,18 @@ TEST(ListReplyTest, TheServersMessageOfARefusal) {
     EXPECT_EQ(ListReply::message("<html>"), "");
 }
 
-TEST(ListReplyTest, ARowIsAnObjectWhoseIdIsANumberWhenThere) {
+TEST(ListReplyTest, ARowIsNumberedByAWholeNumberOrItsTextOrNothing) {
     const struct {
         const char* element;
-        bool row;
+        bool numbered;
     } cases[] = {
-        {R"({"id":7})", true},     {R"({"id":"7"})", true},   {R"({"name":"x"})", true},  {R"({"id":null})", true},
-        {R"({"id":{}})", false},   {R"({"id":[1]})", false},  {R"({"id":"7a"})", false},  {R"({"id":""})", false},
-        {R"({"id":1.5})", false},  {R"({"id":true})", false}, {"17", false},              {R"("x")", false},
+        {R"({"teamId":7})", true},         {R"({"teamId":"7"})", true},      {R"({"teamName":"x"})", true},
+        {R"({"teamId":null})", true},      {R"({"teamId":{}})", false},      {R"({"teamId":[1]})", false},
+        {R"({"teamId":"7a"})", false},     {R"({"teamId":""})", false},      {R"({"teamId":1.5})", false},
+        {R"({"teamId":"-3"})", false},     {"7", false},                     {R"(["teamId"])", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ListReply::numbered(nlohmann::json::parse(c.element), "id"), c.row) << c.element;
+        EXPECT_EQ(ListReply::numbered(nlohmann::json::parse(c.element), "teamId"), c.numbered) << c.element;
 }
 
 }  // namespace

@@ -3,24 +3,29 @@
 #include "base/Log.h"
 #include "kivora/model/ModelChampionship.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/player/ChampionshipLists.h"
 
 KivoraChamptionManager::KivoraChamptionManager() : requestController_(std::make_unique<KivoraRequestController>()) {}
 KivoraChamptionManager::~KivoraChamptionManager() = default;
 
 std::string KivoraChamptionManager::receiveAttentionChamptionList() {
-    auto reply = requestController_->getUserAttentionChamption();
-    // A followed list is short; one past any page's size is not laid out.
-    if (reply && reply->size() > championship_lists::kMostInAReply) reply.reset();
+    const auto ticket = loader_.reload();
+    // Read as every championship list is: record by record, a record that does not map left out;
+    // a followed list is short, and one past any page's size is not laid out.
+    const auto text = requestController_->receiveDataWithURL(KivoraRequestController::serverUrl(kPath), "", kRequestGet);
+    auto reply = text ? championship_lists::read(*text) : std::nullopt;
     base::log::info("获取关注联赛的数据" + std::string(reply ? "" : "(null)"));
     base::log::info("获取关注联赛的个数" + std::to_string(reply ? reply->size() : 0));
-    if (!reply) {
-        const std::string& text = requestController_->requestFailMsg();
-        return text.empty() ? kRequestFailed : text;
-    }
-    if (reply->empty()) return kEmpty;
-    list_ = std::move(*reply);
-    return kSuccess;
+    const std::string refusal = text ? ListReply::message(*text) : std::string();
+    const std::string& transport = requestController_->requestFailMsg();
+    const std::string failure = reply              ? std::string()
+                                : !refusal.empty() ? refusal
+                                : transport.empty() ? std::string(kRequestFailed)
+                                                    : transport;
+    // Replaced only by a reply that read; a failure keeps the list shown.
+    if (!loader_.apply(ticket, list_, std::move(reply), failure)) return failure;
+    return list_.empty() ? kEmpty : kSuccess;
 }
 
 std::int32_t KivoraChamptionManager::getAttentionChamptionArrCount() const {

@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(ChamptionManagerTest, LoadsReplaceTheListOnlyWhenRecordsCome) {
+TEST_F(ChamptionManagerTest, LoadsReplaceTheListOnlyWhenAReplyReads) {
     struct Case {
         const char* what;
         std::vector<int> before;  // loaded first, when not empty
@@ -44,13 +44,18 @@ TEST_F(ChamptionManagerTest, LoadsReplaceTheListOnlyWhenRecordsCome) {
     const Case cases[] = {
         {"a first empty reply", {}, uitest::Reply::json(reply({})), "-1", {}, 1},
         {"three after two", {1, 2}, uitest::Reply::json(reply({3, 4, 5})), "0", {3, 4, 5}, 3},
-        {"an empty reply after two", {1, 2}, uitest::Reply::json(reply({})), "-1", {1, 2}, 2},
+        // Nothing is followed now: the two are gone, not shown under the empty notice.
+        {"an empty reply after two", {1, 2}, uitest::Reply::json(reply({})), "-1", {}, 1},
         {"no JSON after two", {1, 2}, uitest::Reply::json("<html>"), nullptr, {1, 2}, 2},
         // Refused by the manager itself: the controller holds no text.
         {"a huge reply after two", {1, 2}, uitest::Reply::json(reply(std::vector<int>(1001, 5))),
          KivoraChamptionManager::kRequestFailed, {1, 2}, 2},
         {"datas not a list", {}, uitest::Reply::json(R"({"datas":{"a":1}})"), nullptr, {}, 1},
-        {"a wrong-typed record", {1}, uitest::Reply::json(R"({"datas":[{"championshipId":"x"},7]})"), nullptr, {1}, 1},
+        {"no record that maps", {1}, uitest::Reply::json(R"({"datas":[{"championshipId":"x"},7]})"), nullptr, {1}, 1},
+        // One that does not map is left out, not the reply.
+        {"a wrong-typed record among two", {1}, uitest::Reply::json(R"({"datas":[{"championshipId":{}},{"championshipId":4}]})"),
+         "0", {4}, 1},
+        {"a refusal with its words", {1, 2}, uitest::Reply::json(R"({"status":-1,"msg":"请先登录"})"), "请先登录", {1, 2}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,6 +69,10 @@ TEST_F(ChamptionManagerTest, LoadsReplaceTheListOnlyWhenRecordsCome) {
         EXPECT_EQ(result, c.result ? c.result : failure.empty() ? KivoraChamptionManager::kRequestFailed : failure);
         EXPECT_EQ(ids(m), c.after);
         EXPECT_EQ(m.getAttentionChamptionArrCount(), c.count);
+        // The loader tells the page's face: empty only after an empty success.
+        EXPECT_EQ(m.loader().showsEmptyFace(), result == KivoraChamptionManager::kEmpty);
+        EXPECT_EQ(m.loader().failed(), result != KivoraChamptionManager::kEmpty && result != KivoraChamptionManager::kSuccess);
+        EXPECT_EQ(m.loader().showsFailureFace(), m.loader().failed() && c.after.empty());
         if (c.after.empty()) {
             EXPECT_EQ(m.getAttentionChamptionArrWithIndex(0), nullptr);
         }

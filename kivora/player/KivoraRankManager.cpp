@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kivora/net/KivoraResponseUnpacker.h"
+#include "kivora/net/ListReply.h"
 
 std::shared_ptr<KivoraRankManager> KivoraRankManager::initRankManager() {
     return std::make_shared<KivoraRankManager>();
@@ -13,32 +14,35 @@ std::size_t KivoraRankManager::listIndex(std::int64_t catagory) {
     return catagory == 1 ? 1 : 2;
 }
 
+std::string KivoraRankManager::keyOf(const Query& q) {
+    return std::to_string(q.type) + "/" + std::to_string(q.rankClass);
+}
+
 std::string KivoraRankManager::refreshTeamRankDataWithTeamId(std::int64_t teamId, int type, int catagory,
                                                              int rankClass) {
-    return store(teamId, type, catagory, rankClass, 0);
+    return load({type, catagory, rankClass, teamId}, *store(teamId, type, catagory, rankClass, false));
 }
 
 std::string KivoraRankManager::loadMoreTeamRankDataWithTeamId(std::int64_t teamId, int type, int catagory,
                                                               int rankClass) {
-    const std::string result = store(teamId, type, catagory, rankClass, 1);
-    // The page counter follows what was loaded, so a failed page is asked again.
-    if (result != kSuccess) {
-        std::lock_guard lock(mutex_);
-        if (query_.pageNum > 0) --query_.pageNum;
-    }
-    return result;
+    auto ticket = store(teamId, type, catagory, rankClass, true);
+    // Its list is loading already: that load's page decides what comes next.
+    if (!ticket) return kSuccess;
+    return load({type, catagory, rankClass, teamId}, *ticket);
 }
 
-std::string KivoraRankManager::store(std::int64_t teamId, int type, int catagory, int rankClass, int pageStep) {
-    {
-        std::lock_guard lock(mutex_);
-        query_.teamId = teamId;
-        query_.type = type;
-        query_.catagory = catagory;
-        query_.rankClass = rankClass;
-        query_.pageNum = pageStep == 0 ? 0 : query_.pageNum + pageStep;
+std::optional<ListLoader::Ticket> KivoraRankManager::store(std::int64_t teamId, int type, int catagory, int rankClass,
+                                                           bool more) {
+    std::lock_guard lock(mutex_);
+    query_ = {type, catagory, rankClass, teamId};
+    ListLoader& loader = loaders_[listIndex(catagory)];
+    const std::string key = keyOf(query_);
+    // A next page of another filter or class is that list's first page.
+    if (!more || key != keys_[listIndex(catagory)]) {
+        keys_[listIndex(catagory)] = key;
+        return loader.reload(key);
     }
-    return receiveTeamRankData();
+    return loader.more();
 }
 
 std::string KivoraRankManager::receiveTeamRankData() {
@@ -47,40 +51,48 @@ std::string KivoraRankManager::receiveTeamRankData() {
         std::lock_guard lock(mutex_);
         q = query_;
     }
+    return loadMoreTeamRankDataWithTeamId(q.teamId, static_cast<int>(q.type), static_cast<int>(q.catagory),
+                                          static_cast<int>(q.rankClass));
+}
+
+std::string KivoraRankManager::load(const Query& q, const ListLoader::Ticket& ticket) {
     const auto reply = requestController_.getTeamRankDataWithTeamId(
-        q.teamId, static_cast<int>(q.type), static_cast<int>(q.catagory), static_cast<int>(q.pageNum * kPageSize),
-        kPageSize, static_cast<int>(q.rankClass));
-    if (!reply) return requestController_.requestFailMsg();
-    Page page = pageOf(*reply, q.rankClass != 0);
-    if (!page.failure.empty()) return page.failure;
+        q.teamId, static_cast<int>(q.type), static_cast<int>(q.catagory), static_cast<int>(ticket.page), kPageSize,
+        static_cast<int>(q.rankClass));
+    std::optional<Page> page;
+    if (reply) page = pageOf(*reply, q.rankClass != 0);
+    const std::string failure = !reply ? requestController_.requestFailMsg()
+                                       : std::string(KivoraResponseUnpacker::kFallbackFailureText);
     std::lock_guard lock(mutex_);
-    if (page.own) userRankModel_ = std::move(page.own);
-    List& list = lists_[listIndex(q.catagory)];
-    list.insert(list.end(), std::make_move_iterator(page.rows.begin()), std::make_move_iterator(page.rows.end()));
+    ListLoader& loader = loaders_[listIndex(q.catagory)];
+    if (!page) {
+        loader.fail(ticket, failure);
+        return failure;
+    }
+    if (page->own) userRankModel_ = std::move(page->own);
+    loader.apply(ticket, lists_[listIndex(q.catagory)], std::optional<List>(std::move(page->rows)));
     return kSuccess;
 }
 
-KivoraRankManager::Page KivoraRankManager::pageOf(const nlohmann::json& reply, bool players) {
+std::optional<KivoraRankManager::Page> KivoraRankManager::pageOf(const nlohmann::json& reply, bool players) {
     Page page;
+    ListReply::Rules rules;
+    // A ranking is read whole, however long.
+    rules.most = 100000;
+    const auto taken = ListReply::read(
+        &reply, "datas",
+        [&](const nlohmann::json& element) {
+            if (!ListReply::numbered(element, players ? "usersId" : "teamId")) return false;
+            if (players)
+                page.rows.emplace_back(std::make_shared<const RankPlayerModel>(RankPlayerModel::initWithData(element)));
+            else
+                page.rows.emplace_back(std::make_shared<const RankTeamModel>(RankTeamModel::initWithData(element)));
+            return true;
+        },
+        rules);
+    if (!taken) return std::nullopt;
     if (auto own = reply.find("myRanking"); own != reply.end() && own->is_object())
         page.own = std::make_shared<const RankUserModel>(RankUserModel::initWithData(*own));
-    auto datas = reply.find("datas");
-    if (datas == reply.end() || datas->is_null()) return page;
-    if (!datas->is_array()) {
-        page.failure = KivoraResponseUnpacker::kFallbackFailureText;
-        return page;
-    }
-    page.rows.reserve(datas->size());
-    for (const auto& element : *datas) {
-        if (!element.is_object()) {
-            page.failure = KivoraResponseUnpacker::kFallbackFailureText;
-            return page;
-        }
-        if (players)
-            page.rows.emplace_back(std::make_shared<const RankPlayerModel>(RankPlayerModel::initWithData(element)));
-        else
-            page.rows.emplace_back(std::make_shared<const RankTeamModel>(RankTeamModel::initWithData(element)));
-    }
     return page;
 }
 
@@ -114,16 +126,18 @@ std::shared_ptr<const RankUserModel> KivoraRankManager::getRankUserModel() const
 void KivoraRankManager::deleteMarr(int catagory) {
     std::lock_guard lock(mutex_);
     lists_[listIndex(catagory)].clear();
+    loaders_[listIndex(catagory)].forget();
 }
 
 void KivoraRankManager::deleteAllMarr() {
     std::lock_guard lock(mutex_);
     for (auto& list : lists_) list.clear();
+    for (auto& loader : loaders_) loader.forget();
 }
 
-std::int64_t KivoraRankManager::pageNum() const {
+std::int64_t KivoraRankManager::pageNum(int catagory) const {
     std::lock_guard lock(mutex_);
-    return query_.pageNum;
+    return loaders_[listIndex(catagory)].page() / kPageSize;
 }
 
 std::int64_t KivoraRankManager::teamId() const {

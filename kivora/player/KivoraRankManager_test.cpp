@@ -76,6 +76,7 @@ TEST_F(KivoraRankManagerTest, PagesAppendInOrderAndFailuresChangeNothing) {
     const std::string two = "|T:星河FC,T:青松,||";
     const std::string three = "|T:星河FC,T:青松,T:远山,||";
     const std::string four = "|T:星河FC,T:青松,T:远山,T:晨光,||";
+    const std::string five = "|T:星河FC,T:青松,T:远山,T:晨光,T:x,||";
     auto m = M::initRankManager();
     EXPECT_EQ(m->pageNum(), 0);
     play(*m, {
@@ -100,19 +101,31 @@ TEST_F(KivoraRankManagerTest, PagesAppendInOrderAndFailuresChangeNothing) {
          busy, four + "我队 暂无 暂无"},
         {"datas not a list", more(2, 1, 0), Reply::json(R"({"status":1,"datas":{"teamName":"x"},"myRanking":{"name":"x"}})"),
          "apis/discover/team/ranking/goal", "2", "80", busy, four + "我队 暂无 暂无"},
-        {"a row that is not an object", more(2, 1, 0),
-         Reply::json(R"({"status":1,"datas":[{"teamName":"x"},7]})"), "apis/discover/team/ranking/goal", "2", "80",
-         busy, four + "我队 暂无 暂无"},
-        {"no answer", more(2, 1, 0), Reply::dropped(), "apis/discover/team/ranking/goal", "2", "80", "与网络失去连接",
-         four + "我队 暂无 暂无"},
+        {"a row that is not an object, or numbered by no number, is left out", more(2, 1, 0),
+         Reply::json(R"({"status":1,"datas":[{"teamName":"x"},7,{"teamName":"y","teamId":{}}]})"),
+         "apis/discover/team/ranking/goal", "2", "80", "1", five + "我队 暂无 暂无"},
+        {"no answer", more(2, 1, 0), Reply::dropped(), "apis/discover/team/ranking/goal", "2", "100", "与网络失去连接",
+         five + "我队 暂无 暂无"},
         {"status 1 without datas", more(2, 1, 0), Reply::json(R"({"status":1})"), "apis/discover/team/ranking/goal",
-         "2", "80", "1", four + "我队 暂无 暂无"},
+         "2", "100", "1", five + "我队 暂无 暂无"},
         {"players, attendance, all: the player path", refresh(1, 0, 1),
          Reply::json(R"({"status":1,"datas":[{"userName":"陈志远","usersId":5}],"myRanking":{"name":"我","property":"4","ranking":9}})"),
          "apis/discover/player/ranking/attend", "1", "0", "1",
-         "P:陈志远,|T:星河FC,T:青松,T:远山,T:晨光,||我 4 9"},
+         "P:陈志远,|T:星河FC,T:青松,T:远山,T:晨光,T:x,||我 4 9"},
+        {"a refresh replaces its list", refresh(1, 0, 1), Reply::json(R"({"status":1,"datas":[{"userName":"林"}]})"),
+         "apis/discover/player/ranking/attend", "1", "0", "1", "P:林,|T:星河FC,T:青松,T:远山,T:晨光,T:x,||我 4 9"},
+        {"a failed refresh keeps the rows", refresh(1, 0, 1), Reply::json("<html>"),
+         "apis/discover/player/ranking/attend", "1", "0", busy, "P:林,|T:星河FC,T:青松,T:远山,T:晨光,T:x,||我 4 9"},
+        {"and the next page follows them", more(1, 0, 1), Reply::json(R"({"status":1,"datas":[{"userName":"周"}]})"),
+         "apis/discover/player/ranking/attend", "1", "20", "1", "P:林,P:周,|T:星河FC,T:青松,T:远山,T:晨光,T:x,||我 4 9"},
+        {"a failed first page of coins", refresh(1, 2, 1), Reply::json(R"({"status":-1,"msg":"稍后"})"),
+         "apis/discover/player/ranking/assist", "1", "0", "稍后", "P:林,P:周,|T:星河FC,T:青松,T:远山,T:晨光,T:x,||我 4 9"},
+        {"the load more after it asks the first page", more(1, 2, 1),
+         Reply::json(R"({"status":1,"datas":[{"userName":"吴"}]})"), "apis/discover/player/ranking/assist", "1", "0",
+         "1", "P:林,P:周,|T:星河FC,T:青松,T:远山,T:晨光,T:x,|P:吴,|我 4 9"},
     });
     EXPECT_EQ(m->teamId(), 7);
+    EXPECT_EQ(m->pageNum(2), 1);
 }
 
 TEST_F(KivoraRankManagerTest, RowsAreReadFromTheCategoryTheyWereLoadedInto) {

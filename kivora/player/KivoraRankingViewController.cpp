@@ -13,6 +13,7 @@
 #include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/ServerImage.h"
 #include "kivora/common/WidgetSupport.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/player/KivoraRankManager.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/player/RankTableViewCell.h"
@@ -253,7 +254,7 @@ void KivoraRankingViewController::indicatorButtonClicked(ui::Button& sender) {
     if (i >= 0 && i < 3) headIndex_ = i;
     currentTabelView_ = tables_[static_cast<std::size_t>(headIndex_)].get();
     mainScrollView_->setContentOffset({headIndex_ * screenWidth(), 0}, false);
-    enqueue({false, Clear::Category});
+    enqueue({false, Clear::None});
 }
 
 void KivoraRankingViewController::bottomIndicatorButtonClicked(ui::Button& sender) {
@@ -279,14 +280,17 @@ void KivoraRankingViewController::enqueue(Load load) {
     runNextLoad();
 }
 
-// The lists are emptied as the load starts, so rows of a load that ran meanwhile never mix in.
+// The list shown is replaced only by its reply, so a failed refresh keeps its rows and a failed
+// first page is asked again by the next pull-up. After a change of filter or class the lists
+// aside hold rows of the old query: they go, to be loaded when their category is chosen.
 void KivoraRankingViewController::runNextLoad() {
     if (loadRunning_ || loads_.empty()) return;
     const Load load = loads_.front();
     loads_.pop_front();
     loadRunning_ = true;
-    if (load.clear == Clear::All) rankManager_->deleteAllMarr();
-    if (load.clear == Clear::Category) rankManager_->deleteMarr(headIndex_);
+    if (load.clear == Clear::All)
+        for (int c = 0; c < 3; ++c)
+            if (c != headIndex_) rankManager_->deleteMarr(c);
     auto manager = rankManager_;
     const std::int64_t id = teamId_;
     const int type = type_, category = headIndex_, rankClass = bottomIndex_;
@@ -339,8 +343,15 @@ int KivoraRankingViewController::countOf(int category) const {
     return category == 1 ? rankManager_->getRankScoreCount() : rankManager_->getRankIconCount();
 }
 
+bool KivoraRankingViewController::showsNotice(int category) const {
+    const ListLoader& loader = rankManager_->loader(category);
+    return countOf(category) == 0 && (loader.showsEmptyFace() || loader.showsFailureFace());
+}
+
 int KivoraRankingViewController::numberOfRows(ui::TableView& tableView, int) {
-    return std::max(1, countOf(categoryOf(tableView)));
+    // Nothing while the first page is on its way: ">_<" only after a reply that listed nothing.
+    const int category = categoryOf(tableView);
+    return showsNotice(category) ? 1 : countOf(category);
 }
 
 std::optional<double> KivoraRankingViewController::heightForRow(ui::TableView& tableView, const ui::IndexPath&) {
@@ -352,7 +363,9 @@ std::shared_ptr<ui::TableViewCell> KivoraRankingViewController::cellForRow(ui::T
     const int category = categoryOf(tableView);
     if (countOf(category) == 0) {
         auto empty = NodataTableViewCell::cellWithTabelView(tableView);
-        empty->setNoticeStr(kEmptyNotice);
+        const ListLoader& loader = rankManager_->loader(category);
+        // A failed load never reads as an empty ranking.
+        empty->setNoticeStr(loader.showsFailureFace() ? loader.failureText() : kEmptyNotice);
         empty->setIsShowQQAndWechat(true);
         return empty;
     }

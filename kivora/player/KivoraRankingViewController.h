@@ -3,7 +3,9 @@
 // strip of the header, or a swipe of the pager), filtered by all, local or followed (the title's
 // panel); 20 rows a page with a pull-up for more, and the viewer's own ranking in the header. A row
 // opens the team's or the player's page. Loads run one at a time in the overlay's background work;
-// one asked for meanwhile follows it, with the query as it is then.
+// one asked for meanwhile follows it, with the query as it is then. Each category's list and page
+// are its loader's (in the manager): a failure keeps the rows and says so; a table with no rows
+// shows the failure, or ">_<" only after a reply that listed nothing.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -107,8 +109,8 @@ public:
     std::size_t loadsWaiting() const { return loads_.size(); }
 
 private:
-    // Which lists a load empties when it starts.
-    enum class Clear { None, Category, All };
+    // Which lists a load empties when it starts: none, or those aside the one it loads.
+    enum class Clear { None, All };
     struct Load {
         bool more = false;
         Clear clear = Clear::None;
@@ -128,6 +130,8 @@ private:
     void loadFinished(int category, const std::string& result);
     int categoryOf(const ui::TableView& tableView) const;
     int countOf(int category) const;
+    // The category's table shows one notice row: its failure, or ">_<" after an empty success.
+    bool showsNotice(int category) const;
 
     std::int64_t teamId_;
     int headIndex_ = 0;

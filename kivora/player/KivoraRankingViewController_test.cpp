@@ -361,6 +361,27 @@ TEST_F(RankingPageTest, AFailureToastsItsTextEndsTheFooterAndKeepsTheRows) {
     EXPECT_EQ(page->tableAt(0)->numberOfRowsInSection(0), 6);
 }
 
+TEST_F(RankingPageTest, AFailedFirstPageShowsTheFailureAndThePullUpAsksItAgain) {
+    routeTeams(0, "<html>portal</html>");
+    open();
+    ASSERT_EQ(page->tableAt(0)->numberOfRowsInSection(0), 1);
+    auto cell = std::dynamic_pointer_cast<NodataTableViewCell>(page->cellForRow(*page->tableAt(0), {0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->noticeStr(), "服务器忙,请稍后再试") << "a failure, not an empty ranking";
+    routeTeams(0, teams(3));
+    pullUp(0);
+    EXPECT_EQ(page->tableAt(0)->numberOfRowsInSection(0), 3);
+    // A failed refresh of the category shown keeps its rows; the next pull-up follows them.
+    server().routeOnce("GET", api(kTeamPaths[0]), Reply::json("<html>portal</html>"));
+    const int before = page->loadsFinished();
+    page->refreshTeamRankTableType();
+    settle(before + 1);
+    EXPECT_EQ(page->tableAt(0)->numberOfRowsInSection(0), 3);
+    pullUp(0);
+    EXPECT_EQ(starts(kTeamPaths[0]), (std::vector<std::string>{"0", "0", "0", "20"}));
+    EXPECT_EQ(page->tableAt(0)->numberOfRowsInSection(0), 6);
+}
+
 TEST_F(RankingPageTest, Pictures) {
     routeTeams(0, teams(6, R"({"name":"星河FC","property":"12","ranking":3})"));
     open();

@@ -178,16 +178,8 @@ void MyAttentionViewController::loadMatchData() {
 
 void MyAttentionViewController::loadCollectionChamptionShip() {
     if (!champtionManager_) champtionManager_ = std::make_unique<KivoraChamptionManager>();
-    auto& loader = loaderOf(Championships);
-    const auto ticket = loader.reload();
+    // The manager's list is its loader's: a failure keeps the cards shown.
     serverResult_ = champtionManager_->receiveAttentionChamptionList();
-    // The manager keeps its list when a load fails, and the table shows it then.
-    if (serverResult_ == KivoraChamptionManager::kSuccess)
-        loader.succeed(ticket, static_cast<std::size_t>(champtionManager_->getAttentionChamptionArrCount()));
-    else if (serverResult_ == KivoraChamptionManager::kEmpty)
-        loader.succeed(ticket, 0);
-    else
-        loader.fail(ticket, serverResult_);
     tableView(Championships)->reloadData();
     toastFailure(Championships);
 }
@@ -200,14 +192,7 @@ std::optional<std::vector<Record>> MyAttentionViewController::readList(const std
     auto taken = ListReply::read(
         reply.get(), "datas",
         [&](const nlohmann::json& entry) {
-            if (!entry.is_object()) return false;
-            auto id = entry.find(idKey);
-            const bool numbered = id == entry.end() || id->is_null() || id->is_number_integer() ||
-                                  id->is_number_unsigned() ||
-                                  (id->is_string() && !id->get_ref<const std::string&>().empty() &&
-                                   id->get_ref<const std::string&>().find_first_not_of("0123456789") ==
-                                       std::string::npos);
-            if (!numbered) return false;
+            if (!ListReply::numbered(entry, idKey)) return false;
             Record r;
             r.setValuesForKeysWithDictionary(entry);
             out.push_back(std::move(r));
@@ -236,8 +221,15 @@ void MyAttentionViewController::loadPlayerData() {
     toastFailure(Players);
 }
 
+const ListLoader& MyAttentionViewController::loader(int tag) const {
+    // Before the first load there is no manager: nothing has come back yet.
+    static const ListLoader waiting;
+    if (tag == Championships) return champtionManager_ ? champtionManager_->loader() : waiting;
+    return loaders_.at(static_cast<std::size_t>(tag - 2));
+}
+
 void MyAttentionViewController::toastFailure(int tag) {
-    const auto& loader = loaderOf(tag);
+    const auto& loader = this->loader(tag);
     if (loader.failed() && !loader.showsFailureFace())
         KivoraProgressHud::showProgressPaneWithString(loader.failureText(), *view());
 }

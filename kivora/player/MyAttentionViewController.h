@@ -74,8 +74,9 @@ public:
     ui::TableView* tableView(int tag) const { return tables_.at(static_cast<std::size_t>(tag - 1)).get(); }
     // The selected header button, -1 for none.
     int selectedButton() const;
-    // The loader of table 1 to 3.
-    const ListLoader& loader(int tag) const { return loaders_.at(static_cast<std::size_t>(tag - 1)); }
+    // The loader of table 1 to 3; the championships' is their manager's.
+    const ListLoader& loader(int tag) const;
+    const KivoraChamptionManager* champtionManager() const { return champtionManager_.get(); }
 
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     int numberOfRows(ui::TableView& tableView, int section) override;
@@ -94,7 +95,7 @@ private:
     void buildHeader();
     void buildPager();
     void highlight(int tag);
-    ListLoader& loaderOf(int tag) { return loaders_.at(static_cast<std::size_t>(tag - 1)); }
+    ListLoader& loaderOf(int tag) { return loaders_.at(static_cast<std::size_t>(tag - 2)); }
     // The row of a table with no records: its failure or its "nothing followed" notice.
     bool showsNoRecords(int tag) const;
     std::shared_ptr<ui::TableViewCell> emptyRow(ui::TableView& tableView, const std::string& notice);
@@ -113,7 +114,8 @@ private:
     std::unique_ptr<KivoraChamptionManager> champtionManager_;
     std::vector<MyAttentionTeamModel> teams_;
     std::vector<MyAttentionPlayerModel> players_;
-    std::array<ListLoader, 3> loaders_;
+    // Teams and players.
+    std::array<ListLoader, 2> loaders_;
     std::unique_ptr<KivoraRequestController> kivoraRequest_;
     base::NotificationCenter::Token playersChanged_, teamsChanged_;
 };

@@ -6,6 +6,8 @@
 #include "kit/RefreshControl.h"
 #include "kit/Services.h"
 #include "kivora/base/KivoraDefaultsKeys.h"
+#include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/feed/FeedCursor.h"
 #include "kivora/feed/NewsCell.h"
@@ -45,9 +47,11 @@ void PlayerAlbumViewController::viewDidLoad() {
     view()->setBackgroundColor(kPageColor);
     newsDataArray.clear();
     newsFrames.clear();
-    loadData();
     buildTable();
-    if (newsFrames.empty()) return showEmptyState();
+    loadData();
+    // Only an album that listed nothing shows its empty picture; a failed opening shows the
+    // failure in the table, to be pulled again.
+    if (loader_.showsEmptyFace()) return showEmptyState();
     view()->addSubview(tableView_);
     std::weak_ptr<PlayerAlbumViewController> weak = self();
     auto call = [weak](void (PlayerAlbumViewController::*m)()) {
@@ -56,8 +60,9 @@ void PlayerAlbumViewController::viewDidLoad() {
         };
     };
     // Attaching the pull-down starts one refresh: the first page is asked a second time.
-    setupRefreshFortableView(*tableView_, call(&PlayerAlbumViewController::headRefreshing),
-                             call(&PlayerAlbumViewController::footerRefreshing));
+    auto controls = setupRefreshFortableView(*tableView_, call(&PlayerAlbumViewController::headRefreshing),
+                                             call(&PlayerAlbumViewController::footerRefreshing));
+    loader_.attach(controls.header, controls.footer);
 }
 
 void PlayerAlbumViewController::viewWillAppear(bool animated) {
@@ -97,43 +102,45 @@ void PlayerAlbumViewController::showEmptyState() {
 
 // --- Pages -------------------------------------------------------------------------------------
 
-bool PlayerAlbumViewController::takeReply(const std::shared_ptr<nlohmann::json>& reply) {
+void PlayerAlbumViewController::load(const ListLoader::Ticket& ticket) {
+    auto& controller = requestController();
+    std::shared_ptr<nlohmann::json> reply;
+    if (!isTeam()) {
+        reply = controller.PlayerTweets(createUserId, static_cast<std::int32_t>(ticket.page), kPageSize);
+    } else if (ticket.replaces) {
+        reply = controller.TeamTweetsList(createUserId, teamId);
+    } else {
+        // The cursor of this album's own replies; the shared key only until one came.
+        const std::string since = cursor_.isNull() ? FeedCursor::parameter(kivora::defaults::kTeamLastUpdateTime)
+                                                   : FeedCursor::text(cursor_);
+        reply = controller.TeamTweetsMore(createUserId, teamId, since);
+    }
     base::Value kept;
-    const char* key = isTeam() ? kivora::defaults::kTeamLastUpdateTime : nullptr;
-    if (!NewsRowActions::takeReply(reply, newsDataArray, key, &kept)) return false;
+    auto posts = NewsRowActions::readReply(reply, isTeam() ? kivora::defaults::kTeamLastUpdateTime : nullptr, &kept);
     if (!kept.isNull()) cursor_ = kept;
-    return true;
+    // A refusal's own words, when it has them.
+    std::string message;
+    if (!posts && reply && reply->is_object())
+        if (auto msg = reply->find("msg"); msg != reply->end() && msg->is_string()) message = msg->get<std::string>();
+    if (loader_.apply(ticket, newsDataArray, std::move(posts), message)) {
+        page = static_cast<std::int32_t>(ticket.page);
+        exchangeModel(ticket.replaces ? 0 : 1);
+    } else if (loader_.failed() && !loader_.showsFailureFace() && tableView_ && tableView_->superview()) {
+        // Over posts shown a toast says it; they stay.
+        KivoraProgressHud::showProgressPaneWithString(loader_.failureText(), *view());
+    }
 }
 
-void PlayerAlbumViewController::loadData() {
-    auto& controller = requestController();
-    takeReply(isTeam() ? controller.TeamTweetsList(createUserId, teamId)
-                       : controller.PlayerTweets(createUserId, page, kPageSize));
-    exchangeModel(0);
-}
+void PlayerAlbumViewController::loadData() { load(loader_.reload()); }
 
 void PlayerAlbumViewController::headRefreshing() {
-    newsDataArray.clear();
-    newsFrames.clear();
-    page = 0;
-    loadData();
+    load(loader_.reload());
     tableView_->reloadData();
     endRefreshing();
 }
 
 void PlayerAlbumViewController::footerRefreshing() {
-    page += kPageSize;
-    auto& controller = requestController();
-    if (isTeam()) {
-        // The cursor of this album's own replies; the shared key only until one came.
-        const std::string since = cursor_.isNull() ? FeedCursor::parameter(kivora::defaults::kTeamLastUpdateTime)
-                                                   : FeedCursor::text(cursor_);
-        takeReply(controller.TeamTweetsMore(createUserId, teamId, since));
-    } else if (!takeReply(controller.PlayerTweets(createUserId, page, kPageSize))) {
-        // A failed page is asked again by the next pull.
-        page -= kPageSize;
-    }
-    exchangeModel(1);
+    if (auto ticket = loader_.more()) load(*ticket);
     tableView_->reloadData();
     endRefreshing();
 }
@@ -152,14 +159,26 @@ void PlayerAlbumViewController::endRefreshing() {
 
 // --- Table -------------------------------------------------------------------------------------
 
-int PlayerAlbumViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(newsFrames.size()); }
+bool PlayerAlbumViewController::showsFailureRow() const { return newsFrames.empty() && loader_.showsFailureFace(); }
+
+int PlayerAlbumViewController::numberOfRows(ui::TableView&, int) {
+    return showsFailureRow() ? 1 : static_cast<int>(newsFrames.size());
+}
 
 std::optional<double> PlayerAlbumViewController::heightForRow(ui::TableView&, const ui::IndexPath& ip) {
+    if (showsFailureRow()) return NodataTableViewCell::kHeight;
     if (ip.row < 0 || ip.row >= static_cast<int>(newsFrames.size())) return 0.0;
     return newsFrames[ip.row]->cellHeight;
 }
 
-std::shared_ptr<ui::TableViewCell> PlayerAlbumViewController::cellForRow(ui::TableView&, const ui::IndexPath& ip) {
+std::shared_ptr<ui::TableViewCell> PlayerAlbumViewController::cellForRow(ui::TableView& table, const ui::IndexPath& ip) {
+    if (showsFailureRow()) {
+        auto cell = NodataTableViewCell::cellWithTabelView(table);
+        cell->setIsShowQQAndWechat(true);
+        cell->setBackgroundColor(ui::Color::clear());
+        cell->setNoticeStr(loader_.failureText());
+        return cell;
+    }
     if (ip.row < 0 || ip.row >= static_cast<int>(newsFrames.size())) return ui::make<ui::TableViewCell>();
     auto cell = NewsCell::initListTableCellWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier,
                                                      newsFrames[ip.row], 1);

@@ -2,9 +2,11 @@
 // The posts of one team ("球队相册") or one player ("个人相册") in feed rows. The personal album pages
 // by start offset, ten at a time; the team album by the server's cursor, which it also stores in the
 // one device-wide key but reads back from there only until a reply of its own has given it one, so
-// a second team album elsewhere cannot move this one's next page. An album without posts at opening
-// shows its empty picture for good. The lists and the praise call the server synchronously on the
-// main thread, as the feed tab does.
+// a second team album elsewhere cannot move this one's next page. Pages, refreshes and faces are the
+// loader's: an album that listed nothing at opening shows its empty picture for good, a failed
+// opening shows the failure in the table (pull to try again), and a failure over posts keeps them
+// and says so. The lists and the praise call the server synchronously on the main thread, as the
+// feed tab does.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "base/Value.h"
 #include "kivora/base/BaseViewController.h"
 #include "kivora/feed/NewsListCellDelegate.h"
+#include "kivora/net/ListLoader.h"
 #include "ui/TableView.h"
 
 namespace ui {
@@ -49,7 +52,7 @@ public:
 
     std::vector<std::shared_ptr<NewsModel>> newsDataArray;
     std::vector<std::shared_ptr<NewsFrame>> newsFrames;
-    // The start offset of the personal album's last page.
+    // The start offset of the personal album's last page that arrived (the loader's).
     std::int32_t page = 0;
     // The photo paths of the post whose photo was last opened.
     std::vector<std::string> photoArray;
@@ -71,6 +74,7 @@ public:
     ui::Label* emptyLabel() const { return emptyLabel_.get(); }
     // The team cursor this album's own replies gave it; null until one did.
     const base::Value& keptCursor() const { return cursor_; }
+    const ListLoader& loader() const { return loader_; }
 
     int numberOfRows(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
@@ -88,8 +92,8 @@ private:
     std::shared_ptr<PlayerAlbumViewController> self();
     KivoraRequestController& requestController();
     bool isTeam() const { return PlayerOrTeam != 0; }
-    // Appends a reply's posts; false when it gave no usable list.
-    bool takeReply(const std::shared_ptr<nlohmann::json>& reply);
+    void load(const ListLoader::Ticket& ticket);
+    bool showsFailureRow() const;
     void buildTable();
     void showEmptyState();
     void endRefreshing();
@@ -99,4 +103,5 @@ private:
     std::shared_ptr<ui::ImageView> emptyImage_;
     std::shared_ptr<ui::Label> emptyLabel_;
     base::Value cursor_;
+    ListLoader loader_{0, kPageSize};
 };

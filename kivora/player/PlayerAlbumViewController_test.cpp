@@ -15,6 +15,7 @@
 #include "kivora/feed/NewsCell.h"
 #include "kivora/feed/NewsFrame.h"
 #include "kivora/model/NewsModel.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/net/NetTestFixture.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/TeamViewController.h"
@@ -185,6 +186,28 @@ TEST_F(AlbumTest, APersonalAlbumPagesByTenAndAsksAFailedPageAgain) {
     EXPECT_FALSE(a->emptyLabel());
 }
 
+TEST_F(AlbumTest, AFailedLoadSaysSoAndKeepsThePostsShown) {
+    server().route("GET", api(kPersonal), uitest::Reply::json("<html>500</html>", 500));
+    auto a = open(0, 0, 81);
+    EXPECT_FALSE(a->emptyLabel());
+    ASSERT_TRUE(a->tableView()->superview());
+    EXPECT_TRUE(shows(ListLoader::kFailureText));
+    // The pull-up after a failed opening asks the first page, not the second.
+    server().route("GET", api(kPersonal), listReply(posts(10)));
+    pull(*a, true);
+    EXPECT_EQ(starts().back(), "0");
+    EXPECT_EQ(a->tableView()->numberOfRowsInSection(0), 10);
+    // A failed pull-down keeps the posts and tells the server's words.
+    server().route("GET", api(kPersonal), uitest::Reply::json(R"({"status":-1,"msg":"维护中"})"));
+    pull(*a, false);
+    EXPECT_EQ(a->tableView()->numberOfRowsInSection(0), 10);
+    EXPECT_TRUE(shows("维护中"));
+    server().route("GET", api(kPersonal), listReply(posts(10, 11)));
+    pull(*a, true);
+    EXPECT_EQ(starts().back(), "10");
+    EXPECT_EQ(a->tableView()->numberOfRowsInSection(0), 20);
+}
+
 TEST_F(AlbumTest, TheTeamAlbumSendsTheStoredCursorUnchanged) {
     struct Case {
         base::Value stored;
@@ -275,22 +298,28 @@ TEST_F(AlbumTest, AnAlbumWithoutPostsShowsItsKindsPictureAndNothingToPull) {
 
 TEST_F(AlbumTest, BrokenRepliesGiveNoRowsAndAHugeOneIsShownWhole) {
     for (const std::string& body : {std::string("not json"), std::string(R"({"datas":"text"})"),
-                                    std::string(R"({"datas":[1,2,"x"]})"), std::string("[1]")}) {
+                                    std::string(R"({"datas":[1,2,"x"]})"), std::string("[1]"),
+                                    std::string(R"({"status":-1,"datas":[]})")}) {
         server().route("GET", api(kTeamList), uitest::Reply::json(body));
         auto a = open(1, 42);
         EXPECT_TRUE(a->newsFrames.empty()) << body;
-        EXPECT_EQ(a->emptyLabel()->text(), C::kNoTeamPosts);
+        // A failure, never "no posts".
+        EXPECT_FALSE(a->emptyLabel()) << body;
+        EXPECT_TRUE(a->loader().showsFailureFace()) << body;
+        EXPECT_TRUE(shows(ListLoader::kFailureText)) << body;
         nav->popToRootViewController(false);
         drain();
     }
-    // Wrong-typed fields keep their defaults.
+    // Wrong-typed fields keep their defaults; a post numbered by no number is left out.
     json odd = post(1);
-    odd["tId"] = "x";
+    odd["content"] = 5;
     odd["imgUrl"] = json::array();
-    server().route("GET", api(kTeamList), listReply(json::array({odd})));
+    json unnumbered = post(2);
+    unnumbered["tId"] = "x";
+    server().route("GET", api(kTeamList), listReply(json::array({odd, unnumbered})));
     auto a = open(1, 42);
     ASSERT_EQ(a->newsDataArray.size(), 1u);
-    EXPECT_EQ(a->newsDataArray[0]->tId, 0);
+    EXPECT_EQ(a->newsDataArray[0]->tId, 1);
     EXPECT_EQ(a->newsFrames[0]->imageCount, 0);
     nav->popToRootViewController(false);
     drain();
