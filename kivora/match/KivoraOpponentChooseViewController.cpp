@@ -272,10 +272,11 @@ void KivoraOpponentChooseViewController::search(const ListLoader::Ticket& ticket
     ++pendingSearches_;
     progressHud_->showWhileExecuting(
         [manager, answer, ticket] {
-            // The manager pages as the loader says; this page's teams are what it adds.
+            // The manager keeps its own page of the search: a new keyword is its first page, a
+            // next page its next one; this page's teams are what it adds.
             const int before = ticket.replaces ? 0 : manager->getSearchTeamListCount();
-            manager->setPageNum(static_cast<int>(ticket.page));
-            answer->code = manager->receiveTeamDataWithKeyWord(ticket.query);
+            answer->code = ticket.replaces ? manager->receiveTeamDataWithKeyWord(ticket.query)
+                                           : manager->loadMoreSearchResultTeam();
             if (answer->code != KivoraTeamManager::kFound) return;
             for (int i = before; i < manager->getSearchTeamListCount(); ++i)
                 if (auto team = manager->getSearchResultTeamAtIndex(i)) answer->teams.push_back(std::move(team));
