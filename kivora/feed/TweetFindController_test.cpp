@@ -427,8 +427,11 @@ TEST_F(NearbySearchPageTest, ContactsAccessDecidesTheSubList) {
         ASSERT_EQ(rows(), 1);
         const auto all = sent(C::kAllTeamPath).size();
         const auto phones = sent(C::kPhoneTeamPath).size();
-        tapSubList(page->butten2());
-        EXPECT_EQ(rows(), 0);  // emptied at once
+        // Emptied at once: read before the run loop turns, since the refused question's answer
+        // loads the other list again and its reply may land within the settling.
+        page->butten2().sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+        EXPECT_EQ(rows(), 0);
+        settle();
         if (c.alert) {
             ASSERT_TRUE(uitest::visibleAlert());
             EXPECT_EQ(uitest::visibleAlertMessage(), C::kDeniedMessage);
