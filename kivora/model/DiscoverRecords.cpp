@@ -13,17 +13,6 @@ R build(const nlohmann::json& d) {
     return r;
 }
 
-// An element that is no object, or whose id is there but is no number, is not a row.
-bool numbered(const nlohmann::json& element, const char* idKey) {
-    if (!element.is_object()) return false;
-    auto id = element.find(idKey);
-    if (id == element.end() || id->is_null()) return true;
-    if (id->is_number_integer() || id->is_number_unsigned()) return true;
-    if (!id->is_string()) return false;
-    const auto& text = id->get_ref<const std::string&>();
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 template <class RowModel>
 FindTeamListModel listOf(const nlohmann::json* d, const char* idKey) {
     FindTeamListModel list;
@@ -32,7 +21,7 @@ FindTeamListModel listOf(const nlohmann::json* d, const char* idKey) {
         auto it = d->find(key);
         if (it == d->end() || !it->is_array()) return;
         for (const auto& element : *it)
-            if (numbered(element, idKey)) into.emplace_back(build<RowModel>(element));
+            if (kv::numberedRow(element, idKey)) into.emplace_back(build<RowModel>(element));
     };
     rows("listRecommend", list.RecommendMarr);
     rows("listNearBy", list.NearByMarr);

@@ -52,6 +52,16 @@ base::Value memberOf(const nlohmann::json& json, std::string_view key) {
     return it == json.end() ? base::Value() : base::valueFromJson(*it);
 }
 
+bool numberedRow(const nlohmann::json& element, const char* idKey) {
+    if (!element.is_object()) return false;
+    auto id = element.find(idKey);
+    if (id == element.end() || id->is_null()) return true;
+    if (id->is_number_integer() || id->is_number_unsigned()) return true;
+    if (!id->is_string()) return false;
+    const auto& text = id->get_ref<const std::string&>();
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 base::Dictionary dictionaryOf(const nlohmann::json& json) {
     if (!json.is_object()) return {};
     return base::valueFromJson(json).asDictionary();

@@ -48,6 +48,10 @@ void fill(R& record, const KeyValueTable<R>& table, const base::Dictionary& d) {
     }
 }
 
+// Whether `element` can be a row: an object whose `idKey`, when there and not null, is a whole
+// number or its decimal text (a row numbered by anything else would act on record 0).
+bool numberedRow(const nlohmann::json& element, const char* idKey);
+
 // The value under `key` of a JSON object, converted alone; null for a missing key or a non-object.
 base::Value memberOf(const nlohmann::json& json, std::string_view key);
 

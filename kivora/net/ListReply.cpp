@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kivora/model/KeyValueRecord.h"
+
 using nlohmann::json;
 
 namespace {
@@ -57,15 +59,7 @@ std::optional<std::size_t> ListReply::read(const json* reply, std::string_view k
     return taken;
 }
 
-bool ListReply::numbered(const json& element, const char* idKey) {
-    if (!element.is_object()) return false;
-    auto id = element.find(idKey);
-    if (id == element.end() || id->is_null()) return true;
-    if (id->is_number_integer() || id->is_number_unsigned()) return true;
-    if (!id->is_string()) return false;
-    const auto& text = id->get_ref<const std::string&>();
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
+bool ListReply::numbered(const json& element, const char* idKey) { return kv::numberedRow(element, idKey); }
 
 std::string ListReply::message(const std::string& text) {
     const json envelope = json::parse(text, nullptr, false);
