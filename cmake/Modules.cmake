@@ -67,6 +67,9 @@ function(kivora_library name)
     add_library(${name} STATIC ${K_UNPARSED_ARGUMENTS})
   endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  if(KIVORA_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 endfunction()
 
 # kivora_module(NAME DIR [STATIC] DEPS ...): a library of DIR/*.cpp and, when DIR has *_test.cpp

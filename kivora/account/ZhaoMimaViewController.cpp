@@ -26,15 +26,15 @@
 
 namespace {
 
-constexpr ui::Color kPlaceholderGrey = ui::Color::rgb(170, 170, 170);
-constexpr double kFieldInset = 10;
+constexpr ui::Color kResetPlaceholderGrey = ui::Color::rgb(170, 170, 170);
+constexpr double kResetFieldInset = 10;
 
 std::shared_ptr<ui::TextField> field(const ui::Rect& frame, const char* placeholder) {
     auto f = ui::make<ui::TextField>(frame);
-    f->setAttributedPlaceholder(ui::AttributedString(placeholder, {.color = kPlaceholderGrey}));
+    f->setAttributedPlaceholder(ui::AttributedString(placeholder, {.color = kResetPlaceholderGrey}));
     f->setTextColor(ui::Color::white());
     f->setBackgroundColor(widget::colors::kRow);
-    f->setLeftView(ui::make<ui::View>(ui::Rect{0, 0, kFieldInset, frame.size.height}));
+    f->setLeftView(ui::make<ui::View>(ui::Rect{0, 0, kResetFieldInset, frame.size.height}));
     f->setLeftViewMode(ui::TextFieldViewMode::Always);
     return f;
 }

@@ -44,10 +44,10 @@ constexpr int kRosterTag = 1000;
 constexpr int kTacticsTag = 1001;
 constexpr int kFinanceTag = 1002;
 
-ui::Size screenSize() { return ui::Screen::main().bounds().size; }
+ui::Size menuScreenSize() { return ui::Screen::main().bounds().size; }
 
 ui::Point addButtonOrigin() {
-    const ui::Size s = screenSize();
+    const ui::Size s = menuScreenSize();
     return {(s.width - kButtonSize) / 2, s.height - KivoraView::kTabBarHeight - 60};
 }
 
@@ -125,7 +125,7 @@ void KivoraView::addButtonClicked() {
             [backdrop](bool) { backdrop->removeFromSuperview(); });
         return;
     }
-    const ui::Size screen = screenSize();
+    const ui::Size screen = menuScreenSize();
     backDisolveView = ui::make<ui::View>(ui::Rect{0, 0, screen.width, screen.height - (navigationBarHeight() + 20)});
     const ui::View* root = view()->window() ? static_cast<const ui::View*>(view()->window()) : view()->rootView();
     auto snapshot = ui::Renderer::render(root->layer(), screen, ui::Screen::main().scale(), ui::Color::black());
@@ -275,7 +275,7 @@ void KivoraView::tackticalBtnClicked() {
         toast(unlessFailed(kNoTeamText));
         return;
     }
-    const ui::Size screen = screenSize();
+    const ui::Size screen = menuScreenSize();
     formationView = KivoraFormationView::initFormationViewWithFrame(
         {0, 0, screen.width, screen.height}, {0, screen.height / 2}, totalMemberList,
         "team" + std::to_string(mainTeamId()));
@@ -295,7 +295,7 @@ void KivoraView::disMissFormationViewView() {
 }
 
 std::shared_ptr<ui::Image> KivoraView::composeFormationPicture(const ui::Image& board) {
-    const ui::Size screen = screenSize();
+    const ui::Size screen = menuScreenSize();
     const double w = screen.width;
     const double h = screen.height;
     ui::GraphicsContext context({w, 0.8 * h}, ui::Screen::main().scale(), true);

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr std::int64_t kGame = 7;
-constexpr std::int64_t kActivity = 128;
+constexpr std::int64_t kLoadActivity = 128;
 
 std::shared_ptr<ModelUser> viewer() {
     auto user = CurrentUser::get();
@@ -42,7 +42,7 @@ std::string DressesViewController::titleForType(std::int64_t type) {
 
 void DressesViewController::setUpDressRoomTitle() { setNavigationBarWithTitle(titleForType(match->matchType)); }
 
-bool DressesViewController::isActivity() const { return match->matchType == kActivity; }
+bool DressesViewController::isActivity() const { return match->matchType == kLoadActivity; }
 
 std::int64_t DressesViewController::teamAId() const { return ::teamAId(*match); }
 

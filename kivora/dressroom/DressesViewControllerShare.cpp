@@ -41,7 +41,7 @@ constexpr ShareKind kOtherShare = {0, 0, "比赛报名： %@ V.S. %@", "战报�
 constexpr const char* kPlaceText = "时间：%@\n地点：%@";
 constexpr const char* kKitText = "时间：%@\n地点：%@\n球衣：%@";
 constexpr const char* kScoredText = "战报中有详细的进球，助攻，红黄牌等技术统计哦！";
-constexpr std::int64_t kActivity = 128;
+constexpr std::int64_t kShareActivity = 128;
 
 constexpr ui::Color kTitleStripColor = ui::Color::rgb(20, 20, 20);
 constexpr ui::Color kBadgeColor = ui::Color::rgb(31, 30, 32);
@@ -84,7 +84,7 @@ DressesViewController::ShareText DressesViewController::shareTextForMatch(const 
     const ShareKind& kind = kindOf(m.matchType);
     const std::string a = nameOf(m.teamTeamAInstance), b = nameOf(m.teamTeamBInstance);
     ShareText out;
-    if (m.matchType == kActivity)
+    if (m.matchType == kShareActivity)
         out.title = fill(kind.open, {m.matchDescription});
     else if (scored)
         out.title = fill(kind.scored, {a, std::to_string(m.teamAScore), std::to_string(m.teamBScore), b});
@@ -93,7 +93,7 @@ DressesViewController::ShareText DressesViewController::shareTextForMatch(const 
 
     const std::string time = m.matchTime ? getNormalDateWeekStringFromDate(*m.matchTime) : std::string();
     const std::string place = m.pitchMatchPitchInstance ? m.pitchMatchPitchInstance->pitchName : std::string();
-    if (m.matchType == kActivity)
+    if (m.matchType == kShareActivity)
         out.text = fill(kPlaceText, {time, place});
     else if (scored)
         out.text = kScoredText;

@@ -23,7 +23,7 @@ using Form = KivoraCreateNewFinanceUnitViewController;
 
 namespace {
 
-enum Section { kPaidMembers = 0, kPaidStrangers = 1, kUnpaidMembers = 2, kUnpaidStrangers = 3 };
+enum MemberSection { kPaidMembers = 0, kPaidStrangers = 1, kUnpaidMembers = 2, kUnpaidStrangers = 3 };
 enum AddType { kAddPaidMember = 0, kAddUnpaidMember = 1, kAddPaidStranger = 2, kAddUnpaidStranger = 3 };
 constexpr std::int64_t kPaid = 0;
 constexpr std::int64_t kUnpaid = 1;
@@ -116,7 +116,7 @@ void Form::updateTotalUnpayedAmountWithSingleChange(float change) {
 
 void Form::updateTotalAmountLabel() {
     const double perHead = amountValue(choosedAmount_);
-    const auto count = [&](Section a, Section b) { return static_cast<double>(lists_[a].size() + lists_[b].size()); };
+    const auto count = [&](MemberSection a, MemberSection b) { return static_cast<double>(lists_[a].size() + lists_[b].size()); };
     totalUnPayedFeeAmount_ = storedTotal(perHead * count(kUnpaidMembers, kUnpaidStrangers));
     totalPayedFeeAmount_ = storedTotal(perHead * count(kPaidMembers, kPaidStrangers));
     for (auto& list : lists_)

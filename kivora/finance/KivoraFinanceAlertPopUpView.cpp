@@ -18,22 +18,22 @@
 #include "ui/Make.h"
 #include "ui/Screen.h"
 
-using PopUp = KivoraFinanceAlertPopUpView;
+using AlertPopUp = KivoraFinanceAlertPopUpView;
 
-std::shared_ptr<PopUp> PopUp::initFinanceAlertPopViewWithTeamId(std::int64_t teamId) {
-    auto view = ui::make<PopUp>(teamId);
+std::shared_ptr<AlertPopUp> AlertPopUp::initFinanceAlertPopViewWithTeamId(std::int64_t teamId) {
+    auto view = ui::make<AlertPopUp>(teamId);
     view->build();
     return view;
 }
 
-PopUp::KivoraFinanceAlertPopUpView(std::int64_t teamId)
+AlertPopUp::KivoraFinanceAlertPopUpView(std::int64_t teamId)
     : teamId_(teamId), manager_(std::make_shared<KivoraFinanceManager>()) {}
 
-void PopUp::build() {
+void AlertPopUp::build() {
     buildFrame();
     const double w = panelWidth();
     const double h = panelHeight();
-    const auto self = std::static_pointer_cast<PopUp>(shared_from_this());
+    const auto self = std::static_pointer_cast<AlertPopUp>(shared_from_this());
     ui::View& box = panel();
 
     box.addSubview(setLabelWithFrame({0, 0, w, 30}, widget::helveticaNeue(15), kTitle, kTitleColor,
@@ -54,27 +54,27 @@ void PopUp::build() {
     cancel_ = addBarButton(*bar, {10, 7, w / 2 - 15, 40}, kCancelTitle, kCancelColor, kPanelColor);
     cancel_->layer().setBorderWidth(0.5);
     cancel_->layer().setBorderColor(kRuleColor);
-    cancel_->addTarget(std::weak_ptr<PopUp>(self), &PopUp::cancelButtonClicked, ui::ControlEvents::TouchUpInside);
+    cancel_->addTarget(std::weak_ptr<AlertPopUp>(self), &AlertPopUp::cancelButtonClicked, ui::ControlEvents::TouchUpInside);
     send_ = addBarButton(*bar, {w / 2 + 5, 7, w / 2 - 15, 40}, kSendTitle, kButtonTitleColor, kAccentColor);
-    send_->addTarget(std::weak_ptr<PopUp>(self), &PopUp::sendBtnClicked, ui::ControlEvents::TouchUpInside);
+    send_->addTarget(std::weak_ptr<AlertPopUp>(self), &AlertPopUp::sendBtnClicked, ui::ControlEvents::TouchUpInside);
 
     hud_ = ui::make<KivoraProgressHud>(*this);
-    refreshHeader_ = kit::RefreshHeader::attach(*table_, std::weak_ptr<PopUp>(self), &PopUp::refreshMemberListData);
+    refreshHeader_ = kit::RefreshHeader::attach(*table_, std::weak_ptr<AlertPopUp>(self), &AlertPopUp::refreshMemberListData);
     refreshHeader_->beginRefreshing();
 }
 
-void PopUp::cancelButtonClicked() {
+void AlertPopUp::cancelButtonClicked() {
     if (auto d = delegate_.lock()) d->financeAlertViewDismiss();
 }
 
-void PopUp::dismissClicked() { cancelButtonClicked(); }
+void AlertPopUp::dismissClicked() { cancelButtonClicked(); }
 
-void PopUp::refreshMemberListData() {
+void AlertPopUp::refreshMemberListData() {
     auto manager = manager_;
     const std::int64_t team = teamId_;
     auto result = std::make_shared<std::string>();
     addSubview(hud_);
-    std::weak_ptr<PopUp> weak = std::static_pointer_cast<PopUp>(shared_from_this());
+    std::weak_ptr<AlertPopUp> weak = std::static_pointer_cast<AlertPopUp>(shared_from_this());
     hud_->showAnimated(
         true, [manager, team, result] { *result = manager->receiveFinanceAlertMemberList(team); },
         [weak, result] {
@@ -82,7 +82,7 @@ void PopUp::refreshMemberListData() {
         });
 }
 
-void PopUp::loaded(const std::string& result) {
+void AlertPopUp::loaded(const std::string& result) {
     resultString_ = result;
     refreshHeader_->endRefreshing();
     if (result == KivoraFinanceManager::kLoaded || result == KivoraFinanceManager::kEmptyFirstPage) {
@@ -97,12 +97,12 @@ void PopUp::loaded(const std::string& result) {
         KivoraProgressHud::showProgressPaneWithString(result, *table_);
 }
 
-void PopUp::sendBtnClicked() {
+void AlertPopUp::sendBtnClicked() {
     auto manager = manager_;
     const std::int64_t team = teamId_;
     auto result = std::make_shared<std::string>();
     addSubview(hud_);
-    std::weak_ptr<PopUp> weak = std::static_pointer_cast<PopUp>(shared_from_this());
+    std::weak_ptr<AlertPopUp> weak = std::static_pointer_cast<AlertPopUp>(shared_from_this());
     hud_->showAnimated(
         true, [manager, team, result] { *result = manager->sendFinanceAlertWithTeamId(team); },
         [weak, result] {
@@ -110,23 +110,23 @@ void PopUp::sendBtnClicked() {
         });
 }
 
-void PopUp::sent(const std::string& result) {
+void AlertPopUp::sent(const std::string& result) {
     resultString_ = result;
     if (result != KivoraFinanceManager::kLoaded) {
         KivoraProgressHud::showProgressPaneWithString(result, *this);
         return;
     }
     KivoraProgressHud::showProgressPaneWithString(kSent, *this);
-    std::weak_ptr<PopUp> weak = std::static_pointer_cast<PopUp>(shared_from_this());
+    std::weak_ptr<AlertPopUp> weak = std::static_pointer_cast<AlertPopUp>(shared_from_this());
     base::dispatch::after(kCloseDelay, [weak] {
         auto s = weak.lock();
         if (s && s->superview()) s->dismissClicked();
     });
 }
 
-int PopUp::numberOfRows(ui::TableView&, int) { return static_cast<int>(manager_->getFinanceAlertMemberCount()); }
+int AlertPopUp::numberOfRows(ui::TableView&, int) { return static_cast<int>(manager_->getFinanceAlertMemberCount()); }
 
-std::shared_ptr<KivoraPlayerTableCell> PopUp::rowAt(int row) {
+std::shared_ptr<KivoraPlayerTableCell> AlertPopUp::rowAt(int row) {
     if (row < 0) return nullptr;
     if (rows_.size() <= static_cast<std::size_t>(row)) rows_.resize(static_cast<std::size_t>(row) + 1);
     auto& cell = rows_[static_cast<std::size_t>(row)];
@@ -139,13 +139,13 @@ std::shared_ptr<KivoraPlayerTableCell> PopUp::rowAt(int row) {
     return cell;
 }
 
-std::shared_ptr<ui::TableViewCell> PopUp::cellForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> AlertPopUp::cellForRow(ui::TableView&, const ui::IndexPath& indexPath) {
     return rowAt(indexPath.row);
 }
 
-std::optional<double> PopUp::heightForRow(ui::TableView&, const ui::IndexPath&) { return kRowHeight; }
+std::optional<double> AlertPopUp::heightForRow(ui::TableView&, const ui::IndexPath&) { return kRowHeight; }
 
-void PopUp::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
+void AlertPopUp::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
     auto cell = rowAt(indexPath.row);
     const auto& record = cell ? cell->feeListMember() : nullptr;
     if (!record) return;

@@ -21,7 +21,7 @@
 #include "ui/Screen.h"
 #include "ui/TextField.h"
 
-using PopUp = KivoraFinanceAllMemberListPopView;
+using MemberListPopUp = KivoraFinanceAllMemberListPopView;
 
 namespace {
 
@@ -39,26 +39,26 @@ void outline(ui::Button& button) {
 
 }  // namespace
 
-std::shared_ptr<PopUp> PopUp::initWithFrame(const ui::Rect& frame, std::vector<Member> allMemberList) {
-    auto view = ui::make<PopUp>(Face::Members, frame, 0.0f, std::move(allMemberList));
+std::shared_ptr<MemberListPopUp> MemberListPopUp::initWithFrame(const ui::Rect& frame, std::vector<Member> allMemberList) {
+    auto view = ui::make<MemberListPopUp>(Face::Members, frame, 0.0f, std::move(allMemberList));
     view->buildList();
     return view;
 }
 
-std::shared_ptr<PopUp> PopUp::initStrangerPopUpViewWithFrame(const ui::Rect& frame) {
-    auto view = ui::make<PopUp>(Face::Stranger, frame, 0.0f, std::vector<Member>());
+std::shared_ptr<MemberListPopUp> MemberListPopUp::initStrangerPopUpViewWithFrame(const ui::Rect& frame) {
+    auto view = ui::make<MemberListPopUp>(Face::Stranger, frame, 0.0f, std::vector<Member>());
     view->buildStranger();
     return view;
 }
 
-std::shared_ptr<PopUp> PopUp::initOutComeDevidenMemberListWithFrame(const ui::Rect& frame, float totalAmount,
+std::shared_ptr<MemberListPopUp> MemberListPopUp::initOutComeDevidenMemberListWithFrame(const ui::Rect& frame, float totalAmount,
                                                                     std::vector<Member> allMemberList) {
-    auto view = ui::make<PopUp>(Face::Share, frame, totalAmount, std::move(allMemberList));
+    auto view = ui::make<MemberListPopUp>(Face::Share, frame, totalAmount, std::move(allMemberList));
     view->buildList();
     return view;
 }
 
-PopUp::KivoraFinanceAllMemberListPopView(Face face, const ui::Rect& frame, float total, std::vector<Member> members)
+MemberListPopUp::KivoraFinanceAllMemberListPopView(Face face, const ui::Rect& frame, float total, std::vector<Member> members)
     : face_(face), devidenTotalAmount_(total), allMemberList_(std::move(members)) {
     // The list faces cover the screen above the tab bar whatever they are given.
     if (face_ == Face::Stranger) setFrame(frame);
@@ -66,12 +66,12 @@ PopUp::KivoraFinanceAllMemberListPopView(Face face, const ui::Rect& frame, float
 
 // --- Building --------------------------------------------------------------------------------
 
-void PopUp::buildList() {
+void MemberListPopUp::buildList() {
     buildFrame();
     viewWidth_ = panelWidth();
     viewHeight_ = panelHeight();
     const double w = viewWidth_, h = viewHeight_;
-    const auto self = std::static_pointer_cast<PopUp>(shared_from_this());
+    const auto self = std::static_pointer_cast<MemberListPopUp>(shared_from_this());
     ui::View& box = panel();
 
     if (face_ == Face::Members) {
@@ -105,21 +105,21 @@ void PopUp::buildList() {
     auto bar = addButtonBar();
     auto left = addBarButton(*bar, {10, 7, w / 2 - 15, 40}, share ? kCancelTitle : kBackTitle, kCancelColor, kPanelColor);
     outline(*left);
-    left->addTarget(std::weak_ptr<PopUp>(self), share ? &PopUp::cancelAndQuitBtnClicked : &PopUp::cancelButtonClicked,
+    left->addTarget(std::weak_ptr<MemberListPopUp>(self), share ? &MemberListPopUp::cancelAndQuitBtnClicked : &MemberListPopUp::cancelButtonClicked,
                     ui::ControlEvents::TouchUpInside);
     auto right = addBarButton(*bar, {w / 2 + 5, 7, w / 2 - 15, 40}, share ? kCollectTitle : kAddTitle,
                               kButtonTitleColor, kAccentColor);
-    right->addTarget(std::weak_ptr<PopUp>(self), share ? &PopUp::createDivedenBtnClicked : &PopUp::confrimBtnClicked,
+    right->addTarget(std::weak_ptr<MemberListPopUp>(self), share ? &MemberListPopUp::createDivedenBtnClicked : &MemberListPopUp::confrimBtnClicked,
                      ui::ControlEvents::TouchUpInside);
 }
 
-void PopUp::buildStranger() {
+void MemberListPopUp::buildStranger() {
     buildFrame();
     viewWidth_ = kStrangerWidth;
     viewHeight_ = kStrangerHeight;
     const double w = viewWidth_, h = viewHeight_;
     const ui::Size screen = ui::Screen::main().bounds().size;
-    const auto self = std::static_pointer_cast<PopUp>(shared_from_this());
+    const auto self = std::static_pointer_cast<MemberListPopUp>(shared_from_this());
     ui::View& box = panel();
     box.setFrame({screen.width / 2 - 137, (screen.height - kTabBarHeight - 50) / 2 - h / 2, w, h});
 
@@ -134,7 +134,7 @@ void PopUp::buildStranger() {
     nameField_->setBackgroundColor(kFieldColor);
     nameField_->layer().setCornerRadius(5);
     nameField_->setClipsToBounds(true);
-    nameField_->addTarget(std::weak_ptr<PopUp>(self), &PopUp::textFeildTextChanged, ui::ControlEvents::EditingChanged);
+    nameField_->addTarget(std::weak_ptr<MemberListPopUp>(self), &MemberListPopUp::textFeildTextChanged, ui::ControlEvents::EditingChanged);
     box.addSubview(nameField_);
 
     addRule(0, h - 43.5, w);
@@ -142,57 +142,57 @@ void PopUp::buildStranger() {
     box.addSubview(bar);
     auto cancel = addBarButton(*bar, {10, 0, w / 2 - 15, 43}, kCancelTitle, kCaptionColor, kPanelColor);
     cancel->layer().setCornerRadius(0);
-    cancel->addTarget(std::weak_ptr<PopUp>(self), &PopUp::cancelButtonClicked, ui::ControlEvents::TouchUpInside);
+    cancel->addTarget(std::weak_ptr<MemberListPopUp>(self), &MemberListPopUp::cancelButtonClicked, ui::ControlEvents::TouchUpInside);
     auto confirm = addBarButton(*bar, {w / 2, 0, w / 2 - 15, 43}, kConfirmTitle, kAccentColor, kPanelColor);
     confirm->layer().setCornerRadius(0);
-    confirm->addTarget(std::weak_ptr<PopUp>(self), &PopUp::addStrangerClicked, ui::ControlEvents::TouchUpInside);
+    confirm->addTarget(std::weak_ptr<MemberListPopUp>(self), &MemberListPopUp::addStrangerClicked, ui::ControlEvents::TouchUpInside);
     bar->layer().addSublayer(widget::ruleLayer({w / 2 - 0.25, 0, 0.5, 43}, kRuleColor));
 }
 
 // --- The choice ------------------------------------------------------------------------------
 
-std::string PopUp::shareLine(float total, std::size_t count) {
+std::string MemberListPopUp::shareLine(float total, std::size_t count) {
     if (count == 0) return formatted(kShareLineNobody, static_cast<double>(total), 0);
     const float share = total / static_cast<float>(count);
     return formatted(kShareLine, static_cast<double>(total), static_cast<double>(share));
 }
 
-void PopUp::updateShareLabels() {
+void MemberListPopUp::updateShareLabels() {
     if (face_ != Face::Share) return;
     devidenTitleLabel_->setText(formatted(kShareTitle, static_cast<int>(selectedMemberList_.size())));
     devidenInfoLabel_->setText(shareLine(devidenTotalAmount_, selectedMemberList_.size()));
 }
 
-void PopUp::addMemberToSelectedList(const Member& member) {
+void MemberListPopUp::addMemberToSelectedList(const Member& member) {
     selectedMemberList_.push_back(member);
     updateShareLabels();
 }
 
-void PopUp::removeMemberFromSelectedList(const Member& member) {
+void MemberListPopUp::removeMemberFromSelectedList(const Member& member) {
     const auto it = std::find_if(selectedMemberList_.begin(), selectedMemberList_.end(),
                                  [&](const Member& m) { return m && m->userId == member->userId; });
     if (it != selectedMemberList_.end()) selectedMemberList_.erase(it);
     updateShareLabels();
 }
 
-void PopUp::textFeildTextChanged(ui::TextField& field) { inputedStrangerName_ = field.text(); }
+void MemberListPopUp::textFeildTextChanged(ui::TextField& field) { inputedStrangerName_ = field.text(); }
 
 // --- Buttons ---------------------------------------------------------------------------------
 
-void PopUp::dismissClicked() {
+void MemberListPopUp::dismissClicked() {
     if (auto d = delegate_.lock()) d->disMissAllMemberPopView();
 }
 
-void PopUp::cancelButtonClicked() {
+void MemberListPopUp::cancelButtonClicked() {
     kit::Services::analytics().event(kCancelEvent);
     dismissClicked();
 }
 
-void PopUp::confrimBtnClicked() {
+void MemberListPopUp::confrimBtnClicked() {
     if (auto d = delegate_.lock()) d->memberSelectedWithMemberArray(selectedMemberList_);
 }
 
-void PopUp::addStrangerClicked() {
+void MemberListPopUp::addStrangerClicked() {
     kit::Services::analytics().event(kConfirmNameEvent);
     if (!inputedStrangerName_ || inputedStrangerName_->empty()) {
         KivoraProgressHud::showProgressPaneWithString(kNoName, *this);
@@ -201,7 +201,7 @@ void PopUp::addStrangerClicked() {
     if (auto d = delegate_.lock()) d->addStrangerClickedWithStrangerName(*inputedStrangerName_);
 }
 
-void PopUp::createDivedenBtnClicked() {
+void MemberListPopUp::createDivedenBtnClicked() {
     if (selectedMemberList_.empty()) {
         KivoraProgressHud::showProgressPaneWithString(kNobodyTicked, *this);
         return;
@@ -209,15 +209,15 @@ void PopUp::createDivedenBtnClicked() {
     if (auto d = delegate_.lock()) d->devidenUnitMemberSelected(selectedMemberList_);
 }
 
-void PopUp::cancelAndQuitBtnClicked() {
+void MemberListPopUp::cancelAndQuitBtnClicked() {
     if (auto d = delegate_.lock()) d->disMissAndQuitViewController();
 }
 
 // --- The list --------------------------------------------------------------------------------
 
-int PopUp::numberOfRows(ui::TableView&, int) { return static_cast<int>(allMemberList_.size()); }
+int MemberListPopUp::numberOfRows(ui::TableView&, int) { return static_cast<int>(allMemberList_.size()); }
 
-std::shared_ptr<KivoraPlayerTableCell> PopUp::rowAt(int row) {
+std::shared_ptr<KivoraPlayerTableCell> MemberListPopUp::rowAt(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= allMemberList_.size()) return nullptr;
     if (rows_.size() <= static_cast<std::size_t>(row)) rows_.resize(static_cast<std::size_t>(row) + 1);
     auto& cell = rows_[static_cast<std::size_t>(row)];
@@ -227,13 +227,13 @@ std::shared_ptr<KivoraPlayerTableCell> PopUp::rowAt(int row) {
     return cell;
 }
 
-std::shared_ptr<ui::TableViewCell> PopUp::cellForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> MemberListPopUp::cellForRow(ui::TableView&, const ui::IndexPath& indexPath) {
     return rowAt(indexPath.row);
 }
 
-std::optional<double> PopUp::heightForRow(ui::TableView&, const ui::IndexPath&) { return kRowHeight; }
+std::optional<double> MemberListPopUp::heightForRow(ui::TableView&, const ui::IndexPath&) { return kRowHeight; }
 
-void PopUp::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
+void MemberListPopUp::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
     auto cell = rowAt(indexPath.row);
     const auto& member = cell ? cell->feeListMember() : nullptr;
     if (!member) return;

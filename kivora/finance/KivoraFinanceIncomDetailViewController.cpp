@@ -21,9 +21,9 @@ using Page = KivoraFinanceIncomDetailViewController;
 
 namespace {
 
-enum Section { kSummarySection = 0, kUnpaidSection = 1, kPaidSection = 2, kSectionCount };
-constexpr std::int64_t kPaid = 0;
-constexpr std::int64_t kUnpaid = 1;
+enum IncomeSection { kSummarySection = 0, kUnpaidSection = 1, kPaidSection = 2, kIncomeSectionCount };
+constexpr std::int64_t kIncomePaid = 0;
+constexpr std::int64_t kIncomeUnpaid = 1;
 
 std::string textOr(const std::optional<std::string>& text) { return text.value_or(std::string()); }
 
@@ -102,8 +102,8 @@ void Page::itemLoaded(const std::optional<nlohmann::json>& item, const std::stri
     unPayedMemberList_.clear();
     payedMemberList_.clear();
     for (const auto& m : selectedMemberList_) {
-        if (m->state == kUnpaid) unPayedMemberList_.push_back(m);
-        else if (m->state == kPaid) payedMemberList_.push_back(m);
+        if (m->state == kIncomeUnpaid) unPayedMemberList_.push_back(m);
+        else if (m->state == kIncomePaid) payedMemberList_.push_back(m);
     }
     rebuildTable();
 }
@@ -213,7 +213,7 @@ const std::vector<Page::Member>* Page::membersOf(int section) const {
     return nullptr;
 }
 
-int Page::numberOfSections(ui::TableView&) { return kSectionCount; }
+int Page::numberOfSections(ui::TableView&) { return kIncomeSectionCount; }
 
 int Page::numberOfRows(ui::TableView&, int section) {
     const auto* members = membersOf(section);

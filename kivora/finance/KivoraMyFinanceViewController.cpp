@@ -15,7 +15,7 @@
 
 namespace {
 
-enum Section { kHeaderSection = 0, kFeeSection = 1, kSectionCount };
+enum FeeSection { kFeeHeaderSection = 0, kFeeSection = 1, kFeeSectionCount };
 
 }  // namespace
 
@@ -113,7 +113,7 @@ std::shared_ptr<ui::View> KivoraMyFinanceViewController::financeIncomDetailHeade
     return headerView_;
 }
 
-int KivoraMyFinanceViewController::numberOfSections(ui::TableView&) { return kSectionCount; }
+int KivoraMyFinanceViewController::numberOfSections(ui::TableView&) { return kFeeSectionCount; }
 
 int KivoraMyFinanceViewController::numberOfRows(ui::TableView&, int section) {
     return section == kFeeSection ? static_cast<int>(myFinanceManager_->getMyFinanceUnitCount()) : 0;
@@ -132,9 +132,9 @@ std::optional<double> KivoraMyFinanceViewController::heightForRow(ui::TableView&
 }
 
 std::optional<double> KivoraMyFinanceViewController::heightForHeader(ui::TableView&, int section) {
-    return section == kHeaderSection ? kHeaderHeight : 0;
+    return section == kFeeHeaderSection ? kHeaderHeight : 0;
 }
 
 std::shared_ptr<ui::View> KivoraMyFinanceViewController::viewForHeader(ui::TableView&, int section) {
-    return section == kHeaderSection ? financeIncomDetailHeaderView() : nullptr;
+    return section == kFeeHeaderSection ? financeIncomDetailHeaderView() : nullptr;
 }

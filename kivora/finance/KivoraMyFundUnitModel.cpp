@@ -5,20 +5,20 @@
 
 namespace {
 
-using M = KivoraMyFundUnitModel;
+using Fund = KivoraMyFundUnitModel;
 using C = FinanceConversion;
 
-const FinanceField<M> kFields[] = {
-    {"id", C::Text, &M::financeUnitId},
-    {"fundDesc", C::Text, &M::financeUnitDescription},
-    {"state", C::NonZero, nullptr, &M::financeState},
-    {"amount", C::WholeAmount, &M::financeAmount},
-    {"date", C::DayDate, &M::financeDate},
+const FinanceField<Fund> kFundFields[] = {
+    {"id", C::Text, &Fund::financeUnitId},
+    {"fundDesc", C::Text, &Fund::financeUnitDescription},
+    {"state", C::NonZero, nullptr, &Fund::financeState},
+    {"amount", C::WholeAmount, &Fund::financeAmount},
+    {"date", C::DayDate, &Fund::financeDate},
 };
 
 }  // namespace
 
-KivoraMyFundUnitModel::KivoraMyFundUnitModel(const nlohmann::json& data) { FinanceField<M>::fill(*this, data, kFields); }
+KivoraMyFundUnitModel::KivoraMyFundUnitModel(const nlohmann::json& data) { FinanceField<Fund>::fill(*this, data, kFundFields); }
 
 std::optional<std::string> KivoraMyFundUnitModel::checkNullAndNil(const nlohmann::json& value) {
     return KivoraFeeListMember::checkNullAndNil(value);

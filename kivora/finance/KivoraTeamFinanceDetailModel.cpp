@@ -11,22 +11,22 @@ using nlohmann::json;
 
 namespace {
 
-using M = KivoraTeamFinanceDetailModel;
+using Detail = KivoraTeamFinanceDetailModel;
 using C = FinanceConversion;
 
-const FinanceField<M> kFields[] = {
-    {"balance", C::Text, &M::financeTeamBalance},
-    {"income", C::Text, &M::financeTeamIncome},
-    {"payout", C::Text, &M::financeTeamOutPut},
-    {"mine_balance", C::Text, &M::financeMineBalance},
-    {"notReceived", C::Text, &M::financeTeamUnPayedIncome},
+const FinanceField<Detail> kDetailFields[] = {
+    {"balance", C::Text, &Detail::financeTeamBalance},
+    {"income", C::Text, &Detail::financeTeamIncome},
+    {"payout", C::Text, &Detail::financeTeamOutPut},
+    {"mine_balance", C::Text, &Detail::financeMineBalance},
+    {"notReceived", C::Text, &Detail::financeTeamUnPayedIncome},
 };
 
 }  // namespace
 
 template <class Json>
 void KivoraTeamFinanceDetailModel::read(Json& data) {
-    FinanceField<M>::fill(*this, data, kFields);
+    FinanceField<Detail>::fill(*this, data, kDetailFields);
     if (!data.is_object()) return;
     const auto it = data.find("datas");
     if (it == data.end()) return;

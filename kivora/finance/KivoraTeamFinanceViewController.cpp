@@ -37,7 +37,7 @@ using Manager = KivoraFinanceManager;
 
 namespace {
 
-constexpr std::int64_t kHeaderSection = 0;
+constexpr std::int64_t kBookHeaderSection = 0;
 constexpr double kPanelRowHeight = 40;
 constexpr ui::Color kPanelColor = ui::Color::rgb(51, 50, 52);
 constexpr ui::Color kBandColor = ui::Color::rgb(60, 60, 60);
@@ -360,7 +360,7 @@ void Screen::indicatorButtonClicked(ui::Button& sender) {
 // --- Table -----------------------------------------------------------------------------------
 
 std::shared_ptr<KivoraFinanceUnitModel> Screen::unitAt(const ui::IndexPath& indexPath) const {
-    if (indexPath.section == kHeaderSection) return nullptr;
+    if (indexPath.section == kBookHeaderSection) return nullptr;
     return ((*finaceManager_).*groupingOf(choosedUnitType_).unit)(indexPath.section, indexPath.row);
 }
 
@@ -369,7 +369,7 @@ int Screen::numberOfSections(ui::TableView&) {
 }
 
 int Screen::numberOfRows(ui::TableView&, int section) {
-    if (section == kHeaderSection) return 0;
+    if (section == kBookHeaderSection) return 0;
     return static_cast<int>(((*finaceManager_).*groupingOf(choosedUnitType_).rows)(section));
 }
 
@@ -386,11 +386,11 @@ std::optional<double> Screen::heightForRow(ui::TableView&, const ui::IndexPath& 
 }
 
 std::optional<double> Screen::heightForHeader(ui::TableView&, int section) {
-    return section == kHeaderSection ? kHeaderHeight : kMonthHeaderHeight;
+    return section == kBookHeaderSection ? kHeaderHeight : kMonthHeaderHeight;
 }
 
 std::shared_ptr<ui::View> Screen::viewForHeader(ui::TableView&, int section) {
-    if (section == kHeaderSection) return financeTableHeaderView();
+    if (section == kBookHeaderSection) return financeTableHeaderView();
     const double w = screenSize().width;
     auto header = ui::make<ui::View>(ui::Rect{0, 0, w, kMonthHeaderHeight});
     header->setBackgroundColor(kBackgroundColor);
@@ -416,7 +416,7 @@ void Screen::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
 }
 
 bool Screen::canEditRow(ui::TableView&, const ui::IndexPath& indexPath) {
-    return indexPath.section != kHeaderSection && ModelUser::shareUser()->isCaptainOrAdminOfTeam(teamId);
+    return indexPath.section != kBookHeaderSection && ModelUser::shareUser()->isCaptainOrAdminOfTeam(teamId);
 }
 
 void Screen::commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style, const ui::IndexPath& indexPath) {

@@ -23,20 +23,20 @@
 
 namespace {
 
-constexpr ui::Color kRuleColor = ui::Color::rgb(90, 90, 90);
+constexpr ui::Color kHubRuleColor = ui::Color::rgb(90, 90, 90);
 constexpr ui::Color kMidGrey = ui::Color::rgb(153, 153, 153);
 constexpr ui::Color kLightGrey = ui::Color::rgb(199, 199, 199);
-constexpr ui::Color kSkyBlue = ui::Color::rgb(108, 204, 230);
+constexpr ui::Color kHubSkyBlue = ui::Color::rgb(108, 204, 230);
 constexpr ui::Color kGreen = ui::Color::rgb(175, 230, 108);
 constexpr ui::Color kLeaveOrange = ui::Color::rgb(245, 166, 23);
 constexpr ui::Color kAbsenceRed = ui::Color::rgb(225, 70, 89);
-constexpr ui::Color kDeadlineGrey = ui::Color::rgb(151, 151, 151);
+constexpr ui::Color kHubDeadlineGrey = ui::Color::rgb(151, 151, 151);
 
-std::string teamName(const std::shared_ptr<ModelTeam>& team) { return team ? team->teamName : std::string(); }
+std::string hubTeamName(const std::shared_ptr<ModelTeam>& team) { return team ? team->teamName : std::string(); }
 
 std::shared_ptr<ui::View> rule(const ui::Rect& frame) {
     auto line = ui::make<ui::View>(frame);
-    line->setBackgroundColor(kRuleColor);
+    line->setBackgroundColor(kHubRuleColor);
     return line;
 }
 
@@ -45,7 +45,7 @@ std::shared_ptr<ui::View> placedRow(std::shared_ptr<ui::View> row, const ui::Rec
     return row;
 }
 
-std::string pitchName(const ModelMatch& m) {
+std::string hubPitchName(const ModelMatch& m) {
     return m.pitchMatchPitchInstance ? m.pitchMatchPitchInstance->pitchName : std::string();
 }
 
@@ -141,10 +141,10 @@ void KivoraEventDetailView::setUpCurrentMatchDressRoomTopView() {
     const float a = static_cast<float>((W - 108) / 2);
     backView_->addSubview(teamLogo({a / 2 - 18, 15, 36, 36}, m.teamTeamAInstance));
     backView_->addSubview(teamLogo({a + 108 + a / 2 - 18, 15, 36, 36}, m.teamTeamBInstance));
-    backView_->addSubview(setLabelWithFrame({0, 51, a, 24}, widget::helveticaNeue(15), teamName(m.teamTeamAInstance),
+    backView_->addSubview(setLabelWithFrame({0, 51, a, 24}, widget::helveticaNeue(15), hubTeamName(m.teamTeamAInstance),
                                             kMidGrey, ui::TextAlignment::Center));
     backView_->addSubview(setLabelWithFrame({a + 108, 51, a, 24}, widget::helveticaNeue(15),
-                                            teamName(m.teamTeamBInstance), kMidGrey, ui::TextAlignment::Center));
+                                            hubTeamName(m.teamTeamBInstance), kMidGrey, ui::TextAlignment::Center));
     if (isScored(m)) {
         backView_->addSubview(setLabelWithFrame({W / 4 + 18, 0, W / 2 - 36, 75}, widget::helveticaNeue(22),
                                                 std::to_string(m.teamAScore) + " - " + std::to_string(m.teamBScore),
@@ -168,9 +168,9 @@ void KivoraEventDetailView::setUpHistoryMatchDressRoomTopView() {
     backView_->addSubview(teamLogo({W / 4 - 18, 15, 36, 36}, m.teamTeamAInstance));
     backView_->addSubview(teamLogo({3 * W / 4 - 18, 15, 36, 36}, m.teamTeamBInstance));
     backView_->addSubview(setLabelWithFrame({0, 51, W / 2, 24}, widget::helveticaNeue(15),
-                                            teamName(m.teamTeamAInstance), kMidGrey, ui::TextAlignment::Center));
+                                            hubTeamName(m.teamTeamAInstance), kMidGrey, ui::TextAlignment::Center));
     backView_->addSubview(setLabelWithFrame({W / 2, 51, W / 2, 24}, widget::helveticaNeue(15),
-                                            teamName(m.teamTeamBInstance), kMidGrey, ui::TextAlignment::Center));
+                                            hubTeamName(m.teamTeamBInstance), kMidGrey, ui::TextAlignment::Center));
     const bool mayEdit = viewerMayEdit(m);
     if (isScored(m)) {
         auto score = ui::make<ui::Label>(ui::Rect{W / 4, 30, W / 2, 30});
@@ -278,15 +278,15 @@ void KivoraEventDetailView::setUpMatchEventInfoView() {
     auto time = placedRow(getDressRoomInfoViewFrameWithImageSize({12, 13}, kTimeIcon, startText(m)), {0, 0, W - 30, 40});
     if (m.deadline)
         time->addSubview(setLabelWithFrame({0, 0, W - 45, 40}, widget::helveticaNeue(11),
-                                           "报名截止：" + getSubNormalTime(*m.deadline), kDeadlineGrey,
+                                           "报名截止：" + getSubNormalTime(*m.deadline), kHubDeadlineGrey,
                                            ui::TextAlignment::Right));
     infoBackView_->addSubview(time);
 
-    auto pitch = placedRow(getDressRoomInfoViewFrameWithImageSize({10, 13}, kPlaceIcon, pitchName(m)), {0, 40, W - 30, 40});
+    auto pitch = placedRow(getDressRoomInfoViewFrameWithImageSize({10, 13}, kPlaceIcon, hubPitchName(m)), {0, 40, W - 30, 40});
     pitch->setUserInteractionEnabled(true);
     if (m.pitchMatchPitchInstance && m.pitchMatchPitchInstance->pitchAreaId >= 1) {
         const double rowWidth = W - 30;
-        pitch->addSubview(setLabelWithFrame({rowWidth - 56, 13, 24, 13}, 12, kMapJumpText, kRuleColor,
+        pitch->addSubview(setLabelWithFrame({rowWidth - 56, 13, 24, 13}, 12, kMapJumpText, kHubRuleColor,
                                             ui::TextAlignment::Right));
         auto arrow = ui::make<ui::ImageView>(ui::Rect{rowWidth - 22, 13, 6, 13});
         arrow->setImage(ui::Image::named(kMapArrowImage));
@@ -319,7 +319,7 @@ void KivoraEventDetailView::setUpActivtiEventInfoView() {
     auto icon = ui::make<ui::ImageView>(ui::Rect{12, 13.5, 10, 13});
     icon->setImage(ui::Image::named(kPlaceIcon));
     pitch->addSubview(icon);
-    pitch->addSubview(setLabelWithFrame({39, 0, W - 74, 40}, widget::helveticaNeue(12), pitchName(m),
+    pitch->addSubview(setLabelWithFrame({39, 0, W - 74, 40}, widget::helveticaNeue(12), hubPitchName(m),
                                         ui::Color::white(), ui::TextAlignment::Left));
     box->addSubview(pitch);
     backView_->addSubview(box);
@@ -337,7 +337,7 @@ void KivoraEventDetailView::addSignUpRow(const ui::Rect& frame, const ui::Color&
     auto box = ui::make<ui::View>(frame);
     box->setBackgroundColor(background);
     box->layer().setBorderWidth(0.5);
-    box->layer().setBorderColor(kRuleColor);
+    box->layer().setBorderColor(kHubRuleColor);
     const float c = static_cast<float>((widget::screenWidth() - 40) / 3);
     auto cell = [&](double x, double y, double height, double size, const ui::Color& colour) {
         auto label = setLabelWithFrame({x, y, c, height}, widget::helveticaNeue(size), "", colour,
@@ -369,7 +369,7 @@ void KivoraEventDetailView::updateSignUpInfoWithSignUpNumber(std::int64_t s, std
         if (upperLimitLabel_) upperLimitLabel_->setText("限额" + std::to_string(modelMatch_->upperLimitOfMember) + "人");
     } else {
         signUpNumberLabel_->setText(counted(p, "人出勤"));
-        signUpNumberLabel_->setTextColor(kSkyBlue);
+        signUpNumberLabel_->setTextColor(kHubSkyBlue);
         pendingNumberLabel_->setText(counted(s, "人未到"));
         pendingNumberLabel_->setTextColor(kAbsenceRed);
         if (upperLimitLabel_) upperLimitLabel_->setText(attendanceRateText(s, p));

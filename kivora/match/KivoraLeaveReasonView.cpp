@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kRowHeight = 40;
+constexpr double kReasonRowHeight = 40;
 constexpr ui::Color kQuiet = ui::Color::rgb(151, 151, 151);
 constexpr ui::Color kLeftBehind = ui::Color::rgb(199, 199, 199);
 constexpr ui::Color kChosenBack = ui::Color::rgb(45, 45, 45);
@@ -65,7 +65,7 @@ void KivoraLeaveReasonView::build() {
 
     const auto& reasons = reasonArray();
     for (std::size_t i = 0; i < reasons.size(); ++i) {
-        auto row = ui::make<ui::Label>(ui::Rect{50, kRowHeight * static_cast<double>(i), W - 90, kRowHeight});
+        auto row = ui::make<ui::Label>(ui::Rect{50, kReasonRowHeight * static_cast<double>(i), W - 90, kReasonRowHeight});
         row->setFont(font);
         row->setText(reasons[i]);
         row->setTextColor(kQuiet);
@@ -78,7 +78,7 @@ void KivoraLeaveReasonView::build() {
         row->addGestureRecognizer(tap);
         backView_->addSubview(row);
         backView_->layer().addSublayer(
-            widget::ruleLayer({0, kRowHeight * static_cast<double>(i + 1) - 0.5, W - 40, 0.5}, kChosenBack));
+            widget::ruleLayer({0, kReasonRowHeight * static_cast<double>(i + 1) - 0.5, W - 40, 0.5}, kChosenBack));
         rows_.push_back(row);
     }
 
@@ -145,8 +145,8 @@ void KivoraLeaveReasonView::reasonTapped(std::size_t index) {
     field_->resignFirstResponder();
     field_->setTextColor(kQuiet);
     unchoose();
-    const double y = kRowHeight * static_cast<double>(index);
-    checkMark_ = ui::make<ui::View>(ui::Rect{0, y, 50, kRowHeight});
+    const double y = kReasonRowHeight * static_cast<double>(index);
+    checkMark_ = ui::make<ui::View>(ui::Rect{0, y, 50, kReasonRowHeight});
     checkMark_->setBackgroundColor(kChosenBack);
     auto check = ui::make<ui::ImageView>(ui::Rect{15, 10, 20, 20});
     check->setImage(ui::Image::named("icon_chosen"));

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr std::int64_t kActivity = 128;
+constexpr std::int64_t kGameActivity = 128;
 constexpr ui::Color kAddTint = ui::Color::rgb(85, 85, 85);
 
 std::int64_t integerOf(const std::string& text) {
@@ -264,7 +264,7 @@ std::shared_ptr<ui::TableViewCell> KivoraMyGameView::cellForRow(ui::TableView&, 
 double KivoraMyGameView::rowHeight(int tableType, bool lastOfGroup, std::int64_t matchType) {
     // [tab: current, past][not last, last][game, activity]
     static constexpr double kHeights[2][2][2] = {{{170, 155}, {185, 170}}, {{160, 145}, {175, 160}}};
-    return kHeights[tableType == 1][lastOfGroup][matchType == kActivity];
+    return kHeights[tableType == 1][lastOfGroup][matchType == kGameActivity];
 }
 
 std::optional<double> KivoraMyGameView::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {

@@ -5,7 +5,7 @@
 
 namespace {
 
-const KeyValueTable<ModelLocation>& dataKeys() {
+const KeyValueTable<ModelLocation>& locationKeys() {
     static const KeyValueTable<ModelLocation> table{
         KV_PROPERTY(ModelLocation, locationId),
         KV_PROPERTY(ModelLocation, area),
@@ -17,10 +17,10 @@ const KeyValueTable<ModelLocation>& dataKeys() {
 
 }  // namespace
 
-void ModelLocation::initWithData(const nlohmann::json& d) { kv::fill(*this, dataKeys(), d); }
+void ModelLocation::initWithData(const nlohmann::json& d) { kv::fill(*this, locationKeys(), d); }
 
 void ModelLocation::initWithData(const base::Value& d) {
-    if (const base::Dictionary* dictionary = d.dictionary()) kv::fill(*this, dataKeys(), *dictionary);
+    if (const base::Dictionary* dictionary = d.dictionary()) kv::fill(*this, locationKeys(), *dictionary);
 }
 
 std::shared_ptr<ModelLocation> ModelLocation::withData(const base::Value& d) {

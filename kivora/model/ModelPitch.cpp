@@ -12,7 +12,7 @@
 
 namespace {
 
-const KeyValueTable<ModelPitch>& dataKeys() {
+const KeyValueTable<ModelPitch>& pitchKeys() {
     using P = ModelPitch;
     static const KeyValueTable<P> table{
         KV_PROPERTY(P, pitchId),    KV_PROPERTY(P, pitchAreaId), KV_PROPERTY(P, fieldCount),
@@ -35,8 +35,8 @@ kit::Coordinate currentOrigin() {
 
 }  // namespace
 
-void ModelPitch::initWithData(const nlohmann::json& d) { kv::fill(*this, dataKeys(), d); }
-void ModelPitch::initWithData(const base::Dictionary& d) { kv::fill(*this, dataKeys(), d); }
+void ModelPitch::initWithData(const nlohmann::json& d) { kv::fill(*this, pitchKeys(), d); }
+void ModelPitch::initWithData(const base::Dictionary& d) { kv::fill(*this, pitchKeys(), d); }
 
 double ModelPitch::distanceFrom(const kit::Coordinate& origin) const {
     double d = kit::distance(origin, {latitude.value_or(0), longtitude.value_or(0)});

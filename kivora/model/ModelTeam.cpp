@@ -7,7 +7,7 @@
 
 namespace {
 
-const KeyValueTable<ModelTeam>& dataKeys() {
+const KeyValueTable<ModelTeam>& teamKeys() {
     static const KeyValueTable<ModelTeam> table{
         KV_PROPERTY(ModelTeam, teamId),     KV_PROPERTY(ModelTeam, score),
         KV_PROPERTY(ModelTeam, homeFieldId), KV_PROPERTY(ModelTeam, grade),
@@ -31,8 +31,8 @@ const KeyValueTable<ModelTeam>& dataKeys() {
 
 }  // namespace
 
-void ModelTeam::initWithData(const nlohmann::json& d) { kv::fill(*this, dataKeys(), d); }
-void ModelTeam::initWithData(const base::Dictionary& d) { kv::fill(*this, dataKeys(), d); }
+void ModelTeam::initWithData(const nlohmann::json& d) { kv::fill(*this, teamKeys(), d); }
+void ModelTeam::initWithData(const base::Dictionary& d) { kv::fill(*this, teamKeys(), d); }
 
 const ModelPropertyTable& ModelTeam::properties() {
     static const ModelPropertyTable table(nullptr, {

@@ -17,11 +17,6 @@ namespace {
 
 constexpr const char* kBoundary = "*****";
 
-KivoraRequestController::ParsedReply parsed(const std::optional<std::string>& reply) {
-    if (!reply) return nullptr;
-    std::optional<json> value = base::parseJson(*reply);
-    return value ? std::make_shared<json>(std::move(*value)) : nullptr;
-}
 
 std::string postBody(const std::vector<KivoraRequestController::TweetImage>& images) {
     http::Multipart body(kBoundary);
@@ -96,7 +91,7 @@ std::optional<std::string> KivoraRequestController::praise(std::int64_t usersId,
 namespace {
 
 KivoraRequestController::ParsedReply list(KivoraRequestFrame& frame, const char* path, const std::string& p) {
-    return parsed(frame.receiveDataWithURL(KivoraRequestController::serverUrl(path), p, kRequestGet));
+    return KivoraRequestController::parsed(frame.receiveDataWithURL(KivoraRequestController::serverUrl(path), p, kRequestGet));
 }
 
 std::string since(const std::string& lastUpdateTime) {

@@ -1,5 +1,6 @@
 #include "kivora/net/KivoraRequestController.h"
 
+#include "base/Json.h"
 #include "base/Uuid.h"
 #include "kivora/model/AppConfig.h"
 
@@ -54,4 +55,10 @@ std::string KivoraRequestController::getMessageUrl(const std::string& teamId) co
 
 std::string KivoraRequestController::getIconUrl(const std::string& teamId) const {
     return serverUrl("activity/goods?") + "teamId=" + teamId + "&" + getDefaultParameters("");
+}
+
+KivoraRequestController::ParsedReply KivoraRequestController::parsed(const std::optional<std::string>& reply) {
+    if (!reply) return nullptr;
+    std::optional<nlohmann::json> value = base::parseJson(*reply);
+    return value ? std::make_shared<nlohmann::json>(std::move(*value)) : nullptr;
 }

@@ -173,6 +173,7 @@ public:
     // A parsed reply is the JSON value to change at will, or nullptr (no reply, or not JSON).
     // Reply texts are nothing after a transport failure, which leaves its text in requestFailMsg.
     using ParsedReply = std::shared_ptr<nlohmann::json>;
+    static ParsedReply parsed(const std::optional<std::string>& reply);
     using SearchTeams = std::vector<std::shared_ptr<ModelSearchTeamInfo>>;
     using Pitches = std::vector<std::shared_ptr<ModelPitch>>;
 

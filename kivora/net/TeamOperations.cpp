@@ -12,11 +12,6 @@ using nlohmann::json;
 
 namespace {
 
-KivoraRequestController::ParsedReply parsed(const std::optional<std::string>& reply) {
-    if (!reply) return nullptr;
-    std::optional<json> value = base::parseJson(*reply);
-    return value ? std::make_shared<json>(std::move(*value)) : nullptr;
-}
 
 std::optional<std::string> nonEmptyMsg(const json* envelope) {
     json text = KivoraResponseUnpacker::checkNullAndNil(

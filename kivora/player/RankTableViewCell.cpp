@@ -19,7 +19,7 @@ constexpr ui::Color kBadgeText = ui::Color::rgb(31, 30, 32);
 // Units of the measure by category: teams, players.
 constexpr const char* kUnits[3][2] = {{"场", "场"}, {"球", "球"}, {"", "次"}};
 
-std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, const ui::Color& color) {
+std::shared_ptr<ui::Label> rankCellLabel(const ui::Rect& frame, double size, const ui::Color& color) {
     auto l = ui::make<ui::Label>(frame);
     l->setFont(widget::helveticaNeue(size));
     l->setTextColor(color);
@@ -52,13 +52,13 @@ void RankTableViewCell::buildInterfaceFileViews() {
     setFrame({0, 0, w, kHeight});
     setBackgroundColor(ui::Color::clear());
     contentView().setBackgroundColor(ui::Color::clear());
-    rankLabel_ = label({15, 24, 22, 22}, 12 * scale, ui::Color::white());
+    rankLabel_ = rankCellLabel({15, 24, 22, 22}, 12 * scale, ui::Color::white());
     rankLabel_->setTextAlignment(ui::TextAlignment::Center);
     rankLabel_->setBackgroundColor(kFirstColor);
     iconImageView_ = ui::make<ui::ImageView>(ui::Rect{50, 10, 50, 50});
-    nameLabel_ = label({112, 14, w - 200, 22}, 17 * scale, ui::Color::white());
-    placeLabel_ = label({112, 40, w - 200, 16}, 12 * scale, kSoftText);
-    sessonsLabel_ = label({w - 90, 24, 75, 22}, 17 * scale, widget::colors::kAccent);
+    nameLabel_ = rankCellLabel({112, 14, w - 200, 22}, 17 * scale, ui::Color::white());
+    placeLabel_ = rankCellLabel({112, 40, w - 200, 16}, 12 * scale, kSoftText);
+    sessonsLabel_ = rankCellLabel({w - 90, 24, 75, 22}, 17 * scale, widget::colors::kAccent);
     sessonsLabel_->setTextAlignment(ui::TextAlignment::Right);
     kr__makeRounded(*rankLabel_);
     kr__makeRounded(*iconImageView_);

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr ui::Color kRowBackground = ui::Color::rgb(31, 30, 32);
-constexpr ui::Color kSoftText = ui::Color::rgb(153, 153, 153);
+constexpr ui::Color kFindRowBackground = ui::Color::rgb(31, 30, 32);
+constexpr ui::Color kFindSoftText = ui::Color::rgb(153, 153, 153);
 
-std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, const ui::Color& color) {
+std::shared_ptr<ui::Label> findLabel(const ui::Rect& frame, double size, const ui::Color& color) {
     auto l = ui::make<ui::Label>(frame);
     l->setFont(widget::helveticaNeue(size));
     l->setTextColor(color);
@@ -60,18 +60,18 @@ std::string FindTeamTableViewCell::areaText(std::int64_t areaId) { return kAreaP
 void FindTeamTableViewCell::buildInterfaceFileViews() {
     const double w = widget::screenWidth();
     setFrame({0, 0, w, kHeight});
-    setBackgroundColor(kRowBackground);
-    contentView().setBackgroundColor(kRowBackground);
+    setBackgroundColor(kFindRowBackground);
+    contentView().setBackgroundColor(kFindRowBackground);
     teamIconImageView_ = ui::make<ui::ImageView>(ui::Rect{15, 10, 60, 60});
-    teamNameLabel_ = label({85, 10, w - 170, 20}, 15, ui::Color::white());
+    teamNameLabel_ = findLabel({85, 10, w - 170, 20}, 15, ui::Color::white());
     teamHeadCountBtn_ = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{85, 33, 90, 16});
     teamHeadCountBtn_->titleLabel()->setFont(widget::helveticaNeue(11));
     teamHeadCountBtn_->setTitleColor(widget::colors::kAccent, ui::ControlState::Normal);
     teamHeadCountBtn_->setUserInteractionEnabled(false);
     // Lined up with the name and the area above and below it.
     teamHeadCountBtn_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
-    teamArePlace_ = label({85, 53, w - 170, 16}, 12, kSoftText);
-    fromLabel_ = label({w - 95, 12, 85, 16}, 11, kSoftText);
+    teamArePlace_ = findLabel({85, 53, w - 170, 16}, 12, kFindSoftText);
+    fromLabel_ = findLabel({w - 95, 12, 85, 16}, 11, kFindSoftText);
     fromLabel_->setTextAlignment(ui::TextAlignment::Right);
     attentionButton_ = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{w - 70, 40, 55, 21});
     attentionButton_->setBackgroundImage(ui::Image::named(kFollowImage), ui::ControlState::Normal);

@@ -44,7 +44,7 @@ using Page = KivoraNewPlayerListViewController::Page;
 using Defaults = base::UserDefaults;
 
 constexpr ui::Color kTabTitle = ui::Color::rgb(90, 90, 90);
-constexpr ui::Color kTableColor = ui::Color::rgb(20, 20, 20);
+constexpr ui::Color kRosterTableColor = ui::Color::rgb(20, 20, 20);
 constexpr ui::Color kHeaderColor = ui::Color::rgb(45, 45, 45);
 constexpr ui::Color kHeaderText = ui::Color::rgb(200, 200, 200);
 constexpr ui::Color kRuleColor = ui::Color::rgb(70, 70, 70);
@@ -354,7 +354,7 @@ void KivoraNewPlayerListViewController::buildPage(Page page) {
     const double top = kTableTops[page] * s;
     auto table = ui::make<ui::TableView>(ui::Rect{0, top, w, std::max(0.0, pageView.bounds().height() - top)},
                                          ui::TableViewStyle::Plain);
-    table->setBackgroundColor(kTableColor);
+    table->setBackgroundColor(kRosterTableColor);
     table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     static constexpr int kTags[] = {1, 5, 2, 3, 4};
     table->setTag(kTags[page]);

@@ -20,7 +20,7 @@ using Page = KivoraNewPlayerListViewController::Page;
 using Field = std::int64_t PlayerListModel::*;
 
 
-constexpr ui::Color kHeaderText = ui::Color::rgb(200, 200, 200);
+constexpr ui::Color kColumnHeaderText = ui::Color::rgb(200, 200, 200);
 
 struct Column {
     Page page;
@@ -147,7 +147,7 @@ void KivoraNewPlayerListViewController::buildHeaders(Page page, ui::View& header
     const double s = scale();
     const ui::Font font = widget::helveticaNeue(12.5 * s);
     if (page == Page::Roster)
-        header.addSubview(setLabelWithFrame({(w - 112) * s, 0, 40 * s, kHeaderHeight * s}, font, "角色", kHeaderText,
+        header.addSubview(setLabelWithFrame({(w - 112) * s, 0, 40 * s, kHeaderHeight * s}, font, "角色", kColumnHeaderText,
                                             ui::TextAlignment::Left));
     const std::weak_ptr<KivoraNewPlayerListViewController> weak =
         std::static_pointer_cast<KivoraNewPlayerListViewController>(shared_from_this());
@@ -157,7 +157,7 @@ void KivoraNewPlayerListViewController::buildHeaders(Page page, ui::View& header
         auto button =
             ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{(w - c.x) * s, 0, c.width * s, kHeaderHeight * s});
         button->setTitle(std::string(c.title), ui::ControlState::Normal);
-        button->setTitleColor(kHeaderText, ui::ControlState::Normal);
+        button->setTitleColor(kColumnHeaderText, ui::ControlState::Normal);
         button->titleLabel()->setFont(font);
         button->addTarget([weak, toggle](ui::Control&) {
             if (auto s = weak.lock()) s->sortColumn(toggle);

@@ -37,9 +37,9 @@
 
 namespace {
 
-std::int64_t teamNumber(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+std::int64_t actionTeamNumber(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
-std::int64_t actingUserId() {
+std::int64_t actionUserId() {
     auto user = CurrentUser::get();
     return user ? user->usersId : 0;
 }
@@ -116,7 +116,7 @@ void TeamViewController::openArmbandList() {
     char title[64];
     std::snprintf(title, sizeof title, kRosterTitle, static_cast<unsigned long>(list->playerList.size()));
     list->natitle = title;
-    list->teamID = teamNumber(teamID);
+    list->teamID = actionTeamNumber(teamID);
     push(list);
 }
 
@@ -172,7 +172,7 @@ void TeamViewController::applyButtonClicked() {
     if (state == 2) return systemAlert(kPendingMessage, kPendingButton);
     if (state != 1) return systemAlert(kBusyMessage, kPendingButton);
     const auto* team = teamAllInfo_->teamInfo.get();
-    VexorUtil::shareToInviteFriends(std::to_string(team ? team->teamId : teamNumber(teamID)), *this, {},
+    VexorUtil::shareToInviteFriends(std::to_string(team ? team->teamId : actionTeamNumber(teamID)), *this, {},
                                     team ? team->teamName : "", team ? team->teamImage : "");
 }
 
@@ -186,7 +186,7 @@ void TeamViewController::mwrongClick() { teamReuest(4); }
 void TeamViewController::teamReuest(int code) {
     const std::weak_ptr<TeamViewController> weak = self();
     TeamMembership::manageTeamMember(
-        {code, TeamMembership::Sender::TeamPage, teamNumber(teamID), 0}, [weak](const TeamMembership::Result& r) {
+        {code, TeamMembership::Sender::TeamPage, actionTeamNumber(teamID), 0}, [weak](const TeamMembership::Result& r) {
             auto s = weak.lock();
             if (!s) return;
             if (r.outcome == TeamMembership::Outcome::Failed) return s->showResult(*s->view(), kFailedText);
@@ -200,7 +200,7 @@ void TeamViewController::teamReuest(int code) {
 void TeamViewController::quit() {
     const std::weak_ptr<TeamViewController> weak = self();
     TeamMembership::manageTeamMember(
-        {10, TeamMembership::Sender::TeamPage, teamNumber(teamID), 0}, [weak](const TeamMembership::Result& r) {
+        {10, TeamMembership::Sender::TeamPage, actionTeamNumber(teamID), 0}, [weak](const TeamMembership::Result& r) {
             auto s = weak.lock();
             if (!s) return;
             if (r.outcome == TeamMembership::Outcome::Failed) return s->showResult(*s->view(), kFailedText);
@@ -219,7 +219,7 @@ void TeamViewController::dissolve() {
     const std::weak_ptr<TeamViewController> weak = self();
     API::postPath(
         kDissolvePath,
-        {{"teamId", std::to_string(teamNumber(teamID))}, {"userId", std::to_string(actingUserId())}},
+        {{"teamId", std::to_string(actionTeamNumber(teamID))}, {"userId", std::to_string(actionUserId())}},
         [weak](const APIRequestOperation& op) {
             auto s = weak.lock();
             if (!s) return;
@@ -245,7 +245,7 @@ void TeamViewController::managerDeleteBtnClicked(int slot) {
     if (slot == 0) {
         auto chooser = std::make_shared<KivoraMangerChooseViewController>();
         const auto* team = teamAllInfo_ ? teamAllInfo_->teamInfo.get() : nullptr;
-        chooser->teamID = team ? team->teamId : teamNumber(teamID);
+        chooser->teamID = team ? team->teamId : actionTeamNumber(teamID);
         if (teamAllInfo_)
             for (const auto& person : teamAllInfo_->members)
                 if (person) chooser->playerList.push_back(person);
@@ -266,7 +266,7 @@ void TeamViewController::removeManager() {
     const auto* team = teamAllInfo_ ? teamAllInfo_->teamInfo.get() : nullptr;
     const std::weak_ptr<TeamViewController> weak = self();
     TeamMembership::manageTeamMember(
-        {13, TeamMembership::Sender::TeamPage, team ? team->teamId : teamNumber(teamID), seletedManager_->usersId},
+        {13, TeamMembership::Sender::TeamPage, team ? team->teamId : actionTeamNumber(teamID), seletedManager_->usersId},
         [weak](const TeamMembership::Result& r) {
             auto s = weak.lock();
             if (!s) return;

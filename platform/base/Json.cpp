@@ -31,7 +31,7 @@ bool nestingWithinLimit(std::string_view text) {
     return true;
 }
 
-nlohmann::json secondsSince1970(Date d) {
+nlohmann::json jsonSeconds(Date d) {
     auto since = d.time_since_epoch();
     auto whole = std::chrono::duration_cast<std::chrono::seconds>(since);
     if (whole == since) return whole.count();
@@ -70,7 +70,7 @@ nlohmann::json jsonFromValue(const Value& value) {
     case Value::Type::Double: return value.asDouble();
     case Value::Type::Text: return value.asString();
     case Value::Type::Data: return PropertyList::encodeBase64(value.asData());
-    case Value::Type::Date: return secondsSince1970(value.asDate());
+    case Value::Type::Date: return jsonSeconds(value.asDate());
     case Value::Type::List: {
         auto array = nlohmann::json::array();
         for (const Value& item : *value.list()) array.push_back(jsonFromValue(item));

@@ -9,35 +9,35 @@ namespace kit {
 
 namespace {
 
-void record(const char* operation, base::Dictionary args = {}) {
+void recordAnalytics(const char* operation, base::Dictionary args = {}) {
     Services::calls().record("analytics", operation, std::move(args));
 }
 
 }  // namespace
 
 void StandInAnalytics::start(const std::string& appKey, int reportPolicy, const std::string& channel) {
-    record("start", {{"appKey", appKey}, {"reportPolicy", reportPolicy}, {"channel", channel}});
+    recordAnalytics("start", {{"appKey", appKey}, {"reportPolicy", reportPolicy}, {"channel", channel}});
 }
 
-void StandInAnalytics::setAppVersion(const std::string& version) { record("setAppVersion", {{"version", version}}); }
+void StandInAnalytics::setAppVersion(const std::string& version) { recordAnalytics("setAppVersion", {{"version", version}}); }
 
 void StandInAnalytics::checkUpdate(const std::string& title, const std::string& cancelTitle,
                                    const std::string& updateTitle) {
-    record("checkUpdate", {{"title", title}, {"cancelTitle", cancelTitle}, {"updateTitle", updateTitle}});
+    recordAnalytics("checkUpdate", {{"title", title}, {"cancelTitle", cancelTitle}, {"updateTitle", updateTitle}});
 }
 
-void StandInAnalytics::setLogEnabled(bool enabled) { record("setLogEnabled", {{"enabled", enabled}}); }
+void StandInAnalytics::setLogEnabled(bool enabled) { recordAnalytics("setLogEnabled", {{"enabled", enabled}}); }
 
-void StandInAnalytics::setCrashReportEnabled(bool enabled) { record("setCrashReportEnabled", {{"enabled", enabled}}); }
+void StandInAnalytics::setCrashReportEnabled(bool enabled) { recordAnalytics("setCrashReportEnabled", {{"enabled", enabled}}); }
 
 void StandInAnalytics::beginPage(const std::string& name) {
-    record("beginPage", {{"name", name}});
+    recordAnalytics("beginPage", {{"name", name}});
     std::lock_guard lock(mutex_);
     openPages_.push_back(name);
 }
 
 void StandInAnalytics::endPage(const std::string& name) {
-    record("endPage", {{"name", name}});
+    recordAnalytics("endPage", {{"name", name}});
     std::lock_guard lock(mutex_);
     // The latest visit of that page ends; an end without a begin is recorded and changes nothing.
     if (auto it = std::find(openPages_.rbegin(), openPages_.rend(), name); it != openPages_.rend())
@@ -46,7 +46,7 @@ void StandInAnalytics::endPage(const std::string& name) {
 
 void StandInAnalytics::event(const std::string& id, const Attributes& attributes) {
     base::Dictionary attrs(attributes.begin(), attributes.end());
-    record("event", {{"id", id}, {"attributes", attrs}});
+    recordAnalytics("event", {{"id", id}, {"attributes", attrs}});
     std::lock_guard lock(mutex_);
     events_.push_back({id, attributes});
 }

@@ -32,7 +32,7 @@ std::vector<std::shared_ptr<StandInLocationManager>> liveManagers() {
     return out;
 }
 
-void record(const char* operation, base::Dictionary args = {}) {
+void recordLocation(const char* operation, base::Dictionary args = {}) {
     Services::calls().record("location", operation, std::move(args));
 }
 
@@ -64,12 +64,12 @@ void StandInLocationManager::setDelegate(std::weak_ptr<LocationManagerDelegate> 
 
 void StandInLocationManager::setDesiredAccuracy(double metres) {
     accuracy_ = metres;
-    record("setDesiredAccuracy", {{"metres", metres}});
+    recordLocation("setDesiredAccuracy", {{"metres", metres}});
 }
 
 void StandInLocationManager::setDistanceFilter(double metres) {
     filter_ = metres;
-    record("setDistanceFilter", {{"metres", metres}});
+    recordLocation("setDistanceFilter", {{"metres", metres}});
 }
 
 bool StandInLocationManager::begin() {
@@ -83,7 +83,7 @@ bool StandInLocationManager::begin() {
 }
 
 void StandInLocationManager::startUpdatingLocation() {
-    record("startUpdatingLocation");
+    recordLocation("startUpdatingLocation");
     updating_ = true;
     // The first fix after a start goes through whatever the distance filter says.
     fresh_ = true;
@@ -95,12 +95,12 @@ void StandInLocationManager::startUpdatingLocation() {
 }
 
 void StandInLocationManager::stopUpdatingLocation() {
-    record("stopUpdatingLocation");
+    recordLocation("stopUpdatingLocation");
     updating_ = false;
 }
 
 void StandInLocationManager::startMonitoringSignificantLocationChanges() {
-    record("startMonitoringSignificantLocationChanges");
+    recordLocation("startMonitoringSignificantLocationChanges");
     significant_ = true;
     fresh_ = true;
     if (!begin()) return;
@@ -111,7 +111,7 @@ void StandInLocationManager::startMonitoringSignificantLocationChanges() {
 }
 
 void StandInLocationManager::stopMonitoringSignificantLocationChanges() {
-    record("stopMonitoringSignificantLocationChanges");
+    recordLocation("stopMonitoringSignificantLocationChanges");
     significant_ = false;
 }
 
@@ -120,7 +120,7 @@ std::optional<Location> StandInLocationManager::location() const { return Device
 Authorization StandInLocationManager::authorizationStatus() const { return DeviceData::locationAuthorization(); }
 
 void StandInLocationManager::requestWhenInUseAuthorization() {
-    record("requestWhenInUseAuthorization");
+    recordLocation("requestWhenInUseAuthorization");
     ask();
 }
 

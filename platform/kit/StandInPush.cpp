@@ -7,7 +7,7 @@ namespace kit {
 
 namespace {
 
-void record(const char* operation, base::Dictionary args = {}) {
+void recordPush(const char* operation, base::Dictionary args = {}) {
     Services::calls().record("push", operation, std::move(args));
 }
 
@@ -29,40 +29,40 @@ base::Value categoriesValue(const std::vector<PushCategory>& categories) {
 }  // namespace
 
 void StandInPush::start(const std::string& appKey, const base::Dictionary& launchOptions) {
-    record("start", {{"appKey", appKey}, {"launchOptions", launchOptions}});
+    recordPush("start", {{"appKey", appKey}, {"launchOptions", launchOptions}});
     std::lock_guard lock(mutex_);
     started_ = true;
 }
 
 void StandInPush::registerForRemoteNotifications(unsigned types, const std::vector<PushCategory>& categories) {
-    record("registerForRemoteNotifications", {{"types", types}, {"categories", categoriesValue(categories)}});
+    recordPush("registerForRemoteNotifications", {{"types", types}, {"categories", categoriesValue(categories)}});
     std::lock_guard lock(mutex_);
     types_ = types;
     categories_ = categories;
 }
 
-void StandInPush::setLogEnabled(bool enabled) { record("setLogEnabled", {{"enabled", enabled}}); }
+void StandInPush::setLogEnabled(bool enabled) { recordPush("setLogEnabled", {{"enabled", enabled}}); }
 
 void StandInPush::registerDeviceToken(const std::vector<std::uint8_t>& token) {
-    record("registerDeviceToken", {{"deviceToken", base::Bytes(token)}});
+    recordPush("registerDeviceToken", {{"deviceToken", base::Bytes(token)}});
     std::lock_guard lock(mutex_);
     token_ = token;
 }
 
 void StandInPush::didReceiveRemoteNotification(const base::Dictionary& payload) {
-    record("didReceiveRemoteNotification", {{"payload", payload}});
+    recordPush("didReceiveRemoteNotification", {{"payload", payload}});
     std::lock_guard lock(mutex_);
     payloads_.push_back(payload);
 }
 
 void StandInPush::setAlias(const std::string& alias, const std::string& type) {
-    record("setAlias", {{"alias", alias}, {"type", type}});
+    recordPush("setAlias", {{"alias", alias}, {"type", type}});
     std::lock_guard lock(mutex_);
     aliases_.insert({alias, type});
 }
 
 void StandInPush::removeAlias(const std::string& alias, const std::string& type) {
-    record("removeAlias", {{"alias", alias}, {"type", type}});
+    recordPush("removeAlias", {{"alias", alias}, {"type", type}});
     std::lock_guard lock(mutex_);
     aliases_.erase({alias, type});
 }

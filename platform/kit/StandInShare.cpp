@@ -43,7 +43,7 @@ base::List platformNames(const std::vector<SharePlatform>& platforms) {
     return out;
 }
 
-void record(const char* operation, base::Dictionary args = {}) {
+void recordShare(const char* operation, base::Dictionary args = {}) {
     Services::calls().record("share", operation, std::move(args));
 }
 
@@ -66,49 +66,49 @@ bool StandInShare::isPlatformInstalled(SharePlatform platform) {
 }
 
 void StandInShare::setAppKey(const std::string& key) {
-    record("setAppKey", {{"appKey", key}});
+    recordShare("setAppKey", {{"appKey", key}});
     std::lock_guard lock(mutex_);
     config_.appKey = key;
 }
 
 void StandInShare::setLogEnabled(bool enabled) {
-    record("setLogEnabled", {{"enabled", enabled}});
+    recordShare("setLogEnabled", {{"enabled", enabled}});
     std::lock_guard lock(mutex_);
     config_.logEnabled = enabled;
 }
 
 void StandInShare::setWeChatHandler(const std::string& appId, const std::string& appSecret, const std::string& url) {
-    record("setWeChatHandler", {{"appId", appId}, {"appSecret", appSecret}, {"url", url}});
+    recordShare("setWeChatHandler", {{"appId", appId}, {"appSecret", appSecret}, {"url", url}});
     std::lock_guard lock(mutex_);
     config_.weChat = {appId, appSecret, url};
 }
 
 void StandInShare::setQQHandler(const std::string& appId, const std::string& appKey, const std::string& url) {
-    record("setQQHandler", {{"appId", appId}, {"appKey", appKey}, {"url", url}});
+    recordShare("setQQHandler", {{"appId", appId}, {"appKey", appKey}, {"url", url}});
     std::lock_guard lock(mutex_);
     config_.qq = {appId, appKey, url};
 }
 
 void StandInShare::hideNotInstalledPlatforms(const std::vector<SharePlatform>& platforms) {
-    record("hideNotInstalledPlatforms", {{"platforms", platformNames(platforms)}});
+    recordShare("hideNotInstalledPlatforms", {{"platforms", platformNames(platforms)}});
     std::lock_guard lock(mutex_);
     config_.hiddenWhenNotInstalled = platforms;
 }
 
 void StandInShare::setQQMessageType(ShareMessageType type) {
-    record("setQQMessageType", {{"type", typeName(type)}});
+    recordShare("setQQMessageType", {{"type", typeName(type)}});
     std::lock_guard lock(mutex_);
     config_.qqMessageType = type;
 }
 
 void StandInShare::setWeChatMessageType(ShareMessageType type) {
-    record("setWeChatMessageType", {{"type", typeName(type)}});
+    recordShare("setWeChatMessageType", {{"type", typeName(type)}});
     std::lock_guard lock(mutex_);
     config_.weChatMessageType = type;
 }
 
 void StandInShare::setTitle(const std::string& title) {
-    record("setTitle", {{"title", title}});
+    recordShare("setTitle", {{"title", title}});
     std::lock_guard lock(mutex_);
     config_.title = title;
 }
@@ -116,7 +116,7 @@ void StandInShare::setTitle(const std::string& title) {
 void StandInShare::share(SharePlatform platform, const ShareContent& content, std::weak_ptr<ShareDelegate> delegate) {
     auto args = contentArgs(content);
     args["platform"] = sharePlatformName(platform);
-    record("share", std::move(args));
+    recordShare("share", std::move(args));
     perform(platform, content, std::move(delegate), false);
 }
 
@@ -148,7 +148,7 @@ void StandInShare::presentShareSheet(const std::string& appKey, const ShareConte
         auto args = contentArgs(content);
         args["appKey"] = appKey;
         args["platforms"] = platformNames(shown);
-        record("presentShareSheet", std::move(args));
+        recordShare("presentShareSheet", std::move(args));
         sheet_ = Sheet{appKey, content, shown, std::move(delegate)};
     }
     // A sheet still up from an earlier share is replaced, as the record is.
@@ -176,7 +176,7 @@ std::shared_ptr<ShareSheet> StandInShare::sheetView() const {
 
 bool StandInShare::handleOpenURL(const std::string&) {
     // The stand-in's results never travel through an address, so none is ours.
-    record("handleOpenURL");
+    recordShare("handleOpenURL");
     return false;
 }
 
@@ -190,7 +190,7 @@ bool StandInShare::chooseSheetPlatform(SharePlatform platform) {
         sheet_.reset();
     }
     closeSheetView();
-    record("sheetChoice", {{"platform", sharePlatformName(platform)}});
+    recordShare("sheetChoice", {{"platform", sharePlatformName(platform)}});
     base::dispatch::main([delegate = sheet.delegate] {
         if (auto d = delegate.lock()) d->shareSheetDidClose(ShareSheetClosing::Shared);
     });
@@ -207,7 +207,7 @@ bool StandInShare::cancelSheet() {
         sheet_.reset();
     }
     closeSheetView();
-    record("sheetCancelled");
+    recordShare("sheetCancelled");
     base::dispatch::main([delegate] {
         if (auto d = delegate.lock()) d->shareSheetDidClose(ShareSheetClosing::Cancelled);
     });

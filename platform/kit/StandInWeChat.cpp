@@ -12,7 +12,7 @@ namespace kit {
 
 namespace {
 
-constexpr const char* kAuthHost = "oauth";
+constexpr const char* kWeChatAuthHost = "oauth";
 
 std::string lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -51,7 +51,7 @@ bool StandInWeChat::handleOpenURL(const std::string& text, std::weak_ptr<WeChatD
     auto url = CallbackURL::parse(text);
     {
         std::lock_guard lock(mutex_);
-        if (!url || appId_.empty() || url->scheme != lower(appId_) || url->host != kAuthHost) return false;
+        if (!url || appId_.empty() || url->scheme != lower(appId_) || url->host != kWeChatAuthHost) return false;
     }
     WeChatAuthResponse response{errorCodeOf(*url), url->item("code"), url->item("state")};
     if (response.errorCode != WeChatAuthResponse::kOk) response.code.clear();
@@ -72,11 +72,11 @@ std::optional<StandInWeChat::AuthRequest> StandInWeChat::lastAuthRequest() const
 }
 
 std::string StandInWeChat::grantURL(const std::string& appId, const std::string& code, const std::string& state) {
-    return CallbackURL{lower(appId), kAuthHost, "", {{"code", code}, {"state", state}}}.build();
+    return CallbackURL{lower(appId), kWeChatAuthHost, "", {{"code", code}, {"state", state}}}.build();
 }
 
 std::string StandInWeChat::errorURL(const std::string& appId, int errorCode, const std::string& state) {
-    return CallbackURL{lower(appId), kAuthHost, "", {{"errCode", std::to_string(errorCode)}, {"state", state}}}.build();
+    return CallbackURL{lower(appId), kWeChatAuthHost, "", {{"errCode", std::to_string(errorCode)}, {"state", state}}}.build();
 }
 
 void StandInWeChat::reset() {

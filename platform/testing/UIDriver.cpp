@@ -41,7 +41,7 @@ std::string typeName(const ui::View& view) {
     return name;
 }
 
-std::string number(double v) {
+std::string driverNumber(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", std::abs(v) < 1e-9 ? 0.0 : v);
     return buf;
@@ -50,11 +50,11 @@ std::string number(double v) {
 void dumpInto(ui::View& view, int depth, std::string& out) {
     const ui::Rect f = view.frame();
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
-    out += typeName(view) + " (" + number(f.x()) + ", " + number(f.y()) + ", " + number(f.width()) + ", " +
-           number(f.height()) + ")";
+    out += typeName(view) + " (" + driverNumber(f.x()) + ", " + driverNumber(f.y()) + ", " + driverNumber(f.width()) + ", " +
+           driverNumber(f.height()) + ")";
     if (const std::string text = textOf(view); !text.empty()) out += " \"" + text + "\"";
     if (view.isHidden()) out += " hidden";
-    if (view.alpha() != 1) out += " alpha=" + number(view.alpha());
+    if (view.alpha() != 1) out += " alpha=" + driverNumber(view.alpha());
     out += '\n';
     for (const auto& child : std::vector(view.subviews())) dumpInto(*child, depth + 1, out);
 }

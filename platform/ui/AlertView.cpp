@@ -16,7 +16,7 @@ namespace {
 constexpr double kBoxWidth = 270;
 constexpr double kPadding = 16;
 constexpr double kFieldHeight = 24;
-constexpr double kButtonHeight = 44;
+constexpr double kAlertButtonHeight = 44;
 
 }  // namespace
 
@@ -123,10 +123,10 @@ void AlertView::layoutSubviews() {
     for (int i = 0; i < n; ++i) {
         Button* b = buttonAtIndex(i);
         if (b->superview() != box_.get()) box_->addSubview(std::static_pointer_cast<View>(b->shared_from_this()));
-        if (sideBySide) b->setFrame({i * kBoxWidth / 2, y, kBoxWidth / 2, kButtonHeight});
-        else b->setFrame({0, y + i * kButtonHeight, kBoxWidth, kButtonHeight});
+        if (sideBySide) b->setFrame({i * kBoxWidth / 2, y, kBoxWidth / 2, kAlertButtonHeight});
+        else b->setFrame({0, y + i * kAlertButtonHeight, kBoxWidth, kAlertButtonHeight});
     }
-    const double height = y + (n == 0 ? 0 : sideBySide ? kButtonHeight : n * kButtonHeight);
+    const double height = y + (n == 0 ? 0 : sideBySide ? kAlertButtonHeight : n * kAlertButtonHeight);
     const Rect b = bounds();
     box_->setFrame({std::round((b.width() - kBoxWidth) / 2), std::round((b.height() - height) / 2), kBoxWidth, height});
 }

@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "FixtureReply.h"
+
 namespace {
 
 using json = nlohmann::json;
@@ -42,10 +44,7 @@ std::int64_t centsOfText(const std::string& text) {
     return negative ? -cents : cents;
 }
 
-std::int64_t idOf(const json& record, const char* key) {
-    const auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
-}
+using reply::idOf;
 
 const json& listOf(const json& record, const char* key) {
     static const json none = json::array();

@@ -16,6 +16,7 @@
 
 #include "FinanceBook.h"
 #include "FixtureCheck.h"
+#include "FixtureReply.h"
 #include "base/WallClock.h"
 
 namespace {
@@ -25,13 +26,8 @@ using json = nlohmann::json;
 // The score sheet's kinds of event that count as goals.
 constexpr std::int64_t kGoalEvent = 3, kOwnGoalEvent = 6;
 
-json ok(json fields = json::object()) {
-    fields["status"] = 1;
-    if (!fields.contains("msg")) fields["msg"] = "";
-    return fields;
-}
-
-json refused(const std::string& msg) { return {{"status", -1}, {"msg", msg}}; }
+using reply::ok;
+using reply::refused;
 
 json listEnvelope(json datas) {
     const auto n = static_cast<std::int64_t>(datas.size());

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "FixtureCheck.h"
+#include "FixtureReply.h"
 #include "FixtureStore.h"
 
 namespace {
@@ -17,10 +18,7 @@ constexpr std::size_t kMemberExtras = 200;
 // A group's entry of a member without the user record: its ids, the name and the picture.
 constexpr std::size_t kGroupItemBytes = 120;
 
-std::int64_t idOf(const json& record, const char* key) {
-    const auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
-}
+using reply::idOf;
 
 }  // namespace
 

@@ -4,15 +4,13 @@
 #include <set>
 
 #include "FixtureStore.h"
+#include "FixtureReply.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-std::int64_t idOf(const json& record, const char* key) {
-    const auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
-}
+using reply::idOf;
 
 bool listed(const json& ids, std::int64_t id) {
     if (!ids.is_array()) return false;
@@ -29,7 +27,7 @@ std::set<std::string> phonesOf(const std::string& list) {
     return out;
 }
 
-json page(const json& all, std::int64_t start, std::int64_t count) {
+json discoverPage(const json& all, std::int64_t start, std::int64_t count) {
     json out = json::array();
     for (std::int64_t i = std::max<std::int64_t>(start, 0); i < static_cast<std::int64_t>(all.size()) && count > 0;
          ++i, --count)
@@ -42,7 +40,7 @@ json discoverReply(json recommended, const json& nearby, std::int64_t start, std
     return {{"status", 1},
             {"msg", ""},
             {"listRecommend", std::move(recommended)},
-            {"listNearBy", page(nearby, start, count)},
+            {"listNearBy", discoverPage(nearby, start, count)},
             {"recommendTotal", recommendTotal},
             {"nearByTotal", nearby.size()}};
 }
@@ -91,7 +89,7 @@ FixtureStore::json FixtureStore::discoverUsers(std::int64_t viewer, std::int64_t
 
 namespace {
 json pagedList(const json& found, std::int64_t start, std::int64_t count) {
-    return {{"status", 1}, {"msg", ""}, {"datas", page(found, start, count)}, {"start", start}, {"count", count},
+    return {{"status", 1}, {"msg", ""}, {"datas", discoverPage(found, start, count)}, {"start", start}, {"count", count},
             {"total", found.size()}};
 }
 }  // namespace
@@ -128,6 +126,6 @@ FixtureStore::json FixtureStore::searchUsers(const std::string& keyword, std::in
     for (const auto& u : users_)
         if (u.value("userName", "").find(keyword) != std::string::npos) found.push_back(publicUser(u));
     const auto total = found.size();
-    return {{"status", 1}, {"msg", ""}, {"datas", page(found, start, count)}, {"start", start}, {"count", count},
+    return {{"status", 1}, {"msg", ""}, {"datas", discoverPage(found, start, count)}, {"start", start}, {"count", count},
             {"total", total}};
 }

@@ -3,23 +3,15 @@
 #include <sstream>
 
 #include "FixtureStore.h"
+#include "FixtureReply.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-json ok(json fields = json::object()) {
-    fields["status"] = 1;
-    if (!fields.contains("msg")) fields["msg"] = "";
-    return fields;
-}
-
-json refused(const std::string& msg) { return {{"status", -1}, {"msg", msg}}; }
-
-std::int64_t idOf(const json& record, const char* key) {
-    const auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
-}
+using reply::idOf;
+using reply::ok;
+using reply::refused;
 
 // "12,34" as ids; words that are no whole number are skipped.
 std::vector<std::int64_t> idList(const std::string& text) {

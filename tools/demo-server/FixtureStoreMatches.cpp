@@ -3,15 +3,13 @@
 #include <cstdio>
 
 #include "FixtureStore.h"
+#include "FixtureReply.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-std::int64_t idOf(const json& record, const char* key) {
-    const auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
-}
+using reply::idOf;
 
 // The form's "y-M-dTH:mZ" (padded or not) as the fixtures' "yyyy-MM-dd HH:mm:ss"; empty when it
 // does not read.

@@ -14,7 +14,7 @@ namespace {
 using json = nlohmann::json;
 
 // The search answers as the pitch search of the real server: status 0 with its page.
-json page(json datas, std::int64_t start, std::int64_t total) {
+json pitchPage(json datas, std::int64_t start, std::int64_t total) {
     const auto n = static_cast<std::int64_t>(datas.size());
     return {{"status", 0}, {"msg", ""}, {"datas", std::move(datas)}, {"count", n}, {"start", start}, {"total", total}};
 }
@@ -69,7 +69,7 @@ json FixtureStore::searchPitches(const std::string& keyword, std::int64_t start,
     json datas = json::array();
     for (std::int64_t i = std::max<std::int64_t>(start, 0); i < total && i < start + std::max<std::int64_t>(count, 0); ++i)
         datas.push_back(found[static_cast<std::size_t>(i)]);
-    return page(std::move(datas), start, total);
+    return pitchPage(std::move(datas), start, total);
 }
 
 json FixtureStore::favouritePitches(std::int64_t viewer) const { return pickUpPage(viewer, 0); }

@@ -86,7 +86,7 @@
 namespace {
 
 using Entry = ScreenTable::Entry;
-using Kind = Entry::Kind;
+using EntryKind = Entry::Kind;
 using Row = ScreenTable::Row;
 using Screen = ScreenTable::Screen;
 using Value = ScreenTable::Value;
@@ -95,41 +95,41 @@ using Values = ScreenTable::Values;
 // --- How an entry value is set --------------------------------------------------------------
 
 template <class T, class Set>
-Entry setBy(const char* key, Kind kind, Set set) {
+Entry setBy(const char* key, EntryKind kind, Set set) {
     return {key, kind, [set](ui::ViewController& screen, const Value& v) { set(static_cast<T&>(screen), v); }};
 }
 
 template <class T>
 Entry value(const char* key, std::int64_t T::*m) {
-    return setBy<T>(key, Kind::Id, [m](T& s, const Value& v) { s.*m = std::get<std::int64_t>(v); });
+    return setBy<T>(key, EntryKind::Id, [m](T& s, const Value& v) { s.*m = std::get<std::int64_t>(v); });
 }
 template <class T>
 Entry value(const char* key, std::int32_t T::*m) {
-    return setBy<T>(key, Kind::Number,
+    return setBy<T>(key, EntryKind::Number,
                     [m](T& s, const Value& v) { s.*m = static_cast<std::int32_t>(std::get<std::int64_t>(v)); });
 }
 template <class T>
 Entry value(const char* key, double T::*m) {
-    return setBy<T>(key, Kind::Number,
+    return setBy<T>(key, EntryKind::Number,
                     [m](T& s, const Value& v) { s.*m = static_cast<double>(std::get<std::int64_t>(v)); });
 }
 template <class T>
 Entry value(const char* key, bool T::*m) {
-    return setBy<T>(key, Kind::Flag, [m](T& s, const Value& v) { s.*m = std::get<bool>(v); });
+    return setBy<T>(key, EntryKind::Flag, [m](T& s, const Value& v) { s.*m = std::get<bool>(v); });
 }
 template <class T>
 Entry value(const char* key, std::string T::*m) {
-    return setBy<T>(key, Kind::Text, [m](T& s, const Value& v) { s.*m = std::get<std::string>(v); });
+    return setBy<T>(key, EntryKind::Text, [m](T& s, const Value& v) { s.*m = std::get<std::string>(v); });
 }
 // An id the screen keeps as decimal text.
 template <class T>
 Entry idText(const char* key, std::string T::*m) {
-    return setBy<T>(key, Kind::Id, [m](T& s, const Value& v) { s.*m = std::to_string(std::get<std::int64_t>(v)); });
+    return setBy<T>(key, EntryKind::Id, [m](T& s, const Value& v) { s.*m = std::to_string(std::get<std::int64_t>(v)); });
 }
 // A match the screen reloads by its id, as the message routes hand it over.
 template <class T>
 Entry matchById(std::shared_ptr<ModelMatch> T::*m) {
-    return setBy<T>("matchId", Kind::Id, [m](T& s, const Value& v) {
+    return setBy<T>("matchId", EntryKind::Id, [m](T& s, const Value& v) {
         s.*m = std::make_shared<ModelMatch>();
         (s.*m)->matchId = std::get<std::int64_t>(v);
     });
@@ -138,7 +138,7 @@ Entry matchById(std::shared_ptr<ModelMatch> T::*m) {
 // its teams and scores and do not load it themselves); only the id when the server has none.
 template <class T>
 Entry matchRecordById(std::shared_ptr<ModelMatch> T::*m) {
-    return setBy<T>("matchId", Kind::Id, [m](T& s, const Value& v) {
+    return setBy<T>("matchId", EntryKind::Id, [m](T& s, const Value& v) {
         const auto id = std::get<std::int64_t>(v);
         auto match = KivoraRequestController().getMatchesDetailes(id);
         if (!match) match = std::make_shared<ModelMatch>();
@@ -149,14 +149,14 @@ Entry matchRecordById(std::shared_ptr<ModelMatch> T::*m) {
 // A user record in its envelope, holding only the user's id.
 template <class T>
 Entry userById(std::shared_ptr<WrapperAdvanceUser> T::*m) {
-    return setBy<T>("usersId", Kind::Id, [m](T& s, const Value& v) {
+    return setBy<T>("usersId", EntryKind::Id, [m](T& s, const Value& v) {
         s.*m = std::make_shared<WrapperAdvanceUser>();
         (s.*m)->data = std::make_shared<ModelUser>();
         (s.*m)->data->usersId = std::get<std::int64_t>(v);
     });
 }
 // A constructor's argument: the row's factory reads it.
-Entry argument(const char* key, Kind kind) { return {key, kind, {}}; }
+Entry argument(const char* key, EntryKind kind) { return {key, kind, {}}; }
 
 std::int64_t idOr(const Values& values, const char* key, std::int64_t fallback) {
     auto it = values.find(key);
@@ -194,22 +194,22 @@ std::string read(const Entry& entry, const std::string& text, Value& out) {
     const std::string quoted = "\"" + text + "\"";
     std::int64_t n = 0;
     switch (entry.kind) {
-        case Kind::Id:
+        case EntryKind::Id:
             if (!wholeNumber(text, n) || n <= 0) return entry.key + " wants an id (a whole number above 0), not " + quoted;
             out = n;
             return {};
-        case Kind::Number:
+        case EntryKind::Number:
             if (!wholeNumber(text, n) || n < std::numeric_limits<std::int32_t>::min() ||
                 n > std::numeric_limits<std::int32_t>::max())
                 return entry.key + " wants a whole number, not " + quoted;
             out = n;
             return {};
-        case Kind::Flag:
+        case EntryKind::Flag:
             if (text == "true" || text == "1") out = true;
             else if (text == "false" || text == "0") out = false;
             else return entry.key + " wants true or false, not " + quoted;
             return {};
-        case Kind::Text:
+        case EntryKind::Text:
             out = text;
             return {};
     }
@@ -302,7 +302,7 @@ const std::vector<Row>& ScreenTable::rows() {
         row<NewTeamController>("NewTeamController", {value("isfromcreat", &NewTeamController::isfromcreat),
             value("isfromallteam", &NewTeamController::isfromallteam),
             value("isfrombianjiqiudui", &NewTeamController::isfrombianjiqiudui),
-            setBy<NewTeamController>("teamId", Kind::Id, [](NewTeamController& s, const Value& v) {
+            setBy<NewTeamController>("teamId", EntryKind::Id, [](NewTeamController& s, const Value& v) {
                 const auto id = std::get<std::int64_t>(v);
                 const auto reply = KivoraRequestController().loadPlayerList(id, 1, 0, 0, 0);
                 s.teamAllInfo = reply ? WrapperTeamAllInfo::objectFromJSON(*reply) : nullptr;
@@ -312,13 +312,13 @@ const std::vector<Row>& ScreenTable::rows() {
             })}),
         {"KivoraNewPlayerListViewController",
          [](const Values& v) { return std::make_shared<KivoraNewPlayerListViewController>(static_cast<std::int32_t>(idOr(v, "tableType", 0))); },
-         {argument("tableType", Kind::Number), value("teamID", &KivoraNewPlayerListViewController::teamID),
+         {argument("tableType", EntryKind::Number), value("teamID", &KivoraNewPlayerListViewController::teamID),
           value("natitle", &KivoraNewPlayerListViewController::natitle),
           value("place", &KivoraNewPlayerListViewController::place)}},
         // team page: the member list and the manager chooser
         {"KivoraPlayerListView",
          [](const Values& v) { return std::make_shared<KivoraPlayerListView>(idOr(v, "playerListTableType", 0)); },
-         {argument("playerListTableType", Kind::Number), value("teamID", &KivoraPlayerListView::teamID),
+         {argument("playerListTableType", EntryKind::Number), value("teamID", &KivoraPlayerListView::teamID),
           value("natitle", &KivoraPlayerListView::natitle)}},
         row<KivoraMangerChooseViewController>("KivoraMangerChooseViewController",
             {value("teamID", &KivoraMangerChooseViewController::teamID)}),
@@ -354,7 +354,7 @@ const std::vector<Row>& ScreenTable::rows() {
           value("isFromList", &P::isFromList), value("isFromAttention", &P::isFromAttention)}},
         // A championship card hands over its record and the id as text; the page reads only these.
         row<ChampionshipDetailViewController>("ChampionshipDetailViewController", {
-            setBy<ChampionshipDetailViewController>("championshipId", Kind::Id, [](ChampionshipDetailViewController& s, const Value& v) {
+            setBy<ChampionshipDetailViewController>("championshipId", EntryKind::Id, [](ChampionshipDetailViewController& s, const Value& v) {
                 s.model = std::make_shared<ModelChampionship>();
                 s.model->championshipId = std::get<std::int64_t>(v);
                 s.championshipId = std::to_string(s.model->championshipId);
@@ -368,7 +368,7 @@ const std::vector<Row>& ScreenTable::rows() {
          [](const Values& v) {
              return KivoraRankingViewController::initKivoraRankViewControllerWithTeamId(idOr(v, "teamId", 0));
          },
-         {argument("teamId", Kind::Id)}},
+         {argument("teamId", EntryKind::Id)}},
         row<MyAttentionViewController>("MyAttentionViewController", {}),
         row<PlayerAlbumViewController>("PlayerAlbumViewController", {value("teamId", &PlayerAlbumViewController::teamId),
             value("PlayerOrTeam", &PlayerAlbumViewController::PlayerOrTeam),
@@ -376,13 +376,13 @@ const std::vector<Row>& ScreenTable::rows() {
         // finance
         {"KivoraTeamFinanceViewController",
          [](const Values& v) { return std::make_shared<KivoraTeamFinanceViewController>(flagOr(v, "isCaptainOrAdmin", false), idOr(v, "teamId", 0)); },
-         {argument("isCaptainOrAdmin", Kind::Flag), argument("teamId", Kind::Id)}},
+         {argument("isCaptainOrAdmin", EntryKind::Flag), argument("teamId", EntryKind::Id)}},
         {"KivoraMyFinanceViewController",
          [](const Values& v) {
              const auto it = v.find("totalAmountString");
              return std::make_shared<KivoraMyFinanceViewController>(it == v.end() ? "" : std::get<std::string>(it->second));
          },
-         {argument("totalAmountString", Kind::Text)}},
+         {argument("totalAmountString", EntryKind::Text)}},
         // match
         row<KivraMatchDetailsViewController>("KivraMatchDetailsViewController", {matchRecordById(&KivraMatchDetailsViewController::matchModel),
             value("type", &KivraMatchDetailsViewController::type)}),
@@ -420,11 +420,11 @@ const std::vector<Row>& ScreenTable::rows() {
              m->matchTime = base::DateFormatter("yyyy-MM-dd'T'HH:mm", "GMT+0:00").parse(textOr(v, "matchTime", ""));
              return KivoraAddGameConfirmViewController::initWithMatch(std::move(m));
          },
-         {argument("matchId", Kind::Id), argument("matchType", Kind::Id), argument("title", Kind::Text),
-          argument("teamAName", Kind::Text), argument("teamBName", Kind::Text), argument("pitchName", Kind::Text),
-          argument("teamAColor", Kind::Text), argument("matchDescription", Kind::Text),
-          argument("upperLimitOfMember", Kind::Id), argument("matchTime", Kind::Text),
-          argument("teamA", Kind::Id)}},
+         {argument("matchId", EntryKind::Id), argument("matchType", EntryKind::Id), argument("title", EntryKind::Text),
+          argument("teamAName", EntryKind::Text), argument("teamBName", EntryKind::Text), argument("pitchName", EntryKind::Text),
+          argument("teamAColor", EntryKind::Text), argument("matchDescription", EntryKind::Text),
+          argument("upperLimitOfMember", EntryKind::Id), argument("matchTime", EntryKind::Text),
+          argument("teamA", EntryKind::Id)}},
         // Opened by the game form until then: the time as one word, "2016-03-05T19:00" in the
         // device zone; none, or one that does not read, opens on now.
         {"KivoraDateChooseViewController",
@@ -434,7 +434,7 @@ const std::vector<Row>& ScreenTable::rows() {
              return KivoraDateChooseViewController::initWithSelectedTime(
                  date, textOr(v, "notificationName", kivora::notification::kChoosedTimeChanged));
          },
-         {argument("notificationName", Kind::Text), argument("selectedTime", Kind::Text)}},
+         {argument("notificationName", EntryKind::Text), argument("selectedTime", EntryKind::Text)}},
         // Also reached through the game form's opponent row.
         row<KivoraOpponentChooseViewController>("KivoraOpponentChooseViewController", {}),
         // Nothing in the app opens the final-score page: the simulator does, by its match id.
@@ -452,8 +452,8 @@ const std::vector<Row>& ScreenTable::rows() {
              if (page->matchModel) store.appendPlayersOf(*page->matchModel);
              return page;
          },
-         {argument("matchId", Kind::Id), argument("index", Kind::Number), argument("mainTeamScore", Kind::Text),
-          argument("secondTeamScore", Kind::Text)}},
+         {argument("matchId", EntryKind::Id), argument("index", EntryKind::Number), argument("mainTeamScore", EntryKind::Text),
+          argument("secondTeamScore", EntryKind::Text)}},
         row<G>("KivoraMyGameView", {value("mtitle", &G::mtitle), idText("requetID", &G::requetID), value("requestType", &G::requestType),
             value("isPersonalSchedulePage", &G::isPersonalSchedulePage), value("isHistoryGameStyle", &G::isHistoryGameStyle)}),
         // Opened by the post form until then.
@@ -471,17 +471,17 @@ const std::vector<Row>& ScreenTable::rows() {
             value("authorId", &D::authorId)}),
         row<ReleaseDynamicViewController>("ReleaseDynamicViewController", {value("userBelongToMainTeam", &ReleaseDynamicViewController::userBelongToMainTeam),
             value("source", &ReleaseDynamicViewController::source), matchById(&ReleaseDynamicViewController::matchModel),
-            setBy<ReleaseDynamicViewController>("image", Kind::Text, [](ReleaseDynamicViewController& s, const Value& v) {
+            setBy<ReleaseDynamicViewController>("image", EntryKind::Text, [](ReleaseDynamicViewController& s, const Value& v) {
                 s.image = ui::Image::named(std::get<std::string>(v));
             })}),
         row<ReleaseRootViewController>("ReleaseRootViewController", {}),
         // The photo circle: no screen opens it. The form takes a bundled picture by its name, as
         // though it had been picked from the album.
         row<TweetBase3>("TweetBase3", {}),
-        row<TweetPhotoController>("TweetPhotoController", {setBy<TweetPhotoController>("image", Kind::Text,
+        row<TweetPhotoController>("TweetPhotoController", {setBy<TweetPhotoController>("image", EntryKind::Text,
             [](TweetPhotoController& s, const Value& v) { s.image = ui::Image::named(std::get<std::string>(v)); })}),
         // the application's own pages
-        row<A>("AboutViewContrller", {value("openUrl", &A::openUrl), setBy<A>("titleStr", Kind::Text,
+        row<A>("AboutViewContrller", {value("openUrl", &A::openUrl), setBy<A>("titleStr", EntryKind::Text,
             [](A& s, const Value& v) { s.setTitleStr(std::get<std::string>(v)); }), value("socrce", &A::socrce)}),
         row<ContributionViewController>("ContributionViewController", {value("teamID", &ContributionViewController::teamID)}),
         row<FindWebLinkViewController>("FindWebLinkViewController", {value("webLinkUrl", &FindWebLinkViewController::webLinkUrl),
@@ -490,7 +490,7 @@ const std::vector<Row>& ScreenTable::rows() {
         row<KivoraLaunchImageWebVIewController>("KivoraLaunchImageWebVIewController", {value("openUrl", &KivoraLaunchImageWebVIewController::openUrl)}),
         {"KivoraMatchReportWebViewController",
          [](const Values& v) { return std::make_shared<KivoraMatchReportWebViewController>(idOr(v, "matchId", 0)); },
-         {argument("matchId", Kind::Id)}},
+         {argument("matchId", EntryKind::Id)}},
         row<PushMessageViewController>("PushMessageViewController", {idText("userId", &PushMessageViewController::userId)}),
         row<SecondaryPageViewController>("SecondaryPageViewController", {value("secondaryIndex", &SecondaryPageViewController::secondaryIndex)}),
         row<dressesBookViewController>("dressesBookViewController", {}),

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string trim(const std::string& s) {
+std::string trimmed(const std::string& s) {
     const auto b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return {};
     const auto e = s.find_last_not_of(" \t\r");
@@ -33,11 +33,11 @@ enum class Rest {
 // "A to B" as {A, B}, "A" as {A}; a "to" inside a text (no spaces round it) stays part of it.
 std::vector<std::string> places(const std::string& rest) {
     if (rest.empty()) return {};
-    if (rest == "to" || rest.rfind("to ", 0) == 0) return {"", trim(rest.substr(2))};
-    if (rest.size() >= 3 && rest.compare(rest.size() - 3, 3, " to") == 0) return {trim(rest.substr(0, rest.size() - 3)), ""};
+    if (rest == "to" || rest.rfind("to ", 0) == 0) return {"", trimmed(rest.substr(2))};
+    if (rest.size() >= 3 && rest.compare(rest.size() - 3, 3, " to") == 0) return {trimmed(rest.substr(0, rest.size() - 3)), ""};
     const auto at = rest.rfind(" to ");
     if (at == std::string::npos) return {rest};
-    return {trim(rest.substr(0, at)), trim(rest.substr(at + 4))};
+    return {trimmed(rest.substr(0, at)), trimmed(rest.substr(at + 4))};
 }
 
 struct Verb {
@@ -158,11 +158,11 @@ bool parseScript(const std::string& text, std::vector<Step>& steps, std::string&
                 line.resize(i);
                 break;
             }
-        line = trim(line);
+        line = trimmed(line);
         if (line.empty()) continue;
         const auto space = line.find_first_of(" \t");
         const std::string verb = line.substr(0, space);
-        const std::string rest = space == std::string::npos ? std::string() : trim(line.substr(space));
+        const std::string rest = space == std::string::npos ? std::string() : trimmed(line.substr(space));
         const Verb* found = nullptr;
         for (const auto& v : verbs)
             if (verb == v.name) found = &v;

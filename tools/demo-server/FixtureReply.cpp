@@ -1,0 +1,18 @@
+#include "FixtureReply.h"
+
+namespace reply {
+
+nlohmann::json ok(nlohmann::json fields) {
+    fields["status"] = 1;
+    if (!fields.contains("msg")) fields["msg"] = "";
+    return fields;
+}
+
+nlohmann::json refused(const std::string& msg) { return {{"status", -1}, {"msg", msg}}; }
+
+std::int64_t idOf(const nlohmann::json& record, const char* key) {
+    const auto it = record.find(key);
+    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+}
+
+}  // namespace reply
