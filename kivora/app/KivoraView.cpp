@@ -143,6 +143,10 @@ void KivoraView::viewWillAppear(bool animated) {
         } else if (base::UserDefaults::standard().boolForKey(kivora::defaults::kTeamChanged)) {
             netRequest();
             base::UserDefaults::standard().setString(kivora::defaults::kTeamChanged, "0");
+        } else if (chainFailedWithoutTeam()) {
+            // After a failed load neither the user nor the team is known: asking from the unread
+            // count would ask for the team of no user and show "no team" for the failure.
+            netRequest();
         } else {
             messageRequest();
         }

@@ -294,6 +294,40 @@ TEST_F(KivoraViewTest, AFailedFirstLoadShowsTheFailureNeverTheNoTeamFaces) {
     }
 }
 
+// A failed first load knows no user: coming back asks for the whole chain again, never for the
+// team of no user (which would read as "no team" and show the empty faces for the failure).
+TEST_F(KivoraViewTest, ReturningAfterAFailedFirstLoadAsksForTheUserAgain) {
+    for (const bool storedTeam : {false, true}) {
+        SCOPED_TRACE(storedTeam ? "a stored main team" : "no stored main team");
+        auto user = storeUser(kUserId, storedTeam ? kTeamId : 0);
+        routeChain();
+        server().route("GET", api("api/v1/users/7"),
+                       uitest::Reply::json(R"({"status":1,"data":{"userName":"别人","userBelongToMainTeam":[0]}})"));
+        open(user);
+        settle();
+        ASSERT_TRUE(home->teamLoader().failed());
+        server().clear();
+        leaveAndReturn();
+        settle();
+        EXPECT_EQ(chain(), std::vector<std::string>{"api/v1/users/7"});
+        EXPECT_TRUE(home->teamLoader().failed());
+        EXPECT_FALSE(shows(TeamView::kNoTeamName));
+        EXPECT_FALSE(shows("暂无动态，这就去发一条"));
+        EXPECT_TRUE(shows(KivoraView::kLoadFailedText));
+
+        // Once the user reads, the rest follows.
+        routeChain();
+        server().clear();
+        leaveAndReturn();
+        settle();
+        EXPECT_EQ(chain(), (std::vector<std::string>{"api/v1/users/7", "apis/message/unread",
+                                                     "apis/team/getTeamInfoById", "apis/team/index"}));
+        EXPECT_FALSE(home->teamLoader().failed());
+        EXPECT_EQ(home->header->teamNameLabel()->text(), "星河FC");
+        close();
+    }
+}
+
 TEST_F(KivoraViewTest, AFailedScheduleLoadSaysSoNeverNoScheduleAndKeepsTheCards) {
     auto user = storeUser();
     routeChain();

@@ -24,11 +24,6 @@ constexpr std::int64_t kActivity = 128;
 // A day group whose first match started this long ago or more is past.
 constexpr double kPastAfterSeconds = 7200.0;
 
-const json* arrayAt(const json& reply, const char* key) {
-    auto it = reply.find(key);
-    return it != reply.end() && it->is_array() ? &*it : nullptr;
-}
-
 // Elapsed time since the start, narrowed as the screens have always compared it.
 float minutesSince(base::Date start, base::Date now) {
     return static_cast<float>(std::chrono::duration<double>(now - start).count() / 60);
@@ -235,36 +230,54 @@ std::string KivoraMatchManager::receiveMainPageTeamScheduleAndTweeets(const std:
         const std::string& text = request_->requestFailMsg();
         return text.empty() ? kFallbackFailure : text;
     }
-    if (const json* matches = arrayAt(*reply, "matches"))
-        for (const json& entry : *matches) {
-            if (!entry.is_object()) continue;
+    // Both lists are read before either is taken: a list of another kind, or one of which nothing
+    // maps, fails the reply rather than showing as no schedule or no posts.
+    std::vector<std::shared_ptr<ModelMatch>> shown;
+    std::int32_t unStarted = 0, unRecorded = 0;
+    ListReply::Rules rules;
+    rules.most = kMostPerPage;
+    const auto matches = ListReply::read(
+        &*reply, "matches",
+        [&](const json& entry) {
+            // A card without its match id would sign up for match 0.
+            if (!ListReply::numbered(entry, "matchId")) return false;
             auto match = ModelMatch::initWithData(&entry);
-            if (!match) continue;
+            if (!match) return false;
             // Coming matches, started games and scored ones; started activities and any other
-            // state are left out.
+            // state are left out (they read, so the reply does).
             switch (match->matchRunState) {
             case 0:
-                if (match->teamAStatus + match->teamBStatus == 0) ++unStartedMatchCount_;
+                if (match->teamAStatus + match->teamBStatus == 0) ++unStarted;
                 break;
             case 1:
-                if (match->matchType == kActivity) continue;
-                lastUnRecordedMatchPostion_ = ++unRecordedMatchCount_;
+                if (match->matchType == kActivity) return true;
+                ++unRecorded;
                 break;
             case 3:
                 break;
             default:
-                continue;
+                return true;
             }
-            currentScheduleList_.append(std::move(match));
-        }
+            shown.push_back(std::move(match));
+            return true;
+        },
+        rules);
     std::vector<std::shared_ptr<NewsModel>> tweets;
-    if (const json* posts = arrayAt(*reply, "tweets"))
-        for (const json& entry : *posts) {
-            if (!entry.is_object()) continue;
+    const auto posts = ListReply::read(
+        &*reply, "tweets",
+        [&](const json& entry) {
+            // A post numbered by anything but a number would open post 0.
+            if (!ListReply::numbered(entry, "tId")) return false;
             auto post = std::make_shared<NewsModel>();
             post->setValuesForKeysWithDictionary(entry);
             tweets.push_back(std::move(post));
-        }
+            return true;
+        },
+        rules);
+    if (!matches || !posts) return kFallbackFailure;
+    for (auto& match : shown) currentScheduleList_.append(std::move(match));
+    unStartedMatchCount_ = unStarted;
+    unRecordedMatchCount_ = lastUnRecordedMatchPostion_ = unRecorded;
     tweets_ = std::move(tweets);
     return "0";
 }

@@ -97,13 +97,45 @@ TEST_F(KivoraMatchManagerTest, WithoutNetworkTheTransportTextIsReturned) {
 }
 
 TEST_F(KivoraMatchManagerTest, ASuccessfulReplyWithoutListsShowsNothing) {
-    for (const char* body : {R"({"status": 0})", "{}", R"({"status": 1, "matchdatas": {"a": 1}, "tweetdatas": 5})"}) {
+    for (const char* body : {R"({"status": 0})", "{}", R"({"status": 1, "matchdatas": null, "tweetdatas": []})"}) {
         replyIndex(body);
         KivoraMatchManager m;
         EXPECT_EQ(m.receiveMainPageTeamScheduleAndTweeets("3"), "0") << body;
         EXPECT_EQ(m.getCurrentMatchListCount(), 0) << body;
         EXPECT_EQ(m.getTweetCount(), 0) << body;
     }
+}
+
+// Lists of another kind, or of which nothing maps, are a broken reply, not "no schedule" or "no
+// posts": the posts shown stay, no match is taken from it and nothing is counted.
+TEST_F(KivoraMatchManagerTest, AListOfAnotherKindOrOfWhichNothingMapsFails) {
+    const char* const bodies[] = {
+        R"({"status": 1, "matchdatas": {"a": 1}, "tweetdatas": 5})",
+        R"({"status": 1, "matchdatas": [{"matchId": 2, "matchRunState": 1}], "tweetdatas": {"x": 1}})",
+        R"({"status": 1, "matchdatas": [{"matchId": 2, "matchRunState": 1}], "tweetdatas": [["x"], 7, {"tId": {}}]})",
+        R"({"status": 1, "matchdatas": [["x"], {"matchId": "2x"}], "tweetdatas": [{"tId": 12}]})",
+        R"({"status": 1, "matchdatas": "x", "tweetdatas": [{"tId": 12}]})",
+    };
+    for (const char* body : bodies) {
+        replyIndex(R"({"status": 0, "tweetdatas": [{"tId": 11}]})");
+        KivoraMatchManager m;
+        ASSERT_EQ(m.receiveMainPageTeamScheduleAndTweeets("3"), "0");
+        replyIndex(body);
+        EXPECT_EQ(m.receiveMainPageTeamScheduleAndTweeets("3"), KivoraMatchManager::kFallbackFailure) << body;
+        EXPECT_EQ(m.getCurrentMatchListCount(), 0) << body;
+        EXPECT_EQ(m.getUnRecordedMatchCount(), 0) << body;
+        ASSERT_EQ(m.getTweetCount(), 1) << body;
+        EXPECT_EQ(m.getTweetsArray()[0]->tId, 11) << body;
+    }
+    // Some that map are a list: the rest is skipped.
+    replyIndex(R"({"status": 1, "matchdatas": [["x"], {"matchId": 2, "matchRunState": 1}],
+                   "tweetdatas": [7, {"tId": "13"}]})");
+    KivoraMatchManager m;
+    EXPECT_EQ(m.receiveMainPageTeamScheduleAndTweeets("3"), "0");
+    EXPECT_EQ(ids(m), std::vector<std::int64_t>{2});
+    EXPECT_EQ(m.getUnRecordedMatchCount(), 1);
+    ASSERT_EQ(m.getTweetCount(), 1);
+    EXPECT_EQ(m.getTweetsArray()[0]->tId, 13);
 }
 
 TEST_F(KivoraMatchManagerTest, AttendanceCallsPassThrough) {

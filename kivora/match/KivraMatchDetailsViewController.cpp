@@ -30,14 +30,15 @@
 
 namespace {
 
-// A match reply that reads: an object, not refused, with the match record under "data".
+// A match reply that reads: an object, not refused, with the match record under "data", numbered
+// by a whole number when it names its id (else the sheet would be sent as match 0).
 bool readsAsMatch(const std::string& text) {
     const nlohmann::json reply = nlohmann::json::parse(text, nullptr, false);
     if (!reply.is_object()) return false;
     if (auto status = reply.find("status"); status != reply.end() && status->is_number() && status->get<double>() < 0)
         return false;
     auto data = reply.find("data");
-    return data != reply.end() && data->is_object();
+    return data != reply.end() && ListReply::numbered(*data, "matchId");
 }
 
 using Store = PlayerBoxScoreManager;
@@ -208,7 +209,8 @@ bool KivraMatchDetailsViewController::getHistoryPlayersBox(std::string& message)
     ListReply::Rules rules;
     rules.status = StatusTest::Positive;
     const std::string& reply = requestController_->receivedDataString();
-    const bool read = ListReply::read(reply, "datas", [](const nlohmann::json&) { return true; }, rules).has_value();
+    // A list none of whose elements is an event is no edit without events: it fails.
+    const bool read = ListReply::read(reply, "datas", DressesPlayerScoreModel::maps, rules).has_value();
     if (!read && message.empty()) message = ListReply::message(reply);
     for (const auto& player : Store::ShareTaskManager().playerMarr()) {
         if (!player) continue;
@@ -226,8 +228,10 @@ bool KivraMatchDetailsViewController::getHistoryPlayersBox(std::string& message)
             Store::entries(*player, kind).push_back(std::move(entry));
         }
     }
-    aScore_ = std::to_string(matchModel->teamAScore);
-    bScore_ = std::to_string(matchModel->teamBScore);
+    // A score below 0 is none recorded: its field stays empty for one to be typed, not "-1".
+    const auto scoreText = [](std::int64_t score) { return score < 0 ? std::string() : std::to_string(score); };
+    aScore_ = scoreText(matchModel->teamAScore);
+    bScore_ = scoreText(matchModel->teamBScore);
     mainTeamScoreTextField_->setText(aScore_);
     secondTeamScoreTextField_->setText(bScore_);
     return read;

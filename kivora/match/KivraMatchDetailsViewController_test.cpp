@@ -121,6 +121,13 @@ TEST_F(ScoreSheetTest, AFailedLoadSaysSoRatherThanShowingASheetWithoutEvents) {
          "服务器维护中"},
         {"events dropped", "apis/matches/15/events", uitest::Reply::dropped(), ListLoader::kFailureText},
         {"match not JSON", "apis/matches/15", uitest::Reply::json("not json"), ListLoader::kFailureText},
+        {"events of which none is one", "apis/matches/15/events",
+         uitest::Reply::json(R"({"status":1,"datas":[["x"],7,{"eventType":{}},{"eventType":3,"matchEventUserId":[1]}]})"),
+         ListLoader::kFailureText},
+        {"events of another kind", "apis/matches/15/events", uitest::Reply::json(R"({"status":1,"datas":{"x":1}})"),
+         ListLoader::kFailureText},
+        {"a match numbered by no number", "apis/matches/15",
+         uitest::Reply::json(R"({"status":1,"data":{"matchId":["x"],"teamA":3}})"), ListLoader::kFailureText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,12 +146,17 @@ TEST_F(ScoreSheetTest, AFailedLoadSaysSoRatherThanShowingASheetWithoutEvents) {
         uitest::pop(*nav);
         advance(3);
     }
-    // An edit without events is no failure.
+    // An edit without events is no failure; a match without a score shows empty fields, not -1.
     server().route("GET", api("apis/matches/15"), uitest::Reply::json(kDetails.dump()));
     server().route("GET", api("apis/matches/15/events"), uitest::Reply::json(R"({"status":1,"datas":[]})"));
+    match->teamAScore = -1;
+    match->teamBScore = -1;
     auto sheet = openSheet(2);
     EXPECT_FALSE(sheet->loader().failed());
     EXPECT_FALSE(uitest::find(*sheet->view(), ListLoader::kFailureText));
+    EXPECT_EQ(sheet->mainTeamScoreTextField()->text(), "");
+    EXPECT_EQ(sheet->secondTeamScoreTextField()->text(), "");
+    EXPECT_EQ(sheet->aScore(), "");
 }
 
 TEST_F(ScoreSheetTest, NewSheetsStartEmpty) {

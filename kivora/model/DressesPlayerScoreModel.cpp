@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kivora/model/KeyValueRecord.h"
 #include "kivora/model/ManualReading.h"
 #include "kivora/model/ModelProperties.h"
 #include "kivora/model/usersMatchEventUserInstanceModel.h"
@@ -16,6 +17,10 @@ const ModelPropertyTable& DressesPlayerScoreModel::properties() {
         MODEL_PROPERTY(DressesPlayerScoreModel, scoreDetialCount),
     });
     return table;
+}
+
+bool DressesPlayerScoreModel::maps(const nlohmann::json& element) {
+    return kv::wholeNumberAt(element, "eventType") && kv::numberedRow(element, "matchEventUserId");
 }
 
 std::shared_ptr<DressesPlayerScoreModel> DressesPlayerScoreModel::initWithData(const nlohmann::json& data) {

@@ -25,6 +25,9 @@ public:
     std::vector<std::shared_ptr<DressesPlayerScoreModel>>& personMarr() { return personMarr_; }
     const std::vector<std::shared_ptr<DressesPlayerScoreModel>>& personMarr() const { return personMarr_; }
 
+    // Whether an element of an event list is an event: an object with its type as a whole number
+    // (or its text) and, when it names its user, a whole-number user id.
+    static bool maps(const nlohmann::json& element);
     static std::shared_ptr<DressesPlayerScoreModel> initWithData(const nlohmann::json& data);
     static const ModelPropertyTable& properties();
 

@@ -55,10 +55,16 @@ base::Value memberOf(const nlohmann::json& json, std::string_view key) {
 bool numberedRow(const nlohmann::json& element, const char* idKey) {
     if (!element.is_object()) return false;
     auto id = element.find(idKey);
-    if (id == element.end() || id->is_null()) return true;
-    if (id->is_number_integer() || id->is_number_unsigned()) return true;
-    if (!id->is_string()) return false;
-    const auto& text = id->get_ref<const std::string&>();
+    return id == element.end() || id->is_null() || wholeNumberAt(element, idKey);
+}
+
+bool wholeNumberAt(const nlohmann::json& element, const char* key) {
+    if (!element.is_object()) return false;
+    auto value = element.find(key);
+    if (value == element.end()) return false;
+    if (value->is_number_integer() || value->is_number_unsigned()) return true;
+    if (!value->is_string()) return false;
+    const auto& text = value->get_ref<const std::string&>();
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 

@@ -51,6 +51,9 @@ void fill(R& record, const KeyValueTable<R>& table, const base::Dictionary& d) {
 // Whether `element` can be a row: an object whose `idKey`, when there and not null, is a whole
 // number or its decimal text (a row numbered by anything else would act on record 0).
 bool numberedRow(const nlohmann::json& element, const char* idKey);
+// Whether `element` is an object whose `key` holds a whole number or its decimal text (a record
+// that cannot be without that value, as an event without its type).
+bool wholeNumberAt(const nlohmann::json& element, const char* key);
 
 // The value under `key` of a JSON object, converted alone; null for a missing key or a non-object.
 base::Value memberOf(const nlohmann::json& json, std::string_view key);

@@ -54,3 +54,21 @@ TEST(KeyValueRecord, NumbersPastAFieldsRangeLeaveItAlone) {
         EXPECT_EQ(record.wide, c.wide);
     }
 }
+
+// A value a record cannot be without: there, and a whole number or its decimal text.
+TEST(KeyValueRecord, AWholeNumberIsThereAsANumberOrItsText) {
+    const struct {
+        const char* element;
+        bool whole;
+    } cases[] = {
+        {R"({"eventType":3})", true},       {R"({"eventType":"3"})", true},
+        {R"({"eventType":0})", true},       {R"({"eventType":"3x"})", false},
+        {R"({"eventType":""})", false},     {R"({"eventType":3.5})", false},
+        {R"({"eventType":null})", false},   {R"({"eventType":{}})", false},
+        {R"({"eventType":[3]})", false},    {R"({"eventType":true})", false},
+        {R"({"other":3})", false},          {R"(["x"])", false},
+        {"3", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kv::wholeNumberAt(nlohmann::json::parse(c.element), "eventType"), c.whole) << c.element;
+}

@@ -145,7 +145,7 @@ std::vector<std::shared_ptr<DressesPlayerScoreModel>> KivoraResponseUnpacker::ge
     const json* datas = memberOf(envelope, "datas");
     if (datas && datas->is_array())
         for (const json& e : *datas)
-            if (e.is_object()) events.push_back(DressesPlayerScoreModel::initWithData(e));
+            if (DressesPlayerScoreModel::maps(e)) events.push_back(DressesPlayerScoreModel::initWithData(e));
     return events;
 }
 
@@ -171,7 +171,9 @@ std::optional<json> KivoraResponseUnpacker::getTeamScheduleAndTweets(const std::
     const json* envelope = parseDataToDictionary(reply);
     requestSuccess_ = statusText(envelope);
     if (!passes(StatusTest::AtLeastZero, envelope)) return std::nullopt;
-    json out = {{"matches", signInMarked(memberOf(envelope, "matchdatas"))}};
+    // A list of another kind stays as it came, for the reader to refuse; only a missing one is none.
+    const json* matches = memberOf(envelope, "matchdatas");
+    json out = {{"matches", matches && !matches->is_null() && !matches->is_array() ? *matches : signInMarked(matches)}};
     if (const json* tweets = memberOf(envelope, "tweetdatas")) out["tweets"] = *tweets;
     return out;
 }

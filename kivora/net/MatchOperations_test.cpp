@@ -120,6 +120,10 @@ TEST_F(MatchOperationsTest, LifecycleOperations) {
          "apis/matches/15/events", {}, R"({"status": 1, "datas": [{"eventType": 3}, {"eventType": 4}]})", "2"},
         {"events empty", [](auto& c) { return std::to_string(c.getDressesScorePlayers(15).size()); }, "GET",
          "apis/matches/15/events", {}, R"({"status": 1, "datas": []})", "0"},
+        {"events that are none", [](auto& c) { return std::to_string(c.getDressesScorePlayers(15).size()); }, "GET",
+         "apis/matches/15/events", {},
+         R"({"status": 1, "datas": [{"eventType": "3"}, ["x"], {"eventType": {}}, {"matchEventUserId": 4},
+                                   {"eventType": 1, "matchEventUserId": "x"}]})", "1"},
         {"formation path", [](auto& c) { return shown(c.getMatchFormationUrlWithTeamId(3, 15)); }, "GET",
          "apis/matches/15/formationInfo/3", {}, R"({"status": 1, "data": null})", ""},
         {"formation refused", [](auto& c) {
@@ -144,6 +148,12 @@ TEST_F(MatchOperationsTest, LifecycleOperations) {
          },
          "GET", "api/v1/teams/3/matches", {{"teamId", "3"}, {"start", "20"}, {"count", "20"}, {"history", "0"}},
          R"({"status": -2, "msg": "球队不存在"})", "<none>球队不存在"},
+        {"home schedule of another kind", [](auto& c) { return shown(c.geTeamScheduleAndTweetsListWithTeamId("3")); },
+         "GET", "apis/team/index", {{"teamId", "3"}, {"login_user_id", "0"}},
+         R"({"status": 1, "matchdatas": {"x": 1}, "tweetdatas": 7})", R"({"matches":{"x":1},"tweets":7})"},
+        {"home schedule without lists", [](auto& c) { return shown(c.geTeamScheduleAndTweetsListWithTeamId("3")); },
+         "GET", "apis/team/index", {{"teamId", "3"}, {"login_user_id", "0"}}, R"({"status": 1, "matchdatas": null})",
+         R"({"matches":[]})"},
         {"home schedule not json", [](auto& c) { return shown(c.geTeamScheduleAndTweetsListWithTeamId("3")); },
          "GET", "apis/team/index", {{"teamId", "3"}, {"login_user_id", "0"}}, "oops", "<none>"},
         {"personal schedule", [](auto& c) {
