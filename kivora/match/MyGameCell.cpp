@@ -1,6 +1,7 @@
 #include "kivora/match/MyGameCell.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <initializer_list>
 #include <cstring>
@@ -160,8 +161,8 @@ private:
 
 std::string formatted(const char* pattern, const std::optional<base::Date>& date) {
     if (!date) return {};
-    // One per thread: no lock around the card's several dates.
-    thread_local QuickDates quick;
+    // Cards are built on the main thread, as every view is: no lock around the card's dates.
+    static QuickDates quick;
     if (auto text = quick.format(pattern, *date)) return std::move(*text);
     return formatterText(pattern, *date);
 }
@@ -188,8 +189,8 @@ std::string printedNumbers(std::string_view format, std::initializer_list<long l
 std::string printed(const char* format, long long a) { return printedNumbers(format, {a}); }
 std::string printed(const char* format, long long a, long long b) { return printedNumbers(format, {a, b}); }
 
-// Pictures by literal name, kept per thread by the literal's address until the image cache is
-// cleared: every card shows a few of the same dozen pictures.
+// Pictures by literal name, kept by the literal's address until the image cache is cleared:
+// every card shows a few of the same dozen pictures. Main thread only, as the cards are.
 std::shared_ptr<ui::Image> namedImage(const char* literal) {
     struct Kept {
         const char* key;
@@ -197,7 +198,7 @@ std::shared_ptr<ui::Image> namedImage(const char* literal) {
         std::uint64_t generation;
         std::shared_ptr<ui::Image> image;
     };
-    thread_local std::deque<Kept> kept;
+    static std::deque<Kept> kept;
     // Read before the lookup: a clear that comes between is seen at the next use.
     const std::uint64_t generation = ui::Image::namedCacheGeneration();
     for (Kept& k : kept)
@@ -211,7 +212,8 @@ std::shared_ptr<ui::Image> namedImage(const char* literal) {
 }
 
 // Faces are looked up once per name and size: every card asks for the same dozen, by the same
-// few literal names, so a short list per thread finds them by the name's address, without a lock.
+// few literal names, so a short list finds them by the name's address. Main thread only, as the
+// cards are: no lock.
 const ui::Font& cachedFont(const char* name, double size) {
     struct Kept {
         const char* key;
@@ -219,7 +221,7 @@ const ui::Font& cachedFont(const char* name, double size) {
         double size;
         ui::Font font;
     };
-    thread_local std::deque<Kept> kept;
+    static std::deque<Kept> kept;
     for (const Kept& k : kept)
         if (k.size == size && (k.key == name || k.name == name)) return k.font;
     kept.push_back({name, name, size, widget::font(name, size)});
@@ -238,35 +240,52 @@ T* adopt(ui::View& parent, std::shared_ptr<T> view) {
 }  // namespace
 
 // What the card and its top paint themselves under their subviews: hairlines and fixed pictures
-// that take no touch, so that they need no layer or view each.
+// that take no touch, so that they need no layer or view each. Held in place, so the painting
+// is one allocation: no card paints more than these (one more would get its own layer or view).
 struct MyGameCell::Decor {
-    std::vector<ui::Rect> rules;
     struct Picture {
         std::shared_ptr<ui::Image> image;
         ui::Rect frame;
-        bool turned;  // half a turn about its centre
+        bool turned = false;  // half a turn about its centre
     };
-    std::vector<Picture> pictures;
+    std::array<ui::Rect, 4> rules;
+    std::array<Picture, 2> pictures;
+    std::size_t ruleCount = 0, pictureCount = 0;
+
+    bool addRule(const ui::Rect& frame) {
+        if (ruleCount == rules.size()) return false;
+        rules[ruleCount++] = frame;
+        return true;
+    }
+    bool addPicture(const char* image, const ui::Rect& frame, bool turned);
+    void paint(ui::GraphicsContext& context) const {
+        context.setFillColor(widget::colors::kSecondary);
+        for (std::size_t i = 0; i < ruleCount; ++i) context.fillRect(rules[i]);
+        // As an image view of that frame shows its picture.
+        for (std::size_t i = 0; i < pictureCount; ++i) {
+            const Picture& p = pictures[i];
+            if (!p.image) continue;
+            const ui::Rect box{-p.frame.width() / 2, -p.frame.height() / 2, p.frame.width(), p.frame.height()};
+            context.save();
+            context.translate(p.frame.midX(), p.frame.midY());
+            if (p.turned) context.concat(ui::AffineTransform::rotation(std::numbers::pi));
+            context.clipToRect(box);
+            context.drawImage(*p.image, box);
+            context.restore();
+        }
+    }
     void paintOn(ui::Layer& layer) {
-        if (rules.empty() && pictures.empty()) return;
-        layer.setDrawFunction([rules = std::move(rules), pictures = std::move(pictures)](ui::GraphicsContext& context,
-                                                                                           const ui::Rect&) {
-            context.setFillColor(widget::colors::kSecondary);
-            for (const ui::Rect& r : rules) context.fillRect(r);
-            // As an image view of that frame shows its picture.
-            for (const Picture& p : pictures) {
-                if (!p.image) continue;
-                const ui::Rect box{-p.frame.width() / 2, -p.frame.height() / 2, p.frame.width(), p.frame.height()};
-                context.save();
-                context.translate(p.frame.midX(), p.frame.midY());
-                if (p.turned) context.concat(ui::AffineTransform::rotation(std::numbers::pi));
-                context.clipToRect(box);
-                context.drawImage(*p.image, box);
-                context.restore();
-            }
-        });
+        if (ruleCount == 0 && pictureCount == 0) return;
+        layer.setDrawFunction(
+            [decor = std::move(*this)](ui::GraphicsContext& context, const ui::Rect&) { decor.paint(context); });
     }
 };
+
+bool MyGameCell::Decor::addPicture(const char* image, const ui::Rect& frame, bool turned) {
+    if (pictureCount == pictures.size()) return false;
+    pictures[pictureCount++] = {namedImage(image), frame, turned};
+    return true;
+}
 
 namespace {
 
@@ -427,23 +446,30 @@ bool MyGameCell::isActivity() const { return model_->matchType == kActivity; }
 
 std::shared_ptr<MyGameCell> MyGameCell::self() { return std::static_pointer_cast<MyGameCell>(shared_from_this()); }
 
-// The handler is part of the type, so the action holds only the weak owner and fits in place.
+// The handler is part of the type and the card is found above the tapped area, so the action
+// holds nothing and is kept in place: an area costs no allocation of its own. An area no longer
+// in a card does nothing.
 template <void (MyGameCell::*Method)()>
 void MyGameCell::onTap(ui::View* view) {
     if (!view) return;
     view->setUserInteractionEnabled(true);
-    view->addGestureRecognizer(ui::make<ui::TapGestureRecognizer>([owner = weakSelf_](ui::GestureRecognizer&) {
-        if (auto cell = owner.lock()) (cell.get()->*Method)();
+    view->addGestureRecognizer(ui::make<ui::TapGestureRecognizer>([](ui::GestureRecognizer& tap) {
+        for (ui::View* v = tap.view(); v; v = v->superview())
+            if (auto* card = dynamic_cast<MyGameCell*>(v)) {
+                // Alive through the handler, whatever the owner does with the row.
+                const auto keep = card->self();
+                return (card->*Method)();
+            }
     }));
 }
 
 void MyGameCell::rule(ui::View& parent, const ui::Rect& frame) {
-    if (Decor* decor = decorOf(parent)) return decor->rules.push_back(frame);
+    if (Decor* decor = decorOf(parent); decor && decor->addRule(frame)) return;
     parent.layer().addSublayer(widget::ruleLayer(frame, widget::colors::kSecondary));
 }
 
 void MyGameCell::picture(ui::View& parent, const char* image, const ui::Rect& frame, bool turned) {
-    if (Decor* decor = decorOf(parent)) return decor->pictures.push_back({namedImage(image), frame, turned});
+    if (Decor* decor = decorOf(parent); decor && decor->addPicture(image, frame, turned)) return;
     auto view = ui::make<ui::ImageView>(frame);
     view->setImage(namedImage(image));
     if (turned) view->setTransform(ui::AffineTransform::rotation(std::numbers::pi));
@@ -467,7 +493,6 @@ ui::Label* MyGameCell::addLabel(ui::View& parent, const ui::Rect& frame, double 
 
 void MyGameCell::build() {
     const Variant& v = variantFor(layout_, isActivity());
-    weakSelf_ = self();
     w_ = widget::screenWidth() - 10;
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     contentView().setBackgroundColor(widget::colors::kBackground);
@@ -481,10 +506,11 @@ void MyGameCell::build() {
     Decor cardDecor, topDecor;
     sides_ = &sides;
     cardDecor_ = &cardDecor, topDecor_ = &topDecor;
-    // The card is filled before it joins the cell: each part then joins a short tree.
+    // The card joins the cell before it is filled: a tree filled on its own is listed for the
+    // next layout pass, which holds its memory until the pass has run.
+    contentView().insertSubview(std::move(card), 0);
     for (Step step : v.steps)
         if (step) (this->*step)();
-    contentView().insertSubview(std::move(card), 0);
     cardDecor.paintOn(card_->layer());
     if (top_) topDecor.paintOn(top_->layer());
     sides_ = nullptr;

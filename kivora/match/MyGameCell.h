@@ -174,7 +174,6 @@ private:
     Decor *cardDecor_ = nullptr, *topDecor_ = nullptr;
     std::shared_ptr<ModelMatch> model_;
     std::weak_ptr<MyGameCellDelegate> delegate_;
-    std::weak_ptr<MyGameCell> weakSelf_;  // what the taps hold
     double w_ = 0;
     // The card's parts, owned by its view tree under the content view; null where a variant lacks one.
     ui::View *card_ = nullptr, *top_ = nullptr;
