@@ -54,6 +54,7 @@ constexpr ui::Color kFigureCaption = ui::Color::rgb(153, 153, 153);
 constexpr ui::Color kPenalty = ui::Color::rgb(108, 204, 230);
 constexpr ui::Color kTimeline = ui::Color::rgb(0, 61, 78);
 constexpr const char* kLogoPlaceholder = "icon_team_nil.png";
+constexpr const char* kThin = "HelveticaNeue-Thin";
 
 std::string orUndecided(const std::string& text) { return text.empty() ? MyGameCell::kUndecided : text; }
 
@@ -482,14 +483,23 @@ MyGameCell::Decor* MyGameCell::decorOf(const ui::View& parent) const {
     return nullptr;
 }
 
-ui::Label* MyGameCell::addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text) {
+// The label is dressed before it joins its parent: a change to a label in a tree asks the tree
+// for a new layout.
+ui::Label* MyGameCell::addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text,
+                                const Look& look) {
     auto label = ui::make<ui::Label>(frame);
-    label->setFont(cachedFont("HelveticaNeue", size));
-    label->setTextColor(ui::Color::white());
-    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(cachedFont(look.font, size));
+    label->setTextColor(look.colour);
+    label->setTextAlignment(look.alignment);
     label->setText(text);
     return adopt(parent, std::move(label));
 }
+
+ui::Label* MyGameCell::addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text) {
+    return addLabel(parent, frame, size, text, Look{});
+}
+
+ui::Color MyGameCell::SignFace::colour() const { return on ? widget::colors::kAccent : ui::Color::white(); }
 
 void MyGameCell::build() {
     const Variant& v = variantFor(layout_, isActivity());
@@ -541,8 +551,7 @@ void MyGameCell::buildTeams(double nameHeight, double nameSize) {
         icon->setClipsToBounds(true);
         setImageWithURLString(*icon, t.image, namedImage(kLogoPlaceholder));
         t.icon = adopt(*top_, std::move(icon));
-        t.label = addLabel(*top_, {t.nameX, 60, w_ / 3, nameHeight}, nameSize, t.name);
-        t.label->setTextColor(kName);
+        t.label = addLabel(*top_, {t.nameX, 60, w_ / 3, nameHeight}, nameSize, t.name, {kName});
     }
 }
 
@@ -565,13 +574,10 @@ void MyGameCell::buildTypeMark() {
 
 void MyGameCell::buildScore(const ui::Color& colour) {
     const ModelMatch& m = *model_;
-    auto score = addLabel(*top_, {w_ / 3, 35, w_ / 3, 20}, 26, printed("%lld － %lld", m.teamAScore, m.teamBScore));
-    score->setTextColor(colour);
-    if (m.teamAPenaltyKicks != 0 && m.teamBPenaltyKicks != 0) {
-        auto penalties = addLabel(*top_, {w_ / 2 + 20, 35, w_ / 6 - 20, 20}, 12,
-                                  printed("(%lld:%lld)", m.teamAPenaltyKicks, m.teamBPenaltyKicks));
-        penalties->setTextColor(kPenalty);
-    }
+    addLabel(*top_, {w_ / 3, 35, w_ / 3, 20}, 26, printed("%lld － %lld", m.teamAScore, m.teamBScore), {colour});
+    if (m.teamAPenaltyKicks != 0 && m.teamBPenaltyKicks != 0)
+        addLabel(*top_, {w_ / 2 + 20, 35, w_ / 6 - 20, 20}, 12,
+                 printed("(%lld:%lld)", m.teamAPenaltyKicks, m.teamBPenaltyKicks), {kPenalty});
 }
 
 void MyGameCell::buildRecordScoreOrNone(double y) {
@@ -589,8 +595,7 @@ void MyGameCell::buildRecordScoreOrNone(double y) {
         recordScore_ = adopt(*top_, std::move(mark));
         onTap<&MyGameCell::recordScoreClick>(recordScore_);
     } else {
-        auto none = addLabel(*top_, frame, 15, "暂无比分");
-        none->setTextColor(kName);
+        auto none = addLabel(*top_, frame, 15, "暂无比分", {kName});
         kr__makeBorderWithBorderwidth(*none, 0.5, kName);
         none->layer().setCornerRadius(3);
     }
@@ -603,14 +608,11 @@ void MyGameCell::setUpMainPageScheduleTopView() {
     rule(*top_, {15, 94.5, w_ - 30, 0.5});
     if (buildQuickSignIn({w_ / 2 - 30, 17, 60, 60})) return;
     const bool today = m.matchTime && KivoraMatchManager::isToday(*m.matchTime, KivoraMatchManager::now());
-    palce_ = addLabel(*top_, {w_ / 3, 15, w_ / 3, 20}, 13, sides_->pitch);
-    time_ = addLabel(*top_, {w_ / 3, 22.5, w_ / 3, 53}, 20, formatted(today ? "今天 HH:mm" : "ccc HH:mm", m.matchTime));
-    time_->setTextColor(widget::colors::kAccent);
-    auto date = addLabel(*top_, {w_ / 3, 65, w_ / 3, 13}, 13, formatted("MM月dd日", m.matchTime));
-    if (today) {
-        palce_->setTextColor(widget::colors::kAccent);
-        date->setTextColor(widget::colors::kAccent);
-    }
+    const Look day{today ? widget::colors::kAccent : ui::Color::white()};
+    palce_ = addLabel(*top_, {w_ / 3, 15, w_ / 3, 20}, 13, sides_->pitch, day);
+    time_ = addLabel(*top_, {w_ / 3, 22.5, w_ / 3, 53}, 20, formatted(today ? "今天 HH:mm" : "ccc HH:mm", m.matchTime),
+                     {widget::colors::kAccent});
+    addLabel(*top_, {w_ / 3, 65, w_ / 3, 13}, 13, formatted("MM月dd日", m.matchTime), day);
 }
 
 void MyGameCell::setMainPageHistToryGameInfoViews() {
@@ -664,24 +666,20 @@ void MyGameCell::buildActivityTop() {
         icon->setClipsToBounds(true);
         setImageWithURLString(*icon, s.aImage, namedImage(kLogoPlaceholder));
         teamAIcon_ = adopt(*top_, std::move(icon));
-        teamAName_ = addLabel(*top_, {0, 45, w_ / 2 - 10, 35}, 10, s.aName);
-        teamAName_->setTextColor(kName);
-        teamAName_->setTextAlignment(ui::TextAlignment::Right);
+        teamAName_ = addLabel(*top_, {0, 45, w_ / 2 - 10, 35}, 10, s.aName, {kName, ui::TextAlignment::Right});
     }
     const bool today = !list && m.matchTime && KivoraMatchManager::isToday(*m.matchTime, KivoraMatchManager::now());
     const double x = w_ / 2 + 10;
     const double width = w_ / 2 - 20;
-    auto title = addLabel(*top_, {x, 15, width, 16}, 15, m.matchDescription);
-    title->setTextAlignment(ui::TextAlignment::Left);
+    const auto left = [](bool accent) {
+        return Look{accent ? widget::colors::kAccent : ui::Color::white(), ui::TextAlignment::Left};
+    };
+    auto title = addLabel(*top_, {x, 15, width, 16}, 15, m.matchDescription, left(false));
     title_ = title;
     std::string when = list ? formatted("HH:mm", m.matchTime)
                             : (today ? std::string("今天") : formatted("MM月dd日 ccc HH:mm", m.matchTime));
-    time_ = addLabel(*top_, {x, 31, width, 22}, 13, when);
-    time_->setTextAlignment(ui::TextAlignment::Left);
-    if (!list) time_->setTextColor(widget::colors::kAccent);
-    palce_ = addLabel(*top_, {x, 47, width, 26}, 13, s.pitch);
-    palce_->setTextAlignment(ui::TextAlignment::Left);
-    if (today) palce_->setTextColor(widget::colors::kAccent);
+    time_ = addLabel(*top_, {x, 31, width, 22}, 13, when, left(!list));
+    palce_ = addLabel(*top_, {x, 47, width, 26}, 13, s.pitch, left(today));
     if (list) {
         buildTypeMark();
         // The title's tail, and its "…", would lie under the mark: it ends before the mark instead.
@@ -711,13 +709,15 @@ void MyGameCell::buildSignColumns(double bandY) {
     } columns[] = {{0, pendingView_, nullptr, pendingCount_, pendCaption_},
                    {third, baomingView_, &signHolder_, signedCount_, signUpCaption_},
                    {2 * third, leaveView_, &leaveHolder_, leavedCount_, leaveCaption_}};
-    for (const auto& c : columns) {
+    const auto faces = signFaces(false);
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        const auto& c = columns[i];
         if (c.column) continue;
         c.column = makeColumn(c.x, bandY, third, 60);
         // The count spans its column, so it is its own holder.
-        c.count = addLabel(*c.column, {0, 9, third, 22}, 21, "");
+        c.count = addLabel(*c.column, {0, 9, third, 22}, 21, faces[i].count, {faces[i].colour()});
         if (c.holder) *c.holder = c.count;
-        c.caption = addLabel(*c.column, {0, 33, third, 20}, 13, "");
+        c.caption = addLabel(*c.column, {0, 33, third, 20}, 13, faces[i].caption, {faces[i].colour()});
     }
     rule(*card_, {third, bandY + 10, 0.5, 40});
     rule(*card_, {2 * third, bandY + 10, 0.5, 40});
@@ -726,14 +726,12 @@ void MyGameCell::buildSignColumns(double bandY) {
 void MyGameCell::setUpMainPageMiddleView() {
     area_ = Area::MainPageGame;
     buildSignColumns(95);
-    applySignArea(false);
     buildInviteBand(155);
 }
 
 void MyGameCell::setUpActivityCellMiddleViews() {
     area_ = Area::Activity;
     buildSignColumns(80);
-    applySignArea(false);
     // Below a list row's 139.5-point card, so only the home card shows it.
     buildInviteBand(140);
 }
@@ -743,22 +741,24 @@ void MyGameCell::setUpMiddleButtonViews() {
     const double third = w_ / 3;
     const double bandY = 95, bandHeight = 100;
     const ui::Rect holderFrame{w_ / 6 - 10, 9, 22, 22};
+    const auto faces = signFaces(false);
     const struct {
         double x;
         ui::View*& column;
         ui::View*& holder;
         ui::Label*& count;
         ui::Label*& caption;
-    } columns[] = {{0, leaveView_, leaveHolder_, leavedCount_, leaveCaption_},
-                   {third, baomingView_, signHolder_, signedCount_, signUpCaption_}};
+        const SignFace& face;
+    } columns[] = {{0, leaveView_, leaveHolder_, leavedCount_, leaveCaption_, faces[2]},
+                   {third, baomingView_, signHolder_, signedCount_, signUpCaption_, faces[1]}};
     for (const auto& c : columns) {
         if (c.column) continue;
         c.column = makeColumn(c.x, bandY, third, bandHeight);
         c.holder = adopt(*c.column, ui::make<ui::View>(holderFrame));
         // Centred on the holder and as wide as the column, so two-digit counts fit.
-        c.count = addLabel(*c.holder, {11 - third / 2, 0, third, 22}, 21, "");
-        c.count->setFont(cachedFont("HelveticaNeue-Thin", 21));
-        c.caption = addLabel(*c.column, {0, 36, third, 20}, 13, "");
+        c.count = addLabel(*c.holder, {11 - third / 2, 0, third, 22}, 21, c.face.count,
+                           {c.face.colour(), ui::TextAlignment::Center, kThin});
+        c.caption = addLabel(*c.column, {0, 36, third, 20}, 13, c.face.caption, {c.face.colour()});
     }
     if (!shareView_) {
         shareView_ = makeColumn(2 * third, bandY, third, bandHeight);
@@ -770,44 +770,47 @@ void MyGameCell::setUpMiddleButtonViews() {
     const double screenW = w_ + 10;
     rule(*card_, {screenW / 3, 100, 0.5, 90});
     rule(*card_, {2 * screenW / 3, 100, 0.5, 90});
-    applySignArea(false);
 }
 
 void MyGameCell::buildInviteBand(double y) {
     if (shareView_) return;
     rule(*card_, {0, y - 0.5, w_, 0.5});
     ui::View* band = adopt(*card_, ui::make<ui::View>(ui::Rect{0, y, w_, 42}));
-    shareCaption_ = addLabel(*band, {15, 0, 80, 42}, 13, "邀请队友");
-    shareCaption_->setTextAlignment(ui::TextAlignment::Left);
+    shareCaption_ = addLabel(*band, {15, 0, 80, 42}, 13, "邀请队友", {ui::Color::white(), ui::TextAlignment::Left});
     // Lies over the whole band, the label included, so a tap anywhere invites.
     shareView_ = adopt(*band, ui::make<ui::View>(ui::Rect{0, 0, w_, 42}));
-    auto channels = addLabel(*shareView_, {w_ - 90, 0, 60, 42}, 13, "微信／QQ");
-    channels->setTextColor(kGreyText);
-    channels->setTextAlignment(ui::TextAlignment::Left);
+    addLabel(*shareView_, {w_ - 90, 0, 60, 42}, 13, "微信／QQ", {kGreyText, ui::TextAlignment::Left});
     // Takes no touch of its own: the card paints it, under the band.
     picture(*card_, "arrow-left7", {w_ - 28, y + 15, 7, 12}, true);
 }
 
-void MyGameCell::applySignArea(bool redraw) {
-    if (area_ == Area::None || !signUpCaption_) return;
+std::array<MyGameCell::SignFace, 3> MyGameCell::signFaces(bool redraw) const {
     const ModelMatch& m = *model_;
     const SignCaptions c = captionsFor(m, area_ == Area::MainPageGame && !redraw, redraw);
-    const auto paint = [](ui::Label* count, ui::Label* caption, const std::string& countText,
-                          const std::string& captionText, bool on) {
-        if (!count || !caption) return;
-        const ui::Color colour = on ? widget::colors::kAccent : ui::Color::white();
-        count->setText(countText);
-        count->setTextColor(colour);
-        caption->setText(captionText);
-        caption->setTextColor(colour);
-    };
     // List rows count their players, the figure the schedule list patches; the home cards count
     // sign-ups, which the home page patches.
-    const std::string signCount = onList() ? printed("%lld", m.playerCount)
-                                           : signUpCountText(m, redraw || area_ == Area::MainPageGame);
-    paint(pendingCount_, pendCaption_, printed("%lld", m.pendingCount), c.pend, c.pendOn);
-    paint(signedCount_, signUpCaption_, signCount, c.sign, c.signOn);
-    paint(leavedCount_, leaveCaption_, printed("%lld", m.leaveCount), c.leave, c.leaveOn);
+    std::string signCount = onList() ? printed("%lld", m.playerCount)
+                                     : signUpCountText(m, redraw || area_ == Area::MainPageGame);
+    return {SignFace{printed("%lld", m.pendingCount), c.pend, c.pendOn},
+            SignFace{std::move(signCount), c.sign, c.signOn},
+            SignFace{printed("%lld", m.leaveCount), c.leave, c.leaveOn}};
+}
+
+void MyGameCell::applySignArea(bool redraw) {
+    if (area_ == Area::None || !signUpCaption_) return;
+    const auto faces = signFaces(redraw);
+    const struct {
+        ui::Label* count;
+        ui::Label* caption;
+    } columns[] = {{pendingCount_, pendCaption_}, {signedCount_, signUpCaption_}, {leavedCount_, leaveCaption_}};
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        const auto& [count, caption] = columns[i];
+        if (!count || !caption) continue;
+        count->setText(faces[i].count);
+        count->setTextColor(faces[i].colour());
+        caption->setText(faces[i].caption);
+        caption->setTextColor(faces[i].colour());
+    }
 }
 
 void MyGameCell::updateMainPageSignButton() { applySignArea(true); }
@@ -818,11 +821,9 @@ void MyGameCell::setUpMainPageHistoryGameInfoViews() {
     const ModelMatch& m = *model_;
     // The attendance band, 55 points from the top's foot, straight on the card.
     const double band = 95;
-    auto caption = addLabel(*card_, {15, band + 15, 100, 15}, 13, "出勤／报名");
-    caption->setTextAlignment(ui::TextAlignment::Left);
-    auto figures =
-        addLabel(*card_, {w_ - 85, band + 15, 70, 15}, 13, printed("%lld/%lld", m.attendCount, m.signUpCount));
-    figures->setTextAlignment(ui::TextAlignment::Right);
+    addLabel(*card_, {15, band + 15, 100, 15}, 13, "出勤／报名", {ui::Color::white(), ui::TextAlignment::Left});
+    addLabel(*card_, {w_ - 85, band + 15, 70, 15}, 13, printed("%lld/%lld", m.attendCount, m.signUpCount),
+             {ui::Color::white(), ui::TextAlignment::Right});
     card_->addSubview(KivoraProgressBar::initProgressBarWithFrame({15, band + 30, w_ - 30, 25}, widget::colors::kAccent,
                                                                   attendance(m.attendCount, m.signUpCount)));
     // Over the bar's foot, as the band's own rule was: a layer, not the card's painting below.
@@ -838,10 +839,9 @@ void MyGameCell::setUpMainPageHistoryGameInfoViews() {
         double rightGap;
     } halves[] = {{postTweetView_, "发动态", m.newsRelativeCount, 10}, {commentView_, "写球评", m.matchCommentCount, 15}};
     for (const auto& h : halves) {
-        auto name = addLabel(*h.view, {15, 0, 60, 45}, 13, h.caption);
-        name->setTextAlignment(ui::TextAlignment::Left);
-        auto count = addLabel(*h.view, {half - h.rightGap - 60, 0, 60, 45}, 13, printed("%lld", h.count));
-        count->setTextAlignment(ui::TextAlignment::Right);
+        addLabel(*h.view, {15, 0, 60, 45}, 13, h.caption, {ui::Color::white(), ui::TextAlignment::Left});
+        addLabel(*h.view, {half - h.rightGap - 60, 0, 60, 45}, 13, printed("%lld", h.count),
+                 {ui::Color::white(), ui::TextAlignment::Right});
     }
     rule(*card_, {half, 160, 0.5, 25});
 }
@@ -865,14 +865,10 @@ void MyGameCell::buildPastFigures(double top) {
     };
     for (const auto& s : sides) {
         picture(*card_, s.icon, {s.x + 10, top + 7, 10, 10});
-        auto caption = addLabel(*card_, {s.x + 25, top + 5, half - 30, 14}, 12, s.caption);
-        caption->setTextColor(kFigureCaption);
-        caption->setTextAlignment(ui::TextAlignment::Left);
-        s.label = addLabel(*card_, {s.x, top + 10, half, 35}, 22, s.figure);
-        s.label->setFont(cachedFont("HelveticaNeue-Thin", 22));
-        auto unit = addLabel(*card_, {s.unitRight - 20, top + 25, 20, 14}, 12, s.unit);
-        unit->setTextColor(kFigureCaption);
-        unit->setTextAlignment(ui::TextAlignment::Right);
+        addLabel(*card_, {s.x + 25, top + 5, half - 30, 14}, 12, s.caption, {kFigureCaption, ui::TextAlignment::Left});
+        s.label = addLabel(*card_, {s.x, top + 10, half, 35}, 22, s.figure,
+                           {ui::Color::white(), ui::TextAlignment::Center, kThin});
+        addLabel(*card_, {s.unitRight - 20, top + 25, 20, 14}, 12, s.unit, {kFigureCaption, ui::TextAlignment::Right});
     }
 }
 
