@@ -1,6 +1,7 @@
 #include "kivora/match/MyGameCell.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <initializer_list>
 #include <cstring>
@@ -53,6 +54,7 @@ constexpr ui::Color kFigureCaption = ui::Color::rgb(153, 153, 153);
 constexpr ui::Color kPenalty = ui::Color::rgb(108, 204, 230);
 constexpr ui::Color kTimeline = ui::Color::rgb(0, 61, 78);
 constexpr const char* kLogoPlaceholder = "icon_team_nil.png";
+constexpr const char* kThin = "HelveticaNeue-Thin";
 
 std::string orUndecided(const std::string& text) { return text.empty() ? MyGameCell::kUndecided : text; }
 
@@ -160,8 +162,8 @@ private:
 
 std::string formatted(const char* pattern, const std::optional<base::Date>& date) {
     if (!date) return {};
-    // One per thread: no lock around the card's several dates.
-    thread_local QuickDates quick;
+    // Cards are built on the main thread, as every view is: no lock around the card's dates.
+    static QuickDates quick;
     if (auto text = quick.format(pattern, *date)) return std::move(*text);
     return formatterText(pattern, *date);
 }
@@ -188,8 +190,8 @@ std::string printedNumbers(std::string_view format, std::initializer_list<long l
 std::string printed(const char* format, long long a) { return printedNumbers(format, {a}); }
 std::string printed(const char* format, long long a, long long b) { return printedNumbers(format, {a, b}); }
 
-// Pictures by literal name, kept per thread by the literal's address until the image cache is
-// cleared: every card shows a few of the same dozen pictures.
+// Pictures by literal name, kept by the literal's address until the image cache is cleared:
+// every card shows a few of the same dozen pictures. Main thread only, as the cards are.
 std::shared_ptr<ui::Image> namedImage(const char* literal) {
     struct Kept {
         const char* key;
@@ -197,7 +199,7 @@ std::shared_ptr<ui::Image> namedImage(const char* literal) {
         std::uint64_t generation;
         std::shared_ptr<ui::Image> image;
     };
-    thread_local std::deque<Kept> kept;
+    static std::deque<Kept> kept;
     // Read before the lookup: a clear that comes between is seen at the next use.
     const std::uint64_t generation = ui::Image::namedCacheGeneration();
     for (Kept& k : kept)
@@ -211,7 +213,8 @@ std::shared_ptr<ui::Image> namedImage(const char* literal) {
 }
 
 // Faces are looked up once per name and size: every card asks for the same dozen, by the same
-// few literal names, so a short list per thread finds them by the name's address, without a lock.
+// few literal names, so a short list finds them by the name's address. Main thread only, as the
+// cards are: no lock.
 const ui::Font& cachedFont(const char* name, double size) {
     struct Kept {
         const char* key;
@@ -219,7 +222,7 @@ const ui::Font& cachedFont(const char* name, double size) {
         double size;
         ui::Font font;
     };
-    thread_local std::deque<Kept> kept;
+    static std::deque<Kept> kept;
     for (const Kept& k : kept)
         if (k.size == size && (k.key == name || k.name == name)) return k.font;
     kept.push_back({name, name, size, widget::font(name, size)});
@@ -238,35 +241,52 @@ T* adopt(ui::View& parent, std::shared_ptr<T> view) {
 }  // namespace
 
 // What the card and its top paint themselves under their subviews: hairlines and fixed pictures
-// that take no touch, so that they need no layer or view each.
+// that take no touch, so that they need no layer or view each. Held in place, so the painting
+// is one allocation: no card paints more than these (one more would get its own layer or view).
 struct MyGameCell::Decor {
-    std::vector<ui::Rect> rules;
     struct Picture {
         std::shared_ptr<ui::Image> image;
         ui::Rect frame;
-        bool turned;  // half a turn about its centre
+        bool turned = false;  // half a turn about its centre
     };
-    std::vector<Picture> pictures;
+    std::array<ui::Rect, 4> rules;
+    std::array<Picture, 2> pictures;
+    std::size_t ruleCount = 0, pictureCount = 0;
+
+    bool addRule(const ui::Rect& frame) {
+        if (ruleCount == rules.size()) return false;
+        rules[ruleCount++] = frame;
+        return true;
+    }
+    bool addPicture(const char* image, const ui::Rect& frame, bool turned);
+    void paint(ui::GraphicsContext& context) const {
+        context.setFillColor(widget::colors::kSecondary);
+        for (std::size_t i = 0; i < ruleCount; ++i) context.fillRect(rules[i]);
+        // As an image view of that frame shows its picture.
+        for (std::size_t i = 0; i < pictureCount; ++i) {
+            const Picture& p = pictures[i];
+            if (!p.image) continue;
+            const ui::Rect box{-p.frame.width() / 2, -p.frame.height() / 2, p.frame.width(), p.frame.height()};
+            context.save();
+            context.translate(p.frame.midX(), p.frame.midY());
+            if (p.turned) context.concat(ui::AffineTransform::rotation(std::numbers::pi));
+            context.clipToRect(box);
+            context.drawImage(*p.image, box);
+            context.restore();
+        }
+    }
     void paintOn(ui::Layer& layer) {
-        if (rules.empty() && pictures.empty()) return;
-        layer.setDrawFunction([rules = std::move(rules), pictures = std::move(pictures)](ui::GraphicsContext& context,
-                                                                                           const ui::Rect&) {
-            context.setFillColor(widget::colors::kSecondary);
-            for (const ui::Rect& r : rules) context.fillRect(r);
-            // As an image view of that frame shows its picture.
-            for (const Picture& p : pictures) {
-                if (!p.image) continue;
-                const ui::Rect box{-p.frame.width() / 2, -p.frame.height() / 2, p.frame.width(), p.frame.height()};
-                context.save();
-                context.translate(p.frame.midX(), p.frame.midY());
-                if (p.turned) context.concat(ui::AffineTransform::rotation(std::numbers::pi));
-                context.clipToRect(box);
-                context.drawImage(*p.image, box);
-                context.restore();
-            }
-        });
+        if (ruleCount == 0 && pictureCount == 0) return;
+        layer.setDrawFunction(
+            [decor = std::move(*this)](ui::GraphicsContext& context, const ui::Rect&) { decor.paint(context); });
     }
 };
+
+bool MyGameCell::Decor::addPicture(const char* image, const ui::Rect& frame, bool turned) {
+    if (pictureCount == pictures.size()) return false;
+    pictures[pictureCount++] = {namedImage(image), frame, turned};
+    return true;
+}
 
 namespace {
 
@@ -427,23 +447,30 @@ bool MyGameCell::isActivity() const { return model_->matchType == kActivity; }
 
 std::shared_ptr<MyGameCell> MyGameCell::self() { return std::static_pointer_cast<MyGameCell>(shared_from_this()); }
 
-// The handler is part of the type, so the action holds only the weak owner and fits in place.
+// The handler is part of the type and the card is found above the tapped area, so the action
+// holds nothing and is kept in place: an area costs no allocation of its own. An area no longer
+// in a card does nothing.
 template <void (MyGameCell::*Method)()>
 void MyGameCell::onTap(ui::View* view) {
     if (!view) return;
     view->setUserInteractionEnabled(true);
-    view->addGestureRecognizer(ui::make<ui::TapGestureRecognizer>([owner = weakSelf_](ui::GestureRecognizer&) {
-        if (auto cell = owner.lock()) (cell.get()->*Method)();
+    view->addGestureRecognizer(ui::make<ui::TapGestureRecognizer>([](ui::GestureRecognizer& tap) {
+        for (ui::View* v = tap.view(); v; v = v->superview())
+            if (auto* card = dynamic_cast<MyGameCell*>(v)) {
+                // Alive through the handler, whatever the owner does with the row.
+                const auto keep = card->self();
+                return (card->*Method)();
+            }
     }));
 }
 
 void MyGameCell::rule(ui::View& parent, const ui::Rect& frame) {
-    if (Decor* decor = decorOf(parent)) return decor->rules.push_back(frame);
+    if (Decor* decor = decorOf(parent); decor && decor->addRule(frame)) return;
     parent.layer().addSublayer(widget::ruleLayer(frame, widget::colors::kSecondary));
 }
 
 void MyGameCell::picture(ui::View& parent, const char* image, const ui::Rect& frame, bool turned) {
-    if (Decor* decor = decorOf(parent)) return decor->pictures.push_back({namedImage(image), frame, turned});
+    if (Decor* decor = decorOf(parent); decor && decor->addPicture(image, frame, turned)) return;
     auto view = ui::make<ui::ImageView>(frame);
     view->setImage(namedImage(image));
     if (turned) view->setTransform(ui::AffineTransform::rotation(std::numbers::pi));
@@ -456,18 +483,26 @@ MyGameCell::Decor* MyGameCell::decorOf(const ui::View& parent) const {
     return nullptr;
 }
 
-ui::Label* MyGameCell::addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text) {
+// The label is dressed before it joins its parent: a change to a label in a tree asks the tree
+// for a new layout.
+ui::Label* MyGameCell::addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text,
+                                const Look& look) {
     auto label = ui::make<ui::Label>(frame);
-    label->setFont(cachedFont("HelveticaNeue", size));
-    label->setTextColor(ui::Color::white());
-    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(cachedFont(look.font, size));
+    label->setTextColor(look.colour);
+    label->setTextAlignment(look.alignment);
     label->setText(text);
     return adopt(parent, std::move(label));
 }
 
+ui::Label* MyGameCell::addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text) {
+    return addLabel(parent, frame, size, text, Look{});
+}
+
+ui::Color MyGameCell::SignFace::colour() const { return on ? widget::colors::kAccent : ui::Color::white(); }
+
 void MyGameCell::build() {
     const Variant& v = variantFor(layout_, isActivity());
-    weakSelf_ = self();
     w_ = widget::screenWidth() - 10;
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     contentView().setBackgroundColor(widget::colors::kBackground);
@@ -481,10 +516,11 @@ void MyGameCell::build() {
     Decor cardDecor, topDecor;
     sides_ = &sides;
     cardDecor_ = &cardDecor, topDecor_ = &topDecor;
-    // The card is filled before it joins the cell: each part then joins a short tree.
+    // The card joins the cell before it is filled: a tree filled on its own is listed for the
+    // next layout pass, which holds its memory until the pass has run.
+    contentView().insertSubview(std::move(card), 0);
     for (Step step : v.steps)
         if (step) (this->*step)();
-    contentView().insertSubview(std::move(card), 0);
     cardDecor.paintOn(card_->layer());
     if (top_) topDecor.paintOn(top_->layer());
     sides_ = nullptr;
@@ -515,8 +551,7 @@ void MyGameCell::buildTeams(double nameHeight, double nameSize) {
         icon->setClipsToBounds(true);
         setImageWithURLString(*icon, t.image, namedImage(kLogoPlaceholder));
         t.icon = adopt(*top_, std::move(icon));
-        t.label = addLabel(*top_, {t.nameX, 60, w_ / 3, nameHeight}, nameSize, t.name);
-        t.label->setTextColor(kName);
+        t.label = addLabel(*top_, {t.nameX, 60, w_ / 3, nameHeight}, nameSize, t.name, {kName});
     }
 }
 
@@ -539,13 +574,10 @@ void MyGameCell::buildTypeMark() {
 
 void MyGameCell::buildScore(const ui::Color& colour) {
     const ModelMatch& m = *model_;
-    auto score = addLabel(*top_, {w_ / 3, 35, w_ / 3, 20}, 26, printed("%lld － %lld", m.teamAScore, m.teamBScore));
-    score->setTextColor(colour);
-    if (m.teamAPenaltyKicks != 0 && m.teamBPenaltyKicks != 0) {
-        auto penalties = addLabel(*top_, {w_ / 2 + 20, 35, w_ / 6 - 20, 20}, 12,
-                                  printed("(%lld:%lld)", m.teamAPenaltyKicks, m.teamBPenaltyKicks));
-        penalties->setTextColor(kPenalty);
-    }
+    addLabel(*top_, {w_ / 3, 35, w_ / 3, 20}, 26, printed("%lld － %lld", m.teamAScore, m.teamBScore), {colour});
+    if (m.teamAPenaltyKicks != 0 && m.teamBPenaltyKicks != 0)
+        addLabel(*top_, {w_ / 2 + 20, 35, w_ / 6 - 20, 20}, 12,
+                 printed("(%lld:%lld)", m.teamAPenaltyKicks, m.teamBPenaltyKicks), {kPenalty});
 }
 
 void MyGameCell::buildRecordScoreOrNone(double y) {
@@ -563,8 +595,7 @@ void MyGameCell::buildRecordScoreOrNone(double y) {
         recordScore_ = adopt(*top_, std::move(mark));
         onTap<&MyGameCell::recordScoreClick>(recordScore_);
     } else {
-        auto none = addLabel(*top_, frame, 15, "暂无比分");
-        none->setTextColor(kName);
+        auto none = addLabel(*top_, frame, 15, "暂无比分", {kName});
         kr__makeBorderWithBorderwidth(*none, 0.5, kName);
         none->layer().setCornerRadius(3);
     }
@@ -577,14 +608,11 @@ void MyGameCell::setUpMainPageScheduleTopView() {
     rule(*top_, {15, 94.5, w_ - 30, 0.5});
     if (buildQuickSignIn({w_ / 2 - 30, 17, 60, 60})) return;
     const bool today = m.matchTime && KivoraMatchManager::isToday(*m.matchTime, KivoraMatchManager::now());
-    palce_ = addLabel(*top_, {w_ / 3, 15, w_ / 3, 20}, 13, sides_->pitch);
-    time_ = addLabel(*top_, {w_ / 3, 22.5, w_ / 3, 53}, 20, formatted(today ? "今天 HH:mm" : "ccc HH:mm", m.matchTime));
-    time_->setTextColor(widget::colors::kAccent);
-    auto date = addLabel(*top_, {w_ / 3, 65, w_ / 3, 13}, 13, formatted("MM月dd日", m.matchTime));
-    if (today) {
-        palce_->setTextColor(widget::colors::kAccent);
-        date->setTextColor(widget::colors::kAccent);
-    }
+    const Look day{today ? widget::colors::kAccent : ui::Color::white()};
+    palce_ = addLabel(*top_, {w_ / 3, 15, w_ / 3, 20}, 13, sides_->pitch, day);
+    time_ = addLabel(*top_, {w_ / 3, 22.5, w_ / 3, 53}, 20, formatted(today ? "今天 HH:mm" : "ccc HH:mm", m.matchTime),
+                     {widget::colors::kAccent});
+    addLabel(*top_, {w_ / 3, 65, w_ / 3, 13}, 13, formatted("MM月dd日", m.matchTime), day);
 }
 
 void MyGameCell::setMainPageHistToryGameInfoViews() {
@@ -638,24 +666,20 @@ void MyGameCell::buildActivityTop() {
         icon->setClipsToBounds(true);
         setImageWithURLString(*icon, s.aImage, namedImage(kLogoPlaceholder));
         teamAIcon_ = adopt(*top_, std::move(icon));
-        teamAName_ = addLabel(*top_, {0, 45, w_ / 2 - 10, 35}, 10, s.aName);
-        teamAName_->setTextColor(kName);
-        teamAName_->setTextAlignment(ui::TextAlignment::Right);
+        teamAName_ = addLabel(*top_, {0, 45, w_ / 2 - 10, 35}, 10, s.aName, {kName, ui::TextAlignment::Right});
     }
     const bool today = !list && m.matchTime && KivoraMatchManager::isToday(*m.matchTime, KivoraMatchManager::now());
     const double x = w_ / 2 + 10;
     const double width = w_ / 2 - 20;
-    auto title = addLabel(*top_, {x, 15, width, 16}, 15, m.matchDescription);
-    title->setTextAlignment(ui::TextAlignment::Left);
+    const auto left = [](bool accent) {
+        return Look{accent ? widget::colors::kAccent : ui::Color::white(), ui::TextAlignment::Left};
+    };
+    auto title = addLabel(*top_, {x, 15, width, 16}, 15, m.matchDescription, left(false));
     title_ = title;
     std::string when = list ? formatted("HH:mm", m.matchTime)
                             : (today ? std::string("今天") : formatted("MM月dd日 ccc HH:mm", m.matchTime));
-    time_ = addLabel(*top_, {x, 31, width, 22}, 13, when);
-    time_->setTextAlignment(ui::TextAlignment::Left);
-    if (!list) time_->setTextColor(widget::colors::kAccent);
-    palce_ = addLabel(*top_, {x, 47, width, 26}, 13, s.pitch);
-    palce_->setTextAlignment(ui::TextAlignment::Left);
-    if (today) palce_->setTextColor(widget::colors::kAccent);
+    time_ = addLabel(*top_, {x, 31, width, 22}, 13, when, left(!list));
+    palce_ = addLabel(*top_, {x, 47, width, 26}, 13, s.pitch, left(today));
     if (list) {
         buildTypeMark();
         // The title's tail, and its "…", would lie under the mark: it ends before the mark instead.
@@ -685,13 +709,15 @@ void MyGameCell::buildSignColumns(double bandY) {
     } columns[] = {{0, pendingView_, nullptr, pendingCount_, pendCaption_},
                    {third, baomingView_, &signHolder_, signedCount_, signUpCaption_},
                    {2 * third, leaveView_, &leaveHolder_, leavedCount_, leaveCaption_}};
-    for (const auto& c : columns) {
+    const auto faces = signFaces(false);
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        const auto& c = columns[i];
         if (c.column) continue;
         c.column = makeColumn(c.x, bandY, third, 60);
         // The count spans its column, so it is its own holder.
-        c.count = addLabel(*c.column, {0, 9, third, 22}, 21, "");
+        c.count = addLabel(*c.column, {0, 9, third, 22}, 21, faces[i].count, {faces[i].colour()});
         if (c.holder) *c.holder = c.count;
-        c.caption = addLabel(*c.column, {0, 33, third, 20}, 13, "");
+        c.caption = addLabel(*c.column, {0, 33, third, 20}, 13, faces[i].caption, {faces[i].colour()});
     }
     rule(*card_, {third, bandY + 10, 0.5, 40});
     rule(*card_, {2 * third, bandY + 10, 0.5, 40});
@@ -700,14 +726,12 @@ void MyGameCell::buildSignColumns(double bandY) {
 void MyGameCell::setUpMainPageMiddleView() {
     area_ = Area::MainPageGame;
     buildSignColumns(95);
-    applySignArea(false);
     buildInviteBand(155);
 }
 
 void MyGameCell::setUpActivityCellMiddleViews() {
     area_ = Area::Activity;
     buildSignColumns(80);
-    applySignArea(false);
     // Below a list row's 139.5-point card, so only the home card shows it.
     buildInviteBand(140);
 }
@@ -717,22 +741,24 @@ void MyGameCell::setUpMiddleButtonViews() {
     const double third = w_ / 3;
     const double bandY = 95, bandHeight = 100;
     const ui::Rect holderFrame{w_ / 6 - 10, 9, 22, 22};
+    const auto faces = signFaces(false);
     const struct {
         double x;
         ui::View*& column;
         ui::View*& holder;
         ui::Label*& count;
         ui::Label*& caption;
-    } columns[] = {{0, leaveView_, leaveHolder_, leavedCount_, leaveCaption_},
-                   {third, baomingView_, signHolder_, signedCount_, signUpCaption_}};
+        const SignFace& face;
+    } columns[] = {{0, leaveView_, leaveHolder_, leavedCount_, leaveCaption_, faces[2]},
+                   {third, baomingView_, signHolder_, signedCount_, signUpCaption_, faces[1]}};
     for (const auto& c : columns) {
         if (c.column) continue;
         c.column = makeColumn(c.x, bandY, third, bandHeight);
         c.holder = adopt(*c.column, ui::make<ui::View>(holderFrame));
         // Centred on the holder and as wide as the column, so two-digit counts fit.
-        c.count = addLabel(*c.holder, {11 - third / 2, 0, third, 22}, 21, "");
-        c.count->setFont(cachedFont("HelveticaNeue-Thin", 21));
-        c.caption = addLabel(*c.column, {0, 36, third, 20}, 13, "");
+        c.count = addLabel(*c.holder, {11 - third / 2, 0, third, 22}, 21, c.face.count,
+                           {c.face.colour(), ui::TextAlignment::Center, kThin});
+        c.caption = addLabel(*c.column, {0, 36, third, 20}, 13, c.face.caption, {c.face.colour()});
     }
     if (!shareView_) {
         shareView_ = makeColumn(2 * third, bandY, third, bandHeight);
@@ -744,44 +770,47 @@ void MyGameCell::setUpMiddleButtonViews() {
     const double screenW = w_ + 10;
     rule(*card_, {screenW / 3, 100, 0.5, 90});
     rule(*card_, {2 * screenW / 3, 100, 0.5, 90});
-    applySignArea(false);
 }
 
 void MyGameCell::buildInviteBand(double y) {
     if (shareView_) return;
     rule(*card_, {0, y - 0.5, w_, 0.5});
     ui::View* band = adopt(*card_, ui::make<ui::View>(ui::Rect{0, y, w_, 42}));
-    shareCaption_ = addLabel(*band, {15, 0, 80, 42}, 13, "邀请队友");
-    shareCaption_->setTextAlignment(ui::TextAlignment::Left);
+    shareCaption_ = addLabel(*band, {15, 0, 80, 42}, 13, "邀请队友", {ui::Color::white(), ui::TextAlignment::Left});
     // Lies over the whole band, the label included, so a tap anywhere invites.
     shareView_ = adopt(*band, ui::make<ui::View>(ui::Rect{0, 0, w_, 42}));
-    auto channels = addLabel(*shareView_, {w_ - 90, 0, 60, 42}, 13, "微信／QQ");
-    channels->setTextColor(kGreyText);
-    channels->setTextAlignment(ui::TextAlignment::Left);
+    addLabel(*shareView_, {w_ - 90, 0, 60, 42}, 13, "微信／QQ", {kGreyText, ui::TextAlignment::Left});
     // Takes no touch of its own: the card paints it, under the band.
     picture(*card_, "arrow-left7", {w_ - 28, y + 15, 7, 12}, true);
 }
 
-void MyGameCell::applySignArea(bool redraw) {
-    if (area_ == Area::None || !signUpCaption_) return;
+std::array<MyGameCell::SignFace, 3> MyGameCell::signFaces(bool redraw) const {
     const ModelMatch& m = *model_;
     const SignCaptions c = captionsFor(m, area_ == Area::MainPageGame && !redraw, redraw);
-    const auto paint = [](ui::Label* count, ui::Label* caption, const std::string& countText,
-                          const std::string& captionText, bool on) {
-        if (!count || !caption) return;
-        const ui::Color colour = on ? widget::colors::kAccent : ui::Color::white();
-        count->setText(countText);
-        count->setTextColor(colour);
-        caption->setText(captionText);
-        caption->setTextColor(colour);
-    };
     // List rows count their players, the figure the schedule list patches; the home cards count
     // sign-ups, which the home page patches.
-    const std::string signCount = onList() ? printed("%lld", m.playerCount)
-                                           : signUpCountText(m, redraw || area_ == Area::MainPageGame);
-    paint(pendingCount_, pendCaption_, printed("%lld", m.pendingCount), c.pend, c.pendOn);
-    paint(signedCount_, signUpCaption_, signCount, c.sign, c.signOn);
-    paint(leavedCount_, leaveCaption_, printed("%lld", m.leaveCount), c.leave, c.leaveOn);
+    std::string signCount = onList() ? printed("%lld", m.playerCount)
+                                     : signUpCountText(m, redraw || area_ == Area::MainPageGame);
+    return {SignFace{printed("%lld", m.pendingCount), c.pend, c.pendOn},
+            SignFace{std::move(signCount), c.sign, c.signOn},
+            SignFace{printed("%lld", m.leaveCount), c.leave, c.leaveOn}};
+}
+
+void MyGameCell::applySignArea(bool redraw) {
+    if (area_ == Area::None || !signUpCaption_) return;
+    const auto faces = signFaces(redraw);
+    const struct {
+        ui::Label* count;
+        ui::Label* caption;
+    } columns[] = {{pendingCount_, pendCaption_}, {signedCount_, signUpCaption_}, {leavedCount_, leaveCaption_}};
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        const auto& [count, caption] = columns[i];
+        if (!count || !caption) continue;
+        count->setText(faces[i].count);
+        count->setTextColor(faces[i].colour());
+        caption->setText(faces[i].caption);
+        caption->setTextColor(faces[i].colour());
+    }
 }
 
 void MyGameCell::updateMainPageSignButton() { applySignArea(true); }
@@ -792,11 +821,9 @@ void MyGameCell::setUpMainPageHistoryGameInfoViews() {
     const ModelMatch& m = *model_;
     // The attendance band, 55 points from the top's foot, straight on the card.
     const double band = 95;
-    auto caption = addLabel(*card_, {15, band + 15, 100, 15}, 13, "出勤／报名");
-    caption->setTextAlignment(ui::TextAlignment::Left);
-    auto figures =
-        addLabel(*card_, {w_ - 85, band + 15, 70, 15}, 13, printed("%lld/%lld", m.attendCount, m.signUpCount));
-    figures->setTextAlignment(ui::TextAlignment::Right);
+    addLabel(*card_, {15, band + 15, 100, 15}, 13, "出勤／报名", {ui::Color::white(), ui::TextAlignment::Left});
+    addLabel(*card_, {w_ - 85, band + 15, 70, 15}, 13, printed("%lld/%lld", m.attendCount, m.signUpCount),
+             {ui::Color::white(), ui::TextAlignment::Right});
     card_->addSubview(KivoraProgressBar::initProgressBarWithFrame({15, band + 30, w_ - 30, 25}, widget::colors::kAccent,
                                                                   attendance(m.attendCount, m.signUpCount)));
     // Over the bar's foot, as the band's own rule was: a layer, not the card's painting below.
@@ -812,10 +839,9 @@ void MyGameCell::setUpMainPageHistoryGameInfoViews() {
         double rightGap;
     } halves[] = {{postTweetView_, "发动态", m.newsRelativeCount, 10}, {commentView_, "写球评", m.matchCommentCount, 15}};
     for (const auto& h : halves) {
-        auto name = addLabel(*h.view, {15, 0, 60, 45}, 13, h.caption);
-        name->setTextAlignment(ui::TextAlignment::Left);
-        auto count = addLabel(*h.view, {half - h.rightGap - 60, 0, 60, 45}, 13, printed("%lld", h.count));
-        count->setTextAlignment(ui::TextAlignment::Right);
+        addLabel(*h.view, {15, 0, 60, 45}, 13, h.caption, {ui::Color::white(), ui::TextAlignment::Left});
+        addLabel(*h.view, {half - h.rightGap - 60, 0, 60, 45}, 13, printed("%lld", h.count),
+                 {ui::Color::white(), ui::TextAlignment::Right});
     }
     rule(*card_, {half, 160, 0.5, 25});
 }
@@ -839,14 +865,10 @@ void MyGameCell::buildPastFigures(double top) {
     };
     for (const auto& s : sides) {
         picture(*card_, s.icon, {s.x + 10, top + 7, 10, 10});
-        auto caption = addLabel(*card_, {s.x + 25, top + 5, half - 30, 14}, 12, s.caption);
-        caption->setTextColor(kFigureCaption);
-        caption->setTextAlignment(ui::TextAlignment::Left);
-        s.label = addLabel(*card_, {s.x, top + 10, half, 35}, 22, s.figure);
-        s.label->setFont(cachedFont("HelveticaNeue-Thin", 22));
-        auto unit = addLabel(*card_, {s.unitRight - 20, top + 25, 20, 14}, 12, s.unit);
-        unit->setTextColor(kFigureCaption);
-        unit->setTextAlignment(ui::TextAlignment::Right);
+        addLabel(*card_, {s.x + 25, top + 5, half - 30, 14}, 12, s.caption, {kFigureCaption, ui::TextAlignment::Left});
+        s.label = addLabel(*card_, {s.x, top + 10, half, 35}, 22, s.figure,
+                           {ui::Color::white(), ui::TextAlignment::Center, kThin});
+        addLabel(*card_, {s.unitRight - 20, top + 25, 20, 14}, 12, s.unit, {kFigureCaption, ui::TextAlignment::Right});
     }
 }
 

@@ -5,12 +5,15 @@
 // mark. Each variant (owner, current or past, game or activity) is one row of a table of builders;
 // the card is built once and afterwards only its sign-up area is redrawn. The card is built for the
 // screen width - 10.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "kivora/base/BaseTableViewCell.h"
 #include "kivora/match/MyGameCellDelegate.h"
+#include "ui/Color.h"
+#include "ui/TextStyle.h"
 
 namespace ui {
 class ImageView;
@@ -152,7 +155,22 @@ private:
     void rule(ui::View& parent, const ui::Rect& frame);
     void picture(ui::View& parent, const char* image, const ui::Rect& frame, bool turned = false);
     Decor* decorOf(const ui::View& parent) const;
+    // How a label shows its text: white, centred, in HelveticaNeue unless told otherwise.
+    struct Look {
+        ui::Color colour = ui::Color::white();
+        ui::TextAlignment alignment = ui::TextAlignment::Center;
+        const char* font = "HelveticaNeue";
+    };
+    ui::Label* addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text,
+                        const Look& look);
     ui::Label* addLabel(ui::View& parent, const ui::Rect& frame, double size, const std::string& text);
+    // What a sign-up column shows: its count, its caption, and whether it holds the user's answer.
+    struct SignFace {
+        std::string count, caption;
+        bool on = false;
+        ui::Color colour() const;
+    };
+    std::array<SignFace, 3> signFaces(bool redraw) const;  // undecided, sign-up, leave
     template <void (MyGameCell::*Method)()>
     void onTap(ui::View* view);
 
@@ -174,7 +192,6 @@ private:
     Decor *cardDecor_ = nullptr, *topDecor_ = nullptr;
     std::shared_ptr<ModelMatch> model_;
     std::weak_ptr<MyGameCellDelegate> delegate_;
-    std::weak_ptr<MyGameCell> weakSelf_;  // what the taps hold
     double w_ = 0;
     // The card's parts, owned by its view tree under the content view; null where a variant lacks one.
     ui::View *card_ = nullptr, *top_ = nullptr;

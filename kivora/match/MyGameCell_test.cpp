@@ -823,6 +823,40 @@ TEST_F(MyGameCellTest, EveryTapReachesTheOwnerWithItsArgument) {
         EXPECT_TRUE(gone.expired()) << name;
     }
 }
+// The areas find their card above them when tapped: the card lives through the owner's handling
+// even when the owner lets the row go, and an area that outlives its card does nothing.
+TEST_F(MyGameCellTest, ATapKeepsItsCardThroughTheOwnerAndAnAreaWithoutACardDoesNothing) {
+    struct LettingGo : Owner {
+        std::shared_ptr<MyGameCell> row;
+        std::weak_ptr<MyGameCell> watched;
+        bool aliveWhileHandled = false;
+        void currentGameGengYiClick(const std::shared_ptr<ModelMatch>& m) override {
+            row.reset();  // as a list reloading under the tap
+            aliveWhileHandled = !watched.expired();
+            Owner::currentGameGengYiClick(m);
+        }
+    };
+    auto owner = std::make_shared<LettingGo>();
+    owner->row = coming(game(404));
+    owner->watched = owner->row;
+    owner->row->setDelegate(owner);
+    uitest::tap(*owner->row->topArea());
+    EXPECT_EQ(owner->calls, std::vector<std::string>{"current"});
+    EXPECT_TRUE(owner->aliveWhileHandled);
+    EXPECT_TRUE(owner->watched.expired());
+
+    for (Layout layout : {Layout::MainPageSchedule, Layout::Schedule, Layout::History}) {
+        auto cell = makeCell(layout, fullMatch(7));
+        auto plain = std::make_shared<Owner>();
+        cell->setDelegate(plain);
+        ui::View* area = layout == Layout::History ? cell->topArea() : cell->baomingView();
+        const auto kept = std::static_pointer_cast<ui::View>(area->shared_from_this());
+        cell.reset();
+        uitest::tap(*kept);
+        EXPECT_TRUE(plain->calls.empty()) << static_cast<int>(layout);
+    }
+}
+
 
 // --- Bad input --------------------------------------------------------------------------------
 
