@@ -346,6 +346,16 @@ void View::insertSubviewAt(std::shared_ptr<View> view, std::size_t index) {
     const std::optional<Color> tintBefore = view->tintColor_ ? std::nullopt : std::optional(view->tintColor());
     view->willMoveToSuperview(this);
     if (oldWindow != newWindow) view->notifyWindowChange(newWindow, true);
+    // The views listed for layout last are those just made and set up, this one and its own: once
+    // it joins a tree, the pass asked for below reaches them, so they leave the list. Left listed,
+    // an entry would hold its view's memory until the pass though the view may go long before
+    // (rows built and dropped within one run-loop turn). A view still being made asks for no pass.
+    if (!weak_from_this().expired())
+        for (auto& pending = pendingLayout(); !pending.empty(); pending.pop_back()) {
+            const auto listed = pending.back().lock();
+            if (listed && !listed->isDescendantOf(view.get())) break;
+            if (listed) listed->layoutScheduled_ = false;
+        }
     if (View* old = view->superview_) {
         old->willRemoveSubview(view.get());
         old->subviews_.erase(old->subviews_.begin() + static_cast<std::ptrdiff_t>(old->indexOf(view.get())));

@@ -1,8 +1,10 @@
 #include "ui/View.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/RunLoop.h"
@@ -226,6 +228,70 @@ TEST_F(ViewTest, LayoutStillRunsAfterTheRunLoopDroppedAPendingPass) {
     root->setNeedsLayout();
     drain();
     EXPECT_EQ(root->layouts, 1);
+}
+
+// Gives its blocks back through the heap, counting them.
+template <class T>
+struct CountingAllocator {
+    using value_type = T;
+    int* freed;
+    explicit CountingAllocator(int* f) : freed(f) {}
+    template <class U>
+    CountingAllocator(const CountingAllocator<U>& other) : freed(other.freed) {}
+    T* allocate(std::size_t n) { return std::allocator<T>{}.allocate(n); }
+    void deallocate(T* p, std::size_t n) {
+        ++*freed;
+        std::allocator<T>{}.deallocate(p, n);
+    }
+    template <class U>
+    bool operator==(const CountingAllocator<U>& other) const {
+        return freed == other.freed;
+    }
+};
+
+template <class T, class... A>
+std::shared_ptr<T> makeCounted(int* freed, A&&... args) {
+    return std::allocate_shared<T>(CountingAllocator<T>(freed), std::forward<A>(args)...);
+}
+
+// Adds, while it is made, a child that asks for layout: its parent is no tree yet, so the child
+// is listed for a pass of its own (as a text field's inner views are).
+class BuildsAChild : public View {
+public:
+    explicit BuildsAChild(int* freed) : child(makeCounted<LayingOutView>(freed)) {
+        addSubview(child);
+        child->addSubview(make<View>());
+    }
+    std::shared_ptr<LayingOutView> child;
+};
+
+// A row is made, set up, shown and dropped within one run-loop turn, as a table scrolled in one go
+// makes its rows: laid out all the same, and its memory (and that of the views it holds) is given
+// back when it goes, not kept until the turn's layout pass.
+TEST_F(ViewTest, ARowMadeAndDroppedWithinOneTurnIsLaidOutAndItsMemoryGoesWithIt) {
+    auto table = make<View>(Rect{0, 0, 320, 480});
+    drain();
+    int freed = 0;
+    const auto makeRow = [&] {
+        auto row = makeCounted<LayingOutView>(&freed, Rect{0, 0, 320, 44});
+        row->addSubview(make<BuildsAChild>(&freed));
+        table->addSubview(row);
+        return row;
+    };
+    {
+        auto row = makeRow();
+        table->layoutIfNeeded();
+        EXPECT_EQ(row->layouts, 1);
+        EXPECT_EQ(static_cast<BuildsAChild&>(*row->subviews()[0]).child->layouts, 1);
+        row->removeFromSuperview();
+    }
+    EXPECT_EQ(freed, 2);
+
+    // Left in the table, the row and the child are laid out by the turn's pass.
+    auto kept = makeRow();
+    drain();
+    EXPECT_EQ(kept->layouts, 1);
+    EXPECT_EQ(static_cast<BuildsAChild&>(*kept->subviews()[0]).child->layouts, 1);
 }
 
 TEST_F(ViewTest, AutoresizingSharesASizeChangeAmongTheFlexibleParts) {
