@@ -69,6 +69,12 @@ function(kivora_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   if(KIVORA_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # gcc takes every file of a unit for a header, and a class of a file with a member of that
+      # file's anonymous namespace for one a second file could see. No file is included twice; the
+      # test programs, compiled file by file, still check the real headers.
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
