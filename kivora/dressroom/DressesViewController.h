@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -277,7 +278,14 @@ private:
     void loadFailed(const ListLoader::Ticket& ticket, const std::string& message);
     // No match has been shown and the last load failed.
     bool showsFailureFace() const { return matchLoader_.showsFailureFace(); }
-    std::shared_ptr<ui::TableViewCell> failureCell(ui::TableView& table);
+    // The failure of `loader` in the table's place.
+    std::shared_ptr<ui::TableViewCell> failureCell(ui::TableView& table, const ListLoader& loader);
+    // The score tab shows its fetch's failure under the header, no events having been shown.
+    bool showsScoreFailure() const { return currentChoosedTab_ == kScoreTab && scoreLoader_.showsFailureFace(); }
+    // The events of an event list reply, nothing when it failed (an element that is no event is
+    // skipped; a list of which none is fails).
+    static std::optional<Events> readEvents(const std::string& reply);
+    void scoreEventsArrived(const ListLoader::Ticket& ticket, std::optional<Events> events, const std::string& message);
     void sortMembers();
     // Takes the report page off the screen and drops it, so the next visit makes it afresh.
     void removeReportPage();

@@ -77,7 +77,7 @@ int DressesViewController::numberOfSections(ui::TableView&) {
     if (showsFailureFace()) return 1;
     switch (currentChoosedTab_) {
         case kSignUpTab: return kSignUpSections;
-        case kScoreTab: return kScoreSections;
+        case kScoreTab: return showsScoreFailure() ? 2 : kScoreSections;
         default: return 2;
     }
 }
@@ -85,6 +85,7 @@ int DressesViewController::numberOfSections(ui::TableView&) {
 int DressesViewController::numberOfRows(ui::TableView&, int section) {
     if (showsFailureFace()) return 1;
     if (currentChoosedTab_ == kScoreTab) {
+        if (showsScoreFailure()) return section == 1 ? 1 : 0;
         const Events* events = scoreListOfSection(section);
         if (!events) return 0;
         // With no event at all every section says so in one row.
@@ -95,15 +96,16 @@ int DressesViewController::numberOfRows(ui::TableView&, int section) {
     return list ? static_cast<int>(list->size()) : 0;
 }
 
-std::shared_ptr<ui::TableViewCell> DressesViewController::failureCell(ui::TableView& table) {
+std::shared_ptr<ui::TableViewCell> DressesViewController::failureCell(ui::TableView& table, const ListLoader& loader) {
     auto cell = NodataTableViewCell::cellWithTabelView(table);
-    cell->setNoticeStr(matchLoader_.failureText());
+    cell->setNoticeStr(loader.failureText());
     cell->setIsShowQQAndWechat(true);
     return cell;
 }
 
 std::shared_ptr<ui::TableViewCell> DressesViewController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) {
-    if (showsFailureFace()) return failureCell(table);
+    if (showsFailureFace()) return failureCell(table, matchLoader_);
+    if (showsScoreFailure()) return failureCell(table, scoreLoader_);
     if (currentChoosedTab_ == kScoreTab) return scoreCell(table, indexPath);
     const Members* list = listOfSection(indexPath.section);
     if (!list || indexPath.row < 0 || indexPath.row >= static_cast<int>(list->size()))
@@ -148,7 +150,7 @@ std::shared_ptr<ui::TableViewCell> DressesViewController::scoreCell(ui::TableVie
 }
 
 std::optional<double> DressesViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
-    if (showsFailureFace()) return NodataTableViewCell::kHeight;
+    if (showsFailureFace() || showsScoreFailure()) return NodataTableViewCell::kHeight;
     if (currentChoosedTab_ != kSignUpTab) return kRowHeight;
     return indexPath.section == kLeaveSection ? kLeaveRowHeight : kRowHeight;
 }
@@ -158,7 +160,7 @@ std::optional<double> DressesViewController::heightForHeader(ui::TableView&, int
     if (section == 0) return isActivity() ? KivoraEventDetailView::kActivityHeaderHeight : KivoraEventDetailView::kHeaderHeight;
     switch (currentChoosedTab_) {
         case kFormationTab: return section == 1 ? widget::screenWidth() + 80 : 0.0;
-        case kScoreTab: return DressesScoreSectionTableViewCell::kHeight;
+        case kScoreTab: return showsScoreFailure() ? 0.0 : DressesScoreSectionTableViewCell::kHeight;
         case kReportTab: return section == 1 ? areaHeight() - KivoraEventDetailView::kHeaderHeight : 0.0;
         default: break;
     }
@@ -175,6 +177,7 @@ std::optional<double> DressesViewController::heightForFooter(ui::TableView&, int
 std::shared_ptr<ui::View> DressesViewController::viewForHeader(ui::TableView& table, int section) {
     if (showsFailureFace()) return nullptr;
     if (currentChoosedTab_ == kScoreTab && scoreListOfSection(section)) {
+        if (showsScoreFailure()) return nullptr;
         auto head = DressesScoreSectionTableViewCell::cellWithTabelView(table);
         head->setSection(section - 1);
         return head;

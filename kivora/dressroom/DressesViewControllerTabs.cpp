@@ -1,5 +1,5 @@
 // The hub's tabs: switching between them with their table heights and bar buttons, the score
-// tab's events and their grouping by player, the report page's lifetime and loading, and the
+// tab's events (their fetch, its failure) and their grouping by player, the report page's lifetime and loading, and the
 // formation boards' calls (the own full-screen board and the captain's picture upload).
 #include "kit/Analytics.h"
 #include "kit/Services.h"
@@ -12,6 +12,7 @@
 #include "kivora/model/ModelMatchMember.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -94,22 +95,55 @@ void DressesViewController::scoreInfoTabClicked() {
     hideNavigationBar(kScoreTab);
 
     // The events shown stay until this fetch's own arrive; a fetch the tab started again is dropped,
-    // so no event is counted twice.
+    // so no event is counted twice. Each fetch has a controller of its own: two on the way share
+    // no reply.
     const auto ticket = scoreLoader_.reload();
-    auto controller = requestController_;
-    auto events = std::make_shared<Events>();
+    auto controller = std::make_shared<KivoraRequestController>();
+    auto events = std::make_shared<std::optional<Events>>();
+    auto message = std::make_shared<std::string>();
     const std::int64_t matchId = match->matchId;
     const std::weak_ptr<DressesViewController> weak = self();
     view()->addSubview(progressHud_);
     progressHud_->showAnimated(
-        true, [controller, events, matchId] { *events = controller->getDressesScorePlayers(matchId); },
-        [weak, events, ticket] {
-            auto s = weak.lock();
-            if (!s) return;
-            if (!s->scoreLoader_.apply(ticket, s->ScoreArr_, std::optional(std::move(*events)))) return;
-            s->reloadScoreDataArr();
-            s->backTableView_->reloadData();
+        true,
+        [controller, events, message, matchId] {
+            controller->getDressesScorePlayers(matchId);
+            const std::string& reply = controller->receivedDataString();
+            *events = readEvents(reply);
+            *message = ListReply::message(reply);
+        },
+        [weak, events, message, ticket] {
+            if (auto s = weak.lock()) s->scoreEventsArrived(ticket, std::move(*events), *message);
         });
+}
+
+std::optional<DressesViewController::Events> DressesViewController::readEvents(const std::string& reply) {
+    ListReply::Rules rules;
+    rules.status = StatusTest::Positive;
+    Events events;
+    const auto taken = ListReply::read(
+        reply, "datas",
+        [&events](const nlohmann::json& element) {
+            if (!DressesPlayerScoreModel::maps(element)) return false;
+            events.push_back(DressesPlayerScoreModel::initWithData(element));
+            return true;
+        },
+        rules);
+    if (!taken) return std::nullopt;
+    return events;
+}
+
+void DressesViewController::scoreEventsArrived(const ListLoader::Ticket& ticket, std::optional<Events> events,
+                                               const std::string& message) {
+    const bool current = scoreLoader_.isCurrent(ticket);
+    if (scoreLoader_.apply(ticket, ScoreArr_, std::move(events), message))
+        reloadScoreDataArr();
+    else if (!current)
+        return;
+    // Over events shown a failure is a toast; with none it stands in their place.
+    else if (!scoreLoader_.showsFailureFace())
+        KivoraProgressHud::showProgressPaneWithString(scoreLoader_.failureText(), *view());
+    backTableView_->reloadData();
 }
 
 void DressesViewController::matchReportTabClicked() {

@@ -81,20 +81,30 @@ protected:
     }
     double area() const { return ui::Screen::main().bounds().height() - (hub->navigationBarHeight() + 20); }
 
-    // Opens the score tab of a played match and waits for its rows to be shown.
+    // Opens the score tab of a played match and waits for its fetch to be handled.
     void openScores(const uitest::Reply& events) {
         server().route("GET", api(matchPath() + "/events"), events);
         Reply r;
         r.minutesToStart = -180;
         answer(r);
         open(0);
+        const int before = hub->scoreLoader().replies();
         tapTab(1);
         // The rows come with the completion, after the overlay's fade.
         ASSERT_TRUE(advanceUntil([&] {
             hub->backTableView()->layoutIfNeeded();
-            return uitest::findOfType<DressesScoreTableViewCell>(*hub->backTableView()) ||
-                   uitest::find(*hub->backTableView(), DressesViewController::kNoDataText);
+            return hub->scoreLoader().replies() > before && !hub->progressHud()->isShowing();
         }));
+        hub->backTableView()->layoutIfNeeded();
+    }
+    // Opens the tab again over what it shows and waits for that fetch to be handled.
+    void reopenScores(const uitest::Reply& events) {
+        server().route("GET", api(matchPath() + "/events"), events);
+        const int before = hub->scoreLoader().replies();
+        tapTab(0);
+        tapTab(1);
+        ASSERT_TRUE(advanceUntil([&] { return hub->scoreLoader().replies() > before; }));
+        hub->backTableView()->layoutIfNeeded();
     }
     std::vector<std::string> scoreTexts(int section) {
         std::vector<std::string> out;
@@ -262,41 +272,81 @@ TEST_F(HubTabsTest, ScoreEventsAreGroupedByPlayerInTheirKindsList) {
 TEST_F(HubTabsTest, TheScoreTabOpenedAgainWhileItsFetchRunsCountsEachEventOnce) {
     auto slow = uitest::Reply::json(eventsJson({{3, 41, 23}}));
     slow.delay = std::chrono::milliseconds(200);
-    openScores(slow);  // the tab shows its no-data rows while the fetch runs
-    tapTab(0);
+    server().route("GET", api(matchPath() + "/events"), slow);
+    Reply r;
+    r.minutesToStart = -180;
+    answer(r);
+    open(0);
     tapTab(1);
+    ASSERT_TRUE(hub->scoreLoader().loading());
+    // The overlay covers the tabs while the fetch runs: the header's call comes again as a
+    // swipe back and forth would make it.
+    hub->scoreInfoTabClicked();
     ASSERT_TRUE(advanceUntil([&] { return hub->scoreLoader().replies() >= 2; }));
     advance(1);
     ASSERT_EQ(hub->scoreListOfSection(1)->size(), 1u);
     EXPECT_EQ(scoreTexts(1), std::vector<std::string>{"(23‘) 1球"});
 }
 
-TEST_F(HubTabsTest, NoEventsOrABadReplyShowSixNoDataRows) {
+TEST_F(HubTabsTest, OnlyAnEmptyEventListShowsNoDataRowsAFailedFetchSaysSo) {
+    uitest::Reply html;
+    html.status = 500;
+    html.body = "<html><body>Internal Server Error</body></html>";
+    html.contentType = "text/html";
+    const std::string fallback = ListLoader::kFailureText;
     const struct {
         const char* name;
         uitest::Reply reply;
+        std::string failure;  // empty: a success with no events
     } cases[] = {
-        {"no events", uitest::Reply::json(eventsJson({}))},
-        {"not json", uitest::Reply::json("oops")},
-        {"wrong shape", uitest::Reply::json(R"({"status":1,"datas":{"eventType":3}})")},
-        {"empty reply", uitest::Reply::json("")},
-        {"server error", uitest::Reply::json(R"({"status":-1,"msg":"x"})", 500)},
+        {"no events", uitest::Reply::json(eventsJson({})), ""},
+        {"not json", uitest::Reply::json("oops"), fallback},
+        {"wrong shape", uitest::Reply::json(R"({"status":1,"datas":{"eventType":3}})"), fallback},
+        {"empty reply", uitest::Reply::json(""), fallback},
+        {"refused", uitest::Reply::json(R"({"status":-1,"msg":"比赛不存在"})"), "比赛不存在"},
+        {"html 500", html, fallback},
+        {"not answered", uitest::Reply::dropped(), fallback},
+        {"nothing maps", uitest::Reply::json(R"({"status":1,"datas":[{"eventType":"x"},["y"],{"eventType":{}}]})"),
+         fallback},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openScores(c.reply);
         auto& table = *hub->backTableView();
-        EXPECT_EQ(hub->numberOfSections(table), 7);
         EXPECT_EQ(hub->numberOfRows(table, 0), 0);
-        for (int section = 1; section <= 6; ++section) {
-            EXPECT_EQ(scoreTexts(section), std::vector<std::string>{DressesViewController::kNoDataText});
-            auto cell = hub->cellForRow(table, {section, 0});
-            EXPECT_FALSE(cell->isUserInteractionEnabled());
+        if (c.failure.empty()) {
+            EXPECT_EQ(hub->numberOfSections(table), 7);
+            for (int section = 1; section <= 6; ++section) {
+                EXPECT_EQ(scoreTexts(section), std::vector<std::string>{DressesViewController::kNoDataText});
+                auto cell = hub->cellForRow(table, {section, 0});
+                EXPECT_FALSE(cell->isUserInteractionEnabled());
+            }
+        } else {
+            // The failure stands under the header, whose tabs still work; no kind claims "no data".
+            EXPECT_TRUE(hub->scoreLoader().showsFailureFace());
+            EXPECT_TRUE(uitest::find(table, c.failure));
+            EXPECT_FALSE(uitest::find(table, DressesViewController::kNoDataText));
+            EXPECT_TRUE(hub->eventHeaderView());
         }
         uitest::pop(*nav);
         drain();
         hub.reset();
     }
+}
+
+TEST_F(HubTabsTest, AFailedFetchKeepsTheEventsShownAndSaysWhy) {
+    openScores(uitest::Reply::json(eventsJson({{3, 41, 23}, {4, 42, 30}})));
+    ASSERT_EQ(scoreTexts(1), std::vector<std::string>{"(23‘) 1球"});
+    ASSERT_EQ(scoreTexts(2), std::vector<std::string>{"(30‘) 1次"});
+    reopenScores(uitest::Reply::json(R"({"status":-1,"msg":"服务器繁忙，请稍后再试"})"));
+    EXPECT_TRUE(uitest::find(*hub->view(), "服务器繁忙，请稍后再试"));
+    EXPECT_FALSE(hub->scoreLoader().showsFailureFace());
+    EXPECT_EQ(scoreTexts(1), std::vector<std::string>{"(23‘) 1球"});
+    EXPECT_EQ(scoreTexts(2), std::vector<std::string>{"(30‘) 1次"});
+    advance(3);
+    // The next good fetch replaces them, and an empty one only then shows no data.
+    reopenScores(uitest::Reply::json(eventsJson({})));
+    EXPECT_EQ(scoreTexts(1), std::vector<std::string>{DressesViewController::kNoDataText});
 }
 
 TEST(DressesScoreTableViewCellTest, ScoreTextsUnitsAndColours) {
