@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <strings.h>
 #include <unordered_map>
@@ -151,6 +152,8 @@ public:
     std::vector<std::string> styleSheetUrls;
 
     const std::string& base() const { return base_; }
+    int width() const { return width_; }
+    void setWidth(int width) { width_ = width; }
     std::string resolve(const char* src, const char* baseUrl) const {
         if (!src) return {};
         const std::string b = baseUrl && *baseUrl ? WebView::resolveUrl(base_, baseUrl) : base_;
@@ -663,6 +666,96 @@ std::size_t tagEnd(const std::string& html, std::size_t at) {
     return std::string::npos;
 }
 
+// --- Nesting read from the tags ------------------------------------------------------------------
+
+bool isVoidName(std::string_view name) {
+    for (const char* v : {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
+                          "source", "track", "wbr"})
+        if (name == v) return true;
+    return false;
+}
+
+// Elements whose content the parser reads as text up to their end tag, wherever they stand
+// outside svg and math (which the scan leaves to the parser).
+bool isRawTextForParser(std::string_view name) {
+    for (const char* raw : {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"})
+        if (name == raw) return true;
+    return false;
+}
+
+// Whether the page plainly nests within `max`, read from its tags without building a tree: true
+// only when every end tag closes the element opened last, with room for what the parser adds
+// (html and body, a body and a row in each table). Any other page, and anything the parser could
+// read otherwise than this scan (unusual comments, script escapes, svg, math), gives false and is
+// left to the parser. This spares well-formed pages a second parse.
+bool nestsPlainly(const std::string& html, Limits max) {
+    constexpr auto npos = std::string::npos;
+    if (html.find('\0') != npos) return false;  // the parser reads it as another character
+    std::vector<std::string> open;
+    int tables = 0, deepest = 0, mostTables = 0;
+    std::string name;
+    for (std::size_t i = html.find('<'); i != npos; i = html.find('<', i + 1)) {
+        if (html.compare(i, 4, "<!--") == 0) {
+            // "<!-->" and "<!--->" end at once, and "--!>" ends one too.
+            if (html.compare(i + 4, 1, ">") == 0 || html.compare(i + 4, 2, "->") == 0) return false;
+            const std::size_t close = html.find("-->", i + 4), bang = html.find("--!>", i + 4);
+            if (close == npos || bang < close) return false;
+            i = close + 2;
+            continue;
+        }
+        std::size_t n = i + 1;
+        const bool closing = n < html.size() && html[n] == '/';
+        if (closing) ++n;
+        if (!closing && n < html.size() && (html[n] == '!' || html[n] == '?')) {
+            // A declaration or a bogus comment: the first '>' ends it, quoted or not.
+            const std::size_t end = html.find('>', n);
+            if (end == npos) return false;
+            i = end;
+            continue;
+        }
+        if (n >= html.size() || !std::isalpha(static_cast<unsigned char>(html[n]))) {
+            if (closing) return false;  // "</" not followed by a name: a bogus comment
+            continue;                   // a '<' in the text
+        }
+        // The name runs, as the parser reads it, to white space, '/' or '>'.
+        name.clear();
+        while (n < html.size() && !std::strchr(" \t\n\f\r/>", html[n]))
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[n++])));
+        const std::size_t end = tagEnd(html, n);
+        if (end == npos || name == "plaintext" || name == "svg" || name == "math") return false;
+        const int depth = static_cast<int>(open.size()) + 1;
+        if (closing) {
+            if (open.empty() || open.back() != name) return false;
+            if (name == "table") --tables;
+            open.pop_back();
+        } else if (isRawTextForParser(name)) {
+            deepest = std::max(deepest, depth);
+            // Its end is its own end tag, the name followed by white space, '/' or '>'.
+            std::size_t close = end + 1;
+            const std::size_t after = name.size() + 2;
+            while ((close = html.find("</", close)) != npos &&
+                   !(startsWithNoCase(html, close + 2, name) && close + after < html.size() &&
+                     std::strchr(" \t\n\f\r/>", html[close + after])))
+                close += 2;
+            if (close == npos) return false;
+            // A script's "<!--" may hide its end tag from the parser.
+            if (name == "script" && html.find("<!--", end) < close) return false;
+            i = tagEnd(html, close + after);
+            if (i == npos) return false;
+            continue;
+        } else {
+            deepest = std::max(deepest, depth);
+            if (!isVoidName(name)) {
+                open.push_back(name);
+                if (name == "table") mostTables = std::max(mostTables, ++tables);
+            }
+        }
+        i = end;
+    }
+    // Two to spare besides what the parser may add.
+    return mostTables <= max.tables && deepest + 4 + 2 * mostTables <= max.depth;
+}
+
 // litehtml walks every element on every draw. Block boxes far outside the area are marked skipped
 // for one draw (and unmarked after), so a scroll step costs what the screen shows, not the page.
 constexpr int kCullSlack = 64;
@@ -688,21 +781,35 @@ void cull(const litehtml::element::ptr& el, const litehtml::position& area, std:
     }
 }
 
+double usableWidth(double width) { return std::isfinite(width) && width > 0 ? std::min(width, 10000.0) : 0; }
+
 }  // namespace
 
 struct WebPageRenderer::Impl {
-    Impl(const std::string& baseUrl, int width, const Resources& r) : resources(r), container(baseUrl, width, resources) {}
+    Impl(const std::string& baseUrl, double w, const Resources& r)
+        : resources(r), container(baseUrl, static_cast<int>(std::floor(w)), resources), width(w) {}
+
+    void render() {
+        document->render(container.width());
+        size = {std::max(width, double(document->width())), double(document->height())};
+    }
+
     Resources resources;
     PageContainer container;
     litehtml::document::ptr document;
+    // Held while the page is laid out, drawn or asked.
+    mutable std::mutex mutex;
+    double width;
+    Size size;
 };
 
 std::string WebPageRenderer::flattened(const std::string& html, int maxDepth, int maxTableDepth) {
     if (std::count(html.begin(), html.end(), '<') <= maxDepth && countOf(html, "<table") <= std::size_t(maxTableDepth))
         return html;
+    const Limits max{maxDepth, maxTableDepth};
+    if (nestsPlainly(html, max)) return html;
     GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
     if (!output) return html;
-    const Limits max{maxDepth, maxTableDepth};
     bool within = true;
     walk(output->document, [&](const GumboNode* node, Limits at, bool) {
         within = within && (!isElement(node) || kept(node, at, max));
@@ -762,15 +869,34 @@ std::unique_ptr<WebPageRenderer> WebPageRenderer::firstScreens(const std::string
 }
 
 WebPageRenderer::WebPageRenderer(const std::string& html, const std::string& baseUrl, double width,
-                                 const Resources& resources) {
-    width_ = std::isfinite(width) && width > 0 ? std::min(width, 10000.0) : 0;
-    const int w = static_cast<int>(std::floor(width_));
-    impl_ = std::make_unique<Impl>(baseUrl, w, resources);
+                                 const Resources& resources)
+    : impl_(std::make_unique<Impl>(baseUrl, usableWidth(width), resources)) {
     const std::string source = flattened(cutAtCharacter(html, kMaxSourceBytes), kMaxDepth, kMaxTableDepth);
     impl_->document = litehtml::document::createFromString(source.c_str(), &impl_->container, &pageContext());
+    if (impl_->document) impl_->render();
+}
+
+void WebPageRenderer::layOutAgain(double width, std::map<std::string, std::shared_ptr<const Image>> images) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->resources.images = std::move(images);
+    impl_->width = usableWidth(width);
     if (!impl_->document) return;
-    impl_->document->render(w);
-    size_ = {std::max(width_, double(impl_->document->width())), double(impl_->document->height())};
+    const int w = static_cast<int>(std::floor(impl_->width));
+    if (w != impl_->container.width()) {
+        impl_->container.setWidth(w);
+        impl_->document->media_changed();  // the page's @media rules that hold at the new width
+    }
+    impl_->render();
+}
+
+Size WebPageRenderer::size() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->size;
+}
+
+double WebPageRenderer::width() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->width;
 }
 
 WebPageRenderer::~WebPageRenderer() {
@@ -782,6 +908,7 @@ const std::vector<std::string>& WebPageRenderer::imageUrls() const { return impl
 const std::vector<std::string>& WebPageRenderer::styleSheetUrls() const { return impl_->container.styleSheetUrls; }
 
 void WebPageRenderer::draw(GraphicsContext& context, const Rect& clip) const {
+    std::lock_guard lock(impl_->mutex);
     if (!impl_->document || !context.cairo()) return;
     const Rect c = clip.standardized();
     if (c.isEmpty() || !std::isfinite(c.x()) || !std::isfinite(c.y())) return;
@@ -799,6 +926,7 @@ void WebPageRenderer::draw(GraphicsContext& context, const Rect& clip) const {
 }
 
 std::optional<std::string> WebPageRenderer::linkAt(Point p) const {
+    std::lock_guard lock(impl_->mutex);
     if (!impl_->document || !impl_->document->root() || !std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
     const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
     for (auto el = impl_->document->root()->get_element_by_point(x, y, x, y); el; el = el->parent()) {

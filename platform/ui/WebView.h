@@ -123,6 +123,10 @@ private:
     std::uint64_t generation_ = 0;
     // Shared with the layer's drawing, which may outlive the view.
     std::shared_ptr<std::shared_ptr<const WebPageRenderer>> shown_;
+    // The whole page read from the source shown, laid out again as its pictures arrive.
+    std::shared_ptr<WebPageRenderer> kept_;
+    // A stylesheet arrived since that page was read.
+    bool styleSheetArrived_ = false;
     WebPageRenderer::Resources resources_;
     std::vector<std::string> requested_;
     std::size_t resourcesInFlight_ = 0;
