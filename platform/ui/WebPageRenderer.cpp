@@ -93,13 +93,75 @@ struct WordHash {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// The widths of one font's words, asked once for every word of the page. Most words (a Chinese
+// character, a short Latin word, a space) fit in eight bytes: those are held by their bytes in an
+// open table, found without measuring or hashing a string; longer ones in a map.
+class WordWidths {
+public:
+    std::optional<int> find(const char* text) const {
+        if (std::uint64_t key; pack(text, key)) {
+            for (std::size_t i = slot(key);; i = (i + 1) & (shorts_.size() - 1)) {
+                if (shorts_[i].key == key) return shorts_[i].width;
+                if (shorts_[i].key == 0) return std::nullopt;
+            }
+        }
+        auto it = longs_.find(std::string_view(text));
+        return it == longs_.end() ? std::nullopt : std::optional<int>(it->second);
+    }
+
+    void add(const char* text, int width) {
+        std::uint64_t key;
+        if (!pack(text, key)) {
+            longs_.emplace(text, width);
+            return;
+        }
+        if (2 * (count_ + 1) > shorts_.size()) grow();
+        insert(key, width);
+        ++count_;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;  // 0: free (no word is empty)
+        int width = 0;
+    };
+
+    // The text's bytes, zero-padded, when it has at most eight (a text holds no zero byte).
+    static bool pack(const char* text, std::uint64_t& key) {
+        key = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (!text[i]) return key != 0;
+            key |= std::uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
+        }
+        return !text[8];
+    }
+    std::size_t slot(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (shorts_.size() - 1);
+    }
+    void insert(std::uint64_t key, int width) {
+        std::size_t i = slot(key);
+        while (shorts_[i].key != 0 && shorts_[i].key != key) i = (i + 1) & (shorts_.size() - 1);
+        shorts_[i] = {key, width};
+    }
+    void grow() {
+        std::vector<Slot> old(shorts_.size() * 2);
+        old.swap(shorts_);
+        for (const Slot& s : old)
+            if (s.key) insert(s.key, s.width);
+    }
+
+    std::vector<Slot> shorts_ = std::vector<Slot>(256);
+    std::size_t count_ = 0;
+    std::unordered_map<std::string, int, WordHash, std::equal_to<>> longs_;
+};
+
 struct PageFont {
     PangoFontDescription* description = nullptr;
     PangoAttrList* attributes = nullptr;
     PangoLayout* layout = nullptr;
     int ascent = 0;
     int descent = 0;
-    std::unordered_map<std::string, int, WordHash, std::equal_to<>> widths;
+    WordWidths widths;
 };
 
 cairo_t* cairoOf(litehtml::uint_ptr hdc) { return reinterpret_cast<cairo_t*>(hdc); }
@@ -216,13 +278,13 @@ public:
         auto* font = reinterpret_cast<PageFont*>(handle);
         if (!font || !text || !*text) return 0;
         // Pages repeat their words: each is shaped once per font.
-        if (auto it = font->widths.find(std::string_view(text)); it != font->widths.end()) return it->second;
+        if (auto known = font->widths.find(text)) return *known;
         std::lock_guard lock(detail::TextEngine::shared().lock());
         pango_layout_set_text(font->layout, text, -1);
         PangoRectangle logical;
         pango_layout_get_extents(font->layout, nullptr, &logical);
         const int width = static_cast<int>(std::lround(logical.width / double(PANGO_SCALE)));
-        font->widths.emplace(text, width);
+        font->widths.add(text, width);
         return width;
     }
 
