@@ -287,7 +287,7 @@ void WebView::layOut(std::string html, std::string url, const http::Request& req
             });
         };
         // A long page's first screens come first, and the load finishes with them: the whole
-        // page follows as the same page laid out again.
+        // page follows, read whole, and is the one kept.
         std::shared_ptr<WebPageRenderer> first;
         if (loaded) first = WebPageRenderer::firstScreens(html, url, viewport.width, viewport.height);
         if (first) deliver(first, false);
