@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <gumbo.h>
 #include <litehtml/litehtml.h>
+// (needs litehtml.h first)
+#include <litehtml/el_image.h>
 #include <pango/pangocairo.h>
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
@@ -16,6 +18,7 @@
 #include <string_view>
 #include <strings.h>
 #include <unordered_map>
+#include <utility>
 
 #include "http/Request.h"
 #include "ui/Font.h"
@@ -856,6 +859,49 @@ struct WebPageRenderer::Impl {
         size = {std::max(width, double(document->width())), double(document->height())};
     }
 
+    using Images = std::map<std::string, std::shared_ptr<const Image>>;
+
+    // Whether pictures coming or going between `before` and `resources` change a size the layout
+    // reads: a picture of an image element whose width or height the page leaves to it, a list
+    // marker's, or one the page uses in a way not read here. A picture that fills a box the page
+    // sized itself is only drawn.
+    bool picturesMove(const Images& before) {
+        if (!usesRead) readUses();
+        auto sizeOf = [](const Images& images, const std::string& url) {
+            auto it = images.find(url);
+            if (it == images.end() || !it->second) return std::pair<long, long>{0, 0};
+            return std::pair{std::lround(it->second->size().width), std::lround(it->second->size().height)};
+        };
+        auto moves = [&](const std::string& url) {
+            if (sizeOf(before, url) == sizeOf(resources.images, url)) return false;
+            auto use = sizedByPicture.find(url);
+            return listImages || use == sizedByPicture.end() || use->second;
+        };
+        for (const Images* images : {&before, static_cast<const Images*>(&resources.images)})
+            for (const auto& entry : *images)
+                if (moves(entry.first)) return true;
+        return false;
+    }
+
+    void readUses() {
+        usesRead = true;
+        std::vector<litehtml::element::ptr> stack;
+        if (document->root()) stack.push_back(document->root());
+        while (!stack.empty()) {
+            const litehtml::element::ptr el = std::move(stack.back());
+            stack.pop_back();
+            if (el->get_display() == litehtml::display_inline_text) continue;
+            if (dynamic_cast<litehtml::el_image*>(el.get())) {
+                bool& sized = sizedByPicture[container.resolve(el->get_attr("src"), nullptr)];
+                sized = sized || el->get_css_width().is_predefined() || el->get_css_height().is_predefined();
+            }
+            if (el->get_display() == litehtml::display_list_item && el->get_style_property("list-style-image", true, nullptr))
+                listImages = true;
+            for (std::size_t i = 0, n = el->get_children_count(); i < n; ++i)
+                stack.push_back(el->get_child(static_cast<int>(i)));
+        }
+    }
+
     Resources resources;
     PageContainer container;
     litehtml::document::ptr document;
@@ -863,6 +909,11 @@ struct WebPageRenderer::Impl {
     mutable std::mutex mutex;
     double width;
     Size size;
+    // The addresses of the page's image elements, each with whether its size is left to its
+    // picture, and whether list markers show pictures; read at the first layout again.
+    std::map<std::string, bool> sizedByPicture;
+    bool listImages = false;
+    bool usesRead = false;
 };
 
 std::string WebPageRenderer::flattened(const std::string& html, int maxDepth, int maxTableDepth) {
@@ -940,13 +991,15 @@ WebPageRenderer::WebPageRenderer(const std::string& html, const std::string& bas
 
 void WebPageRenderer::layOutAgain(double width, std::map<std::string, std::shared_ptr<const Image>> images) {
     std::lock_guard lock(impl_->mutex);
-    impl_->resources.images = std::move(images);
+    const Impl::Images before = std::exchange(impl_->resources.images, std::move(images));
     impl_->width = usableWidth(width);
     if (!impl_->document) return;
     const int w = static_cast<int>(std::floor(impl_->width));
     if (w != impl_->container.width()) {
         impl_->container.setWidth(w);
         impl_->document->media_changed();  // the page's @media rules that hold at the new width
+    } else if (!impl_->picturesMove(before)) {
+        return;  // nothing moves: the pictures are drawn where their boxes already are
     }
     impl_->render();
 }

@@ -151,19 +151,26 @@ TEST_F(WebPageRendererTest, AsksForHttpResourcesOnlyAndUsesThoseGiven) {
 }
 
 // A page laid out again with what arrived, or at another width, draws as a page made anew with
-// it: pictures without sizes of their own move the text below them, floats wrap it, and @media
-// rules follow the width.
+// it: pictures without sizes of their own move the text below them, floats wrap it, list
+// markers grow, pictures in boxes of their own size only fill them, and @media rules follow the
+// width.
 TEST_F(WebPageRendererTest, APageLaidOutAgainDrawsAsOneMadeAnew) {
     std::string html = "<html><head>" + std::string(kStyle) +
                        "<style>.wide{color:#c00} @media (max-width: 320px) {.wide{color:#00c;font-size:22px}}"
                        "</style></head><body><img src=\"img/a.png\"><p class=\"wide\">Under the first picture.</p>"
-                       "<img src=\"img/b.png\" style=\"float:right\">";
+                       "<img src=\"img/b.png\" style=\"float:right\"><img src=\"img/c.png\" width=\"50\" height=\"30\">"
+                       "<img src=\"img/d.png\" style=\"width:60px;height:40px\">"
+                       "<ul style=\"list-style-image:url(img/d.png)\"><li>Marked</li></ul>";
     for (int i = 0; i < 12; ++i) html += "<p>比赛第" + std::to_string(i) + "分钟，the visitors pressed on.</p>";
     html += "</body></html>";
     const std::string base = "http://pages.test/news/";
     WebPageRenderer::Resources pictures;
     pictures.images[base + "img/a.png"] = Image::filled({120, 70}, Color::rgb(0, 160, 0));
     pictures.images[base + "img/b.png"] = Image::filled({90, 140}, Color::rgb(200, 40, 40));
+    const auto picture = [&](const char* name, Color color, double side) {
+        return std::pair{base + name, std::shared_ptr<const Image>(Image::filled({side, side}, color))};
+    };
+    const auto c = picture("img/c.png", Color::rgb(0, 0, 200), 20), d = picture("img/d.png", Color::rgb(200, 200, 0), 60);
 
     struct Case {
         const char* name;
@@ -173,6 +180,8 @@ TEST_F(WebPageRendererTest, APageLaidOutAgainDrawsAsOneMadeAnew) {
     const Case cases[] = {
         {"the pictures arrived", kWidth, pictures.images},
         {"one of them arrived", kWidth, {*pictures.images.begin()}},
+        {"a picture for a box of its own size", kWidth, {*pictures.images.begin(), c}},
+        {"one that is a list marker's too", kWidth, {*pictures.images.begin(), c, d}},
         {"a narrower width", 300, pictures.images},
         {"back to its own width", kWidth, {}},
     };
