@@ -733,13 +733,6 @@ std::size_t tagEnd(const std::string& html, std::size_t at) {
 
 // --- Nesting read from the tags ------------------------------------------------------------------
 
-bool isVoidName(std::string_view name) {
-    for (const char* v : {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
-                          "source", "track", "wbr"})
-        if (name == v) return true;
-    return false;
-}
-
 // Elements whose content the parser reads as text up to their end tag, wherever they stand
 // outside svg and math (which the scan leaves to the parser).
 bool isRawTextForParser(std::string_view name) {
@@ -810,7 +803,7 @@ bool nestsPlainly(const std::string& html, Limits max) {
             continue;
         } else {
             deepest = std::max(deepest, depth);
-            if (!isVoidName(name)) {
+            if (!isVoid(gumbo_tagn_enum(name.data(), static_cast<unsigned>(name.size())))) {
                 open.push_back(name);
                 if (name == "table") mostTables = std::max(mostTables, ++tables);
             }

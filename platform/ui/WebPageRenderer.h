@@ -54,8 +54,9 @@ public:
     const std::vector<std::string>& styleSheetUrls() const;
 
     // The page laid out again at `width`, drawing `images` (in place of those it had): what
-    // arrived for it after it was made, or a new width. Its stylesheets stay those it was made
-    // with; a page that needs a new one is made anew.
+    // arrived for it after it was made, or a new width. Pictures that only fill boxes the page
+    // sized itself are drawn without a new layout. Its stylesheets stay those it was made with; a
+    // page that needs a new one is made anew.
     void layOutAgain(double width, std::map<std::string, std::shared_ptr<const Image>> images);
 
     // Draws the part of the page inside `clip` (page coordinates) with the page's top-left at
