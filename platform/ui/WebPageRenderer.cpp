@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <gumbo.h>
 #include <litehtml/litehtml.h>
+// (needs litehtml.h first)
+#include <litehtml/el_image.h>
 #include <pango/pangocairo.h>
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
@@ -12,9 +14,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <strings.h>
 #include <unordered_map>
+#include <utility>
 
 #include "http/Request.h"
 #include "ui/Font.h"
@@ -92,13 +96,75 @@ struct WordHash {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// The widths of one font's words, asked once for every word of the page. Most words (a Chinese
+// character, a short Latin word, a space) fit in eight bytes: those are held by their bytes in an
+// open table, found without measuring or hashing a string; longer ones in a map.
+class WordWidths {
+public:
+    std::optional<int> find(const char* text) const {
+        if (std::uint64_t key; pack(text, key)) {
+            for (std::size_t i = slot(key);; i = (i + 1) & (shorts_.size() - 1)) {
+                if (shorts_[i].key == key) return shorts_[i].width;
+                if (shorts_[i].key == 0) return std::nullopt;
+            }
+        }
+        auto it = longs_.find(std::string_view(text));
+        return it == longs_.end() ? std::nullopt : std::optional<int>(it->second);
+    }
+
+    void add(const char* text, int width) {
+        std::uint64_t key;
+        if (!pack(text, key)) {
+            longs_.emplace(text, width);
+            return;
+        }
+        if (2 * (count_ + 1) > shorts_.size()) grow();
+        insert(key, width);
+        ++count_;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;  // 0: free (no word is empty)
+        int width = 0;
+    };
+
+    // The text's bytes, zero-padded, when it has at most eight (a text holds no zero byte).
+    static bool pack(const char* text, std::uint64_t& key) {
+        key = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (!text[i]) return key != 0;
+            key |= std::uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
+        }
+        return !text[8];
+    }
+    std::size_t slot(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (shorts_.size() - 1);
+    }
+    void insert(std::uint64_t key, int width) {
+        std::size_t i = slot(key);
+        while (shorts_[i].key != 0 && shorts_[i].key != key) i = (i + 1) & (shorts_.size() - 1);
+        shorts_[i] = {key, width};
+    }
+    void grow() {
+        std::vector<Slot> old(shorts_.size() * 2);
+        old.swap(shorts_);
+        for (const Slot& s : old)
+            if (s.key) insert(s.key, s.width);
+    }
+
+    std::vector<Slot> shorts_ = std::vector<Slot>(256);
+    std::size_t count_ = 0;
+    std::unordered_map<std::string, int, WordHash, std::equal_to<>> longs_;
+};
+
 struct PageFont {
     PangoFontDescription* description = nullptr;
     PangoAttrList* attributes = nullptr;
     PangoLayout* layout = nullptr;
     int ascent = 0;
     int descent = 0;
-    std::unordered_map<std::string, int, WordHash, std::equal_to<>> widths;
+    WordWidths widths;
 };
 
 cairo_t* cairoOf(litehtml::uint_ptr hdc) { return reinterpret_cast<cairo_t*>(hdc); }
@@ -151,6 +217,8 @@ public:
     std::vector<std::string> styleSheetUrls;
 
     const std::string& base() const { return base_; }
+    int width() const { return width_; }
+    void setWidth(int width) { width_ = width; }
     std::string resolve(const char* src, const char* baseUrl) const {
         if (!src) return {};
         const std::string b = baseUrl && *baseUrl ? WebView::resolveUrl(base_, baseUrl) : base_;
@@ -213,13 +281,13 @@ public:
         auto* font = reinterpret_cast<PageFont*>(handle);
         if (!font || !text || !*text) return 0;
         // Pages repeat their words: each is shaped once per font.
-        if (auto it = font->widths.find(std::string_view(text)); it != font->widths.end()) return it->second;
+        if (auto known = font->widths.find(text)) return *known;
         std::lock_guard lock(detail::TextEngine::shared().lock());
         pango_layout_set_text(font->layout, text, -1);
         PangoRectangle logical;
         pango_layout_get_extents(font->layout, nullptr, &logical);
         const int width = static_cast<int>(std::lround(logical.width / double(PANGO_SCALE)));
-        font->widths.emplace(text, width);
+        font->widths.add(text, width);
         return width;
     }
 
@@ -663,6 +731,89 @@ std::size_t tagEnd(const std::string& html, std::size_t at) {
     return std::string::npos;
 }
 
+// --- Nesting read from the tags ------------------------------------------------------------------
+
+// Elements whose content the parser reads as text up to their end tag, wherever they stand
+// outside svg and math (which the scan leaves to the parser).
+bool isRawTextForParser(std::string_view name) {
+    for (const char* raw : {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"})
+        if (name == raw) return true;
+    return false;
+}
+
+// Whether the page plainly nests within `max`, read from its tags without building a tree: true
+// only when every end tag closes the element opened last, with room for what the parser adds
+// (html and body, a body and a row in each table). Any other page, and anything the parser could
+// read otherwise than this scan (unusual comments, script escapes, svg, math), gives false and is
+// left to the parser. This spares well-formed pages a second parse.
+bool nestsPlainly(const std::string& html, Limits max) {
+    constexpr auto npos = std::string::npos;
+    if (html.find('\0') != npos) return false;  // the parser reads it as another character
+    std::vector<std::string> open;
+    int tables = 0, deepest = 0, mostTables = 0;
+    std::string name;
+    for (std::size_t i = html.find('<'); i != npos; i = html.find('<', i + 1)) {
+        if (html.compare(i, 4, "<!--") == 0) {
+            // "<!-->" and "<!--->" end at once, and "--!>" ends one too.
+            if (html.compare(i + 4, 1, ">") == 0 || html.compare(i + 4, 2, "->") == 0) return false;
+            const std::size_t close = html.find("-->", i + 4), bang = html.find("--!>", i + 4);
+            if (close == npos || bang < close) return false;
+            i = close + 2;
+            continue;
+        }
+        std::size_t n = i + 1;
+        const bool closing = n < html.size() && html[n] == '/';
+        if (closing) ++n;
+        if (!closing && n < html.size() && (html[n] == '!' || html[n] == '?')) {
+            // A declaration or a bogus comment: the first '>' ends it, quoted or not.
+            const std::size_t end = html.find('>', n);
+            if (end == npos) return false;
+            i = end;
+            continue;
+        }
+        if (n >= html.size() || !std::isalpha(static_cast<unsigned char>(html[n]))) {
+            if (closing) return false;  // "</" not followed by a name: a bogus comment
+            continue;                   // a '<' in the text
+        }
+        // The name runs, as the parser reads it, to white space, '/' or '>'.
+        name.clear();
+        while (n < html.size() && !std::strchr(" \t\n\f\r/>", html[n]))
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[n++])));
+        const std::size_t end = tagEnd(html, n);
+        if (end == npos || name == "plaintext" || name == "svg" || name == "math") return false;
+        const int depth = static_cast<int>(open.size()) + 1;
+        if (closing) {
+            if (open.empty() || open.back() != name) return false;
+            if (name == "table") --tables;
+            open.pop_back();
+        } else if (isRawTextForParser(name)) {
+            deepest = std::max(deepest, depth);
+            // Its end is its own end tag, the name followed by white space, '/' or '>'.
+            std::size_t close = end + 1;
+            const std::size_t after = name.size() + 2;
+            while ((close = html.find("</", close)) != npos &&
+                   !(startsWithNoCase(html, close + 2, name) && close + after < html.size() &&
+                     std::strchr(" \t\n\f\r/>", html[close + after])))
+                close += 2;
+            if (close == npos) return false;
+            // A script's "<!--" may hide its end tag from the parser.
+            if (name == "script" && html.find("<!--", end) < close) return false;
+            i = tagEnd(html, close + after);
+            if (i == npos) return false;
+            continue;
+        } else {
+            deepest = std::max(deepest, depth);
+            if (!isVoid(gumbo_tagn_enum(name.data(), static_cast<unsigned>(name.size())))) {
+                open.push_back(name);
+                if (name == "table") mostTables = std::max(mostTables, ++tables);
+            }
+        }
+        i = end;
+    }
+    // Two to spare besides what the parser may add.
+    return mostTables <= max.tables && deepest + 4 + 2 * mostTables <= max.depth;
+}
+
 // litehtml walks every element on every draw. Block boxes far outside the area are marked skipped
 // for one draw (and unmarked after), so a scroll step costs what the screen shows, not the page.
 constexpr int kCullSlack = 64;
@@ -688,21 +839,83 @@ void cull(const litehtml::element::ptr& el, const litehtml::position& area, std:
     }
 }
 
+double usableWidth(double width) { return std::isfinite(width) && width > 0 ? std::min(width, 10000.0) : 0; }
+
 }  // namespace
 
 struct WebPageRenderer::Impl {
-    Impl(const std::string& baseUrl, int width, const Resources& r) : resources(r), container(baseUrl, width, resources) {}
+    Impl(const std::string& baseUrl, double w, const Resources& r)
+        : resources(r), container(baseUrl, static_cast<int>(std::floor(w)), resources), width(w) {}
+
+    void render() {
+        document->render(container.width());
+        size = {std::max(width, double(document->width())), double(document->height())};
+    }
+
+    using Images = std::map<std::string, std::shared_ptr<const Image>>;
+
+    // Whether pictures coming or going between `before` and `resources` change a size the layout
+    // reads: a picture of an image element whose width or height the page leaves to it, a list
+    // marker's, or one the page uses in a way not read here. A picture that fills a box the page
+    // sized itself is only drawn.
+    bool picturesMove(const Images& before) {
+        if (!usesRead) readUses();
+        auto sizeOf = [](const Images& images, const std::string& url) {
+            auto it = images.find(url);
+            if (it == images.end() || !it->second) return std::pair<long, long>{0, 0};
+            return std::pair{std::lround(it->second->size().width), std::lround(it->second->size().height)};
+        };
+        auto moves = [&](const std::string& url) {
+            if (sizeOf(before, url) == sizeOf(resources.images, url)) return false;
+            auto use = sizedByPicture.find(url);
+            return listImages || use == sizedByPicture.end() || use->second;
+        };
+        for (const Images* images : {&before, static_cast<const Images*>(&resources.images)})
+            for (const auto& entry : *images)
+                if (moves(entry.first)) return true;
+        return false;
+    }
+
+    void readUses() {
+        usesRead = true;
+        std::vector<litehtml::element::ptr> stack;
+        if (document->root()) stack.push_back(document->root());
+        while (!stack.empty()) {
+            const litehtml::element::ptr el = std::move(stack.back());
+            stack.pop_back();
+            if (el->get_display() == litehtml::display_inline_text) continue;
+            if (dynamic_cast<litehtml::el_image*>(el.get())) {
+                bool& sized = sizedByPicture[container.resolve(el->get_attr("src"), nullptr)];
+                sized = sized || el->get_css_width().is_predefined() || el->get_css_height().is_predefined();
+            }
+            if (el->get_display() == litehtml::display_list_item && el->get_style_property("list-style-image", true, nullptr))
+                listImages = true;
+            for (std::size_t i = 0, n = el->get_children_count(); i < n; ++i)
+                stack.push_back(el->get_child(static_cast<int>(i)));
+        }
+    }
+
     Resources resources;
     PageContainer container;
     litehtml::document::ptr document;
+    // Held while the page is laid out, drawn or asked.
+    mutable std::mutex mutex;
+    double width;
+    Size size;
+    // The addresses of the page's image elements, each with whether its size is left to its
+    // picture, and whether list markers show pictures; read at the first layout again.
+    std::map<std::string, bool> sizedByPicture;
+    bool listImages = false;
+    bool usesRead = false;
 };
 
 std::string WebPageRenderer::flattened(const std::string& html, int maxDepth, int maxTableDepth) {
     if (std::count(html.begin(), html.end(), '<') <= maxDepth && countOf(html, "<table") <= std::size_t(maxTableDepth))
         return html;
+    const Limits max{maxDepth, maxTableDepth};
+    if (nestsPlainly(html, max)) return html;
     GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
     if (!output) return html;
-    const Limits max{maxDepth, maxTableDepth};
     bool within = true;
     walk(output->document, [&](const GumboNode* node, Limits at, bool) {
         within = within && (!isElement(node) || kept(node, at, max));
@@ -762,15 +975,36 @@ std::unique_ptr<WebPageRenderer> WebPageRenderer::firstScreens(const std::string
 }
 
 WebPageRenderer::WebPageRenderer(const std::string& html, const std::string& baseUrl, double width,
-                                 const Resources& resources) {
-    width_ = std::isfinite(width) && width > 0 ? std::min(width, 10000.0) : 0;
-    const int w = static_cast<int>(std::floor(width_));
-    impl_ = std::make_unique<Impl>(baseUrl, w, resources);
+                                 const Resources& resources)
+    : impl_(std::make_unique<Impl>(baseUrl, usableWidth(width), resources)) {
     const std::string source = flattened(cutAtCharacter(html, kMaxSourceBytes), kMaxDepth, kMaxTableDepth);
     impl_->document = litehtml::document::createFromString(source.c_str(), &impl_->container, &pageContext());
+    if (impl_->document) impl_->render();
+}
+
+void WebPageRenderer::layOutAgain(double width, std::map<std::string, std::shared_ptr<const Image>> images) {
+    std::lock_guard lock(impl_->mutex);
+    const Impl::Images before = std::exchange(impl_->resources.images, std::move(images));
+    impl_->width = usableWidth(width);
     if (!impl_->document) return;
-    impl_->document->render(w);
-    size_ = {std::max(width_, double(impl_->document->width())), double(impl_->document->height())};
+    const int w = static_cast<int>(std::floor(impl_->width));
+    if (w != impl_->container.width()) {
+        impl_->container.setWidth(w);
+        impl_->document->media_changed();  // the page's @media rules that hold at the new width
+    } else if (!impl_->picturesMove(before)) {
+        return;  // nothing moves: the pictures are drawn where their boxes already are
+    }
+    impl_->render();
+}
+
+Size WebPageRenderer::size() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->size;
+}
+
+double WebPageRenderer::width() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->width;
 }
 
 WebPageRenderer::~WebPageRenderer() {
@@ -782,6 +1016,7 @@ const std::vector<std::string>& WebPageRenderer::imageUrls() const { return impl
 const std::vector<std::string>& WebPageRenderer::styleSheetUrls() const { return impl_->container.styleSheetUrls; }
 
 void WebPageRenderer::draw(GraphicsContext& context, const Rect& clip) const {
+    std::lock_guard lock(impl_->mutex);
     if (!impl_->document || !context.cairo()) return;
     const Rect c = clip.standardized();
     if (c.isEmpty() || !std::isfinite(c.x()) || !std::isfinite(c.y())) return;
@@ -799,6 +1034,7 @@ void WebPageRenderer::draw(GraphicsContext& context, const Rect& clip) const {
 }
 
 std::optional<std::string> WebPageRenderer::linkAt(Point p) const {
+    std::lock_guard lock(impl_->mutex);
     if (!impl_->document || !impl_->document->root() || !std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
     const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
     for (auto el = impl_->document->root()->get_element_by_point(x, y, x, y); el; el = el->parent()) {

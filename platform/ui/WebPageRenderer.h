@@ -2,8 +2,10 @@
 // One web page laid out with litehtml at a width, in points, on the platform's own text (the same
 // fonts and fallbacks as every label) and Cairo drawing. Scripts are ignored and forms are not run.
 // The page names the images and stylesheets it wants; a new page made with them in `resources`
-// draws them. Making a page is safe on any thread (large pages are laid out off the main queue);
-// one page is drawn and asked by one thread at a time.
+// draws them, or the same page laid out again with them (layOutAgain, which reads the page no
+// second time). Making a page is safe on any thread (large pages are laid out off the main
+// queue); one thread may lay a page out again while another draws it or asks it for links or its
+// size, which then waits for the layout. Its title and addresses are read between layouts.
 //
 // Bad input draws what it can: a source beyond kMaxSourceBytes is cut, nesting deeper than
 // kMaxDepth, or tables in more than kMaxTableDepth tables, are flattened (their text kept), a
@@ -42,14 +44,20 @@ public:
     WebPageRenderer& operator=(const WebPageRenderer&) = delete;
 
     // The laid-out page: at least the width asked for, as tall as its content.
-    Size size() const { return size_; }
-    double width() const { return width_; }
+    Size size() const;
+    double width() const;
     // The text of the page's <title>, as litehtml read it.
     const std::string& title() const;
     // Absolute http(s) addresses of the images and stylesheets the page asked for, in page order,
     // each once; those not among the resources it was made with are still to load.
     const std::vector<std::string>& imageUrls() const;
     const std::vector<std::string>& styleSheetUrls() const;
+
+    // The page laid out again at `width`, drawing `images` (in place of those it had): what
+    // arrived for it after it was made, or a new width. Pictures that only fill boxes the page
+    // sized itself are drawn without a new layout. Its stylesheets stay those it was made with; a
+    // page that needs a new one is made anew.
+    void layOutAgain(double width, std::map<std::string, std::shared_ptr<const Image>> images);
 
     // Draws the part of the page inside `clip` (page coordinates) with the page's top-left at
     // the context's origin.
@@ -77,8 +85,6 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    Size size_;
-    double width_ = 0;
 };
 
 }  // namespace ui

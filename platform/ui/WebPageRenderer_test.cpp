@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "base/Sandbox.h"
 #include "testing/core/Fixture.h"
@@ -149,6 +150,53 @@ TEST_F(WebPageRendererTest, AsksForHttpResourcesOnlyAndUsesThoseGiven) {
     EXPECT_EQ(image->pixelColor(200, int(styled.size().height) - 5), Color::rgb(0, 0, 255));
 }
 
+// A page laid out again with what arrived, or at another width, draws as a page made anew with
+// it: pictures without sizes of their own move the text below them, floats wrap it, list
+// markers grow, pictures in boxes of their own size only fill them, and @media rules follow the
+// width.
+TEST_F(WebPageRendererTest, APageLaidOutAgainDrawsAsOneMadeAnew) {
+    std::string html = "<html><head>" + std::string(kStyle) +
+                       "<style>.wide{color:#c00} @media (max-width: 320px) {.wide{color:#00c;font-size:22px}}"
+                       "</style></head><body><img src=\"img/a.png\"><p class=\"wide\">Under the first picture.</p>"
+                       "<img src=\"img/b.png\" style=\"float:right\"><img src=\"img/c.png\" width=\"50\" height=\"30\">"
+                       "<img src=\"img/d.png\" style=\"width:60px;height:40px\">"
+                       "<ul style=\"list-style-image:url(img/d.png)\"><li>Marked</li></ul>";
+    for (int i = 0; i < 12; ++i) html += "<p>比赛第" + std::to_string(i) + "分钟，the visitors pressed on.</p>";
+    html += "</body></html>";
+    const std::string base = "http://pages.test/news/";
+    WebPageRenderer::Resources pictures;
+    pictures.images[base + "img/a.png"] = Image::filled({120, 70}, Color::rgb(0, 160, 0));
+    pictures.images[base + "img/b.png"] = Image::filled({90, 140}, Color::rgb(200, 40, 40));
+    const auto picture = [&](const char* name, Color color, double side) {
+        return std::pair{base + name, std::shared_ptr<const Image>(Image::filled({side, side}, color))};
+    };
+    const auto c = picture("img/c.png", Color::rgb(0, 0, 200), 20), d = picture("img/d.png", Color::rgb(200, 200, 0), 60);
+
+    struct Case {
+        const char* name;
+        double width;
+        std::map<std::string, std::shared_ptr<const Image>> images;
+    };
+    const Case cases[] = {
+        {"the pictures arrived", kWidth, pictures.images},
+        {"one of them arrived", kWidth, {*pictures.images.begin()}},
+        {"a picture for a box of its own size", kWidth, {*pictures.images.begin(), c}},
+        {"one that is a list marker's too", kWidth, {*pictures.images.begin(), c, d}},
+        {"a narrower width", 300, pictures.images},
+        {"back to its own width", kWidth, {}},
+    };
+    WebPageRenderer page(html, base, kWidth);
+    for (const Case& c : cases) {
+        page.layOutAgain(c.width, c.images);
+        WebPageRenderer::Resources resources;
+        resources.images = c.images;
+        const WebPageRenderer anew(html, base, c.width, resources);
+        EXPECT_EQ(page.size().width, anew.size().width) << c.name;
+        EXPECT_EQ(page.size().height, anew.size().height) << c.name;
+        EXPECT_EQ(drawn(page, 600)->pixels(), drawn(anew, 600)->pixels()) << c.name;
+    }
+}
+
 TEST_F(WebPageRendererTest, FlattensOnlyWhatIsTooDeep) {
     const std::string shallow = "<div><p>a &amp; b</p></div>";
     EXPECT_EQ(WebPageRenderer::flattened(shallow, 10, 2), shallow);
@@ -167,6 +215,50 @@ TEST_F(WebPageRendererTest, FlattensOnlyWhatIsTooDeep) {
     EXPECT_EQ(countOf(two, "<td>"), 2u) << two;
     EXPECT_NE(two.find("cell"), std::string::npos);
     EXPECT_EQ(WebPageRenderer::flattened(tables, 100, 3), tables);
+}
+
+// Pages are read once when their tags plainly nest within the limits; every page that could
+// nest deeper than its tags say, as the parser reads them, is still flattened.
+TEST_F(WebPageRendererTest, FlattensWhatOnlyTheParserSeesIsTooDeep) {
+    std::string divs, ends;
+    for (int i = 0; i < 40; ++i) {
+        divs += "<div>";
+        ends += "</div>";
+    }
+    std::string well = "<html><head><title>t</title><style>p{}</style></head><body>";
+    for (int i = 0; i < 6; ++i) well += "<div><p>a<br><img src=\"x.png\"><b>b</b></p><!-- c --></div>";
+    well += "<script>if (a < b) x = '</div>';</script></body></html>";
+    EXPECT_EQ(WebPageRenderer::flattened(well, 10, 2), well);  // within, without a parse
+    EXPECT_EQ(WebPageRenderer::flattened(divs + ends, 100, 2), divs + ends);
+
+    // Each piece leaves one more element open for the parser; read naively, it would close it.
+    const auto times40 = [](const std::string& piece) {
+        std::string html;
+        for (int i = 0; i < 40; ++i) html += piece;
+        return html;
+    };
+    struct Case {
+        const char* name;
+        std::string html;
+    };
+    const Case cases[] = {
+        {"plainly too deep", divs + ends},
+        {"end tags that close nothing", divs + "</span></span>" + ends},
+        {"an end tag for another element", "<span>" + divs + "</b>" + ends},
+        {"unclosed", divs},
+        {"a comment ended at once", "<!-->" + divs + "-->"},
+        {"a comment ended with --!>", "<!-- a --!>" + divs + "-->"},
+        {"a bogus comment with a quote", "<!x a=\">" + divs + "\">"},
+        {"a script's escaped end tag", times40("<div><script><!--<script></script></div><!--</script>-->")},
+        {"a raw text end tag that is not its own", times40("<div><style></stylex></div><!--</style>-->")},
+        {"an end tag with a quoted '>'", times40("<div><textarea></textarea x=\"></div><!--\">-->")},
+        {"svg", "<svg><style>" + divs + "</style></svg>"},
+    };
+    for (const Case& c : cases) {
+        const std::string flat = WebPageRenderer::flattened(c.html, 10, 2);
+        EXPECT_NE(flat, c.html) << c.name;
+        EXPECT_EQ(WebPageRenderer::flattened(flat, 10, 2), flat) << c.name;
+    }
 }
 
 TEST_F(WebPageRendererTest, CutsABeginningOnlyAtACleanTagEnd) {

@@ -246,21 +246,39 @@ void WebView::layOut(std::string html, std::string url, const http::Request& req
     pageLayouts_ = loaded ? 1 : pageLayouts_ + 1;
     if (!loaded) arrivalsToLayOut_ = false;
     std::weak_ptr<Responder> weak = weak_from_this();
-    auto resources = loaded ? WebPageRenderer::Resources{} : resources_;
     const Size viewport{layoutWidth(), bounds().size.height > 0 ? bounds().size.height : 667};
+    // The page read once is laid out again for pictures and widths; only a stylesheet, which
+    // changes what every element looks like, has it read anew.
+    if (!loaded && kept_ && !styleSheetArrived_) {
+        base::dispatch::global([weak, page = kept_, images = resources_.images, width = viewport.width, serial] {
+            page->layOutAgain(width, images);
+            base::dispatch::main([weak, page, serial] {
+                auto view = std::static_pointer_cast<WebView>(weak.lock());
+                if (!view || view->layoutSerial_ != serial) return;
+                view->layingOut_ = false;
+                view->show(page);
+                if (view->arrivalsToLayOut_) view->layOutArrivals();
+            });
+        });
+        return;
+    }
+    auto resources = loaded ? WebPageRenderer::Resources{} : resources_;
+    if (!loaded) styleSheetArrived_ = false;
     base::dispatch::global([weak, html = std::move(html), url = std::move(url), request, loaded, serial, generation,
                             viewport, resources = std::move(resources)] {
-        auto deliver = [&](std::shared_ptr<const WebPageRenderer> page, bool whole) {
+        auto deliver = [&](std::shared_ptr<WebPageRenderer> page, bool whole) {
             base::dispatch::main([weak, page, html, request, loaded, whole, serial, generation] {
                 auto view = std::static_pointer_cast<WebView>(weak.lock());
                 if (!view || view->layoutSerial_ != serial) return;
                 if (whole) view->layingOut_ = false;
                 if (!loaded) {
+                    view->kept_ = page;
                     view->show(page);
                 } else if (view->generation_ == generation) {
                     // The load finishes with the first page delivered.
                     const bool finishes = view->loading_;
                     if (finishes) view->commit(html, request);
+                    if (whole) view->kept_ = page;
                     view->show(page);
                     if (auto d = view->delegate_.lock(); d && finishes) d->didFinishLoad(*view);
                 }
@@ -269,8 +287,8 @@ void WebView::layOut(std::string html, std::string url, const http::Request& req
             });
         };
         // A long page's first screens come first, and the load finishes with them: the whole
-        // page follows as the same page laid out again.
-        std::shared_ptr<const WebPageRenderer> first;
+        // page follows, read whole, and is the one kept.
+        std::shared_ptr<WebPageRenderer> first;
         if (loaded) first = WebPageRenderer::firstScreens(html, url, viewport.width, viewport.height);
         if (first) deliver(first, false);
         deliver(std::make_shared<WebPageRenderer>(html, url, viewport.width, resources), true);
@@ -289,6 +307,8 @@ void WebView::commit(const std::string& html, const http::Request& request) {
     title_ = titleOfPage(html);
     hasPage_ = true;
     resources_ = {};
+    kept_.reset();
+    styleSheetArrived_ = false;
     requested_.clear();
     resourcesInFlight_ = 0;
     arrivalsToLayOut_ = false;
@@ -347,6 +367,7 @@ void WebView::resourceArrived(const std::string& url, bool image, const std::str
         // layout pass, so the arrivals before it cost one layout between them.
         if ((isImage && view->resources_.images[url]) || (!isImage && !view->resources_.styleSheets[url].empty())) {
             view->arrivalsToLayOut_ = true;
+            view->styleSheetArrived_ |= !isImage;
             view->layOutArrivals();
         } else if (view->arrivalsToLayOut_ && view->resourcesInFlight_ == 0) {
             view->layOutArrivals();

@@ -3,12 +3,14 @@
 // HTML and CSS at its width (WebPageRenderer, off the main queue) and draws them, scrolling
 // vertically as a scroll view. Images and stylesheets load after the page and are drawn when they
 // arrive: together, once none is in flight any more or a frame after the first of them at the
-// latest (and never while a layout is under way: that one is followed by one with all of them). A tap on a link, or followLink(href), asks the delegate and loads it. Page scripts do not
-// run: "document.title" is the one script answered, from the page's title element. It keeps the
-// current request with the final address and a back history. The delegate hears every load
-// start, finish (once the page is laid out; a long page's first screens are laid out and shown
-// first, and the load finishes with them) and failure on the main queue; a page with an HTTP error
-// status still finishes, as a browser shows it. Create with ui::make.
+// latest (and never while a layout is under way: that one is followed by one with all of them).
+// The page is read once: pictures and a new width lay out the page already read again; only a
+// stylesheet has it read anew. A tap on a link, or followLink(href), asks the delegate and loads
+// it. Page scripts do not run: "document.title" is the one script answered, from the page's title
+// element. It keeps the current request with the final address and a back history. The delegate
+// hears every load start, finish (once the page is laid out; a long page's first screens are laid
+// out and shown first, and the load finishes with them) and failure on the main queue; a page
+// with an HTTP error status still finishes, as a browser shows it. Create with ui::make.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -123,6 +125,10 @@ private:
     std::uint64_t generation_ = 0;
     // Shared with the layer's drawing, which may outlive the view.
     std::shared_ptr<std::shared_ptr<const WebPageRenderer>> shown_;
+    // The whole page read from the source shown, laid out again as its pictures arrive.
+    std::shared_ptr<WebPageRenderer> kept_;
+    // A stylesheet arrived since that page was read.
+    bool styleSheetArrived_ = false;
     WebPageRenderer::Resources resources_;
     std::vector<std::string> requested_;
     std::size_t resourcesInFlight_ = 0;

@@ -197,6 +197,46 @@ TEST_F(WebViewTest, PicturesArrivingTogetherAreLaidOutOnce) {
     for (int i = 0; i < kPictures; ++i) EXPECT_EQ(shown->pixelColor(10, 20 * i + 10), band(i)) << i;
 }
 
+// The page is read once: pictures, even those that move what follows them, are laid out in the
+// page already read, and a new width too; a stylesheet has the page read anew.
+TEST_F(WebViewTest, PicturesAndWidthsLayOutThePageReadOnceAndStylesheetsReadItAnew) {
+    const auto png = Image::filled({40, 120}, Color::rgb(0, 0, 255))->pngData();
+    uitest::Reply picture;
+    picture.body.assign(reinterpret_cast<const char*>(png.data()), png.size());
+    picture.contentType = "image/png";
+    server.route("GET", "/img/tall.png", picture);
+    server.route("GET", "/news/tall.html",
+                 page("<html><head><style>body{margin:0} p{margin:0;height:30px;background:#0a0}</style></head>"
+                      "<body><img src=\"/img/tall.png\" style=\"display:block\"><p>below</p></body></html>"));
+    load("news/tall.html");
+    ASSERT_TRUE(uitest::waitForLoad(*web));
+    const auto read = web->page();
+    const auto shown = settled();
+    EXPECT_EQ(web->page(), read);
+    EXPECT_EQ(web->pageLayouts(), 2u);
+    EXPECT_EQ(shown->pixelColor(10, 60), Color::rgb(0, 0, 255));
+    EXPECT_EQ(shown->pixelColor(10, 135), Color::rgb(0, 170, 0));  // moved down below the picture
+    web->setFrame({0, 0, 300, 603});
+    web->layoutIfNeeded();
+    settled();
+    EXPECT_EQ(web->page(), read);
+    EXPECT_DOUBLE_EQ(web->page()->width(), 300);
+
+    uitest::Reply css;
+    css.body = "p{background:#f00}";
+    css.contentType = "text/css";
+    server.route("GET", "/css/late.css", css);
+    server.route("GET", "/news/styled.html",
+                 page("<html><head><style>body{margin:0} p{margin:0;height:30px;background:#0a0}</style>"
+                      "<link rel=\"stylesheet\" href=\"/css/late.css\"></head><body><p>styled</p></body></html>"));
+    load("news/styled.html");
+    ASSERT_TRUE(uitest::waitForLoad(*web));
+    const auto unstyled = web->page();
+    const auto styled = settled();
+    EXPECT_NE(web->page(), unstyled);
+    EXPECT_EQ(styled->pixelColor(200, 15), Color::rgb(255, 0, 0));
+}
+
 TEST_F(WebViewTest, ALongPageFinishesWithItsFirstScreensAndGrowsWholeWhereItWasScrolled) {
     std::string html = "<html><head><title>Long read</title></head><body style=\"margin:0\">"
                        "<a href=\"../teams.html\" style=\"display:block;height:100px\">teams</a>";
