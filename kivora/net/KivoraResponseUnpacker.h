@@ -119,7 +119,8 @@ public:
     std::optional<std::vector<std::shared_ptr<ModelPitch>>> feildSearchList(const std::string& reply);
     // One pitch per element of the top-level list under `key` ("datas" for the nearby search,
     // "pitches" for the favourites, which come marked as such); nothing without that list, and
-    // for the nearby search nothing when the list is longer than any page.
+    // for the nearby search nothing when the list is longer than any page. A negative status is a
+    // refusal, whatever list comes with it: nothing, its msg (or no text) becoming serverReturnError.
     std::optional<std::vector<std::shared_ptr<ModelPitch>>> feildSearchResultList(const std::string& reply);
     std::optional<std::vector<std::shared_ptr<ModelPitch>>> conllectionFeildList(const std::string& reply);
     // status > 0: "0" / "ok"; else the msg, or the fallback text when it is empty.

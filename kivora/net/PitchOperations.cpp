@@ -20,6 +20,14 @@ namespace {
 
 using Pitches = std::vector<std::shared_ptr<ModelPitch>>;
 
+// A negative status refuses the list whatever it carries (a refusal with an empty list is no
+// empty list); the server's reason, empty when it gave none.
+std::optional<std::string> pitchListRefusal(const json* envelope) {
+    if (!envelope || !envelope->is_object() || KivoraResponseUnpacker::statusValue(envelope) >= 0) return std::nullopt;
+    auto msg = envelope->find("msg");
+    return msg != envelope->end() && msg->is_string() ? msg->get<std::string>() : std::string();
+}
+
 std::optional<Pitches> pitchesUnder(const json* envelope, const char* key, bool favourites) {
     if (!envelope || !envelope->is_object()) return std::nullopt;
     auto it = envelope->find(key);
@@ -104,6 +112,10 @@ std::optional<Pitches> KivoraResponseUnpacker::feildSearchResultList(const std::
     // Its pitches are read leniently (a number sent as text still counts), but no more of them
     // than any page holds.
     const json* envelope = parseDataToDictionary(reply);
+    if (auto why = pitchListRefusal(envelope)) {
+        serverReturnError_ = *why;
+        return std::nullopt;
+    }
     if (envelope && envelope->is_object()) {
         auto it = envelope->find("datas");
         if (it != envelope->end() && it->is_array() && it->size() > kMostPitchesInAReply) return std::nullopt;
@@ -112,7 +124,12 @@ std::optional<Pitches> KivoraResponseUnpacker::feildSearchResultList(const std::
 }
 
 std::optional<Pitches> KivoraResponseUnpacker::conllectionFeildList(const std::string& reply) {
-    return pitchesUnder(parseDataToDictionary(reply), "pitches", true);
+    const json* envelope = parseDataToDictionary(reply);
+    if (auto why = pitchListRefusal(envelope)) {
+        serverReturnError_ = *why;
+        return std::nullopt;
+    }
+    return pitchesUnder(envelope, "pitches", true);
 }
 
 std::string KivoraResponseUnpacker::collectField(const std::string& reply) {

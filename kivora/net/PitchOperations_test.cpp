@@ -109,6 +109,40 @@ TEST_F(PitchOperationsTest, FavouritesAskForTheStoredUserAndAnHourAgo) {
     EXPECT_EQ(fresh.requestFailMsg(), "服务器忙，稍后再试试^^");
 }
 
+// The nearby search and the favourites: a negative status refuses the list it carries, its msg
+// (or no text) the failure; a good reply with an empty list is an empty list.
+TEST_F(PitchOperationsTest, ARefusedPitchListIsAFailureNeverAnEmptyOne) {
+    auto session = std::make_shared<ModelUser>();
+    session->usersId = 6000000007;
+    session->save();
+    using Read = std::optional<C::Pitches> (*)(C&);
+    const Read nearby = [](C& c) { return c.getNearByFeildListWithKeyWord("", 0, 20, 116.5f, 39.75f); };
+    const Read favourites = [](C& c) { return c.getUserCollectionFeildList(); };
+    struct Row {
+        Read read;
+        const char* reply;
+        const char* expected;  // the pitches, or <none> and the failure text
+    };
+    const Row rows[] = {
+        {nearby, R"({"status":-1,"msg":"没有权限","datas":[]})", "<none>没有权限"},
+        {nearby, R"({"status":"-2","msg":"稍后","datas":[{"pitchName":"北场"}]})", "<none>稍后"},
+        {nearby, R"({"status":-1,"msg":{},"datas":[]})", "<none>"},
+        {nearby, R"({"status":0,"msg":"","datas":[]})", "[]"},
+        {nearby, R"({"datas":[{"pitchName":"北场"}]})", "[北场;]"},
+        {favourites, R"({"status":-1,"msg":"请先登录","pitches":[]})", "<none>请先登录"},
+        {favourites, R"({"status":-1,"pitches":[{"pitchName":"南场"}]})", "<none>"},
+        {favourites, R"({"status":1,"msg":"","pitches":[],"counts":[],"mines":[],"friends":[]})", "[]"},
+        {favourites, R"({"status":1,"pitches":[{"pitchName":"南场"}]})", "[南场*;]"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reply);
+        server().setDefaultReply(Reply::json(row.reply));
+        C c;
+        const auto pitches = row.read(c);
+        EXPECT_EQ(names(pitches) + (pitches ? "" : c.requestFailMsg()), row.expected);
+    }
+}
+
 TEST_F(PitchOperationsTest, TransportFailureGivesTheTransportText) {
     server().setDefaultReply(Reply::dropped());
     C c;

@@ -308,13 +308,43 @@ TEST_F(NearbyTest, AFailedFirstLoadLeavesItsTextInTheList) {
     EXPECT_EQ(cell->noticeLabel().text(), screen->serverResult());
 }
 
+// A refusal is a failure whatever list it carries: its msg (else the screen's own text) in the
+// list's place, never the prompt; a good reply with no pitches is still the prompt.
+TEST_F(NearbyTest, ARefusedFirstLoadIsAFailureEvenWithAnEmptyList) {
+    struct Case {
+        const char* reply;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {R"({"status":-1,"msg":"服务器维护中","datas":[]})", "服务器维护中"},
+        {R"({"status":"-1","datas":[{"pitchId":3,"pitchName":"北场"}]})", KivoraFeildManager::kRequestFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        serve(uitest::Reply::json(c.reply));
+        openLocated();
+        advance(3);
+        EXPECT_FALSE(faceShown());
+        EXPECT_EQ(screen->serverResult(), c.shown);
+        EXPECT_EQ(rows(), 1);
+        auto cell = std::dynamic_pointer_cast<NodataTableViewCell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+        EXPECT_EQ(cell ? cell->noticeLabel().text() : "<no notice row>", c.shown);
+        nav().popViewController(false);
+        settle();
+    }
+    serve(uitest::Reply::json(R"({"status":0,"msg":"","datas":[]})"));
+    openLocated();
+    EXPECT_TRUE(faceShown());
+}
+
 TEST_F(NearbyTest, BadRepliesKeepTheRows) {
     serve(pageOf(1, 3));
     openLocated();
     std::string many = R"({"status":0,"datas":[)";
     for (int i = 0; i < 1001; ++i) many += std::string(i ? "," : "") + R"({"pitchId":)" + std::to_string(i) + "}";
     many += "]}";
-    for (const std::string& body : {std::string("<html>"), std::string(R"({"status":0,"datas":{}})"), many}) {
+    for (const std::string& body : {std::string("<html>"), std::string(R"({"status":0,"datas":{}})"), many,
+                                    std::string(R"({"status":-1,"msg":"服务器维护中","datas":[]})")}) {
         SCOPED_TRACE(body.substr(0, 40));
         serve(uitest::Reply::json(body));
         search("朝阳");

@@ -12,6 +12,7 @@
 #include "kivora/net/ListLoader.h"
 #include "kivora/pitch/FindFieldMapViewController.h"
 #include "kivora/pitch/FindFieldTableViewCell.h"
+#include "kivora/pitch/KivoraFeildManager.h"
 #include "kivora/pitch/PitchTesting.h"
 #include "kivora/player/ChampionshipDetailViewController.h"
 #include "kivora/player/ChampionshipListTesting.h"
@@ -138,12 +139,18 @@ TEST_F(CollectionsTest, AFailedLoadShowsItsTextAndAFailedReloadKeepsTheCards) {
         const char* path;
         uitest::Reply reply;
         const char* empty;
+        const char* text = nullptr;  // the failure text, where the reply names it
     };
     const Case cases[] = {
         {0, kChampionships, uitest::Reply::json("<html>500</html>", 500), Page::kNoChampionships},
         {0, kChampionships, uitest::Reply::json(R"({"status":-1,"msg":"服务器维护中"})"), Page::kNoChampionships},
         {1, kFavourites, uitest::Reply::json("not json"), Page::kNoPitches},
         {1, kFavourites, uitest::Reply::dropped(), Page::kNoPitches},
+        // A refusal is no empty list of favourites.
+        {1, kFavourites, uitest::Reply::json(R"({"status":-1,"msg":"服务器维护中","pitches":[]})"), Page::kNoPitches,
+         "服务器维护中"},
+        {1, kFavourites, uitest::Reply::json(R"({"status":-1,"pitches":[]})"), Page::kNoPitches,
+         KivoraFeildManager::kRequestFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.showtype));
@@ -154,6 +161,7 @@ TEST_F(CollectionsTest, AFailedLoadShowsItsTextAndAFailedReloadKeepsTheCards) {
         EXPECT_FALSE(page->loader().failureText().empty());
         EXPECT_EQ(notice(), page->loader().failureText());
         EXPECT_NE(notice(), c.empty);
+        if (c.text) EXPECT_EQ(notice(), c.text);
         close();
     }
 
