@@ -161,7 +161,9 @@ TEST_F(CollectionsTest, AFailedLoadShowsItsTextAndAFailedReloadKeepsTheCards) {
         EXPECT_FALSE(page->loader().failureText().empty());
         EXPECT_EQ(notice(), page->loader().failureText());
         EXPECT_NE(notice(), c.empty);
-        if (c.text) EXPECT_EQ(notice(), c.text);
+        if (c.text) {
+            EXPECT_EQ(notice(), c.text);
+        }
         close();
     }
 
