@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kBoundary = "*****";
 
-
 std::string postBody(const std::vector<KivoraRequestController::TweetImage>& images) {
     http::Multipart body(kBoundary);
     for (const auto& image : images) {
