@@ -8,6 +8,7 @@
 #include "base/RunLoop.h"
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopWindow.h"
+#include "desktop/LoopTime.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/Application.h"
 #include "ui/Layer.h"
@@ -22,14 +23,9 @@
 
 namespace desktop {
 
-namespace {
-
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-}  // namespace
-
-DesktopLoop::DesktopLoop(DesktopWindow& window, DesktopInput& input)
-    : window_(window), input_(input), lastClock_(steady::now()), lastActivity_(steady::now()) {
+DesktopLoop::DesktopLoop(DesktopWindow& window, DesktopInput& input, std::shared_ptr<LoopTime> time)
+    : window_(window), input_(input), time_(time ? std::move(time) : std::make_shared<LoopTime>()) {
+    lastClock_ = lastActivity_ = time_->now();
     frameInterval_ = 1.0 / std::max(1.0, window_.refreshRate());
     wakeEvent_ = SDL_RegisterEvents(1);
     // Replies and other threads' work post to the main queue: each wakes the event wait.
@@ -46,8 +42,8 @@ DesktopLoop::~DesktopLoop() { base::RunLoop::main().setWakeHandler({}); }
 
 void DesktopLoop::advanceClock() {
     auto& loop = base::RunLoop::main();
-    const auto now = steady::now();
-    const double elapsed = seconds(now - lastClock_);
+    const double now = time_->now();
+    const double elapsed = now - lastClock_;
     lastClock_ = now;
     // The simulator's manual clock moves with real time here, so animations and timers run as
     // on the phone; a real clock needs nothing.
@@ -67,7 +63,7 @@ void DesktopLoop::draw() {
     if (!drawnOnce_ && onFirstFrame_) onFirstFrame_();
     drawnOnce_ = true;
     animatedLastFrame_ = ui::RunningAnimations::count() > 0;
-    lastFrame_ = steady::now();
+    lastFrame_ = time_->now();
     // The input method's candidates open beside the field being edited.
     if (auto* field = dynamic_cast<ui::View*>(ui::Responder::firstResponder());
         field && dynamic_cast<ui::TextInputTarget*>(field) && field->window()) {
@@ -81,20 +77,25 @@ void DesktopLoop::draw() {
 double DesktopLoop::waitSeconds(double maxWait) const {
     auto& loop = base::RunLoop::main();
     if (loop.pendingBlocks() > 0) return 0;
-    double wait = std::min({maxWait, loop.secondsUntilNextTimer(), ui::ActivityIndicator::secondsUntilNextStep(loop.now())});
-    if (frameNeeded()) wait = std::min(wait, std::max(0.0, frameInterval_ - seconds(steady::now() - lastFrame_)));
+    const double now = time_->now();
+    double wait = std::min(maxWait, loop.secondsUntilNextTimer());
+    // A frame that is due waits out the display's interval since the last one, a wheel's step
+    // included: waking at once would spin the loop through that interval without drawing.
+    if (frameNeeded())
+        wait = std::min(wait, std::max(0.0, frameInterval_ - (now - lastFrame_)));
+    else
+        wait = std::min(wait, ui::ActivityIndicator::secondsUntilNextStep(loop.now()));
     // Not at rest yet: look again soon, as the pacer does.
     if (!idleReported_) wait = std::min(wait, kQuietSpell / 2);
-    if (caretAt_) wait = std::min(wait, std::max(0.0, kCaretBlink - seconds(steady::now() - caretSince_)));
+    if (caretAt_) wait = std::min(wait, std::max(0.0, kCaretBlink - (now - caretSince_)));
     return std::max(0.0, wait);
 }
 
 bool DesktopLoop::turn(double maxWait) {
     if (closed_) return false;
     SDL_Event e;
-    const double wait = waitSeconds(maxWait);
-    bool got = wait <= 0 ? SDL_PollEvent(&e) != 0
-                         : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(std::min(wait, 3600.0) * 1000))) != 0;
+    time_->waitForEvent(waitSeconds(maxWait));
+    bool got = SDL_PollEvent(&e) != 0;
     bool activity = false;
     bool redraw = false;
     while (got) {
@@ -121,13 +122,13 @@ bool DesktopLoop::turn(double maxWait) {
     if (!drawnOnce_) draw();
     advanceClock();
     if (base::RunLoop::main().runPending()) activity = true;
-    if (frameNeeded() && seconds(steady::now() - lastFrame_) >= frameInterval_ - 1e-4) {
+    if (frameNeeded() && time_->now() - lastFrame_ >= frameInterval_ - 1e-4) {
         draw();
         activity = true;
     }
     updateCaret();
     if (activity || (busy_ && busy_())) {
-        lastActivity_ = steady::now();
+        lastActivity_ = time_->now();
         idleReported_ = false;
     }
     checkIdle();
@@ -137,7 +138,7 @@ bool DesktopLoop::turn(double maxWait) {
 void DesktopLoop::updateCaret() {
     if (!drawnOnce_) return;
     const auto caret = ui::focusedCaretOnScreen();
-    const auto now = steady::now();
+    const double now = time_->now();
     bool present = false;
     if (!caret) {
         present = caretAt_.has_value();
@@ -148,7 +149,7 @@ void DesktopLoop::updateCaret() {
         caretShown_ = true;
         caretSince_ = now;
         present = true;
-    } else if (seconds(now - caretSince_) >= kCaretBlink - 1e-3) {
+    } else if (now - caretSince_ >= kCaretBlink - 1e-3) {
         caretShown_ = !caretShown_;
         caretSince_ = now;
         present = true;
@@ -163,7 +164,7 @@ void DesktopLoop::updateCaret() {
 void DesktopLoop::checkIdle() {
     if (idleReported_ || frameNeeded() || ui::RunningAnimations::count() > 0) return;
     if (base::RunLoop::main().pendingBlocks() > 0) return;
-    if (seconds(steady::now() - lastActivity_) < kQuietSpell) return;
+    if (time_->now() - lastActivity_ < kQuietSpell) return;
     idleReported_ = true;
     ++idleCount_;
     if (onIdle_) onIdle_();

@@ -4,9 +4,9 @@
 // draws a frame only when a layer changed or an animation runs (then at the display's rate), and
 // moves a manual app clock with real time. Closing the window ends the app as the phone's home
 // button and a system kill would: it resigns active, goes to the background and terminates.
-#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "ui/Geometry.h"
@@ -15,10 +15,12 @@ namespace desktop {
 
 class DesktopInput;
 class DesktopWindow;
+class LoopTime;
 
 class DesktopLoop {
 public:
-    DesktopLoop(DesktopWindow& window, DesktopInput& input);
+    // `time`: the real time it reads and sleeps on; the machine's when none is given.
+    DesktopLoop(DesktopWindow& window, DesktopInput& input, std::shared_ptr<LoopTime> time = nullptr);
     ~DesktopLoop();
     DesktopLoop(const DesktopLoop&) = delete;
     DesktopLoop& operator=(const DesktopLoop&) = delete;
@@ -56,9 +58,9 @@ private:
     // The focused input's insertion point on the window, blinking; no new picture is taken for it.
     void updateCaret();
 
-    using steady = std::chrono::steady_clock;
     DesktopWindow& window_;
     DesktopInput& input_;
+    std::shared_ptr<LoopTime> time_;
     std::function<bool()> busy_;
     std::function<void()> onIdle_;
     std::function<void()> onFirstFrame_;
@@ -66,16 +68,17 @@ private:
     bool drawnOnce_ = false;
     bool animatedLastFrame_ = false;
     double frameInterval_ = 1.0 / 60;
-    steady::time_point lastFrame_{};
-    steady::time_point lastClock_;
-    steady::time_point lastActivity_;
+    // Real times, in the seconds of `time_`.
+    double lastFrame_ = -1e9;
+    double lastClock_ = 0;
+    double lastActivity_ = 0;
     bool idleReported_ = false;
     std::uint64_t idleCount_ = 0;
     bool closed_ = false;
     std::uint32_t wakeEvent_ = 0;
     std::optional<ui::Rect> caretAt_;  // where the blink started
     bool caretShown_ = false;
-    steady::time_point caretSince_{};
+    double caretSince_ = 0;
 };
 
 }  // namespace desktop

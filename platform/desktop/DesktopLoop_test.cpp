@@ -13,6 +13,7 @@
 #include "base/RunLoop.h"
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopWindow.h"
+#include "desktop/LoopTime.h"
 #include "testing/core/Fixture.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/Application.h"
@@ -32,6 +33,23 @@
 
 namespace {
 
+// The loop's real time as the test steps it: a wait with nothing queued lets exactly the time it
+// asked for pass, and drawing takes none, so what the loop draws per step of time is the same on
+// any machine, however loaded.
+class SteppedTime : public desktop::LoopTime {
+public:
+    double now() const override { return now_; }
+    void waitForEvent(double seconds) override {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) || SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT))
+            return;
+        if (seconds > 0) now_ += seconds;
+    }
+
+private:
+    double now_ = 100;
+};
+
 // The window on SDL's off-screen driver: no display needed, the same events and frames.
 class DesktopLoopTest : public uitest::Fixture {
 protected:
@@ -49,7 +67,7 @@ protected:
         screen->setHidden(true);
         Fixture::TearDown();
     }
-    // Turns until the loop reports rest (a quiet spell of real time), for 5 s at most.
+    // Turns until the loop reports rest (a quiet spell of the loop's time), for 10 s of it at most.
     bool rest() {
         const auto before = loop.idleCount();
         for (int i = 0; i < 500 && loop.idleCount() == before; ++i) loop.turn(0.02);
@@ -96,7 +114,8 @@ protected:
 
     desktop::DesktopWindow window;
     desktop::DesktopInput input{window, std::filesystem::path()};
-    desktop::DesktopLoop loop{window, input};
+    std::shared_ptr<SteppedTime> time = std::make_shared<SteppedTime>();
+    desktop::DesktopLoop loop{window, input, time};
     std::shared_ptr<ui::Window> screen;
 };
 
@@ -116,26 +135,63 @@ TEST_F(DesktopLoopTest, AFrameIsDrawnOnlyWhenTheScreenChanged) {
     EXPECT_TRUE(ran);
 }
 
-// The app's clock moves with real time in the window: a spinning wheel turns and each of its steps
-// is drawn; stopped, nothing more is.
+// The app's clock moves with the loop's time in the window: a spinning wheel turns at its rate and
+// each of its steps is drawn once; stopped, nothing more is.
 TEST_F(DesktopLoopTest, ASpinningWheelIsDrawnAStepAtATimeAndNothingOnceItStops) {
     auto wheel = ui::make<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
     screen->addSubview(wheel);
     ASSERT_TRUE(rest());
     const auto frames = window.framesShown();
     wheel->startAnimating();
+    const double start = time->now();
     std::set<int> steps;
-    for (int i = 0; i < 400 && steps.size() < 4; ++i) {
+    int moves = 0, turns = 0;
+    for (int last = wheel->step(); moves < 12 && turns < 1000; ++turns) {
         loop.turn(0.05);
+        if (wheel->step() != last) ++moves, last = wheel->step();
         steps.insert(wheel->step());
     }
-    EXPECT_EQ(steps.size(), 4u);
-    EXPECT_GE(window.framesShown(), frames + 3);
+    EXPECT_EQ(steps.size(), 12u) << "every spoke leads once a turn";
+    EXPECT_EQ(window.framesShown(), frames + 12) << "one frame a step, none between";
+    const double elapsed = time->now() - start;
+    // The first step moves at once (the wheel's spoke was of its stop); eleven more at the rate.
+    EXPECT_GT(elapsed, 10.0 / ui::ActivityIndicator::kStepsPerSecond);
+    EXPECT_LE(elapsed, 12.0 / ui::ActivityIndicator::kStepsPerSecond + 0.05);
+    EXPECT_LE(turns, 12 * 3) << "the loop sleeps between steps";
     wheel->stopAnimating();
     ASSERT_TRUE(rest());
     const auto still = window.framesShown();
     for (int i = 0; i < 20; ++i) loop.turn(0.01);
     EXPECT_EQ(window.framesShown(), still);
+}
+
+// A step that falls due within the display's interval of the last frame is drawn when the interval
+// is over; the loop sleeps until then rather than turning without drawing.
+TEST_F(DesktopLoopTest, AStepDueJustAfterAFrameIsDrawnAtTheNextFrameWithoutSpinning) {
+    auto wheel = ui::make<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
+    screen->addSubview(wheel);
+    ASSERT_TRUE(rest());
+    wheel->startAnimating();
+    auto untilStep = [] { return ui::ActivityIndicator::secondsUntilNextStep(base::RunLoop::main().now()); };
+    const int first = wheel->step();
+    for (int i = 0; i < 100 && wheel->step() == first; ++i) loop.turn(0.05);
+    ASSERT_NE(wheel->step(), first);
+    for (int i = 0; i < 100 && untilStep() > 1.0 / 120; ++i) loop.turn(0.002);
+    ASSERT_LE(untilStep(), 1.0 / 120);
+    // A change of the screen drawn just before the wheel's next step.
+    const auto frames = window.framesShown();
+    screen->setBackgroundColor(ui::Color::rgb(10, 20, 30));
+    loop.turn(0);
+    ASSERT_EQ(window.framesShown(), frames + 1);
+    const int before = wheel->step();
+    const double from = time->now();
+    int turns = 0;
+    for (; turns < 100 && wheel->step() == before; ++turns) loop.turn(0.05);
+    EXPECT_NE(wheel->step(), before);
+    EXPECT_LE(turns, 3) << "slept until the frame was due";
+    EXPECT_GE(time->now() - from, 1.0 / 120 - 1e-6);
+    EXPECT_EQ(window.framesShown(), frames + 2);
+    wheel->stopAnimating();
 }
 
 TEST_F(DesktopLoopTest, TheLeftButtonIsAFingerAndTheWheelScrollsTheViewUnderIt) {

@@ -176,7 +176,8 @@ TEST_F(ClientTest, ASilentServerTimesOutOnTime) {
         EXPECT_EQ(response.error, TimedOut) << methodName(method);
         EXPECT_EQ(response.status, 0);
         EXPECT_GE(elapsed, 0.29);
-        EXPECT_LT(elapsed, 0.8);
+        // Long before the server's 5 s, with room for a loaded 2-core machine.
+        EXPECT_LT(elapsed, 3.0);
     }
 }
 

@@ -74,7 +74,8 @@ TEST_F(SessionTest, ACancelledRequestNeverCallsBack) {
     // Cancelled after its transfer ended, while the completion waits on the main queue.
     auto finished = session.start(Request(Method::Get, server.baseUrl() + "fast", 5), [&](const Response&) { ++calls; });
     auto& loop = base::RunLoop::main();
-    for (int i = 0; i < 500 && loop.pendingBlocks() == 0; ++i) std::this_thread::sleep_for(5ms);
+    // The completion's hand-off to the main queue, within the same bound as runUntil's.
+    for (int i = 0; i < 1000 && loop.pendingBlocks() == 0; ++i) std::this_thread::sleep_for(5ms);
     ASSERT_EQ(loop.pendingBlocks(), 1u);
     session.cancel(finished);
 

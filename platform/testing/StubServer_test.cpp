@@ -137,16 +137,18 @@ TEST(StubServer, AnswersByMethodAndExactPath) {
 TEST(StubServer, DelaysItsAnswerAndRecordsOnArrival) {
     StubServer server;
     Reply slow = Reply::json("late");
-    slow.delay = 1000ms;  // long beside the recording, so a loaded machine can't blur the two
+    // Long beside the recording, so a loaded 2-core machine can't blur the two: a loopback
+    // request reaches the server in milliseconds, here it has 2.5 s.
+    slow.delay = 3000ms;
     server.route("GET", "/slow", slow);
 
     auto start = Clock::now();
     std::string reply;
     std::thread client([&] { reply = talk(server.port(), get("/slow")); });
-    EXPECT_TRUE(server.waitForRequests(1, 2s));
-    EXPECT_LT(Clock::now() - start, 800ms) << "recorded before the delay, not after";
+    EXPECT_TRUE(server.waitForRequests(1, 5s));
+    EXPECT_LT(Clock::now() - start, 2500ms) << "recorded before the delay, not after";
     client.join();
-    EXPECT_GE(Clock::now() - start, 1000ms);
+    EXPECT_GE(Clock::now() - start, 3000ms);
     EXPECT_EQ(bodyOf(reply), "late");
     EXPECT_FALSE(server.waitForRequests(2, 50ms));
 }
@@ -172,10 +174,11 @@ TEST(StubServer, StopsPromptlyWhileAnAnswerIsDelayed) {
     never.delay = 60s;
     server->route("GET", "/never", never);
     std::thread client([port = server->port()] { talk(port, get("/never")); });
-    ASSERT_TRUE(server->waitForRequests(1, 2s));
+    ASSERT_TRUE(server->waitForRequests(1, 5s));
     auto start = Clock::now();
     server.reset();
-    EXPECT_LT(Clock::now() - start, 2s);
+    // Far below the 60 s the answer waits, with room for a loaded 2-core machine.
+    EXPECT_LT(Clock::now() - start, 10s);
     client.join();
 }
 

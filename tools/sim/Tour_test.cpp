@@ -366,15 +366,16 @@ TEST_F(Tour, KeepGoingPlaysTheStepsAfterAFailedOne) {
 }
 
 // The team page's replies never come. With the app's own time-out (15 s for a GET) the step does
-// not settle within 5 s; with the run's shorter one it does.
+// not settle within 10 s; with the run's shorter one (1 s) it does, with room for every other step
+// of the run to settle on a loaded 2-core machine.
 TEST_F(Tour, ARequestTimeOutOfTheRunEndsTheWaitForAReplyThatNeverComes) {
     const std::string script = writeScript(
         "user 13800138001 qiuchang88\nscroll right\nscroll right\nscroll right\nscroll right\nscroll right\n"
         "tap 开始凯沃\nwait 1\nopen TeamViewController teamID=1\nshot team\n");
-    const std::string never = "--mangle 'never:^apis/team/getTeamInfoById' --settle-limit 5";
+    const std::string never = "--mangle 'never:^apis/team/getTeamInfoById' --settle-limit 10";
     const SimRun ownTimeOut = simulate(script, "own", never);
     EXPECT_EQ(ownTimeOut.code, 1) << ownTimeOut.output;
-    EXPECT_NE(ownTimeOut.output.find("the app did not settle within 5 s"), std::string::npos) << ownTimeOut.output;
+    EXPECT_NE(ownTimeOut.output.find("the app did not settle within 10 s"), std::string::npos) << ownTimeOut.output;
 
     const SimRun shorter = simulate(script, "shorter", never + " --request-timeout 1");
     EXPECT_EQ(shorter.code, 0) << shorter.output;

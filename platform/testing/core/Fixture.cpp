@@ -66,14 +66,25 @@ bool Fixture::runUntil(const std::function<bool()>& predicate, double timeout) {
 
 void Fixture::drain() { base::RunLoop::main().runPending(); }
 
+namespace {
+
+// Replies from other threads get `timeout` real seconds; waits on the app's own timers (overlays
+// that fade out, messages shown for a while) get the clock seconds an idle machine steps through
+// in that time, so they hold on a machine of any speed or load.
+constexpr double kAdvanceStep = 0.05;
+constexpr double kClockSecondsPerRealSecond = 25;
+
+}  // namespace
+
 bool Fixture::advanceUntil(const std::function<bool()>& predicate, double timeout) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
-    while (std::chrono::steady_clock::now() < end) {
-        advance(0.05);
+    const double clockBudget = timeout * kClockSecondsPerRealSecond;
+    for (double stepped = 0;; stepped += kAdvanceStep) {
+        advance(kAdvanceStep);
         if (predicate()) return true;
+        if (stepped >= clockBudget && std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return false;
 }
 
 }  // namespace uitest

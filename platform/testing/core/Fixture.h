@@ -29,8 +29,8 @@ protected:
     bool runUntil(const std::function<bool()>& predicate, double timeout = 5.0);
     // Runs what is queued on the main queue now.
     void drain();
-    // Moves the clock in small steps while real time passes (for replies from other threads, and
-    // overlays that fade out on the clock) until `predicate` holds or `timeout` real seconds pass.
+    // Moves the clock in small steps while real time passes until `predicate` holds; gives up once
+    // `timeout` real seconds and as many clock seconds as an idle machine steps in them are spent.
     bool advanceUntil(const std::function<bool()>& predicate, double timeout = 5.0);
 
     const std::filesystem::path& home() const { return home_; }
