@@ -366,18 +366,18 @@ TEST_F(Tour, KeepGoingPlaysTheStepsAfterAFailedOne) {
 }
 
 // The team page's replies never come. With the app's own time-out (15 s for a GET) the step does
-// not settle within 10 s; with the run's shorter one (1 s) it does, with room for every other step
-// of the run to settle on a loaded 2-core machine.
+// not settle within 12 s; with the run's shorter one (5 s) it does. The run's time-out holds for
+// every request of the run, the sign-in included: 5 s leaves room for a loaded 2-core machine.
 TEST_F(Tour, ARequestTimeOutOfTheRunEndsTheWaitForAReplyThatNeverComes) {
     const std::string script = writeScript(
         "user 13800138001 qiuchang88\nscroll right\nscroll right\nscroll right\nscroll right\nscroll right\n"
         "tap 开始凯沃\nwait 1\nopen TeamViewController teamID=1\nshot team\n");
-    const std::string never = "--mangle 'never:^apis/team/getTeamInfoById' --settle-limit 10";
+    const std::string never = "--mangle 'never:^apis/team/getTeamInfoById' --settle-limit 12";
     const SimRun ownTimeOut = simulate(script, "own", never);
     EXPECT_EQ(ownTimeOut.code, 1) << ownTimeOut.output;
-    EXPECT_NE(ownTimeOut.output.find("the app did not settle within 10 s"), std::string::npos) << ownTimeOut.output;
+    EXPECT_NE(ownTimeOut.output.find("the app did not settle within 12 s"), std::string::npos) << ownTimeOut.output;
 
-    const SimRun shorter = simulate(script, "shorter", never + " --request-timeout 1");
+    const SimRun shorter = simulate(script, "shorter", never + " --request-timeout 5");
     EXPECT_EQ(shorter.code, 0) << shorter.output;
     EXPECT_NE(shorter.output.find("-- mangled: never"), std::string::npos) << shorter.output;
     EXPECT_EQ(shorter.output.find("did not settle"), std::string::npos) << shorter.output;
