@@ -7,6 +7,7 @@
 #include "testing/UIDriver.h"
 #include "testing/UIFixture.h"
 #include "ui/Color.h"
+#include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/PageControl.h"
 #include "ui/Screen.h"
@@ -87,6 +88,14 @@ TEST_F(KivoraSideScrollViewTest, OpensOnTheFirstComingMatchWithTheDotsUnderlined
             EXPECT_NEAR(coming.width(), slot * c.coming, 1e-9) << which;
             EXPECT_EQ(coming.y(), 19) << which;
             EXPECT_EQ(coming.height(), 0.5) << which;
+            // Each line runs under all of its dots, not a dash at one end of them.
+            for (const auto* line : {slider->startedLine.get(), slider->comingLine.get()}) {
+                const auto* view = dynamic_cast<const ui::ImageView*>(line);
+                ASSERT_NE(view, nullptr) << which;
+                const auto* picture = view->image().get();
+                ASSERT_NE(picture, nullptr) << which;
+                EXPECT_GE(picture->size().width, line->frame().width() - 1e-9) << which;
+            }
             // Every slot lies inside the dots' own frame, the slider's middle half, under its dot.
             EXPECT_GE(x, -1e-9) << which;
             EXPECT_LE(x + slot * pages, slider->pageControl->frame().width() + 1e-9) << which;

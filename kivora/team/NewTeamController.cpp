@@ -33,6 +33,7 @@ constexpr ui::Rect kBadgeFrame{110, 20, 100, 100};
 constexpr ui::Rect kNameRow{0, 140, 320, 44};
 constexpr ui::Rect kPitchRow{0, 194, 320, 44};
 constexpr ui::Rect kSignatureRow{0, 248, 320, 110};
+constexpr double kTextSize = 15;  // on the 320-point design
 
 std::shared_ptr<ui::View> row(const ui::Rect& frame) {
     auto v = ui::make<ui::View>(frame);
@@ -44,7 +45,7 @@ std::shared_ptr<ui::Label> hint(const ui::Rect& frame, const char* text) {
     auto label = ui::make<ui::Label>(frame);
     label->setText(text);
     label->setTextColor(widget::colors::kCaption);
-    label->setFont(widget::helveticaNeue(15));
+    label->setFont(widget::helveticaNeue(kTextSize));
     return label;
 }
 
@@ -52,6 +53,9 @@ std::shared_ptr<ui::Label> hint(const ui::Rect& frame, const char* text) {
 ui::InterfaceFiles::Objects buildFormViews(ui::Responder* owner) {
     const ui::Rect screen = ui::Screen::main().bounds();
     auto root = ui::make<ui::View>(screen);
+    // The design scaling enlarges only plain labels' type; the fields and the pitch button take
+    // the scaled size here, so every line of the form reads at one size.
+    const ui::Font text = widget::helveticaNeue(kTextSize * screen.width() / 320);
 
     auto badge = ui::make<ui::ImageView>(kBadgeFrame);
     badge->setBackgroundColor(widget::colors::kPanel);
@@ -59,7 +63,7 @@ ui::InterfaceFiles::Objects buildFormViews(ui::Responder* owner) {
     auto nameRow = row(kNameRow);
     auto name = ui::make<ui::TextField>(ui::Rect{15, kNameRow.origin.y, 255, kNameRow.size.height});
     name->setTextColor(ui::Color::white());
-    name->setFont(widget::helveticaNeue(15));
+    name->setFont(text);
     auto namePlaceholder = hint(ui::Rect{15, kNameRow.origin.y + 12, 255, 20}, NewTeamController::kNamePlaceholder);
     auto clear = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{275, kNameRow.origin.y + 4, 36, 36});
     clear->setTitle(NewTeamController::kClearTitle, ui::ControlState::Normal);
@@ -72,7 +76,9 @@ ui::InterfaceFiles::Objects buildFormViews(ui::Responder* owner) {
     pitch->setTitleColor(widget::colors::kCaption, ui::ControlState::Normal);
     pitch->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     pitch->setTitleEdgeInsets({0, 15, 0, 0});
+    if (auto* title = pitch->titleLabel()) title->setFont(text);
     auto pitchName = ui::make<ui::Label>(ui::Rect{15, kPitchRow.origin.y, 290, kPitchRow.size.height});
+    pitchName->setFont(widget::helveticaNeue(kTextSize));
     pitchName->setUserInteractionEnabled(false);
 
     auto signatureRow = row(kSignatureRow);
@@ -80,7 +86,7 @@ ui::InterfaceFiles::Objects buildFormViews(ui::Responder* owner) {
         ui::Rect{10, kSignatureRow.origin.y + 5, 300, kSignatureRow.size.height - 10});
     signature->setBackgroundColor(ui::Color::clear());
     signature->setTextColor(ui::Color::white());
-    signature->setFont(widget::helveticaNeue(15));
+    signature->setFont(text);
     auto signaturePlaceholder =
         hint(ui::Rect{15, kSignatureRow.origin.y + 12, 290, 20}, NewTeamController::kSignaturePlaceholder);
     signaturePlaceholder->setUserInteractionEnabled(false);

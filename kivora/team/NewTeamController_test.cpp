@@ -31,6 +31,7 @@
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/Screen.h"
 #include "ui/Window.h"
 
 namespace {
@@ -352,6 +353,26 @@ TEST_F(TeamFormTest, AFailedOrAddresslessUploadSendsNoTeam) {
         EXPECT_TRUE(requestsTo(kCreate).empty());
         uitest::pop(*nav);
         drain();
+    }
+}
+
+// The name, the pitch and the signature, typed, shown or still a hint, read at one size on a
+// screen wider than the design, as a pitch picked later does (17 on this phone).
+TEST_F(TeamFormTest, EveryLineOfTheFormReadsAtOneSize) {
+    const double scale = ui::Screen::main().bounds().width() / 320;
+    ASSERT_GT(scale, 1.1);
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "edit" : "create");
+        edit ? openEdit() : openCreate();
+        const double size = form->placeholder->font().pointSize();
+        EXPECT_NEAR(size, 15 * scale, 0.01);
+        EXPECT_NEAR(form->textview->font().pointSize(), size, 0.01);
+        EXPECT_NEAR(form->qianming->font().pointSize(), size, 0.01);
+        EXPECT_NEAR(form->bigtext->font().pointSize(), size, 0.01);
+        ASSERT_NE(form->mainbutten->titleLabel(), nullptr);
+        EXPECT_NEAR(form->mainbutten->titleLabel()->font().pointSize(), size, 0.01);
+        EXPECT_NEAR(form->mainlable->font().pointSize(), size, 0.01);
+        EXPECT_NEAR(form->mainlable->font().pointSize(), 17, 1) << "a picked pitch's size";
     }
 }
 

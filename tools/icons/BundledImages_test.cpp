@@ -119,6 +119,46 @@ TEST_F(BundledImages, TheGuidePagesCarryTheirWords) {
     }
 }
 
+// The map's callout stands over the pitch's pin: its bubble narrows to a tail at the middle of
+// its lower edge, clear on either side of it.
+TEST_F(BundledImages, TheMapCalloutsBubbleHasATailAtItsPin) {
+    const auto bubble = ui::Image::decode(readFile(imagesDir() / "map_popbackView@2x.png"), 2);
+    ASSERT_NE(bubble, nullptr);
+    const int w = bubble->pixelWidth(), h = bubble->pixelHeight(), nearBottom = h - 8;
+    EXPECT_GT(bubble->pixelColor(w / 2, nearBottom).a, 0.9);
+    EXPECT_EQ(bubble->pixelColor(w / 4, nearBottom).a, 0);
+    EXPECT_EQ(bubble->pixelColor(3 * w / 4, nearBottom).a, 0);
+    EXPECT_GT(bubble->pixelColor(w / 4, h / 3).a, 0.9);
+}
+
+// A picked photo's delete mark lies over the photo: a solid disc with a solid cross, so no part of
+// the photo shows through it.
+TEST_F(BundledImages, ThePhotoDeleteMarkIsSolidOverThePhoto) {
+    const auto mark = ui::Image::decode(readFile(imagesDir() / "release_del@2x.png"), 2);
+    ASSERT_NE(mark, nullptr);
+    const int w = mark->pixelWidth(), h = mark->pixelHeight();
+    const ui::Color cross = mark->pixelColor(w / 2, h / 2), disc = mark->pixelColor(w / 2, h / 8);
+    EXPECT_GT(cross.a, 0.9);
+    EXPECT_GT(cross.g, 0.9);  // white
+    EXPECT_GT(disc.a, 0.9);
+    EXPECT_GT(disc.r, 0.8);
+    EXPECT_LT(disc.g, 0.4);  // the red of the disc
+}
+
+// A followed team or player shows a filled heart in the house accent on a dark button, so it reads
+// as on, not as a greyed-out button.
+TEST_F(BundledImages, AFollowedButtonShowsTheHeartFilledInTheAccent) {
+    const auto followed = ui::Image::decode(readFile(imagesDir() / "btn_follow_negative@2x.png"), 2);
+    ASSERT_NE(followed, nullptr);
+    const int w = followed->pixelWidth(), h = followed->pixelHeight();
+    const ui::Color heart = followed->pixelColor(w / 2, h / 2), ground = followed->pixelColor(8, h / 2);
+    EXPECT_GT(heart.r, 0.9);
+    EXPECT_GT(heart.g, 0.6);
+    EXPECT_LT(heart.b, 0.2);
+    EXPECT_GT(ground.a, 0.9);
+    EXPECT_LT(ground.r, 0.3);
+}
+
 TEST_F(BundledImages, IconsAreTheFontsGlyphsNotBlankPictures) {
     // The add button: a yellow disc with a dark plus through its centre.
     const auto add = ui::Image::decode(readFile(imagesDir() / "addTweets@2x.png"), 2);

@@ -74,6 +74,18 @@ void badge(cairo_t* cr, double w, double h) {
     cairo_fill(cr);
 }
 
+// A speech bubble: a rounded body over a tail at the middle of its lower edge, whose tip marks
+// the point the bubble speaks for (a map pin under it).
+void callout(cairo_t* cr, double w, double h) {
+    const double tail = std::min(10.0, h * 0.2), body = h - tail, half = tail;
+    roundedRect(cr, 0, 0, w, body, std::min(w, body) * 0.2);
+    // Wound as the body is, so the strip where they overlap stays filled.
+    cairo_move_to(cr, w / 2 + half, body - 1);
+    cairo_line_to(cr, w / 2, h);
+    cairo_line_to(cr, w / 2 - half, body - 1);
+    cairo_close_path(cr);
+}
+
 void ground(cairo_t* cr, const IconRow& row) {
     const double w = row.points.width, h = row.points.height, s = std::min(w, h);
     setSource(cr, row.groundColour);
@@ -88,6 +100,9 @@ void ground(cairo_t* cr, const IconRow& row) {
             break;
         case IconRow::Ground::Rounded:
             roundedRect(cr, 0, 0, w, h, s * 0.22);
+            break;
+        case IconRow::Ground::Callout:
+            callout(cr, w, h);
             break;
         case IconRow::Ground::Ring:
             cairo_set_line_width(cr, s * 0.1);

@@ -11,7 +11,7 @@ namespace {
 const std::map<std::string, IconRow::Ground> kGrounds = {
     {"plain", IconRow::Ground::Plain},     {"fill", IconRow::Ground::Fill},   {"disc", IconRow::Ground::Disc},
     {"rounded", IconRow::Ground::Rounded}, {"ring", IconRow::Ground::Ring},   {"badge", IconRow::Ground::Badge},
-    {"pitch", IconRow::Ground::Pitch}};
+    {"pitch", IconRow::Ground::Pitch},     {"callout", IconRow::Ground::Callout}};
 
 const char* const kExtensions[] = {".png", ".jpg", ".jpeg", ".gif"};
 

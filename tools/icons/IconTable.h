@@ -10,7 +10,7 @@
 #include "ui/Geometry.h"
 
 struct IconRow {
-    enum class Ground { Plain, Fill, Disc, Rounded, Ring, Badge, Pitch };
+    enum class Ground { Plain, Fill, Disc, Rounded, Ring, Badge, Pitch, Callout };
     std::string name;  // the file name, byte for byte
     ui::Size points;
     int scale = 1;

@@ -1,6 +1,7 @@
 #include "Script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -48,7 +49,7 @@ struct Verb {
 
 constexpr Verb verbs[] = {
     {"user", Step::Kind::User, Rest::Words},  {"location", Step::Kind::Location, Rest::Words},
-    {"now", Step::Kind::Now, Rest::Text},
+    {"now", Step::Kind::Now, Rest::Text},      {"installed", Step::Kind::Installed, Rest::Words},
     {"tap", Step::Kind::Tap, Rest::Text},
     {"tap-image", Step::Kind::TapImage, Rest::Text}, {"type", Step::Kind::Type, Rest::Text},
     {"scroll", Step::Kind::Scroll, Rest::Words}, {"press", Step::Kind::Press, Rest::Places},
@@ -95,6 +96,8 @@ std::string check(Step& step) {
         }
         case Step::Kind::Now:
             return a.size() == 1 && simStartDate(a[0], "UTC") ? "" : "now wants a date and time, yyyy-MM-dd HH:mm";
+        case Step::Kind::Installed:
+            return a.size() == 1 && installedSchemes(a[0]) ? "" : "installed wants URL schemes such as weixin,mqq, or none";
         case Step::Kind::Tap:
         case Step::Kind::TapImage:
         case Step::Kind::Type:
@@ -192,5 +195,23 @@ bool parseScript(const std::string& text, std::vector<Step>& steps, std::string&
 }
 
 bool isSetupStep(const Step& step) {
-    return step.kind == Step::Kind::User || step.kind == Step::Kind::Location || step.kind == Step::Kind::Now;
+    return step.kind == Step::Kind::User || step.kind == Step::Kind::Location || step.kind == Step::Kind::Now ||
+           step.kind == Step::Kind::Installed;
+}
+
+std::optional<std::vector<std::string>> installedSchemes(const std::string& list) {
+    if (list == "none") return std::vector<std::string>{};
+    std::vector<std::string> out;
+    std::istringstream in(list);
+    for (std::string scheme; std::getline(in, scheme, ',');) {
+        // A scheme as URLs spell one: a letter, then letters, digits, "+", "-" or ".".
+        const bool ok = !scheme.empty() && std::isalpha(static_cast<unsigned char>(scheme[0])) &&
+                        std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
+                            return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+                        });
+        if (!ok) return std::nullopt;
+        out.push_back(scheme);
+    }
+    if (out.empty() || list.back() == ',') return std::nullopt;
+    return out;
 }

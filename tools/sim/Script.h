@@ -7,6 +7,8 @@
 //   location LAT,LON      the device's position fix (degrees), which the map kit's location
 //                         service reports to the screens that ask; later, the device moves there
 //   now DATE TIME         the app's date from here on, "yyyy-MM-dd HH:mm" in the device's zone
+//   installed SCHEME,...  the apps installed beside ours, by URL scheme ("weixin,mqq"), which the
+//                         share sheets and the WeChat and QQ checks read; "none" for none
 //   tap TEXT              tap the frontmost view showing TEXT
 //   tap-image NAME        tap the frontmost view showing the bundled image NAME
 //   type TEXT             type TEXT into the focused field; "\n" in TEXT presses the return key
@@ -31,11 +33,12 @@
 //   open CLASS [KEY=VALUE ...]
 //                         push the screen CLASS of ScreenTable on the current tab's stack, with
 //                         those entry values (words without spaces)
+#include <optional>
 #include <string>
 #include <vector>
 
 struct Step {
-    enum class Kind { User, Location, Now, Tap, TapImage, Type, Scroll, Press, Drag, Pick, Wait, Tab, Shot, Open, Photo };
+    enum class Kind { User, Location, Now, Installed, Tap, TapImage, Type, Scroll, Press, Drag, Pick, Wait, Tab, Shot, Open, Photo };
     Kind kind = Kind::Wait;
     // As written; numbers already checked; press and drag: from, to; pick: row, wheel, picker,
     // with the defaults filled in.
@@ -48,5 +51,8 @@ struct Step {
 // Steps of `text`; false with "line N: reason" in `error` at the first line it cannot use.
 bool parseScript(const std::string& text, std::vector<Step>& steps, std::string& error);
 
-// "user", "location" and "now": the ones before every other step act before the app starts.
+// "user", "location", "now" and "installed": the ones before every other step act before the app starts.
 bool isSetupStep(const Step& step);
+
+// The schemes of an "installed" step ("none" is none), or nothing when the list is not one.
+std::optional<std::vector<std::string>> installedSchemes(const std::string& list);

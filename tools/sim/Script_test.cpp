@@ -150,6 +150,12 @@ TEST(Script, RefusesWhatItCannotRunWithTheLine) {
         {"location 39.9, 116.4", "line 1: location wants LAT,LON in degrees"},
         {"now 2026-12-17", "line 1: now wants a date and time, yyyy-MM-dd HH:mm"},
         {"now tomorrow 19:00", "line 1: now wants a date and time, yyyy-MM-dd HH:mm"},
+        {"installed", "line 1: installed wants URL schemes"},
+        {"installed weixin mqq", "line 1: installed wants URL schemes"},
+        {"installed weixin,,mqq", "line 1: installed wants URL schemes"},
+        {"installed weixin,", "line 1: installed wants URL schemes"},
+        {"installed 9app", "line 1: installed wants URL schemes"},
+        {"installed wei/xin", "line 1: installed wants URL schemes"},
     };
     for (const auto& [text, expected] : cases) {
         std::vector<Step> steps;
@@ -184,6 +190,18 @@ TEST(Script, UserLocationAndNowMayComeAfterOtherSteps) {
     EXPECT_EQ(steps[2].kind, Step::Kind::Location);
     EXPECT_EQ(steps[3].kind, Step::Kind::Now);
     EXPECT_EQ(steps[3].args, std::vector<std::string>{"2026-12-17 21:30"});
+}
+
+// The share sheets offer only the platforms whose app is installed, so a script says which are.
+TEST(Script, TheInstalledAppsAreASetupStep) {
+    std::vector<Step> steps;
+    std::string error;
+    ASSERT_TRUE(parseScript("installed weixin,mqq\nuser 13800138001 qiuchang88\ninstalled none", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].kind, Step::Kind::Installed);
+    EXPECT_TRUE(isSetupStep(steps[0]));
+    EXPECT_EQ(installedSchemes(steps[0].args[0]), (std::vector<std::string>{"weixin", "mqq"}));
+    EXPECT_EQ(installedSchemes(steps[2].args[0]), std::vector<std::string>{});
 }
 
 TEST(Script, AnEmptyOrCommentOnlyScriptHasNoSteps) {

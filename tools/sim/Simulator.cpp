@@ -429,6 +429,11 @@ std::string Simulator::perform(const Step& step) {
             base::setNow(simStartDate(a[0]));  // checked when the script was read
             if (!app_) return "";
             break;
+        case Step::Kind::Installed:
+            // Read when asked (a share sheet, the login's WeChat and QQ buttons), so later steps see it.
+            base::DeviceSettings::setInstalledSchemes(*installedSchemes(a[0]));  // checked when read
+            if (!app_) return "";
+            break;
         case Step::Kind::Wait:
             return pacer_->pass(step.number) ? "" : unsettled();
         case Step::Kind::Shot:
