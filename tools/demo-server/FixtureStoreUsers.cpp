@@ -1,0 +1,156 @@
+// Users and follows: a player's records and figures, the players and teams one follows, one's teams.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FixtureRecords.h"
+#include "FixtureReply.h"
+#include "FixtureStore.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+using records::goalsOf;
+using records::stateOf;
+using reply::idOf;
+using reply::listEnvelope;
+using reply::ok;
+using reply::refused;
+
+}  // namespace
+
+FixtureStore::json FixtureStore::user(std::int64_t userId) const {
+    std::lock_guard lock(mutex_);
+    const json* u = find(users_, "usersId", userId);
+    if (!u) return refused("用户不存在");
+    return ok({{"data", publicUser(*u)}});
+}
+
+FixtureStore::json FixtureStore::advanceUser(std::int64_t userId, std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    const json* u = find(users_, "usersId", userId);
+    if (!u) return refused("用户不存在");
+    int followed = 0;
+    if (const json* me = find(users_, "usersId", viewer))
+        for (const auto& f : me->value("follows", json::array()))
+            if (f.is_number_integer() && f.get<std::int64_t>() == userId) followed = 1;
+    const std::int64_t mainTeam = idOf(*u, "userBelongToMainTeam");
+    std::int64_t matchCount = 0, signups = 0, attends = 0;
+    for (const auto& m : matches_) {
+        if (idOf(m, "teamA") != mainTeam) continue;
+        ++matchCount;
+        const int state = stateOf(m, userId);
+        if (state == 0) ++signups;
+        if (state == 0 && idOf(m, "matchRunState") >= 2) ++attends;
+    }
+    json reply = ok({{"data", publicUser(*u)}, {"followerCount", 3 + userId % 7},
+                     {"followeeCount", 2 + userId % 5}, {"isFollow", followed},
+                     {"mainTeamMatchCount", matchCount}, {"mainTeamSignupCount", signups},
+                     {"mainTeamAttendCount", attends}});
+    if (const json* team = find(teams_, "teamId", mainTeam))
+        if (const json* pitch = find(pitches_, "pitchId", idOf(*team, "homeFieldId"))) reply["pitch"] = *pitch;
+    if (u->contains("playerData")) reply["playerData"] = (*u)["playerData"];
+    const std::int64_t goals = sessionGoals(userId);
+    if (goals != 0) {
+        json& figures = reply["playerData"];
+        if (!figures.is_object()) figures = {{"goalCount", 0}, {"assists", 0}, {"yellowCard", 0}, {"redCard", 0}};
+        figures["goalCount"] = figures.value("goalCount", std::int64_t{0}) + goals;
+    }
+    reply["data"].erase("playerData");
+    return reply;
+}
+
+std::int64_t FixtureStore::sessionGoals(std::int64_t userId) const {
+    // The goals of the scores recorded this session count in, beyond those the fixtures' own
+    // events of that match already counted.
+    std::int64_t goals = 0;
+    for (const auto& [matchId, events] : events_) {
+        goals += goalsOf(events, userId);
+        if (const json* m = find(matches_, "matchId", matchId)) goals -= goalsOf(m->value("events", json()), userId);
+    }
+    return goals;
+}
+
+FixtureStore::json FixtureStore::setFollow(std::int64_t viewer, std::int64_t userId, bool follow) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (!find(users_, "usersId", userId)) return refused("用户不存在");
+    for (auto& me : users_) {
+        if (idOf(me, "usersId") != viewer) continue;
+        json kept = json::array();
+        for (const auto& f : me.value("follows", json::array()))
+            if (!(f.is_number_integer() && f.get<std::int64_t>() == userId)) kept.push_back(f);
+        if (follow) kept.push_back(userId);
+        me["follows"] = std::move(kept);
+    }
+    return ok();
+}
+
+FixtureStore::json FixtureStore::followedUsers(std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    json datas = json::array();
+    const json* me = find(users_, "usersId", viewer);
+    for (const auto& followed : me ? me->value("follows", json::array()) : json::array()) {
+        if (!followed.is_number_integer()) continue;
+        if (const json* u = find(users_, "usersId", followed.get<std::int64_t>())) datas.push_back(publicUser(*u));
+    }
+    return listEnvelope(std::move(datas));
+}
+
+FixtureStore::json FixtureStore::followedTeams(std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    json datas = json::array();
+    const json* me = find(users_, "usersId", viewer);
+    for (const auto& followed : me ? me->value("followedTeams", json::array()) : json::array()) {
+        if (!followed.is_number_integer()) continue;
+        json team = teamRecord(followed.get<std::int64_t>());
+        if (team.is_null()) continue;
+        const std::int64_t captain = idOf(*find(teams_, "teamId", followed.get<std::int64_t>()), "leader");
+        team["captainId"] = captain;
+        if (const json* u = find(users_, "usersId", captain)) team["captainName"] = u->value("userName", "");
+        datas.push_back(std::move(team));
+    }
+    return listEnvelope(std::move(datas));
+}
+
+FixtureStore::json FixtureStore::mineTeams(std::int64_t userId) const {
+    std::lock_guard lock(mutex_);
+    json datas = json::array();
+    for (const auto& t : teams_) {
+        const std::int64_t teamId = idOf(t, "teamId");
+        if (!belongsToTeam(userId, teamId)) continue;
+        json team = teamRecord(teamId);
+        datas.push_back({{"teamMembersId", teamId * 10000 + userId},
+                         {"teamMembersTeamId", teamId},
+                         {"teamMembersUserId", userId},
+                         {"teamMembersType", idOf(t, "leader") == userId ? 1 : 0},
+                         {"teamMembersState", 1},
+                         {"isBaby", 0},
+                         {"memberCount", team["memberCount"]},
+                         {"pitchName", team.contains("pitchHomeFieldInstance")
+                                           ? team["pitchHomeFieldInstance"].value("pitchName", "")
+                                           : ""},
+                         {"teamTeamMembersTeamInstance", team}});
+        if (const json* u = find(users_, "usersId", userId))
+            datas.back()["usersTeamMembersUserInstance"] = publicUser(*u);
+    }
+    return listEnvelope(std::move(datas));
+}
+
+FixtureStore::json FixtureStore::setMainTeam(std::int64_t viewer, std::int64_t teamId) {
+    std::lock_guard lock(mutex_);
+    if (!viewer) return refused("请先登录");
+    if (!belongsToTeam(viewer, teamId)) return refused("你不是该球队的成员");
+    for (auto& u : users_)
+        if (idOf(u, "usersId") == viewer) u["userBelongToMainTeam"] = teamId;
+    return ok();
+}
