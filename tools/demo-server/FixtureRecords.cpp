@@ -1,5 +1,6 @@
 #include "FixtureRecords.h"
 
+#include <algorithm>
 #include <string>
 
 #include "FixtureReply.h"
@@ -14,6 +15,26 @@ bool contains(const json& ids, std::int64_t n) {
     for (const auto& v : ids)
         if (v.is_number_integer() && v.get<std::int64_t>() == n) return true;
     return false;
+}
+
+json withOrWithout(const json& ids, std::int64_t n, bool on) {
+    json kept = json::array();
+    for (const std::int64_t v : idsIn(ids))
+        if (v != n) kept.push_back(v);
+    if (on) kept.push_back(n);
+    return kept;
+}
+
+std::vector<std::int64_t> idsIn(const json& ids) {
+    std::vector<std::int64_t> out;
+    if (!ids.is_array()) return out;
+    for (const auto& v : ids)
+        if (v.is_number_integer()) out.push_back(v.get<std::int64_t>());
+    return out;
+}
+
+bool listed(const std::vector<std::int64_t>& ids, std::int64_t n) {
+    return std::find(ids.begin(), ids.end(), n) != ids.end();
 }
 
 int stateOf(const json& match, std::int64_t userId) {

@@ -2,6 +2,7 @@
 // What the store's resources read alike from the fixtures' records: id lists, and a member's
 // answer and marks in a match.
 #include <cstdint>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,12 @@ constexpr std::int64_t kGoalEvent = 3, kOwnGoalEvent = 6;
 
 // Whether the list holds the whole number `n`; false for anything but a list.
 bool contains(const nlohmann::json& ids, std::int64_t n);
+// The list without `n`, and with it at the end when `on`; anything but a list reads as empty.
+nlohmann::json withOrWithout(const nlohmann::json& ids, std::int64_t n, bool on);
+// The whole numbers of a list, in its order; anything else in it, or anything but a list, is skipped.
+std::vector<std::int64_t> idsIn(const nlohmann::json& ids);
+// Whether `ids` holds `n`.
+bool listed(const std::vector<std::int64_t>& ids, std::int64_t n);
 // A state of `attendance`, 404 ("no answer") when the member has none.
 int stateOf(const nlohmann::json& match, std::int64_t userId);
 // Whether the match's object `list` ("checkedIn", "lateMarks") names the member.

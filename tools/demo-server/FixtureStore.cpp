@@ -1,30 +1,25 @@
 // The data set as a whole: loading the fixture files, the records every resource shares (a user, a
 // team, membership) and the pictures they name or were uploaded.
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include "FixtureStore.h"
+
 #include <ctime>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FixtureCheck.h"
 #include "FixtureRecords.h"
 #include "FixtureReply.h"
-#include "FixtureStore.h"
-#include "FixtureCheck.h"
 #include "base/WallClock.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-using records::contains;
-using reply::idOf;
-using reply::ok;
+using records::contains, reply::idOf, reply::ok;
 
 void collectImages(const json& value, std::set<std::string>& into) {
     if (value.is_object() || value.is_array()) {

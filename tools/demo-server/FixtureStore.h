@@ -284,6 +284,9 @@ public:
 
 private:
     enum class Mark { CheckIn, Late, Undo };
+    // The match whose member `actor` may answer for (themselves, or as a captain or manager of its
+    // team), or null with the refusal.
+    json* answerableMatch(std::int64_t matchId, std::int64_t member, std::int64_t actor, json& refusal);
     json markAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor, Mark mark);
     // Writes the form into `match`; a refusal, or null.
     static json applyMatchForm(json& match, const MatchForm& form);
@@ -304,7 +307,11 @@ private:
     bool addressedTo(const json& message, std::int64_t viewer) const;
     json clockRecord(std::int64_t userId) const;
     json photoRecord(const json& post) const;
-    json userRecord(std::int64_t userId) const;  // the public record, or null
+    json userRecord(std::int64_t userId) const;
+    // The ids the viewer's record lists under `list` ("follows", "followedTeams").
+    std::vector<std::int64_t> followedBy(std::int64_t viewer, const char* list) const;
+    // Adds `followed` to that list of a signed-in viewer, or takes it out.
+    json setFollowed(std::int64_t viewer, const char* list, std::int64_t followed, bool follow);  // the public record, or null
     // A ranking board's row of a team or a player from its records, or null when there is none.
     json rankingRow(bool teams, std::int64_t rowId) const;
     // The goals `userId` scored in the score sheets recorded this session, beyond the fixtures' own.
@@ -316,10 +323,19 @@ private:
 
     const json* book(std::int64_t teamId) const;
     json* book(std::int64_t teamId);
+    // The book of a team the viewer manages, or null with the refusal (`missing` when the team has
+    // none); one of its units by id, the same way.
+    json* managedBook(std::int64_t teamId, std::int64_t viewer, const char* missing, json& refusal);
+    json* managedUnit(std::int64_t teamId, std::int64_t fundId, std::int64_t viewer, json& refusal);
     std::vector<std::int64_t> teamMemberIds(std::int64_t teamId) const;  // captain, managers, members
 
     // The match `viewer` may record a result for, or the refusal in `refusal`.
-    json* recordableMatch(std::int64_t matchId, std::int64_t viewer, json& refusal);
+    // The scores it is sent are a few digits each.
+    struct Score {
+        std::int64_t a = 0, b = 0;
+    };
+    json* recordableMatch(std::int64_t matchId, std::int64_t viewer, const std::string& aScore,
+                          const std::string& bScore, Score& score, json& refusal);
     static void setResult(json& match, std::int64_t aScore, std::int64_t bScore);
 
     mutable std::mutex mutex_;

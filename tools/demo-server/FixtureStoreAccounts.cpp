@@ -1,28 +1,20 @@
 // Accounts and sessions: signing in, the SMS codes, registration, password and number changes,
 // and what the app reads at launch (the slogan, the banner, the daily clock-in).
+#include "FixtureStore.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <optional>
-#include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include <openssl/sha.h>
 
-#include "FixtureRecords.h"
 #include "FixtureReply.h"
-#include "FixtureStore.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-using reply::idOf;
-using reply::ok;
-using reply::refused;
+using reply::idOf, reply::ok, reply::refused;
 
 std::string sha1Hex(const std::string& text) {
     unsigned char digest[SHA_DIGEST_LENGTH];

@@ -1,25 +1,18 @@
 // Championships: the lists, the search, follows and a championship's matches.
+#include "FixtureStore.h"
+
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <optional>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FixtureRecords.h"
 #include "FixtureReply.h"
-#include "FixtureStore.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-using reply::idOf;
-using reply::ok;
-using reply::refused;
+using records::withOrWithout, reply::idOf, reply::ok, reply::refused;
 
 bool listsNumber(const json& record, const char* key, std::int64_t n) {
     for (const auto& v : record.value(key, json::array()))
@@ -75,11 +68,7 @@ FixtureStore::json FixtureStore::setChampionshipFollow(std::int64_t viewer, std:
     if (!viewer) return refused("请先登录");
     for (auto& c : championships_) {
         if (idOf(c, "championshipId") != championshipId) continue;
-        json kept = json::array();
-        for (const auto& f : c.value("followers", json::array()))
-            if (!(f.is_number_integer() && f.get<std::int64_t>() == viewer)) kept.push_back(f);
-        if (follow) kept.push_back(viewer);
-        c["followers"] = std::move(kept);
+        c["followers"] = withOrWithout(c.value("followers", json()), viewer, follow);
         return ok();
     }
     return refused("赛事不存在");

@@ -1,27 +1,19 @@
 // The feed: posts with their praises, and the photo circle with its comments and likers.
+#include "FixtureStore.h"
+
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FixtureRecords.h"
 #include "FixtureReply.h"
-#include "FixtureStore.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-using records::contains;
-using reply::idOf;
-using reply::listEnvelope;
-using reply::ok;
-using reply::refused;
+using records::contains, records::withOrWithout, reply::idOf, reply::listEnvelope, reply::ok, reply::refused;
 
 // A post's paging cursor: its creation time as the number yyyyMMddHHmmss.
 std::int64_t tweetCursor(const json& tweet) {
@@ -218,13 +210,9 @@ FixtureStore::json FixtureStore::addPhotoComment(std::int64_t viewer, std::int64
         if (p.is_object() && idOf(p, "tweetsId") == tweetId) post = &p;
     if (!post) return refused("动态不存在");
     if (type == "1") {
+        if (content != "1" && content != "0") return refused("参数错误");
         json& likers = listAt(*post, "likers");
-        json kept = json::array();
-        for (const auto& l : likers)
-            if (!(l.is_number_integer() && l.get<std::int64_t>() == viewer)) kept.push_back(l);
-        if (content == "1") kept.push_back(viewer);
-        else if (content != "0") return refused("参数错误");
-        likers = std::move(kept);
+        likers = withOrWithout(likers, viewer, content == "1");
         return ok();
     }
     if (type != "0") return refused("参数错误");

@@ -1,25 +1,19 @@
 // A team's book: its units and people, read by members and changed by the captain and managers.
+#include "FixtureStore.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "FixtureRecords.h"
 #include "FinanceBook.h"
 #include "FixtureReply.h"
-#include "FixtureStore.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-using reply::ok;
-using reply::refused;
+using reply::ok, reply::refused;
 
 // `count` entries of `list` from `start` on, as the paged lists answer.
 json page(const json& list, std::int64_t start, std::int64_t count) {
@@ -99,6 +93,26 @@ FixtureStore::json* FixtureStore::book(std::int64_t teamId) {
     return const_cast<json*>(std::as_const(*this).book(teamId));
 }
 
+FixtureStore::json* FixtureStore::managedBook(std::int64_t teamId, std::int64_t viewer, const char* missing,
+                                              json& refusal) {
+    json* b = book(teamId);
+    if (!managesTeam(viewer, teamId)) refusal = refused("没有权限");
+    else if (!b || !b->is_object()) refusal = refused(missing);
+    else return b;
+    return nullptr;
+}
+
+FixtureStore::json* FixtureStore::managedUnit(std::int64_t teamId, std::int64_t fundId, std::int64_t viewer,
+                                              json& refusal) {
+    json* b = managedBook(teamId, viewer, "账目不存在", refusal);
+    if (!b) return nullptr;
+    json& units = (*b)["units"];
+    const auto unit = recordIn(units, "id", fundId);
+    if (unit != units.end()) return &*unit;
+    refusal = refused("账目不存在");
+    return nullptr;
+}
+
 FixtureStore::json FixtureStore::teamFunds(std::int64_t teamId, std::int64_t viewer, std::int64_t start,
                                            std::int64_t count) const {
     std::lock_guard lock(mutex_);
@@ -143,25 +157,19 @@ FixtureStore::json FixtureStore::userFees(std::int64_t viewer, std::int64_t star
 
 FixtureStore::json FixtureStore::deleteFund(std::int64_t teamId, std::int64_t fundId, std::int64_t viewer) {
     std::lock_guard lock(mutex_);
-    if (!managesTeam(viewer, teamId)) return refused("没有权限");
-    json* b = book(teamId);
-    if (!b || !b->is_object()) return refused("账目不存在");
-    json& units = (*b)["units"];
-    const auto unit = recordIn(units, "id", fundId);
-    if (unit == units.end()) return refused("账目不存在");
-    units.erase(unit);
+    json refusal;
+    if (!managedUnit(teamId, fundId, viewer, refusal)) return refusal;
+    json& units = (*book(teamId))["units"];
+    units.erase(recordIn(units, "id", fundId));
     return ok();
 }
 
 FixtureStore::json FixtureStore::changeFee(std::int64_t teamId, std::int64_t fundId, std::int64_t feeId,
                                            std::int64_t viewer, bool confirm) {
     std::lock_guard lock(mutex_);
-    if (!managesTeam(viewer, teamId)) return refused("没有权限");
-    json* b = book(teamId);
-    if (!b || !b->is_object()) return refused("账目不存在");
-    json& units = (*b)["units"];
-    const auto unit = recordIn(units, "id", fundId);
-    if (unit == units.end()) return refused("账目不存在");
+    json refusal;
+    json* unit = managedUnit(teamId, fundId, viewer, refusal);
+    if (!unit) return refusal;
     json& people = (*unit)["feeList"];
     const auto person = recordIn(people, "id", feeId);
     if (person == people.end()) return refused("没有这笔收款");
@@ -172,10 +180,10 @@ FixtureStore::json FixtureStore::changeFee(std::int64_t teamId, std::int64_t fun
 
 FixtureStore::json FixtureStore::remindArrears(std::int64_t teamId, std::int64_t viewer, const std::string& userIds) {
     std::lock_guard lock(mutex_);
-    if (!managesTeam(viewer, teamId)) return refused("没有权限");
-    if (userIds.empty()) return refused("没有选择球员");
-    json* b = book(teamId);
-    if (!b || !b->is_object()) return refused("没有欠费队员");
+    if (managesTeam(viewer, teamId) && userIds.empty()) return refused("没有选择球员");
+    json refusal;
+    json* b = managedBook(teamId, viewer, "没有欠费队员", refusal);
+    if (!b) return refusal;
     (*b)["reminded"].push_back(userIds);
     return ok();
 }
@@ -183,9 +191,9 @@ FixtureStore::json FixtureStore::remindArrears(std::int64_t teamId, std::int64_t
 FixtureStore::json FixtureStore::createFund(std::int64_t teamId, std::int64_t viewer, const FormParams& params,
                                             const std::string& body) {
     std::lock_guard lock(mutex_);
-    if (!managesTeam(viewer, teamId)) return refused("没有权限");
-    json* b = book(teamId);
-    if (!b || !b->is_object()) return refused("没有这个账本");
+    json refusal;
+    json* b = managedBook(teamId, viewer, "没有这个账本", refusal);
+    if (!b) return refusal;
     const auto value = [&](const char* key) {
         const auto it = params.find(key);
         return it == params.end() ? std::string() : it->second;
@@ -211,13 +219,11 @@ FixtureStore::json FixtureStore::createFund(std::int64_t teamId, std::int64_t vi
 FixtureStore::json FixtureStore::addFees(std::int64_t teamId, std::int64_t fundId, std::int64_t viewer,
                                          const FormParams& params, const std::string& body) {
     std::lock_guard lock(mutex_);
-    if (!managesTeam(viewer, teamId)) return refused("没有权限");
-    json* b = book(teamId);
-    if (!b || !b->is_object()) return refused("账目不存在");
-    json& units = (*b)["units"];
-    const auto unit = recordIn(units, "id", fundId);
-    if (unit == units.end() || unit->value("type", -1) != 0) return refused("账目不存在");
+    json refusal;
+    json* unit = managedUnit(teamId, fundId, viewer, refusal);
+    if (!unit) return refusal;
+    if (unit->value("type", -1) != 0) return refused("账目不存在");
     const auto date = params.find("date");
-    addPeople(units, *unit, body, date == params.end() ? std::string() : date->second, sessionFees_);
+    addPeople((*book(teamId))["units"], *unit, body, date == params.end() ? std::string() : date->second, sessionFees_);
     return ok();
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "FixtureRecords.h"
 #include "FixtureStore.h"
 #include "FixtureReply.h"
 
@@ -9,9 +10,7 @@ namespace {
 
 using json = nlohmann::json;
 
-using reply::idOf;
-using reply::ok;
-using reply::refused;
+using records::listed, reply::idOf, reply::ok, reply::refused;
 
 // "12,34" as ids; words that are no whole number are skipped.
 std::vector<std::int64_t> idList(const std::string& text) {
@@ -27,10 +26,6 @@ std::vector<std::int64_t> idList(const std::string& text) {
         }
     }
     return ids;
-}
-
-bool listed(const std::vector<std::int64_t>& ids, std::int64_t id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 bool holds(const json& list, std::int64_t id) { return std::find(list.begin(), list.end(), json(id)) != list.end(); }

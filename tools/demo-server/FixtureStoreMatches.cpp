@@ -1,31 +1,16 @@
 // Matches and attendance: a match as the screens read it, the members' answers and check-ins, and
 // the schedules.
+#include "FixtureStore.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <optional>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FixtureRecords.h"
 #include "FixtureReply.h"
-#include "FixtureStore.h"
 
-namespace {
-
-using json = nlohmann::json;
-
-using records::attended;
-using records::marked;
-using records::stateOf;
-using reply::idOf;
-using reply::ok;
-using reply::refused;
-
-}  // namespace
+using records::attended, records::marked, records::stateOf, reply::idOf, reply::ok, reply::refused;
 
 FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t viewer) const {
     json out = match;
@@ -126,15 +111,24 @@ FixtureStore::json FixtureStore::checkIn(std::int64_t matchId, std::int64_t view
     return ok();
 }
 
+FixtureStore::json* FixtureStore::answerableMatch(std::int64_t matchId, std::int64_t member, std::int64_t actor,
+                                                  json& refusal) {
+    json* m = const_cast<json*>(find(matches_, "matchId", matchId));
+    const std::int64_t team = m ? idOf(*m, "teamA") : 0;
+    if (!m) refusal = refused("比赛不存在");
+    else if (!actor) refusal = refused("请先登录");
+    else if (!belongsToTeam(member, team)) refusal = refused("该用户不是球队成员");
+    else if (member != actor && !managesTeam(actor, team)) refusal = refused("无权操作");
+    else return m;
+    return nullptr;
+}
+
 FixtureStore::json FixtureStore::setAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor,
                                                int state, const std::string& reason) {
     std::lock_guard lock(mutex_);
-    json* m = const_cast<json*>(find(matches_, "matchId", matchId));
-    if (!m) return refused("比赛不存在");
-    if (!actor) return refused("请先登录");
-    const std::int64_t team = idOf(*m, "teamA");
-    if (!belongsToTeam(member, team)) return refused("该用户不是球队成员");
-    if (member != actor && !managesTeam(actor, team)) return refused("无权操作");
+    json refusal;
+    json* m = answerableMatch(matchId, member, actor, refusal);
+    if (!m) return refusal;
     if (idOf(*m, "matchRunState") >= 2) return refused("比赛已结束");
     const std::string key = std::to_string(member);
     if (state == 0 && stateOf(*m, member) != 0) {
@@ -158,12 +152,9 @@ FixtureStore::json FixtureStore::markLate(std::int64_t matchId, std::int64_t mem
 
 FixtureStore::json FixtureStore::markAttendance(std::int64_t matchId, std::int64_t member, std::int64_t actor, Mark mark) {
     std::lock_guard lock(mutex_);
-    json* m = const_cast<json*>(find(matches_, "matchId", matchId));
-    if (!m) return refused("比赛不存在");
-    if (!actor) return refused("请先登录");
-    const std::int64_t team = idOf(*m, "teamA");
-    if (!belongsToTeam(member, team)) return refused("该用户不是球队成员");
-    if (member != actor && !managesTeam(actor, team)) return refused("无权操作");
+    json refusal;
+    json* m = answerableMatch(matchId, member, actor, refusal);
+    if (!m) return refusal;
     const std::string key = std::to_string(member);
     if (mark == Mark::Undo) {
         for (const char* list : {"checkedIn", "lateMarks"})

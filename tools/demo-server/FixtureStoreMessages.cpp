@@ -1,28 +1,13 @@
 // The message centre: a user's messages and those to the teams he manages, read and deleted.
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <optional>
+#include "FixtureStore.h"
+
 #include <set>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "FixtureRecords.h"
 #include "FixtureReply.h"
-#include "FixtureStore.h"
 
-namespace {
-
-using json = nlohmann::json;
-
-using reply::idOf;
-using reply::listEnvelope;
-using reply::ok;
-using reply::refused;
-
-}  // namespace
+using reply::idOf, reply::listEnvelope, reply::ok, reply::refused;
 
 FixtureStore::json FixtureStore::unreadCount(std::int64_t userId) const {
     std::lock_guard lock(mutex_);

@@ -1,25 +1,18 @@
 // The ranking boards, each ordered by one figure of the teams' and players' records.
+#include "FixtureStore.h"
+
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <optional>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FixtureRecords.h"
 #include "FixtureReply.h"
-#include "FixtureStore.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-using records::contains;
-using reply::idOf;
-using reply::ok;
+using records::contains, reply::idOf, reply::ok;
 
 // The figure each board ranks by, and the record key it travels under.
 struct Board {

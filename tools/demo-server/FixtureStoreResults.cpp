@@ -1,30 +1,19 @@
 // A played game's result and formation, recorded by its home team's captain or managers.
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include "FixtureStore.h"
+
 #include <limits>
-#include <map>
 #include <optional>
-#include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "FixtureRecords.h"
 #include "FixtureReply.h"
-#include "FixtureStore.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-using records::kOwnGoalEvent;
-using records::kGoalEvent;
-using records::stateOf;
-using reply::idOf;
-using reply::listEnvelope;
-using reply::ok;
-using reply::refused;
+using records::kOwnGoalEvent, records::kGoalEvent, records::stateOf, reply::idOf, reply::listEnvelope, reply::ok,
+      reply::refused;
 
 // A whole number of 0 or more, written as one or as its digits in a text; nothing for anything else.
 std::optional<std::int64_t> wholeNumber(const json& v) {
@@ -48,14 +37,19 @@ std::optional<std::int64_t> scoreOf(const std::string& text) {
 
 }  // namespace
 
-FixtureStore::json* FixtureStore::recordableMatch(std::int64_t matchId, std::int64_t viewer, json& refusal) {
+FixtureStore::json* FixtureStore::recordableMatch(std::int64_t matchId, std::int64_t viewer, const std::string& aScore,
+                                                  const std::string& bScore, Score& score, json& refusal) {
     json* m = nullptr;
     for (auto& record : matches_)
         if (record.is_object() && idOf(record, "matchId") == matchId) m = &record;
     if (!m) refusal = {{"status", -2}, {"msg", "比赛不存在"}};
     else if (!viewer || !managesTeam(viewer, idOf(*m, "teamA"))) refusal = {{"status", -1}, {"msg", "无权操作"}};
     else if (idOf(*m, "matchRunState") == 0) refusal = {{"status", -3}, {"msg", "比赛还没有开始"}};
-    else return m;
+    else if (!scoreOf(aScore) || !scoreOf(bScore)) refusal = {{"status", -3}, {"msg", "比分不正确"}};
+    else {
+        score = {*scoreOf(aScore), *scoreOf(bScore)};
+        return m;
+    }
     return nullptr;
 }
 
@@ -108,11 +102,10 @@ FixtureStore::json FixtureStore::recordScore(std::int64_t matchId, std::int64_t 
                                              const std::string& bScore) {
     std::lock_guard lock(mutex_);
     json refusal;
-    json* m = recordableMatch(matchId, viewer, refusal);
+    Score score;
+    json* m = recordableMatch(matchId, viewer, aScore, bScore, score, refusal);
     if (!m) return refusal;
-    const auto a = scoreOf(aScore), b = scoreOf(bScore);
-    if (!a || !b) return {{"status", -3}, {"msg", "比分不正确"}};
-    setResult(*m, *a, *b);
+    setResult(*m, score.a, score.b);
     return ok();
 }
 
@@ -120,10 +113,9 @@ FixtureStore::json FixtureStore::recordEvents(std::int64_t matchId, std::int64_t
                                               const std::string& bScore, const std::string& body) {
     std::lock_guard lock(mutex_);
     json refusal;
-    json* m = recordableMatch(matchId, viewer, refusal);
+    Score score;
+    json* m = recordableMatch(matchId, viewer, aScore, bScore, score, refusal);
     if (!m) return refusal;
-    const auto a = scoreOf(aScore), b = scoreOf(bScore);
-    if (!a || !b) return {{"status", -3}, {"msg", "比分不正确"}};
     const json sent = json::parse(body, nullptr, false);
     const json unsound = {{"status", 0}, {"msg", "个人数据不正确"}};
     if (!sent.is_array()) return unsound;
@@ -147,8 +139,8 @@ FixtureStore::json FixtureStore::recordEvents(std::int64_t matchId, std::int64_t
                           {"matchEventTime", *minute},
                           {"matchEventDesc", desc.is_string() ? desc : json("")}});
     }
-    if (goals > *a || ownGoals > *b) return unsound;
-    setResult(*m, *a, *b);
+    if (goals > score.a || ownGoals > score.b) return unsound;
+    setResult(*m, score.a, score.b);
     events_[matchId] = std::move(events);
     return ok();
 }

@@ -1,28 +1,15 @@
 // Teams and members: a team's page, its roster and statistics, the team search and the team form.
+#include "FixtureStore.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <optional>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "FixtureRecords.h"
 #include "FixtureReply.h"
-#include "FixtureStore.h"
 
-namespace {
-
-using json = nlohmann::json;
-
-using reply::idOf;
-using reply::listEnvelope;
-using reply::ok;
-using reply::refused;
-
-}  // namespace
+using reply::idOf, reply::listEnvelope, reply::ok, reply::refused;
 
 FixtureStore::json FixtureStore::teamInfo(std::int64_t teamId, std::int64_t viewer) const {
     std::lock_guard lock(mutex_);
@@ -48,25 +35,15 @@ FixtureStore::json FixtureStore::teamInfo(std::int64_t teamId, std::int64_t view
     reply["babies"] = std::move(babies);
     reply["myState"] = belongsToTeam(viewer, teamId) ? 1 : 0;
     reply["isFollow"] = 0;
-    if (const json* me = find(users_, "usersId", viewer))
-        for (const auto& t : me->value("followedTeams", json::array()))
-            if (t.is_number_integer() && t.get<std::int64_t>() == teamId) reply["isFollow"] = 1;
+    for (const std::int64_t t : followedBy(viewer, "followedTeams"))
+        if (t == teamId) reply["isFollow"] = 1;
     return reply;
 }
 
 FixtureStore::json FixtureStore::setTeamFollow(std::int64_t viewer, std::int64_t teamId, bool follow) {
     std::lock_guard lock(mutex_);
-    if (!viewer) return refused("请先登录");
-    if (!find(teams_, "teamId", teamId)) return refused("球队不存在");
-    for (auto& me : users_) {
-        if (idOf(me, "usersId") != viewer) continue;
-        json kept = json::array();
-        for (const auto& t : me.value("followedTeams", json::array()))
-            if (!(t.is_number_integer() && t.get<std::int64_t>() == teamId)) kept.push_back(t);
-        if (follow) kept.push_back(teamId);
-        me["followedTeams"] = std::move(kept);
-    }
-    return ok();
+    if (viewer && !find(teams_, "teamId", teamId)) return refused("球队不存在");
+    return setFollowed(viewer, "followedTeams", teamId, follow);
 }
 
 FixtureStore::json FixtureStore::manageTeamMember(std::int64_t viewer, std::int64_t teamId, std::int64_t code) const {

@@ -1,28 +1,18 @@
 // Users and follows: a player's records and figures, the players and teams one follows, one's teams.
+#include "FixtureStore.h"
+
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <optional>
-#include <set>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "FixtureRecords.h"
 #include "FixtureReply.h"
-#include "FixtureStore.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-using records::goalsOf;
-using records::stateOf;
-using reply::idOf;
-using reply::listEnvelope;
-using reply::ok;
-using reply::refused;
+using records::goalsOf, records::stateOf, records::withOrWithout, reply::idOf, reply::listEnvelope, reply::ok,
+      reply::refused;
 
 }  // namespace
 
@@ -37,10 +27,8 @@ FixtureStore::json FixtureStore::advanceUser(std::int64_t userId, std::int64_t v
     std::lock_guard lock(mutex_);
     const json* u = find(users_, "usersId", userId);
     if (!u) return refused("用户不存在");
-    int followed = 0;
-    if (const json* me = find(users_, "usersId", viewer))
-        for (const auto& f : me->value("follows", json::array()))
-            if (f.is_number_integer() && f.get<std::int64_t>() == userId) followed = 1;
+    const auto follows = followedBy(viewer, "follows");
+    const int followed = std::find(follows.begin(), follows.end(), userId) != follows.end() ? 1 : 0;
     const std::int64_t mainTeam = idOf(*u, "userBelongToMainTeam");
     std::int64_t matchCount = 0, signups = 0, attends = 0;
     for (const auto& m : matches_) {
@@ -67,6 +55,11 @@ FixtureStore::json FixtureStore::advanceUser(std::int64_t userId, std::int64_t v
     return reply;
 }
 
+std::vector<std::int64_t> FixtureStore::followedBy(std::int64_t viewer, const char* list) const {
+    const json* me = find(users_, "usersId", viewer);
+    return me ? records::idsIn(me->value(list, json())) : std::vector<std::int64_t>{};
+}
+
 std::int64_t FixtureStore::sessionGoals(std::int64_t userId) const {
     // The goals of the scores recorded this session count in, beyond those the fixtures' own
     // events of that match already counted.
@@ -80,16 +73,14 @@ std::int64_t FixtureStore::sessionGoals(std::int64_t userId) const {
 
 FixtureStore::json FixtureStore::setFollow(std::int64_t viewer, std::int64_t userId, bool follow) {
     std::lock_guard lock(mutex_);
+    if (viewer && !find(users_, "usersId", userId)) return refused("用户不存在");
+    return setFollowed(viewer, "follows", userId, follow);
+}
+
+FixtureStore::json FixtureStore::setFollowed(std::int64_t viewer, const char* list, std::int64_t followed, bool follow) {
     if (!viewer) return refused("请先登录");
-    if (!find(users_, "usersId", userId)) return refused("用户不存在");
-    for (auto& me : users_) {
-        if (idOf(me, "usersId") != viewer) continue;
-        json kept = json::array();
-        for (const auto& f : me.value("follows", json::array()))
-            if (!(f.is_number_integer() && f.get<std::int64_t>() == userId)) kept.push_back(f);
-        if (follow) kept.push_back(userId);
-        me["follows"] = std::move(kept);
-    }
+    for (auto& me : users_)
+        if (idOf(me, "usersId") == viewer) me[list] = withOrWithout(me.value(list, json()), followed, follow);
     return ok();
 }
 
@@ -97,11 +88,8 @@ FixtureStore::json FixtureStore::followedUsers(std::int64_t viewer) const {
     std::lock_guard lock(mutex_);
     if (!viewer) return refused("请先登录");
     json datas = json::array();
-    const json* me = find(users_, "usersId", viewer);
-    for (const auto& followed : me ? me->value("follows", json::array()) : json::array()) {
-        if (!followed.is_number_integer()) continue;
-        if (const json* u = find(users_, "usersId", followed.get<std::int64_t>())) datas.push_back(publicUser(*u));
-    }
+    for (const std::int64_t followed : followedBy(viewer, "follows"))
+        if (const json* u = find(users_, "usersId", followed)) datas.push_back(publicUser(*u));
     return listEnvelope(std::move(datas));
 }
 
@@ -109,12 +97,10 @@ FixtureStore::json FixtureStore::followedTeams(std::int64_t viewer) const {
     std::lock_guard lock(mutex_);
     if (!viewer) return refused("请先登录");
     json datas = json::array();
-    const json* me = find(users_, "usersId", viewer);
-    for (const auto& followed : me ? me->value("followedTeams", json::array()) : json::array()) {
-        if (!followed.is_number_integer()) continue;
-        json team = teamRecord(followed.get<std::int64_t>());
+    for (const std::int64_t followed : followedBy(viewer, "followedTeams")) {
+        json team = teamRecord(followed);
         if (team.is_null()) continue;
-        const std::int64_t captain = idOf(*find(teams_, "teamId", followed.get<std::int64_t>()), "leader");
+        const std::int64_t captain = idOf(*find(teams_, "teamId", followed), "leader");
         team["captainId"] = captain;
         if (const json* u = find(users_, "usersId", captain)) team["captainName"] = u->value("userName", "");
         datas.push_back(std::move(team));
