@@ -319,7 +319,7 @@ TEST_F(DemoServerTest, AGameMadeThisSessionFollowsTheClockAndItsResultsReachTheP
     // The sheet edited again replaces its goals rather than adding to them.
     ASSERT_EQ(recordGoal(), 1);
     EXPECT_EQ(goals()["goalCount"], 9);
-    EXPECT_EQ(call("GET", "api/v1/users/1002", captain).body["playerData"]["goalCount"], 3) << "the fixture's figure";
+    EXPECT_EQ(call("GET", "api/v1/users/1002", captain).body["playerData"]["goalCount"], 10) << "his goals in the fixtures' games";
 
     const auto ownFees = [&](const std::string& who) { return call("GET", "api/v1/user/fees", who + "&start=0&count=20").body["datas"]; };
     const std::size_t captainsBefore = ownFees(captain).size();

@@ -49,18 +49,14 @@ bool marked(const json& match, const char* list, std::int64_t userId) {
     return it != match.end() && it->is_object() && it->contains(std::to_string(userId));
 }
 
-bool attended(const json& match, std::int64_t userId) {
-    const auto run = match.find("matchRunState");
-    const bool played = run != match.end() && run->is_number_integer() && run->get<std::int64_t>() >= 2;
-    return marked(match, "checkedIn", userId) || (stateOf(match, userId) == 0 && played);
+bool played(const json& match) {
+    if (!match.is_object()) return false;
+    const std::int64_t run = idOf(match, "matchRunState");
+    return run >= 2 || (run == 1 && idOf(match, "matchState") == 1);
 }
 
-std::int64_t goalsOf(const json& events, std::int64_t userId) {
-    std::int64_t goals = 0;
-    if (!events.is_array()) return goals;
-    for (const auto& e : events)
-        goals += e.is_object() && idOf(e, "matchEventUserId") == userId && idOf(e, "eventType") == kGoalEvent;
-    return goals;
+bool attended(const json& match, std::int64_t userId) {
+    return marked(match, "checkedIn", userId) || (stateOf(match, userId) == 0 && played(match));
 }
 
 }  // namespace records

@@ -23,10 +23,10 @@ bool listed(const std::vector<std::int64_t>& ids, std::int64_t n);
 int stateOf(const nlohmann::json& match, std::int64_t userId);
 // Whether the match's object `list` ("checkedIn", "lateMarks") names the member.
 bool marked(const nlohmann::json& match, const char* list, std::int64_t userId);
+// A game that has been played: over, or begun with its result recorded.
+bool played(const nlohmann::json& match);
 // Present at the match: checked in, or signed up for a game that has been played. Every count of
 // attendance is made from this one rule.
 bool attended(const nlohmann::json& match, std::int64_t userId);
-// The goals of a list of score-sheet events scored by `userId`.
-std::int64_t goalsOf(const nlohmann::json& events, std::int64_t userId);
 
 }  // namespace records

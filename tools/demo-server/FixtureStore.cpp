@@ -112,7 +112,7 @@ FixtureStore::json FixtureStore::teamRecord(std::int64_t teamId) const {
     const json* team = find(teams_, "teamId", teamId);
     if (!team) return nullptr;
     // Copied without its roster, which a record of the team never carries (and may be long).
-    static const std::set<std::string> kRoster = {"leader", "admins", "members", "babies", "stats", "rosterStats"};
+    static const std::set<std::string> kRoster = {"leader", "admins", "members", "babies"};
     json out = json::object();
     for (const auto& [key, value] : team->items())
         if (!kRoster.count(key)) out[key] = value;

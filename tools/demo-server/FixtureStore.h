@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FormParams.h"
+#include "MatchTally.h"
 
 class FixtureStore {
 public:
@@ -314,8 +315,8 @@ private:
     json setFollowed(std::int64_t viewer, const char* list, std::int64_t followed, bool follow);  // the public record, or null
     // A ranking board's row of a team or a player from its records, or null when there is none.
     json rankingRow(bool teams, std::int64_t rowId) const;
-    // The goals `userId` scored in the score sheets recorded this session, beyond the fixtures' own.
-    std::int64_t sessionGoals(std::int64_t userId) const;
+    // The counts of the matches as they stand (callers hold the mutex).
+    MatchTally tally() const { return MatchTally(matches_, events_); }
 
     // Leaves out what would make one reply pass FixtureCheck::kMaxReplyBytes: a team's groups too
     // large together, then the teams whose roster makes a reply too large; one line each.

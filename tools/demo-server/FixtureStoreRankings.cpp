@@ -7,6 +7,7 @@
 
 #include "FixtureRecords.h"
 #include "FixtureReply.h"
+#include "MatchTally.h"
 
 namespace {
 
@@ -31,37 +32,29 @@ constexpr Board kBoards[] = {
 
 FixtureStore::json FixtureStore::rankingRow(bool teams, std::int64_t rowId) const {
     if (teams) {
-        const json* team = find(teams_, "teamId", rowId);
-        if (!team) return nullptr;
         const json record = teamRecord(rowId);
-        const json stats = team->value("stats", json::object());
+        if (record.is_null()) return nullptr;
+        const MatchTally::Team figures = tally().team(rowId);
         return {{"teamId", rowId},
                 {"teamName", record.value("teamName", json(""))},
                 {"teamImage", record.value("teamImage", json(""))},
                 {"teamAreaId", idOf(record, "teamAreaId")},
                 {"memberCount", record["memberCount"]},
-                {"matchCount", stats.is_object() ? idOf(stats, "matchNumber") : 0},
-                {"goalCount", stats.is_object() ? idOf(stats, "goal") : 0},
+                {"matchCount", figures.games},
+                {"goalCount", figures.goalsFor},
                 {"clockScore", idOf(record, "clockScore")}};
     }
     const json* u = find(users_, "usersId", rowId);
     if (!u) return nullptr;
-    const json figures = u->value("playerData", json::object());
-    // Attended in every team he plays for, as each team's roster counts it.
-    std::int64_t attends = 0;
-    for (const auto& team : teams_) {
-        const json stats = team.value("rosterStats", json::object());
-        const json players = stats.is_object() ? stats.value("players", json::object()) : json::object();
-        const auto own = players.is_object() ? players.find(std::to_string(rowId)) : players.end();
-        if (players.is_object() && own != players.end() && own->is_object()) attends += idOf(*own, "attend");
-    }
+    // In every team he plays for.
+    const MatchTally::Player figures = tally().player(rowId);
     return {{"usersId", rowId},
             {"userName", u->value("userName", json(""))},
             {"userImage", u->value("userImage", json(""))},
             {"userAreaId", idOf(*u, "userAreaId")},
-            {"attendCount", attends},
-            {"userGoal", (figures.is_object() ? idOf(figures, "goalCount") : 0) + sessionGoals(rowId)},
-            {"assistCount", figures.is_object() ? idOf(figures, "assists") : 0}};
+            {"attendCount", figures.attends},
+            {"userGoal", figures.goals},
+            {"assistCount", figures.assists}};
 }
 
 FixtureStore::json FixtureStore::ranking(const std::string& path, std::int64_t filter, std::int64_t start,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FixtureReply.h"
+#include "MatchTally.h"
 
 using reply::idOf, reply::listEnvelope, reply::ok, reply::refused;
 
@@ -27,7 +28,7 @@ FixtureStore::json FixtureStore::teamInfo(std::int64_t teamId, std::int64_t view
     json admins = json::array(), members = json::array(), babies = json::array();
     for (const auto& a : (*team)["admins"]) admins.push_back(player(a.get<std::int64_t>(), false, true));
     for (const auto& m : (*team)["members"]) members.push_back(player(m.get<std::int64_t>(), false, false));
-    json reply = ok((*team).value("stats", json::object()));
+    json reply = ok(MatchTally::teamFigures(tally().team(teamId)));
     reply["teamInfo"] = teamRecord(teamId);
     reply["leader"] = player(idOf(*team, "leader"), true, false);
     reply["admins"] = std::move(admins);
@@ -94,7 +95,7 @@ FixtureStore::json FixtureStore::createTeam(std::int64_t viewer, const TeamForm&
                       {"score", 0}, {"homeFieldId", form.homeFieldId}, {"grade", 0}, {"clockScore", 0},
                       {"teamAreaId", form.areaId}, {"teamState", 0}, {"signature", form.signature},
                       {"leader", viewer}, {"admins", json::array()}, {"members", json::array()},
-                      {"babies", json::array()}, {"stats", json::object()}});
+                      {"babies", json::array()}});
     return {{"status", 0}, {"msg", "创建成功"}, {"data", {{"teamId", next + 1}}}};
 }
 
@@ -126,20 +127,21 @@ FixtureStore::json FixtureStore::rosterStats(std::int64_t teamId, const std::str
     };
     const auto figures = kFigures.find(kind);
     if (figures == kFigures.end()) return refused("未知统计");
-    const json stats = (*team).value("rosterStats", json::object());
+    const MatchTally counts = tally();
     json rows = json::array();
-    const json players = stats.value("players", json::object());
-    for (auto it = players.begin(); it != players.end(); ++it) {
-        const std::int64_t userId = std::strtoll(it.key().c_str(), nullptr, 10);
-        const json& values = it.value();
+    for (const std::int64_t userId : teamMemberIds(teamId)) {
         const json* u = find(users_, "usersId", userId);
         json row = u ? publicUser(*u) : json{{"usersId", userId}};
-        for (const char* f : figures->second) row[f] = values.is_object() ? values.value(f, 0) : 0;
+        const MatchTally::Player p = counts.player(userId, teamId);
+        const std::map<std::string, std::int64_t> values{
+            {"attend", p.attends},       {"signUp", p.signUps},    {"goalCount", p.goals},        {"assists", p.assists},
+            {"yellowCards", p.yellowCards}, {"redCards", p.redCards}, {"activityCount", p.attends}};
+        for (const char* f : figures->second) row[f] = values.at(f);
         rows.push_back(std::move(row));
     }
     json reply = listEnvelope(std::move(rows));
     reply["status"] = 0;
-    if (kind == "liveness") reply["matchCount"] = stats.value("matchCount", 0);
+    if (kind == "liveness") reply["matchCount"] = counts.team(teamId).games;
     return reply;
 }
 

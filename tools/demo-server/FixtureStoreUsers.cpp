@@ -6,12 +6,13 @@
 
 #include "FixtureRecords.h"
 #include "FixtureReply.h"
+#include "MatchTally.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-using records::goalsOf, records::stateOf, records::withOrWithout, reply::idOf, reply::listEnvelope, reply::ok,
+using records::withOrWithout, reply::idOf, reply::listEnvelope, reply::ok,
       reply::refused;
 
 }  // namespace
@@ -30,27 +31,16 @@ FixtureStore::json FixtureStore::advanceUser(std::int64_t userId, std::int64_t v
     const auto follows = followedBy(viewer, "follows");
     const int followed = std::find(follows.begin(), follows.end(), userId) != follows.end() ? 1 : 0;
     const std::int64_t mainTeam = idOf(*u, "userBelongToMainTeam");
-    std::int64_t matchCount = 0, signups = 0, attends = 0;
-    for (const auto& m : matches_) {
-        if (idOf(m, "teamA") != mainTeam) continue;
-        ++matchCount;
-        const int state = stateOf(m, userId);
-        if (state == 0) ++signups;
-        if (state == 0 && idOf(m, "matchRunState") >= 2) ++attends;
-    }
+    const MatchTally counts = tally();
+    const MatchTally::Player inMainTeam = counts.player(userId, mainTeam), everywhere = counts.player(userId);
     json reply = ok({{"data", publicUser(*u)}, {"followerCount", 3 + userId % 7},
                      {"followeeCount", 2 + userId % 5}, {"isFollow", followed},
-                     {"mainTeamMatchCount", matchCount}, {"mainTeamSignupCount", signups},
-                     {"mainTeamAttendCount", attends}});
+                     {"mainTeamMatchCount", counts.team(mainTeam).games}, {"mainTeamSignupCount", inMainTeam.signUps},
+                     {"mainTeamAttendCount", inMainTeam.attends}});
     if (const json* team = find(teams_, "teamId", mainTeam))
         if (const json* pitch = find(pitches_, "pitchId", idOf(*team, "homeFieldId"))) reply["pitch"] = *pitch;
-    if (u->contains("playerData")) reply["playerData"] = (*u)["playerData"];
-    const std::int64_t goals = sessionGoals(userId);
-    if (goals != 0) {
-        json& figures = reply["playerData"];
-        if (!figures.is_object()) figures = {{"goalCount", 0}, {"assists", 0}, {"yellowCard", 0}, {"redCard", 0}};
-        figures["goalCount"] = figures.value("goalCount", std::int64_t{0}) + goals;
-    }
+    reply["playerData"] = {{"goalCount", everywhere.goals}, {"assists", everywhere.assists},
+                           {"yellowCard", everywhere.yellowCards}, {"redCard", everywhere.redCards}};
     reply["data"].erase("playerData");
     return reply;
 }
@@ -58,17 +48,6 @@ FixtureStore::json FixtureStore::advanceUser(std::int64_t userId, std::int64_t v
 std::vector<std::int64_t> FixtureStore::followedBy(std::int64_t viewer, const char* list) const {
     const json* me = find(users_, "usersId", viewer);
     return me ? records::idsIn(me->value(list, json())) : std::vector<std::int64_t>{};
-}
-
-std::int64_t FixtureStore::sessionGoals(std::int64_t userId) const {
-    // The goals of the scores recorded this session count in, beyond those the fixtures' own
-    // events of that match already counted.
-    std::int64_t goals = 0;
-    for (const auto& [matchId, events] : events_) {
-        goals += goalsOf(events, userId);
-        if (const json* m = find(matches_, "matchId", matchId)) goals -= goalsOf(m->value("events", json()), userId);
-    }
-    return goals;
 }
 
 FixtureStore::json FixtureStore::setFollow(std::int64_t viewer, std::int64_t userId, bool follow) {

@@ -25,7 +25,7 @@ TEST_F(DemoServerTest, UserRecordsDecodeWithTheClientsModels) {
     EXPECT_EQ(profile->data->userName, "陈志远");
     EXPECT_EQ(profile->pitch->pitchName, "朝阳公园足球场");
     ASSERT_TRUE(profile->playerData);
-    EXPECT_EQ(profile->playerData->goalCount, 14);
+    EXPECT_EQ(profile->playerData->goalCount, 6);
     EXPECT_EQ(call("GET", "api/v1/users/1001", session(1001, "old") + "&user_id=1001").http, 403);
 }
 
