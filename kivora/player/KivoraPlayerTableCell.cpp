@@ -147,107 +147,60 @@ KivoraPlayerTableCell::KivoraPlayerTableCell(Style style, const std::string& reu
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
 }
 
+std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::made(Style style, const std::string& reuseIdentifier,
+                                                                   Layout layout, Row row, Date now) {
+    auto cell = ui::make<KivoraPlayerTableCell>(style, reuseIdentifier, layout);
+    cell->row_ = std::move(row);
+    cell->layOut(now);
+    return cell;
+}
+
 std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initDressRoomMemberCellWithStyle(
     Style style, const std::string& reuseIdentifier, MatchMember match, std::optional<Date> matchTime,
     std::int64_t isUserSignIn, bool isUserCaptainOrAdmin, bool isPending, Date now) {
-    auto cell = ui::make<KivoraPlayerTableCell>(style, reuseIdentifier, Layout::MatchMember);
-    cell->matchMemberData_ = std::move(match);
-    cell->matchTime_ = matchTime;
-    cell->isUserSignIn_ = isUserSignIn;
-    cell->isUserCaptainOrAdmin_ = isUserCaptainOrAdmin;
-    cell->isPending_ = isPending;
-    cell->layOut(now);
-    return cell;
+    return made(style, reuseIdentifier, Layout::MatchMember,
+                {.match = std::move(match), .matchTime = matchTime, .captainOrAdmin = isUserCaptainOrAdmin,
+                 .pending = isPending, .signedIn = isUserSignIn},
+                now);
 }
 
 std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initDressRoomLeaveMemberCellWithStyle(
     Style style, const std::string& reuseIdentifier, MatchMember match, std::optional<Date> signUpEndTime,
     std::optional<Date> matchTime, bool TimeisUserCaptainOrAdmin, Date now) {
-    auto cell = ui::make<KivoraPlayerTableCell>(style, reuseIdentifier, Layout::LeaveMember);
-    cell->matchMemberData_ = std::move(match);
-    cell->signUpEndTime_ = signUpEndTime;
-    cell->matchTime_ = matchTime;
-    cell->isUserCaptainOrAdmin_ = TimeisUserCaptainOrAdmin;
-    cell->layOut(now);
-    return cell;
+    return made(style, reuseIdentifier, Layout::LeaveMember,
+                {.match = std::move(match), .matchTime = matchTime, .signUpEndTime = signUpEndTime,
+                 .captainOrAdmin = TimeisUserCaptainOrAdmin},
+                now);
 }
 
-std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initDressRoomCurrentMatchOtherListCellWithStyle(
-    Style style, const std::string& reuseIdentifier, MatchMember match) {
-    auto cell = ui::make<KivoraPlayerTableCell>(style, reuseIdentifier, Layout::OtherMemberCurrent);
-    cell->matchMemberData_ = std::move(match);
-    cell->layOut(base::now());
-    return cell;
-}
-
-std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initDressRoomHistoryMatchOtherListCellWithStyle(
-    Style style, const std::string& reuseIdentifier, MatchMember match) {
-    auto cell = ui::make<KivoraPlayerTableCell>(style, reuseIdentifier, Layout::OtherMemberHistory);
-    cell->matchMemberData_ = std::move(match);
-    cell->layOut(base::now());
-    return cell;
-}
-
-std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initChangeCaptainListTableCellWithStyle(
-    Style style, const std::string& reuseIdentifier, std::shared_ptr<ModelUser> userModel) {
-    auto cell = ui::make<KivoraPlayerTableCell>(style, reuseIdentifier, Layout::MemberCard);
-    cell->memberModel_ = std::move(userModel);
-    cell->layOut(base::now());
-    return cell;
-}
+// The rows of one record: which layout shows it, and where the row keeps it.
+using Cell = KivoraPlayerTableCell;
+const Cell::OneRecordOf<Cell::MatchMember> Cell::initDressRoomCurrentMatchOtherListCellWithStyle =
+    &Cell::oneRecord<Layout::OtherMemberCurrent, &Cell::Row::match>;
+const Cell::OneRecordOf<Cell::MatchMember> Cell::initDressRoomHistoryMatchOtherListCellWithStyle =
+    &Cell::oneRecord<Layout::OtherMemberHistory, &Cell::Row::match>;
+const Cell::OneRecordOf<std::shared_ptr<ModelUser>> Cell::initChangeCaptainListTableCellWithStyle =
+    &Cell::oneRecord<Layout::MemberCard, &Cell::Row::member>;
+const Cell::OneRecordOf<std::shared_ptr<ModelUser>> Cell::initPlayerSearchListTableCellWithStyle =
+    &Cell::oneRecord<Layout::SearchMember, &Cell::Row::member>;
+const Cell::OneRecordOf<Cell::FeeMember> Cell::initTeamFinanceTabelMemberTableCellWithStyle =
+    &Cell::oneRecord<Layout::FinanceMember, &Cell::Row::fee>;
+const Cell::OneRecordOf<Cell::FeeMember> Cell::initFinanceAlertListMemberCellWithStyle =
+    &Cell::oneRecord<Layout::FinanceAlertMember, &Cell::Row::fee>;
+const Cell::OneRecordOf<Cell::FeeMember> Cell::initTeamIncomeDetailMemberTabelCellWithStyle =
+    &Cell::oneRecord<Layout::FeeEditMember, &Cell::Row::fee>;
 
 std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initPlayerListTableCellWithStyle(
     Style style, const std::string& reuseIdentifier, std::shared_ptr<ModelTeamPlayer> userModel,
     std::int32_t memberType, std::int64_t teamId) {
-    auto cell = ui::make<KivoraPlayerTableCell>(style, reuseIdentifier, Layout::RosterMember);
-    cell->memberModel_ = userModel;
-    cell->rosterMember_ = std::move(userModel);
-    cell->memberType_ = memberType;
-    cell->teamID_ = teamId;
-    cell->layOut(base::now());
-    return cell;
+    return made(style, reuseIdentifier, Layout::RosterMember,
+                {.member = userModel, .rosterMember = userModel, .memberType = memberType, .teamId = teamId},
+                base::now());
 }
-
-std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initPlayerSearchListTableCellWithStyle(
-    Style style, const std::string& reuseIdentifier, std::shared_ptr<ModelUser> userModel) {
-    auto cell = ui::make<KivoraPlayerTableCell>(style, reuseIdentifier, Layout::SearchMember);
-    cell->memberModel_ = std::move(userModel);
-    cell->isSelected_ = false;
-    cell->layOut(base::now());
-    return cell;
-}
-
-std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initTeamFinanceTabelMemberTableCellWithStyle(
-    Style style, const std::string& reustIdentifier, FeeMember userModel) {
-    auto cell = ui::make<KivoraPlayerTableCell>(style, reustIdentifier, Layout::FinanceMember);
-    cell->feeListMember_ = std::move(userModel);
-    cell->layOut(base::now());
-    return cell;
-}
-
-std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initFinanceAlertListMemberCellWithStyle(
-    Style style, const std::string& reustIdentifier, FeeMember userModel) {
-    auto cell = ui::make<KivoraPlayerTableCell>(style, reustIdentifier, Layout::FinanceAlertMember);
-    cell->feeListMember_ = std::move(userModel);
-    cell->layOut(base::now());
-    return cell;
-}
-
-std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initTeamIncomeDetailMemberTabelCellWithStyle(
-    Style style, const std::string& reustIdentifier, FeeMember userModel) {
-    auto cell = ui::make<KivoraPlayerTableCell>(style, reustIdentifier, Layout::FeeEditMember);
-    cell->feeListMember_ = std::move(userModel);
-    cell->layOut(base::now());
-    return cell;
-}
-
 std::shared_ptr<KivoraPlayerTableCell> KivoraPlayerTableCell::initTeamFinanceIncomeDetailCellWithStyle(
     Style style, const std::string& reustIdentifier, FeeMember userModel, std::int64_t teamId) {
-    auto cell = ui::make<KivoraPlayerTableCell>(style, reustIdentifier, Layout::PaymentMember);
-    cell->teamID_ = teamId;
-    cell->feeListMember_ = std::move(userModel);
-    cell->layOut(base::now());
-    return cell;
+    return made(style, reustIdentifier, Layout::PaymentMember, {.fee = std::move(userModel), .teamId = teamId},
+                base::now());
 }
 
 // --- Rules -------------------------------------------------------------------------------------
@@ -298,12 +251,12 @@ std::string KivoraPlayerTableCell::amountFieldText(const std::optional<std::stri
 // --- Shared pieces -----------------------------------------------------------------------------
 
 ModelUser* KivoraPlayerTableCell::person() const {
-    if (matchMemberData_) return matchMemberData_->usersMatchMemberUserInstance.get();
-    return memberModel_.get();
+    if (row_.match) return row_.match->usersMatchMemberUserInstance.get();
+    return row_.member.get();
 }
 
 std::string KivoraPlayerTableCell::personName() const {
-    if (feeListMember_) return text(feeListMember_->name);
+    if (row_.fee) return text(row_.fee->name);
     const ModelUser* user = person();
     return user ? user->userName : std::string();
 }
@@ -319,11 +272,11 @@ void KivoraPlayerTableCell::layOut(Date now) {
     addPanel(look, w);
     if (look.avatar) {
         const ModelUser* user = person();
-        addAvatar(look, w, feeListMember_ ? feeListMember_->userImg
+        addAvatar(look, w, row_.fee ? row_.fee->userImg
                                           : (user ? std::optional<std::string>(user->userImage) : std::nullopt));
     }
     std::string name = personName();
-    const ModelMatchMember* m = matchMemberData_.get();
+    const ModelMatchMember* m = row_.match.get();
     if (layout_ == Layout::MatchMember && m && m->attendState != 0) name += kLateSuffix;
     addNameLabel(look, w, name);
     for (const auto builder : look.builders)
@@ -390,7 +343,7 @@ std::shared_ptr<ui::View> KivoraPlayerTableCell::addTapArea(const ui::Rect& fram
 }
 
 void KivoraPlayerTableCell::addTimeLabel(double w, const ui::Color& color) {
-    const ModelMatchMember* m = matchMemberData_.get();
+    const ModelMatchMember* m = row_.match.get();
     const std::string time = m && m->matchStateTime ? getDateAndTimeFormatString(*m->matchStateTime) : std::string();
     auto timeLabelOwner = label({w / 2 + 40, 0, w / 2 - 55, 50}, 13, time, color);
     timeLabel_ = timeLabelOwner.get();
@@ -409,23 +362,30 @@ void KivoraPlayerTableCell::addTickCircle(double w) {
 }
 
 void KivoraPlayerTableCell::addGreyCheck() {
-    const ModelMatchMember* m = matchMemberData_.get();
+    const ModelMatchMember* m = row_.match.get();
     const bool checkedIn = m && m->matchMemberState != 0;
     const double w = widget::screenWidth();
     qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, checkedIn ? kCheckOutGreyImage : kCheckInGreyImage).get();
 }
 
+// The captain's check button of a match-day row: check-out for a member checked in (true), else
+// check-in.
+bool KivoraPlayerTableCell::addCheckButton(double w, bool checkedIn) {
+    qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, checkedIn ? kCheckOutImage : kCheckInImage).get();
+    qiandaobutten_->addTarget(weakOf(*this),
+                              checkedIn ? &KivoraPlayerTableCell::checkOutTapped : &KivoraPlayerTableCell::checkInTapped,
+                              ui::ControlEvents::TouchUpInside);
+    return checkedIn;
+}
+
 // --- Builders ----------------------------------------------------------------------------------
 
 void KivoraPlayerTableCell::buildMatchMember(double w, Date now) {
-    const ModelMatchMember* m = matchMemberData_.get();
+    const ModelMatchMember* m = row_.match.get();
     const auto self = weakOf(*this);
-    switch (captainDecision(isUserCaptainOrAdmin_, matchTime_, now)) {
+    switch (captainDecision(row_.captainOrAdmin, row_.matchTime, now)) {
     case CheckControls::Active:
-        if (m && m->matchMemberState != 0) {
-            qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, kCheckOutImage).get();
-            qiandaobutten_->addTarget(self, &KivoraPlayerTableCell::checkOutTapped, ui::ControlEvents::TouchUpInside);
-        } else {
+        if (!addCheckButton(w, m && m->matchMemberState != 0)) {
             auto chidaoButtonOwner = ui::make<ui::Button>(ui::ButtonType::Custom, ui::Rect{w - 180, 12.5, 70, 25});
             chidaoButton_ = chidaoButtonOwner.get();
             chidaoButton_->setTitle(std::string(kLateTitle), ui::ControlState::Normal);
@@ -433,8 +393,7 @@ void KivoraPlayerTableCell::buildMatchMember(double w, Date now) {
             chidaoButton_->titleLabel()->setFont(face(15));
             chidaoButton_->addTarget(self, &KivoraPlayerTableCell::lateTapped, ui::ControlEvents::TouchUpInside);
             backView_->addSubview(chidaoButtonOwner);
-            qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, kCheckInImage).get();
-            qiandaobutten_->addTarget(self, &KivoraPlayerTableCell::checkInTapped, ui::ControlEvents::TouchUpInside);
+            addCheckButton(w, false);
         }
         break;
     case CheckControls::Grey:
@@ -442,29 +401,22 @@ void KivoraPlayerTableCell::buildMatchMember(double w, Date now) {
         break;
     case CheckControls::TimeText:
         addTimeLabel(w, kGreyText);
-        if (isPending_) username_->setText(kQueuedPrefix + username_->text());
+        if (row_.pending) username_->setText(kQueuedPrefix + username_->text());
         break;
     }
 }
 
 void KivoraPlayerTableCell::buildLeaveMember(double w, Date now) {
-    const ModelMatchMember* m = matchMemberData_.get();
-    const auto self = weakOf(*this);
-    switch (captainDecision(isUserCaptainOrAdmin_, matchTime_, now)) {
+    const ModelMatchMember* m = row_.match.get();
+    switch (captainDecision(row_.captainOrAdmin, row_.matchTime, now)) {
     case CheckControls::Active:
-        if (m && m->matchMemberState != 0) {
-            qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, kCheckOutImage).get();
-            qiandaobutten_->addTarget(self, &KivoraPlayerTableCell::checkOutTapped, ui::ControlEvents::TouchUpInside);
-        } else {
-            qiandaobutten_ = addImageButton({w - 110, 12.5, 70, 25}, kCheckInImage).get();
-            qiandaobutten_->addTarget(self, &KivoraPlayerTableCell::checkInTapped, ui::ControlEvents::TouchUpInside);
-        }
+        addCheckButton(w, m && m->matchMemberState != 0);
         break;
     case CheckControls::Grey:
         addGreyCheck();
         break;
     case CheckControls::TimeText: {
-        const bool overdue = m && m->matchStateTime && signUpEndTime_ && *m->matchStateTime >= *signUpEndTime_;
+        const bool overdue = m && m->matchStateTime && row_.signUpEndTime && *m->matchStateTime >= *row_.signUpEndTime;
         if (overdue) {
             auto overdueMarkOwner = ui::make<ui::ImageView>(ui::Rect{w / 2 + 10, 20, 20, 10});
             overdueMark_ = overdueMarkOwner.get();
@@ -498,7 +450,7 @@ void KivoraPlayerTableCell::buildOtherHistory(double w, Date) {
 }
 
 void KivoraPlayerTableCell::buildCard(double w, Date now) {
-    const ModelUser* user = memberModel_.get();
+    const ModelUser* user = row_.member.get();
     auto sexOwner = ui::make<ui::ImageView>(ui::Rect{80, 34, 30, 12});
     sex_ = sexOwner.get();
     sex_->setImage(ui::Image::named(user && user->userGender != 0 ? kMaleImage : kFemaleImage));
@@ -519,7 +471,7 @@ void KivoraPlayerTableCell::buildCard(double w, Date now) {
 }
 
 void KivoraPlayerTableCell::buildRosterExtras(double w, Date) {
-    const ModelTeamPlayer* member = rosterMember_.get();
+    const ModelTeamPlayer* member = row_.rosterMember.get();
     if (!member) return;
     if (member->isCaptain || member->isAdmin) {
         auto roleBadgeOwner = label({2 * w / 3, 0, w / 3 - 50, 80}, 15, member->isCaptain ? kCaptainBadge : kAdminBadge,
@@ -528,7 +480,7 @@ void KivoraPlayerTableCell::buildRosterExtras(double w, Date) {
         backView_->addSubview(roleBadgeOwner);
     }
     const auto viewer = ModelUser::shareUser();
-    if (!viewer || !viewer->isCaptainOfTeam(teamID_) || member->userId() == viewer->userId()) return;
+    if (!viewer || !viewer->isCaptainOfTeam(row_.teamId) || member->userId() == viewer->userId()) return;
     optionArea_ = addTapArea({w - 55, 0, 50, 80}, &KivoraPlayerTableCell::optionTapped).get();
     auto optionBtnImageViewOwner = ui::make<ui::ImageView>(ui::Rect{15, 30, 20, 20});
     optionBtnImageView_ = optionBtnImageViewOwner.get();
@@ -537,7 +489,7 @@ void KivoraPlayerTableCell::buildRosterExtras(double w, Date) {
 }
 
 void KivoraPlayerTableCell::buildSearchExtras(double w, Date) {
-    ModelUser* user = memberModel_.get();
+    ModelUser* user = row_.member.get();
     const auto team = user ? user->teamUserBelongToMainTeamInstance() : nullptr;
     std::string area;
     if (team && team->teamAreaId != 0)
@@ -558,7 +510,7 @@ void KivoraPlayerTableCell::buildSearchExtras(double w, Date) {
 void KivoraPlayerTableCell::buildTick(double w, Date) { addTickCircle(w); }
 
 void KivoraPlayerTableCell::buildAlertAmount(double w, Date) {
-    const std::string amount = text(feeListMember_ ? feeListMember_->amount : std::nullopt);
+    const std::string amount = text(row_.fee ? row_.fee->amount : std::nullopt);
     auto amountLabelOwner = label({(w - 20) / 2, 0, 100, 50}, 15, amount, kRed, ui::TextAlignment::Right);
     amountLabel_ = amountLabelOwner.get();
     backView_->addSubview(amountLabelOwner);
@@ -577,7 +529,7 @@ void KivoraPlayerTableCell::buildFeeEdit(double w, Date) {
     amountTextFeild_->setAttributedPlaceholder(
         ui::AttributedString(kAmountPlaceholder, ui::TextAttributes{.font = face(18), .color = ui::Color::white()}));
     amountTextFeild_->setKeyboardType(ui::KeyboardType::DecimalPad);
-    amountTextFeild_->setText(amountFieldText(feeListMember_ ? feeListMember_->amount : std::nullopt));
+    amountTextFeild_->setText(amountFieldText(row_.fee ? row_.fee->amount : std::nullopt));
     backView_->addSubview(amountTextFeildOwner);
 
     removeArea_ = addTapArea({w - 60, 0, 40, 40}, &KivoraPlayerTableCell::removeTapped).get();
@@ -587,14 +539,14 @@ void KivoraPlayerTableCell::buildFeeEdit(double w, Date) {
 }
 
 void KivoraPlayerTableCell::buildPayment(double w, Date) {
-    const KivoraFeeListMember* fee = feeListMember_.get();
+    const KivoraFeeListMember* fee = row_.fee.get();
     const double half = (w - 30) / 2;
     const auto day = fee && fee->date ? getDateTillDay(*fee->date) : std::nullopt;
     auto dateLabel = label({15, 27.5, half - 35, 27.5}, 13, day.value_or(std::string()), kDateGrey);
     backView_->addSubview(dateLabel);
 
     const auto viewer = ModelUser::shareUser();
-    if (viewer && viewer->isCaptainOrAdminOfTeam(teamID_)) {
+    if (viewer && viewer->isCaptainOrAdminOfTeam(row_.teamId)) {
         deleteArea_ = addTapArea({half - 35, 0, 50, 55}, &KivoraPlayerTableCell::deleteTapped).get();
         deleteArea_->addSubview(label({0, 0, 50, 55}, 12, kDeleteTitle, kDateGrey));
         if (fee && fee->state == 1) {
@@ -624,30 +576,30 @@ void KivoraPlayerTableCell::tell(void (KivoraPlayerListCellDelegate::*callback)(
 }
 
 void KivoraPlayerTableCell::lateTapped() {
-    tell(&KivoraPlayerListCellDelegate::chiDaoClickWithMatchMember, matchMemberData_, kLateEvent);
+    tell(&KivoraPlayerListCellDelegate::chiDaoClickWithMatchMember, row_.match, kLateEvent);
 }
 void KivoraPlayerTableCell::checkInTapped() {
-    tell(&KivoraPlayerListCellDelegate::qianDaoClickWithMatchMember, matchMemberData_, kCheckInEvent);
+    tell(&KivoraPlayerListCellDelegate::qianDaoClickWithMatchMember, row_.match, kCheckInEvent);
 }
 void KivoraPlayerTableCell::checkOutTapped() {
-    tell(&KivoraPlayerListCellDelegate::qianChuClickWithMatchMember, matchMemberData_);
+    tell(&KivoraPlayerListCellDelegate::qianChuClickWithMatchMember, row_.match);
 }
 void KivoraPlayerTableCell::signUpTapped() {
-    tell(&KivoraPlayerListCellDelegate::signUpForOtherMember, matchMemberData_);
+    tell(&KivoraPlayerListCellDelegate::signUpForOtherMember, row_.match);
 }
-void KivoraPlayerTableCell::leaveTapped() { tell(&KivoraPlayerListCellDelegate::leaveForOtherMember, matchMemberData_); }
+void KivoraPlayerTableCell::leaveTapped() { tell(&KivoraPlayerListCellDelegate::leaveForOtherMember, row_.match); }
 void KivoraPlayerTableCell::checkInForOtherTapped() {
-    tell(&KivoraPlayerListCellDelegate::checkInForOtherMember, matchMemberData_);
+    tell(&KivoraPlayerListCellDelegate::checkInForOtherMember, row_.match);
 }
-void KivoraPlayerTableCell::optionTapped() { tell(&KivoraPlayerListCellDelegate::optionClicked, rosterMember_); }
+void KivoraPlayerTableCell::optionTapped() { tell(&KivoraPlayerListCellDelegate::optionClicked, row_.rosterMember); }
 void KivoraPlayerTableCell::removeTapped() {
-    tell(&KivoraPlayerListCellDelegate::deleteMemberFromFinanceDetailTable, feeListMember_);
+    tell(&KivoraPlayerListCellDelegate::deleteMemberFromFinanceDetailTable, row_.fee);
 }
 void KivoraPlayerTableCell::deleteTapped() {
-    tell(&KivoraPlayerListCellDelegate::deleteMemberFromPaymentTable, feeListMember_);
+    tell(&KivoraPlayerListCellDelegate::deleteMemberFromPaymentTable, row_.fee);
 }
 void KivoraPlayerTableCell::confirmPayTapped() {
-    tell(&KivoraPlayerListCellDelegate::confirmMemberPaymentWithMember, feeListMember_);
+    tell(&KivoraPlayerListCellDelegate::confirmMemberPaymentWithMember, row_.fee);
 }
 
 bool KivoraPlayerTableCell::toggleTick(const std::string& image) {

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "base/Value.h"
 #include "base/WallClock.h"
@@ -94,6 +96,11 @@ public:
     using MatchMember = std::shared_ptr<ModelMatchMember>;
     using FeeMember = std::shared_ptr<KivoraFeeListMember>;
 
+    // The rows that show one record and nothing else, laid out by the wall clock.
+    template <typename Record>
+    using OneRecordOf =
+        std::shared_ptr<KivoraPlayerTableCell> (*)(Style style, const std::string& reuseIdentifier, Record record);
+
     // Match-day lists. `now` picks the captain's controls from the match's time windows.
     static std::shared_ptr<KivoraPlayerTableCell> initDressRoomMemberCellWithStyle(
         Style style, const std::string& reuseIdentifier, MatchMember match, std::optional<Date> matchTime,
@@ -102,25 +109,18 @@ public:
     static std::shared_ptr<KivoraPlayerTableCell> initDressRoomLeaveMemberCellWithStyle(
         Style style, const std::string& reuseIdentifier, MatchMember match, std::optional<Date> signUpEndTime,
         std::optional<Date> matchTime, bool TimeisUserCaptainOrAdmin, Date now = base::now());
-    static std::shared_ptr<KivoraPlayerTableCell> initDressRoomCurrentMatchOtherListCellWithStyle(
-        Style style, const std::string& reuseIdentifier, MatchMember match);
-    static std::shared_ptr<KivoraPlayerTableCell> initDressRoomHistoryMatchOtherListCellWithStyle(
-        Style style, const std::string& reuseIdentifier, MatchMember match);
+    static const OneRecordOf<MatchMember> initDressRoomCurrentMatchOtherListCellWithStyle;
+    static const OneRecordOf<MatchMember> initDressRoomHistoryMatchOtherListCellWithStyle;
     // People. The card and the search row read only user fields; the roster row needs the roster flags.
-    static std::shared_ptr<KivoraPlayerTableCell> initChangeCaptainListTableCellWithStyle(
-        Style style, const std::string& reuseIdentifier, std::shared_ptr<ModelUser> userModel);
+    static const OneRecordOf<std::shared_ptr<ModelUser>> initChangeCaptainListTableCellWithStyle;
     static std::shared_ptr<KivoraPlayerTableCell> initPlayerListTableCellWithStyle(
         Style style, const std::string& reuseIdentifier, std::shared_ptr<ModelTeamPlayer> userModel,
         std::int32_t memberType, std::int64_t teamId);
-    static std::shared_ptr<KivoraPlayerTableCell> initPlayerSearchListTableCellWithStyle(
-        Style style, const std::string& reuseIdentifier, std::shared_ptr<ModelUser> userModel);
+    static const OneRecordOf<std::shared_ptr<ModelUser>> initPlayerSearchListTableCellWithStyle;
     // Fee lists.
-    static std::shared_ptr<KivoraPlayerTableCell> initTeamFinanceTabelMemberTableCellWithStyle(
-        Style style, const std::string& reustIdentifier, FeeMember userModel);
-    static std::shared_ptr<KivoraPlayerTableCell> initFinanceAlertListMemberCellWithStyle(
-        Style style, const std::string& reustIdentifier, FeeMember userModel);
-    static std::shared_ptr<KivoraPlayerTableCell> initTeamIncomeDetailMemberTabelCellWithStyle(
-        Style style, const std::string& reustIdentifier, FeeMember userModel);
+    static const OneRecordOf<FeeMember> initTeamFinanceTabelMemberTableCellWithStyle;
+    static const OneRecordOf<FeeMember> initFinanceAlertListMemberCellWithStyle;
+    static const OneRecordOf<FeeMember> initTeamIncomeDetailMemberTabelCellWithStyle;
     static std::shared_ptr<KivoraPlayerTableCell> initTeamFinanceIncomeDetailCellWithStyle(
         Style style, const std::string& reustIdentifier, FeeMember userModel, std::int64_t teamId);
 
@@ -141,16 +141,16 @@ public:
     void setDelegate(std::weak_ptr<KivoraPlayerListCellDelegate> delegate) { delegate_ = std::move(delegate); }
 
     // Stored inputs.
-    const MatchMember& matchMemberData() const { return matchMemberData_; }
-    const std::shared_ptr<ModelUser>& memberModel() const { return memberModel_; }
-    const FeeMember& feeListMember() const { return feeListMember_; }
-    const std::optional<Date>& matchTime() const { return matchTime_; }
-    const std::optional<Date>& signUpEndTime() const { return signUpEndTime_; }
-    bool isUserCaptainOrAdmin() const { return isUserCaptainOrAdmin_; }
-    bool isPending() const { return isPending_; }
-    std::int64_t isUserSignIn() const { return isUserSignIn_; }
-    std::int64_t memberType() const { return memberType_; }
-    std::int64_t teamID() const { return teamID_; }
+    const MatchMember& matchMemberData() const { return row_.match; }
+    const std::shared_ptr<ModelUser>& memberModel() const { return row_.member; }
+    const FeeMember& feeListMember() const { return row_.fee; }
+    const std::optional<Date>& matchTime() const { return row_.matchTime; }
+    const std::optional<Date>& signUpEndTime() const { return row_.signUpEndTime; }
+    bool isUserCaptainOrAdmin() const { return row_.captainOrAdmin; }
+    bool isPending() const { return row_.pending; }
+    std::int64_t isUserSignIn() const { return row_.signedIn; }
+    std::int64_t memberType() const { return row_.memberType; }
+    std::int64_t teamID() const { return row_.teamId; }
 
     // Tick lists: the owner keeps the flag and makes the mark on the first tick. The getter has
     // its own name so that it does not hide the platform cell's selection state.
@@ -220,6 +220,7 @@ private:
     void buildFeeEdit(double w, Date now);
     void buildPayment(double w, Date now);
     void addGreyCheck();
+    bool addCheckButton(double w, bool checkedIn);
 
     // Taps.
     void lateTapped();
@@ -242,17 +243,27 @@ private:
 
     Layout layout_;
     std::weak_ptr<KivoraPlayerListCellDelegate> delegate_;
-    MatchMember matchMemberData_;
-    std::shared_ptr<ModelUser> memberModel_;
-    std::shared_ptr<ModelTeamPlayer> rosterMember_;
-    FeeMember feeListMember_;
-    std::optional<Date> matchTime_;
-    std::optional<Date> signUpEndTime_;
-    bool isUserCaptainOrAdmin_ = false;
-    bool isPending_ = false;
-    std::int64_t isUserSignIn_ = 0;
-    std::int64_t memberType_ = 0;
-    std::int64_t teamID_ = 0;
+    // What the row shows, as its initialiser was given it.
+    struct Row {
+        MatchMember match{};
+        std::shared_ptr<ModelUser> member{};
+        std::shared_ptr<ModelTeamPlayer> rosterMember{};
+        FeeMember fee{};
+        std::optional<Date> matchTime{}, signUpEndTime{};
+        bool captainOrAdmin = false, pending = false;
+        std::int64_t signedIn = 0, memberType = 0, teamId = 0;
+    };
+    // A row of `layout` showing `row`, laid out at `now`.
+    static std::shared_ptr<KivoraPlayerTableCell> made(Style style, const std::string& reuseIdentifier, Layout layout,
+                                                       Row row, Date now);
+    Row row_;
+    template <Layout layout, auto field>
+    static std::shared_ptr<KivoraPlayerTableCell> oneRecord(Style style, const std::string& reuseIdentifier,
+                                                            std::remove_cvref_t<decltype(std::declval<Row&>().*field)> record) {
+        Row row;
+        row.*field = std::move(record);
+        return made(style, reuseIdentifier, layout, std::move(row), base::now());
+    }
     bool isSelected_ = false;
 
     // The parts, owned by the row's view and layer tree: plain pointers keep the row small enough

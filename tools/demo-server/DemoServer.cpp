@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "FixtureCheck.h"
+#include "DemoPictures.h"
 #include "PlaceholderPng.h"
 #include "WebPages.h"
 
@@ -387,6 +388,7 @@ bool DemoServer::start(int port) {
     stopping_ = false;
     if (!store_.load(fixturesDir_, error_)) return false;
     for (const auto& path : store_.imagePaths()) images_[path] = placeholderPng(path);
+    for (auto& [path, picture] : DemoPictures::drawn(store_)) images_[path] = std::move(picture);
 
     server_ = std::make_unique<httplib::Server>();
     server_->set_payload_max_length(maxBody);

@@ -184,11 +184,11 @@ TEST_F(BrokenFixtures, ARosterRepeatingItsMembersIsMeasuredByEveryReplyItMakes) 
 
 TEST_F(BrokenFixtures, AHandlerThatTripsOverAValueAnswers500AndIsRecorded) {
     json teams = read("teams.json");
-    teams[0]["stats"] = "a text where an object was";
+    teams[0]["teamName"] = 42;  // a number where a text was; the match page reads it as a text
     write("teams.json", teams.dump());
     start();
 
-    const auto failed = get("apis/team/getTeamInfoById?teamId=1");
+    const auto failed = get("apis/matches/501");
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->status, 500);
     EXPECT_EQ(json::parse(failed->body), json::parse(R"({"status":-1,"msg":"服务器内部错误"})"));
@@ -197,7 +197,7 @@ TEST_F(BrokenFixtures, AHandlerThatTripsOverAValueAnswers500AndIsRecorded) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].httpStatus, 500);
     const std::string line = describe(requests[0]);
-    EXPECT_EQ(line.rfind("500 GET apis/team/getTeamInfoById teamId=1 -- handler failed: [json.exception.", 0), 0u)
+    EXPECT_EQ(line.rfind("500 GET apis/matches/501 -- handler failed: [json.exception.", 0), 0u)
         << line;
     EXPECT_EQ(server->inFlight(), 0);
     // The server goes on answering.

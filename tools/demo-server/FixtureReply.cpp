@@ -8,6 +8,11 @@ nlohmann::json ok(nlohmann::json fields) {
     return fields;
 }
 
+nlohmann::json listEnvelope(nlohmann::json datas) {
+    const auto n = static_cast<std::int64_t>(datas.size());
+    return ok({{"datas", std::move(datas)}, {"count", n}, {"start", 0}, {"total", n}});
+}
+
 nlohmann::json refused(const std::string& msg) { return {{"status", -1}, {"msg", msg}}; }
 
 std::int64_t idOf(const nlohmann::json& record, const char* key) {

@@ -2,7 +2,9 @@
 // nearby pages, and the player search.
 #include <algorithm>
 #include <set>
+#include <vector>
 
+#include "FixtureRecords.h"
 #include "FixtureStore.h"
 #include "FixtureReply.h"
 
@@ -10,12 +12,20 @@ namespace {
 
 using json = nlohmann::json;
 
+using records::listed;
 using reply::idOf;
 
-bool listed(const json& ids, std::int64_t id) {
-    if (!ids.is_array()) return false;
-    return std::any_of(ids.begin(), ids.end(), [&](const json& v) { return v.is_number_integer() && v == id; });
-}
+// The find page's two lists: the rows of contacts recommended, the others nearby, each marked as
+// the page shows it.
+struct Found {
+    std::vector<std::int64_t> followed;  // the ids the viewer follows
+    json recommended = json::array(), nearby = json::array();
+    void add(json row, std::int64_t rowId, bool contact) {
+        row["isFollow"] = listed(followed, rowId) ? 1 : 0;
+        row["fromWhere"] = contact ? "通讯录" : "同城";
+        (contact ? recommended : nearby).push_back(std::move(row));
+    }
+};
 
 std::set<std::string> phonesOf(const std::string& list) {
     std::set<std::string> out;
@@ -51,40 +61,27 @@ FixtureStore::json FixtureStore::discoverTeams(std::int64_t viewer, std::int64_t
                                                const std::string& phoneList) const {
     std::lock_guard lock(mutex_);
     const std::set<std::string> phones = phonesOf(phoneList);
-    const json* me = find(users_, "usersId", viewer);
-    const json followed = me ? me->value("followedTeams", json::array()) : json::array();
-    json recommended = json::array(), nearby = json::array();
+    Found found{followedBy(viewer, "followedTeams")};
     for (const auto& t : teams_) {
         const std::int64_t teamId = idOf(t, "teamId");
         if (belongsToTeam(viewer, teamId)) continue;
-        json row = teamRecord(teamId);
-        row["isFollow"] = listed(followed, teamId) ? 1 : 0;
         bool contact = false;
         for (const auto& u : users_)
             contact = contact || (phones.count(u.value("telphone", "")) && belongsToTeam(idOf(u, "usersId"), teamId));
-        row["fromWhere"] = contact ? "通讯录" : "同城";
-        (contact ? recommended : nearby).push_back(std::move(row));
+        found.add(teamRecord(teamId), teamId, contact);
     }
-    return discoverReply(std::move(recommended), nearby, start, count);
+    return discoverReply(std::move(found.recommended), found.nearby, start, count);
 }
 
 FixtureStore::json FixtureStore::discoverUsers(std::int64_t viewer, std::int64_t start, std::int64_t count,
                                                const std::string& phoneList) const {
     std::lock_guard lock(mutex_);
     const std::set<std::string> phones = phonesOf(phoneList);
-    const json* me = find(users_, "usersId", viewer);
-    const json followed = me ? me->value("follows", json::array()) : json::array();
-    json recommended = json::array(), nearby = json::array();
-    for (const auto& u : users_) {
-        const std::int64_t userId = idOf(u, "usersId");
-        if (userId == viewer) continue;
-        json row = publicUser(u);
-        row["isFollow"] = listed(followed, userId) ? 1 : 0;
-        const bool contact = phones.count(u.value("telphone", "")) > 0;
-        row["fromWhere"] = contact ? "通讯录" : "同城";
-        (contact ? recommended : nearby).push_back(std::move(row));
-    }
-    return discoverReply(std::move(recommended), nearby, start, count);
+    Found found{followedBy(viewer, "follows")};
+    for (const auto& u : users_)
+        if (idOf(u, "usersId") != viewer)
+            found.add(publicUser(u), idOf(u, "usersId"), phones.count(u.value("telphone", "")) > 0);
+    return discoverReply(std::move(found.recommended), found.nearby, start, count);
 }
 
 namespace {

@@ -2,16 +2,16 @@
 #include <algorithm>
 #include <sstream>
 
+#include "FixtureRecords.h"
 #include "FixtureStore.h"
 #include "FixtureReply.h"
+#include "MatchTally.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-using reply::idOf;
-using reply::ok;
-using reply::refused;
+using records::listed, reply::idOf, reply::ok, reply::refused;
 
 // "12,34" as ids; words that are no whole number are skipped.
 std::vector<std::int64_t> idList(const std::string& text) {
@@ -27,10 +27,6 @@ std::vector<std::int64_t> idList(const std::string& text) {
         }
     }
     return ids;
-}
-
-bool listed(const std::vector<std::int64_t>& ids, std::int64_t id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 bool holds(const json& list, std::int64_t id) { return std::find(list.begin(), list.end(), json(id)) != list.end(); }
@@ -133,16 +129,17 @@ FixtureStore::json FixtureStore::liveness(std::int64_t teamId) const {
     std::lock_guard lock(mutex_);
     json datas = json::array();
     std::int64_t index = 0;
+    const MatchTally counts = tally();
     for (auto id : teamMemberIds(teamId)) {
         json user = userRecord(id);
         if (user.is_null()) continue;
         user["index"] = index;
-        user["activityCount"] = 6 - index % 4;
+        user["activityCount"] = counts.player(id, teamId).attends;
         ++index;
         datas.push_back(std::move(user));
     }
     const auto n = static_cast<std::int64_t>(datas.size());
-    return ok({{"datas", std::move(datas)}, {"count", n}, {"start", 0}, {"total", n}, {"matchCount", 8}});
+    return ok({{"datas", std::move(datas)}, {"count", n}, {"start", 0}, {"total", n}, {"matchCount", counts.team(teamId).games}});
 }
 
 // --- The group text-message notice ----------------------------------------------------------

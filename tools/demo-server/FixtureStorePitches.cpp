@@ -7,6 +7,7 @@
 
 #include "base/DateFormatter.h"
 
+#include "FixtureReply.h"
 #include "FixtureStore.h"
 
 namespace {
@@ -156,4 +157,9 @@ json FixtureStore::uploadPitch(std::int64_t viewer, const std::string& name, con
     if (name.empty() || location.empty()) return {{"status", -1}, {"msg", "场地名称和位置必填"}};
     proposedPitches_.push_back({{"name", name}, {"location", location}, {"uploader", viewer}});
     return {{"status", 0}, {"msg", ""}};
+}
+
+FixtureStore::json FixtureStore::pitches() const {
+    std::lock_guard lock(mutex_);
+    return reply::listEnvelope(pitches_);
 }

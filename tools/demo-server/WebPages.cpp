@@ -252,7 +252,7 @@ std::string aboutPage() {
     return document("关于我们", "关于我们", "凯沃 3.2",
                     "<section><h2>凯沃是什么</h2><p>凯沃帮业余球队管好名单、比赛报名、比分和球队经费，"
                     "让踢球的人把时间留给球场。</p></section><section><h2>联系我们</h2><ul class=\"items\">"
-                    "<li>客服邮箱：help@kivora.example</li><li>工作时间：周一至周五 9:00–18:00</li></ul></section>");
+                    "<li>客服热线：400-820-6688</li><li>微信公众号：凯沃足球</li><li>工作时间：周一至周五 9:00–18:00</li></ul></section>");
 }
 
 std::string contributionPage(std::int64_t teamId, const FixtureStore& store) {
