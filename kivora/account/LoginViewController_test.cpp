@@ -30,8 +30,7 @@ protected:
     void typeAndTap(const std::string& phone, const std::string& password) {
         for (auto [field, text] : {std::pair{login->account(), phone}, std::pair{login->password(), password}}) {
             uitest::tap(*field);
-            field->setText("");
-            ASSERT_TRUE(text.empty() || uitest::type(*field, text));
+            ASSERT_TRUE(uitest::typeOrSet(*field, text));
         }
         uitest::tap(*login->landOnButton());
     }

@@ -119,6 +119,47 @@ TEST_F(InfoStepTest, TheAreaColumnsCascade) {
     }
 }
 
+// The four municipalities and the two SARs have a city level of their own name: the field reads
+// the first two levels as every province does, and the area kept is that city; the district is
+// offered for browsing and neither shown nor kept.
+TEST_F(InfoStepTest, MunicipalitiesAndSarsReadAsTheirFirstTwoLevels) {
+    struct Tree {
+        std::int64_t province, city, district;
+        const char *name, *cityName, *districtName;
+    };
+    const Tree trees[] = {
+        {110000, 110100, 110105, "北京市", "北京市", "朝阳区"},
+        {120000, 120100, 120101, "天津市", "天津市", "和平区"},
+        {310000, 310100, 310104, "上海市", "上海市", "徐汇区"},
+        {500000, 500100, 500103, "重庆市", "重庆市", "渝中区"},
+        {810000, 810100, 810101, "香港特别行政区", "香港特别行政区", "中西区"},
+        {820000, 820100, 820101, "澳门特别行政区", "澳门特别行政区", "花地玛堂区"},
+    };
+    auto db = LocationUtil::shareInstance();
+    ASSERT_TRUE(db);
+    std::vector<std::shared_ptr<ModelLocation>> rows;
+    for (const auto& t : trees) {
+        rows.push_back(area(t.province, t.name, 0));
+        rows.push_back(area(t.city, t.cityName, t.province));
+        rows.push_back(area(t.district, t.districtName, t.city));
+        rows.push_back(area(t.district + 1, std::string(t.districtName) + "东", t.city));
+    }
+    ASSERT_TRUE(db->insertWithLocations(rows).allWritten());
+    for (std::size_t k = 0; k < std::size(trees); ++k) {
+        const Tree& t = trees[k];
+        SCOPED_TRACE(t.name);
+        auto& s = open();
+        openAreaPanel();
+        ASSERT_EQ(names(0)[k], t.name);
+        ASSERT_TRUE(uitest::spinPicker(*s.panelPicker(), static_cast<int>(k), 0));
+        ASSERT_TRUE(uitest::spinPicker(*s.panelPicker(), 1, 2));
+        EXPECT_EQ(names(2), (std::vector<std::string>{t.districtName, std::string(t.districtName) + "东"}));
+        EXPECT_EQ(s.ldizhi()->text(), std::string(t.name) + " " + t.cityName);
+        EXPECT_EQ(s.mUser->userAreaId, t.city);
+        closePanel();
+    }
+}
+
 TEST_F(InfoStepTest, AReopenedAreaPanelShowsTheKeptRows) {
     writeAreas();
     auto& s = open();

@@ -62,8 +62,7 @@ protected:
     std::shared_ptr<ui::ViewController> top() { return nav()->viewControllers().back(); }
     void typeInto(ui::TextField& field, const std::string& text) {
         uitest::tap(field);
-        field.setText("");
-        if (!text.empty()) { ASSERT_TRUE(uitest::type(field, text)); }
+        ASSERT_TRUE(uitest::typeOrSet(field, text));
     }
     // Types the number, taps the control and waits for the answer to be handled.
     void requestCode(const std::string& phone = kPhone) {

@@ -39,8 +39,7 @@ protected:
     }
     void typeInto(ui::TextField& field, const std::string& text) {
         uitest::tap(field);
-        field.setText("");
-        ASSERT_TRUE(text.empty() || uitest::type(field, text));
+        ASSERT_TRUE(uitest::typeOrSet(field, text));
     }
     void askForCode(const std::string& phone = "13912345678") {
         typeInto(*page->phoneTextField(), phone);

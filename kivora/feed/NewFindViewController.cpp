@@ -173,6 +173,9 @@ void NewFindViewController::fillBanner(ui::TableViewCell& cell) {
     cell.setBackgroundColor(ui::Color::clear());
     auto banner = ui::make<ui::ImageView>(ui::Rect{0, 0, ui::Screen::main().bounds().width(), kBannerHeight});
     banner->setTag(BannerTag);
+    // The server's picture is of any shape: it fills the strip in its own, cut at the strip.
+    banner->setContentMode(ui::ContentMode::ScaleAspectFill);
+    banner->setClipsToBounds(true);
     setImageWithURLString(*banner, dataDic.activityGraph.value_or(""), ui::Image::named(kBannerPlaceholder));
     cell.contentView().addSubview(banner);
 }

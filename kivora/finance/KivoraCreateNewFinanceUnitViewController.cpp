@@ -20,6 +20,7 @@
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/common/KivoraScrollView.h"
 #include "kivora/common/WidgetSupport.h"
+#include "kivora/finance/KivoraCents.h"
 #include "kivora/finance/KivoraFinanceManager.h"
 #include "kivora/finance/KivoraFinanceUnitModel.h"
 #include "kivora/match/KivoraDateChooseViewController.h"
@@ -385,14 +386,14 @@ void Form::itemLoaded(const std::optional<nlohmann::json>& item, const std::stri
 }
 
 void Form::filtMembersToLists(const std::vector<Member>& members) {
-    float paid = 0, unpaid = 0;
+    std::int64_t paid = 0, unpaid = 0;
     for (const auto& m : members) {
         if (!m) continue;
-        (m->state == 0 ? paid : unpaid) += amountValue(m->amount);
+        (m->state == 0 ? paid : unpaid) += KivoraCents::of(m->amount);
         std::erase_if(allMemberList_, [&](const Member& p) { return p && p->userId == m->userId; });
     }
     char title[128];
-    std::snprintf(title, sizeof title, kItemTotal, static_cast<double>(paid + unpaid));
+    std::snprintf(title, sizeof title, kItemTotal, KivoraCents::yuan(paid + unpaid));
     setNavigationBarWithTitle(title);
     updateTotalPayedAmountWithSingleChange(paid);
     updateTotalUnpayedAmountWithSingleChange(unpaid);

@@ -142,8 +142,9 @@ public:
     const std::vector<Member>& payedStrangerList() const { return lists_[1]; }
     const std::vector<Member>& unpayedMemberList() const { return lists_[2]; }
     const std::vector<Member>& unPayedStrangerList() const { return lists_[3]; }
-    float totalPayedFeeAmount() const { return totalPayedFeeAmount_; }
-    float totalUnPayedFeeAmount() const { return totalUnPayedFeeAmount_; }
+    // The running totals, held in cents and shown in yuan.
+    std::int64_t totalPayedFeeCents() const { return totalPayedFeeCents_; }
+    std::int64_t totalUnPayedFeeCents() const { return totalUnPayedFeeCents_; }
     int currentAddstrangerType() const { return currentAddstrangerType_; }
     const std::shared_ptr<KivoraFinanceUnitModel>& financeUnitDetail() const { return financeUnitDetail_; }
     const std::string& serverResult() const { return serverResult_; }
@@ -179,8 +180,8 @@ public:
 
     // The member table.
     void updateTotalAmountLabel();
-    void updateTotalPayedAmountWithSingleChange(float change);
-    void updateTotalUnpayedAmountWithSingleChange(float change);
+    void updateTotalPayedAmountWithSingleChange(std::int64_t cents);
+    void updateTotalUnpayedAmountWithSingleChange(std::int64_t cents);
     void addTeamMemberClicked(int tag);
     void addStrangerClicked(int tag);
     void memberSelectedWithMemberArray(const Members& members) override;
@@ -233,7 +234,7 @@ private:
     void rowAmountEdited(ui::TextField& field);
     void relayoutMembers();
     std::size_t peopleCount() const;
-    void setTotalLabel(const std::weak_ptr<ui::Label>& label, const char* format, float total);
+    void setTotalLabel(const std::weak_ptr<ui::Label>& label, const char* format, std::int64_t cents);
     // Submission.
     void submitted(const std::string& result);
     void collected(const std::string& result);
@@ -248,8 +249,8 @@ private:
     std::vector<Member> allMemberList_;
     // payedMemberList, payedStrangerList, unpayedMemberList, unPayedStrangerList: the sections.
     std::array<std::vector<Member>, 4> lists_;
-    float totalPayedFeeAmount_ = 0;
-    float totalUnPayedFeeAmount_ = 0;
+    std::int64_t totalPayedFeeCents_ = 0;
+    std::int64_t totalUnPayedFeeCents_ = 0;
     int currentAddstrangerType_ = 0;
     std::shared_ptr<KivoraFinanceUnitModel> financeUnitDetail_;
     std::string serverResult_;

@@ -1,7 +1,6 @@
 // The member table of the form: four lists with running totals, editable amounts, people added
 // through the member chooser and removed by their rows' marks.
 #include <algorithm>
-#include <cfloat>
 #include <cstdio>
 
 #include "base/WallClock.h"
@@ -9,6 +8,7 @@
 #include "kivora/common/KRString.h"
 #include "kivora/common/KivoraScrollView.h"
 #include "kivora/common/WidgetSupport.h"
+#include "kivora/finance/KivoraCents.h"
 #include "kivora/finance/KivoraCreateNewFinanceUnitViewController.h"
 #include "kivora/model/KivoraFeeListMember.h"
 #include "kivora/player/KivoraPlayerTableCell.h"
@@ -29,14 +29,6 @@ constexpr std::int64_t kPaid = 0;
 constexpr std::int64_t kUnpaid = 1;
 
 double screenWidth() { return ui::Screen::main().bounds().size.width; }
-
-// A total computed in double and kept in single precision; a sum past a float's range is held at
-// its largest value.
-float storedTotal(double value) {
-    if (value > FLT_MAX) return FLT_MAX;
-    if (value < -FLT_MAX) return -FLT_MAX;
-    return static_cast<float>(value);
-}
 
 bool isZeroOrMissing(const std::optional<std::string>& amount) { return !amount || *amount == "0"; }
 
@@ -96,33 +88,35 @@ void Form::relayoutMembers() {
 
 // --- Totals ----------------------------------------------------------------------------------
 
-void Form::setTotalLabel(const std::weak_ptr<ui::Label>& label, const char* format, float total) {
+void Form::setTotalLabel(const std::weak_ptr<ui::Label>& label, const char* format, std::int64_t cents) {
     auto shown = label.lock();
     if (!shown) return;
     char text[128];
-    std::snprintf(text, sizeof text, format, static_cast<double>(total));
+    std::snprintf(text, sizeof text, format, KivoraCents::yuan(cents));
     shown->setText(text);
 }
 
-void Form::updateTotalPayedAmountWithSingleChange(float change) {
-    totalPayedFeeAmount_ += change;
-    setTotalLabel(paidTotalLabel_, kPaidTotal, totalPayedFeeAmount_);
+void Form::updateTotalPayedAmountWithSingleChange(std::int64_t cents) {
+    totalPayedFeeCents_ += cents;
+    setTotalLabel(paidTotalLabel_, kPaidTotal, totalPayedFeeCents_);
 }
 
-void Form::updateTotalUnpayedAmountWithSingleChange(float change) {
-    totalUnPayedFeeAmount_ += change;
-    setTotalLabel(unpaidTotalLabel_, kUnpaidTotal, totalUnPayedFeeAmount_);
+void Form::updateTotalUnpayedAmountWithSingleChange(std::int64_t cents) {
+    totalUnPayedFeeCents_ += cents;
+    setTotalLabel(unpaidTotalLabel_, kUnpaidTotal, totalUnPayedFeeCents_);
 }
 
 void Form::updateTotalAmountLabel() {
-    const double perHead = amountValue(choosedAmount_);
-    const auto count = [&](MemberSection a, MemberSection b) { return static_cast<double>(lists_[a].size() + lists_[b].size()); };
-    totalUnPayedFeeAmount_ = storedTotal(perHead * count(kUnpaidMembers, kUnpaidStrangers));
-    totalPayedFeeAmount_ = storedTotal(perHead * count(kPaidMembers, kPaidStrangers));
+    const std::int64_t perHead = KivoraCents::of(choosedAmount_);
+    const auto count = [&](MemberSection a, MemberSection b) {
+        return static_cast<std::int64_t>(lists_[a].size() + lists_[b].size());
+    };
+    totalUnPayedFeeCents_ = perHead * count(kUnpaidMembers, kUnpaidStrangers);
+    totalPayedFeeCents_ = perHead * count(kPaidMembers, kPaidStrangers);
     for (auto& list : lists_)
         for (auto& person : list) person->amount = choosedAmount_;
-    setTotalLabel(paidTotalLabel_, kPaidTotal, totalPayedFeeAmount_);
-    setTotalLabel(unpaidTotalLabel_, kUnpaidTotal, totalUnPayedFeeAmount_);
+    setTotalLabel(paidTotalLabel_, kPaidTotal, totalPayedFeeCents_);
+    setTotalLabel(unpaidTotalLabel_, kUnpaidTotal, totalUnPayedFeeCents_);
 }
 
 void Form::rowAmountEdited(ui::TextField& field) {
@@ -134,7 +128,7 @@ void Form::rowAmountEdited(ui::TextField& field) {
         if (static_cast<std::size_t>(index) >= list.size()) return;
         auto& person = *list[static_cast<std::size_t>(index)];
         const bool paid = section == kPaidMembers || section == kPaidStrangers;
-        const float change = amountValue(field.text()) - amountValue(person.amount);
+        const std::int64_t change = KivoraCents::of(field.text()) - KivoraCents::of(person.amount);
         // The old value out and the new one in, as one change; the table is not reloaded.
         person.amount = field.text();
         if (paid) updateTotalPayedAmountWithSingleChange(change);
@@ -177,7 +171,7 @@ void Form::memberSelectedWithMemberArray(const Members& chosen) {
         list.push_back(m);
     }
     std::erase_if(allMemberList_, [&](const Member& p) { return std::find(list.begin(), list.end(), p) != list.end(); });
-    const float added = storedTotal(static_cast<double>(amountValue(choosedAmount_)) * static_cast<double>(members.size()));
+    const std::int64_t added = KivoraCents::of(choosedAmount_) * static_cast<std::int64_t>(members.size());
     if (paid) updateTotalPayedAmountWithSingleChange(added);
     else updateTotalUnpayedAmountWithSingleChange(added);
     relayoutMembers();
@@ -193,7 +187,7 @@ void Form::addStrangerClickedWithStrangerName(const std::string& name) {
     const bool paid = currentAddstrangerType_ == kAddPaidStranger;
     person->state = paid ? kPaid : kUnpaid;
     lists_[paid ? kPaidStrangers : kUnpaidStrangers].push_back(std::move(person));
-    const float perHead = amountValue(choosedAmount_);
+    const std::int64_t perHead = KivoraCents::of(choosedAmount_);
     if (paid) updateTotalPayedAmountWithSingleChange(perHead);
     else updateTotalUnpayedAmountWithSingleChange(perHead);
     if (memberTable_) memberTable_->reloadData();
@@ -208,7 +202,7 @@ void Form::deleteMemberFromFinanceDetailTable(const Member& member) {
     const auto it = std::find(list.begin(), list.end(), member);
     if (it == list.end()) return;
     list.erase(it);
-    const float amount = amountValue(member->amount);
+    const std::int64_t amount = KivoraCents::of(member->amount);
     if (paid) updateTotalPayedAmountWithSingleChange(-amount);
     else updateTotalUnpayedAmountWithSingleChange(-amount);
     if (!stranger) allMemberList_.push_back(member);
@@ -285,7 +279,7 @@ std::shared_ptr<ui::View> Form::viewForHeader(ui::TableView&, int section) {
                                        paid ? kPaidColor : kUnpaidColor, ui::TextAlignment::Left);
         header->addSubview(total);
         (paid ? paidTotalLabel_ : unpaidTotalLabel_) = total;
-        setTotalLabel(total, paid ? kPaidTotal : kUnpaidTotal, paid ? totalPayedFeeAmount_ : totalUnPayedFeeAmount_);
+        setTotalLabel(total, paid ? kPaidTotal : kUnpaidTotal, paid ? totalPayedFeeCents_ : totalUnPayedFeeCents_);
     }
     auto bar = ui::make<ui::View>(ui::Rect{0, members ? 45.0 : 0.0, w - 20, kBarHeaderHeight});
     bar->setBackgroundColor(kFieldColor);

@@ -1,3 +1,4 @@
+#include "kivora/finance/KivoraCents.h"
 #include "kivora/finance/KivoraCreateNewFinanceUnitViewController.h"
 
 #include "kivora/finance/FinanceFormTesting.h"
@@ -58,9 +59,13 @@ TEST_F(FinanceFormMembersTest, TotalsFollowThePerHeadAmountAndTheRowsEdits) {
     drain();
     EXPECT_EQ(form->unpayedMemberList()[0]->amount, "");
 
-    // Text that is no number counts 0 and stays as typed.
-    typeInto(*row(*form, 2, 1)->amountTextFeild(), "abc");
-    EXPECT_EQ(form->unpayedMemberList()[1]->amount, "abc");
+    // The decimal pad has no letters: typed or pasted, none lands, and the emptied row counts 0.
+    auto second = row(*form, 2, 1)->amountTextFeild();
+    typeInto(*second, "abc");
+    uitest::focus(*second);
+    EXPECT_FALSE(uitest::paste(*second, "8元"));
+    uitest::endEditing(*second);
+    EXPECT_EQ(form->unpayedMemberList()[1]->amount, "");
     EXPECT_EQ(unpaidLabel(*form), "未收款：￥70.0");
 }
 
@@ -131,7 +136,7 @@ TEST_F(FinanceFormMembersTest, OnlyTheTagsOfTheTableChooseAList) {
     stray.setTag(5000);
     stray.setText("99");
     form->didEndEditing(stray);
-    EXPECT_EQ(form->totalUnPayedFeeAmount(), 50.0f);
+    EXPECT_EQ(form->totalUnPayedFeeCents(), 5000);
     EXPECT_EQ(form->unpayedMemberList()[0]->amount, "50");
 }
 
@@ -143,10 +148,24 @@ TEST_F(FinanceFormMembersTest, AnAmountTooLargeForAFloatCrashesNothing) {
     EXPECT_EQ(Form::amountValue(std::string("元")), 0.0f);
     EXPECT_EQ(Form::amountValue(std::nullopt), 0.0f);
 
-    auto form = feeForm("1e39");
+    const std::string huge = "99999999999999999999999999999999999999999";
+    auto form = feeForm(huge);
     addMembers(*form, Form::kAddUnpaidMemberTag, {0, 1, 2});
-    typeInto(*form->amountField(), "1e39");
-    EXPECT_EQ(form->totalUnPayedFeeAmount(), FLT_MAX);
+    typeInto(*form->amountField(), huge);
+    EXPECT_EQ(form->totalUnPayedFeeCents(), 3 * KivoraCents::kLargest);
     EXPECT_FALSE(unpaidLabel(*form).empty());
-    EXPECT_EQ(form->unpayedMemberList()[0]->amount, "1e39") << "goes out as typed";
+    EXPECT_EQ(form->unpayedMemberList()[0]->amount, huge) << "goes out as typed";
+}
+
+// Totals are sums of cents: a float would show 3703703.8 for three of 1234567.89, and three shares
+// of a hundred make a hundred.
+TEST_F(FinanceFormMembersTest, TheTotalsAreTheSumOfTheRowsToTheCent) {
+    auto form = feeForm("1234567.89");
+    addMembers(*form, Form::kAddUnpaidMemberTag, {0, 1, 2});
+    EXPECT_EQ(form->totalUnPayedFeeCents(), 370370367);
+    EXPECT_EQ(unpaidLabel(*form), "未收款：￥3703703.7");
+    const std::vector<std::string> shares{"33.34", "33.33", "33.33"};
+    for (int k = 0; k < 3; ++k) typeInto(*row(*form, 2, k)->amountTextFeild(), shares[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(form->totalUnPayedFeeCents(), 10000);
+    EXPECT_EQ(unpaidLabel(*form), "未收款：￥100.0");
 }

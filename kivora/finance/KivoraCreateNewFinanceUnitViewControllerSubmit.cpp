@@ -7,6 +7,7 @@
 #include "kit/Services.h"
 #include "kivora/common/CustomAlertView.h"
 #include "kivora/common/KivoraProgressHud.h"
+#include "kivora/finance/KivoraCents.h"
 #include "kivora/finance/KivoraCreateNewFinanceUnitViewController.h"
 #include "kivora/model/KivoraFeeListMember.h"
 #include "kivora/net/KivoraRequestController.h"
@@ -114,12 +115,11 @@ void Form::devidenUnitMemberSelected(const Members& chosen) {
     const Members members = chosen;
     if (members.empty()) return;
     memberPopUp_.dismiss();
-    const float share = amountValue(choosedAmount_) / static_cast<float>(members.size());
-    char perHead[64];
-    std::snprintf(perHead, sizeof perHead, "%.2f", static_cast<double>(share));
-    for (const auto& m : members) {
-        m->state = 1;
-        m->amount = perHead;
+    // In cents, so the shares make the whole expense: the cents left over go to the first people.
+    const auto shares = KivoraCents::split(KivoraCents::of(choosedAmount_), members.size());
+    for (std::size_t k = 0; k < members.size(); ++k) {
+        members[k]->state = 1;
+        members[k]->amount = KivoraCents::text(shares[k]);
     }
     // Exactly this choice: a failed collect tried again must not charge anyone twice.
     lists_[2] = members;

@@ -190,7 +190,7 @@ TEST_F(FinanceFormSubmitTest, ARefusalKeepsTheFormAsTyped) {
         EXPECT_EQ(nav->topViewController(), form.get());
         EXPECT_EQ(form->unpayedMemberList().size(), 2u);
         EXPECT_EQ(form->choosedAmount(), "50");
-        EXPECT_EQ(form->totalUnPayedFeeAmount(), 100.0f);
+        EXPECT_EQ(form->totalUnPayedFeeCents(), 10000);
     }
 }
 
@@ -227,7 +227,8 @@ TEST_F(FinanceFormSubmitTest, AnExpenseSharedByThreeBecomesAFeeItemAtTheirShare)
     EXPECT_EQ(r->queryValue("description"), "聚餐");
     const json people = json::parse(r->body);
     EXPECT_EQ(field(people, "name"), (std::vector<std::string>{R"("王磊")", R"("刘洋")", R"("赵强")"}));
-    EXPECT_EQ(field(people, "amount"), (std::vector<std::string>{R"("33.33")", R"("33.33")", R"("33.33")"}));
+    // The shares make the whole 100: the cent left over goes to the first.
+    EXPECT_EQ(field(people, "amount"), (std::vector<std::string>{R"("33.34")", R"("33.33")", R"("33.33")"}));
     EXPECT_EQ(field(people, "state"), (std::vector<std::string>{"1", "1", "1"}));
     EXPECT_TRUE(toastShows("创建分摊成功"));
     advance(1.6);

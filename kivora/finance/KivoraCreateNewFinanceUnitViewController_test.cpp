@@ -49,7 +49,7 @@ TEST_F(FinanceFormPanelTest, TheFeeCategoryShowsTheMemberTableAndBringsItBackWho
     choose(*form, "队费");
     ASSERT_TRUE(form->memberTableShown());
     EXPECT_EQ(names(form->unpayedMemberList()), (std::vector<std::string>{"王磊", "刘洋"}));
-    EXPECT_EQ(form->totalUnPayedFeeAmount(), 100.0f);
+    EXPECT_EQ(form->totalUnPayedFeeCents(), 10000);
     EXPECT_EQ(form->memberTable()->frame(), table);
     EXPECT_EQ(label(*form->memberTable(), "未收款"), "未收款：￥100.0");
 
@@ -129,14 +129,14 @@ TEST_F(FinanceFormPanelTest, AmountsStartOverWhenEditedAndAnEmptiedAmountIsZero)
     uitest::endEditing(*form->descriptionField());
     typeInto(*form->amountField(), "40");
     addMembers(*form, Form::kAddPaidMemberTag, {0});
-    EXPECT_EQ(form->totalPayedFeeAmount(), 40.0f);
+    EXPECT_EQ(form->totalPayedFeeCents(), 4000);
 
     uitest::focus(*form->amountField());
     EXPECT_EQ(form->amountField()->text(), "");
     uitest::endEditing(*form->amountField());
     EXPECT_EQ(form->choosedAmount(), "0");
     EXPECT_EQ(form->payedMemberList()[0]->amount, "40") << "rows and totals stay";
-    EXPECT_EQ(form->totalPayedFeeAmount(), 40.0f);
+    EXPECT_EQ(form->totalPayedFeeCents(), 4000);
     EXPECT_EQ(form->choosedDescription(), "五月");
 }
 

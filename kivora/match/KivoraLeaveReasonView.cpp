@@ -51,8 +51,6 @@ void KivoraLeaveReasonView::build() {
     const auto self = std::static_pointer_cast<KivoraLeaveReasonView>(shared_from_this());
     setBackgroundColor(ui::Color::clear());
     auto closeTap = ui::make<ui::TapGestureRecognizer>();
-    // The field takes its touches itself (they focus it): the close tap must not take them away.
-    closeTap->setCancelsTouchesInView(false);
     closeTap->addTarget(std::weak_ptr<KivoraLeaveReasonView>(self), &KivoraLeaveReasonView::backgroundTapped);
     addGestureRecognizer(closeTap);
 
@@ -121,12 +119,8 @@ ui::Label* KivoraLeaveReasonView::reasonLabel(std::size_t index) const {
     return index < rows_.size() ? rows_[index].get() : nullptr;
 }
 
-void KivoraLeaveReasonView::backgroundTapped(ui::TapGestureRecognizer& tap) {
-    // Rows and the button win their taps over this one; the field has no recogniser of its own,
-    // so a tap that lands in it is left to it here. Whatever else is hit closes.
-    const ui::View* hit = hitTest(tap.locationInView(this));
-    for (const ui::View* v = hit; v && v != this; v = v->superview())
-        if (v == field_.get()) return;
+void KivoraLeaveReasonView::backgroundTapped() {
+    // Rows, the button and the field keep their taps from this one: whatever else is hit closes.
     if (auto p = protocol_.lock()) p->leaveReasonCloseAreaClicked();
 }
 

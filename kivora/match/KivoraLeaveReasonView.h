@@ -12,7 +12,6 @@
 namespace ui {
 class Button;
 class Label;
-class TapGestureRecognizer;
 }  // namespace ui
 
 class KivoraLeaveReasonView : public ui::View, public ui::TextViewDelegate {
@@ -51,7 +50,7 @@ public:
 
 private:
     void build();
-    void backgroundTapped(ui::TapGestureRecognizer& tap);
+    void backgroundTapped();
     void unchoose();
 
     std::weak_ptr<KivoraLeaveReasonViewProtocol> protocol_;

@@ -276,6 +276,8 @@ void TweetFind1ViewCell::awakeFromNib() {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     if (pitchimage_) {
         kr__makeRoundedWithRadius(*pitchimage_, 10);
+        // A pitch's photo fills the 4:3 frame in its own shape, cut at the frame.
+        pitchimage_->setContentMode(ui::ContentMode::ScaleAspectFill);
         pitchimage_->setClipsToBounds(true);
     }
     setBackgroundColor(widget::colors::kBar);

@@ -115,10 +115,11 @@ TEST_F(PlayerListCellTest, TheOwnersAnswerDecidesWhatTheNumberBecomes) {
     struct Case {
         const char* typed;
         bool accepted;
+        const char* asked;  // what landed: the number pad has no letters
         const char* shown;
         std::int64_t stored;
     } cases[] = {
-        {"07", true, "7", 7}, {"5", false, "5", 8}, {"x", true, "0", 0}, {"", true, "0", 0},
+        {"07", true, "07", "7", 7}, {"5", false, "5", "5", 8}, {"x", true, "", "0", 0}, {"", true, "", "0", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -132,7 +133,7 @@ TEST_F(PlayerListCellTest, TheOwnersAnswerDecidesWhatTheNumberBecomes) {
         uitest::deleteBackward(field, 1);
         if (*c.typed) uitest::type(field, c.typed);
         EXPECT_TRUE(uitest::endEditing(field));
-        EXPECT_EQ(owner->asked, std::vector<std::string>{c.typed});
+        EXPECT_EQ(owner->asked, std::vector<std::string>{c.asked});
         EXPECT_EQ(field.text(), c.shown);
         EXPECT_EQ(cell->member()->jerseyNumber, c.stored);
         EXPECT_FALSE(field.isFirstResponder()) << "editing always ends";

@@ -150,8 +150,7 @@ bool DesktopInput::keyboardTap(ui::Point at) {
     if (!frame.contains(at)) return false;
     // The keyboard lies over every window: nothing behind it takes the click.
     auto* input = focusedInput();
-    const bool chinese = ui::TextInput::primaryLanguage().rfind("zh", 0) == 0;
-    const auto keys = ui::KeyboardPicture::keys(frame.size, chinese);
+    const auto keys = ui::KeyboardPicture::keys(frame.size, ui::KeyboardPicture::current());
     const auto* key = ui::KeyboardPicture::keyAt(keys, at - frame.origin);
     if (!input || !key) return true;
     using Action = ui::KeyboardPicture::Action;

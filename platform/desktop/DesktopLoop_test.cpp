@@ -374,7 +374,7 @@ TEST_F(DesktopLoopTest, TheDrawnKeyboardsKeysTypeAndNothingBehindThemIsTapped) {
     advance(1);
     ASSERT_TRUE(ui::TextInput::isKeyboardVisible());
     const ui::Rect frame = ui::TextInput::keyboardFrame();
-    const auto keys = ui::KeyboardPicture::keys(frame.size, true);
+    const auto keys = ui::KeyboardPicture::keys(frame.size, {ui::KeyboardType::Default, true});
     auto press = [&](const std::string& label) {
         for (const auto& k : keys)
             if (k.label == label) return tapScreen(frame.origin + ui::Point{k.frame.midX(), k.frame.midY()});

@@ -3,6 +3,7 @@
 #include "base/RunLoop.h"
 #include "base/Text.h"
 #include "ui/AlertPresenter.h"
+#include "ui/KeyboardType.h"
 #include "ui/ModalAlert.h"
 #include "ui/Responder.h"
 #include "ui/TextField.h"
@@ -39,6 +40,15 @@ bool type(ui::TextInputTarget& input, const std::string& text) {
 
 bool paste(ui::TextInputTarget& input, const std::string& text) {
     return focus(input) && input.replaceRange(input.selectedRange(), text);
+}
+
+bool typeOrSet(ui::TextField& field, const std::string& text) {
+    field.setText("");
+    if (text.empty()) return true;
+    if (ui::keyboardTypes(field.keyboardType(), text)) return type(field, text);
+    if (type(field, text) || paste(field, text)) return false;
+    field.setText(text);
+    return true;
 }
 
 bool deleteBackward(ui::TextInputTarget& input, int times) {

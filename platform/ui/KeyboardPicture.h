@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/Geometry.h"
+#include "ui/KeyboardType.h"
 
 namespace ui {
 
@@ -14,9 +15,18 @@ class Image;
 
 class KeyboardPicture {
 public:
-    // A keyboard `size` points large at `scale`; `candidates` adds the Chinese input's candidate bar
-    // along its top (`TextInput::kCandidateBarHeight`).
-    static std::shared_ptr<Image> draw(Size size, double scale, bool candidates);
+    // Which keys show: the letters, or the digit pad a number, phone or decimal field asks for;
+    // `candidates` adds the Chinese input's candidate bar along the letters' top
+    // (`TextInput::kCandidateBarHeight`).
+    struct Look {
+        KeyboardType type = KeyboardType::Default;
+        bool candidates = false;
+    };
+    // The keyboard of the input that has the focus, in the current input mode.
+    static Look current();
+
+    // A keyboard `size` points large at `scale`.
+    static std::shared_ptr<Image> draw(Size size, double scale, Look look);
 
     // The keys drawn, each with its frame inside the keyboard and what it does: `text` types
     // itself (the space bar a space, the punctuation keys their mark); a letter key types its
@@ -27,8 +37,9 @@ public:
         Rect frame;
         Action action = Action::Text;
         std::string text;
+        bool light = false;
     };
-    static std::vector<Key> keys(Size size, bool candidates);
+    static std::vector<Key> keys(Size size, Look look);
     // The key at `at` (a point inside the keyboard), or none between the keys.
     static const Key* keyAt(const std::vector<Key>& keys, Point at);
 };

@@ -365,7 +365,7 @@ void TextField::tapEndedInside(const Touch&) { becomeFirstResponder(); }
 // --- Keyboard input ---------------------------------------------------------------------------
 
 bool TextField::askChange(base::Utf16Range range, const std::string& replacement) {
-    if (!editing_ || !buffer_.isValidRange(range)) return false;
+    if (!editing_ || !buffer_.isValidRange(range) || !keyboardTypes(keyboardType_, replacement)) return false;
     auto d = lockedDelegate();
     return !d || d->shouldChangeCharactersInRange(*this, range, replacement);
 }

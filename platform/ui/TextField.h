@@ -76,7 +76,7 @@ public:
     TextFieldViewMode rightViewMode() const { return rightViewMode_; }
     void setRightViewMode(TextFieldViewMode mode);
 
-    KeyboardType keyboardType() const { return keyboardType_; }
+    KeyboardType keyboardType() const override { return keyboardType_; }
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     ReturnKeyType returnKeyType() const { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
@@ -131,6 +131,7 @@ public:
 
     void layoutSubviews() override;
     Size sizeThatFits(Size size) const override;
+    bool allowsAncestorGesture(const GestureRecognizer& recognizer) const override { return allowsAncestorTap(recognizer); }
 
 protected:
     void didBecomeFirstResponder() override;

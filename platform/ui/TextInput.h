@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ui/Geometry.h"
+#include "ui/KeyboardType.h"
 
 namespace ui {
 
@@ -29,7 +30,6 @@ inline constexpr const char* kKeyboardDidHideNotification = "ui.KeyboardDidHide"
 inline constexpr const char* kTextFieldTextDidChangeNotification = "ui.TextFieldTextDidChange";
 inline constexpr const char* kTextViewTextDidChangeNotification = "ui.TextViewTextDidChange";
 
-enum class KeyboardType { Default, AsciiCapable, NumbersAndPunctuation, Url, NumberPad, PhonePad, EmailAddress, DecimalPad };
 enum class ReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Done };
 
 class TextInput {

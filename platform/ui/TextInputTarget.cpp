@@ -1,6 +1,7 @@
 #include "ui/TextInputTarget.h"
 
 #include "ui/Responder.h"
+#include "ui/TapGestureRecognizer.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -8,6 +9,10 @@
 namespace ui {
 
 std::string TextInputTarget::textInputPrimaryLanguage() const { return TextInput::primaryLanguage(); }
+
+bool allowsAncestorTap(const GestureRecognizer& recognizer) {
+    return dynamic_cast<const TapGestureRecognizer*>(&recognizer) == nullptr;
+}
 
 base::Dictionary textChangeInfo(const TextInputTarget& input) {
     base::Dictionary info{{"primaryLanguage", input.textInputPrimaryLanguage()}};

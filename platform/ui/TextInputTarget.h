@@ -8,8 +8,11 @@
 #include "base/Text.h"
 #include "base/Value.h"
 #include "ui/Geometry.h"
+#include "ui/KeyboardType.h"
 
 namespace ui {
+
+class GestureRecognizer;
 
 class TextInputTarget {
 public:
@@ -22,6 +25,8 @@ public:
     virtual std::optional<base::Utf16Range> markedTextRange() const = 0;
     // The input mode's primary language while this input is edited.
     virtual std::string textInputPrimaryLanguage() const;
+    // The keyboard this input brings up; a digit pad's input refuses what has no key on it.
+    virtual KeyboardType keyboardType() const { return KeyboardType::Default; }
 
     // A key or a paste: true when the delegate let the change land.
     virtual bool replaceRange(base::Utf16Range range, const std::string& replacement) = 0;
@@ -42,6 +47,10 @@ public:
 protected:
     virtual base::Utf16Range inputRange() const = 0;
 };
+
+// A tap in a text input is the input's own (it focuses it, places the caret, selects a word): no
+// tap recogniser of an ancestor sees it, whatever the screen around it does with its taps.
+bool allowsAncestorTap(const GestureRecognizer& recognizer);
 
 // The user info of a text-did-change notification about `input`.
 base::Dictionary textChangeInfo(const TextInputTarget& input);

@@ -159,7 +159,7 @@ void TextView::didResignFirstResponder() {
 // --- Keyboard input ---------------------------------------------------------------------------
 
 bool TextView::askChange(base::Utf16Range range, const std::string& replacement) {
-    if (!editing_ || !buffer_.isValidRange(range)) return false;
+    if (!editing_ || !buffer_.isValidRange(range) || !keyboardTypes(keyboardType_, replacement)) return false;
     auto d = delegate_.lock();
     return !d || d->shouldChangeTextInRange(*this, range, replacement);
 }

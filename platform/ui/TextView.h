@@ -63,7 +63,7 @@ public:
     // How far the exclusion rectangles push the first line right, in points.
     double firstLineIndent() const;
 
-    KeyboardType keyboardType() const { return keyboardType_; }
+    KeyboardType keyboardType() const override { return keyboardType_; }
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     ReturnKeyType returnKeyType() const { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
@@ -91,6 +91,10 @@ public:
 
     void layoutSubviews() override;
     void touchesEnded(const Touches& touches, const Event& event) override;
+    // Only while it can be edited: a text view that just shows a text leaves taps to its ancestors.
+    bool allowsAncestorGesture(const GestureRecognizer& recognizer) const override {
+        return !editable_ || allowsAncestorTap(recognizer);
+    }
 
 protected:
     void didBecomeFirstResponder() override;

@@ -11,6 +11,8 @@
 #include "ui/ScreenEdgePanGestureRecognizer.h"
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TapGestureRecognizer.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
 #include "ui/Touch.h"
 
 namespace ui {
@@ -155,6 +157,47 @@ TEST_F(TouchDispatcherTest, ATapRecogniserOnAnAncestorTakesTheTouchFromTheView) 
     tapAt({20, 20});
     EXPECT_EQ(taps, 2);
     EXPECT_EQ(log, (std::vector<std::string>{"text began", "text ended"}));
+}
+
+// A pop-up over a backdrop that closes it on a tap: a tap in its text view or text field focuses
+// the input and leaves the pop-up open, a tap anywhere else still closes it.
+TEST_F(TouchDispatcherTest, ATextInputKeepsItsTapsFromATapToCloseBackdrop) {
+    TextInput::reset();
+    auto backdrop = make<View>(Rect{0, 0, 375, 667});
+    auto popUp = make<View>(Rect{20, 150, 335, 300});
+    auto reason = make<TextView>(Rect{10, 10, 300, 80});
+    auto amount = make<TextField>(Rect{10, 100, 300, 30});
+    auto shown = make<TextView>(Rect{10, 150, 300, 40});
+    shown->setEditable(false);
+    root->addSubview(backdrop);
+    backdrop->addSubview(popUp);
+    popUp->addSubview(reason);
+    popUp->addSubview(amount);
+    popUp->addSubview(shown);
+    int closes = 0, doubleTaps = 0;
+    backdrop->addGestureRecognizer(make<TapGestureRecognizer>([&](GestureRecognizer&) { ++closes; }));
+    auto twice = make<TapGestureRecognizer>([&](GestureRecognizer&) { ++doubleTaps; });
+    twice->setNumberOfTapsRequired(2);
+    popUp->addGestureRecognizer(twice);
+
+    tapAt({100, 200});
+    EXPECT_TRUE(reason->isEditing());
+    EXPECT_EQ(closes, 0);
+    advance(1);
+    tapAt({100, 265});
+    tapAt({100, 265});
+    EXPECT_TRUE(amount->isEditing());
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(doubleTaps, 0);
+
+    advance(1);
+    tapAt({100, 320});  // the read-only text shows, it takes no taps of its own
+    EXPECT_EQ(closes, 1);
+    advance(1);
+    tapAt({300, 420});  // the pop-up's own ground
+    EXPECT_EQ(closes, 2);
+    amount->endEditing(true);
+    advance(1);
 }
 
 TEST_F(TouchDispatcherTest, TapsThatMoveOrMissTheCountFail) {

@@ -1,5 +1,9 @@
 #include "DemoServerTest.h"
 
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
+#include "ui/WebPageRenderer.h"
+
 namespace {
 
 using namespace demotest;
@@ -33,6 +37,46 @@ TEST_F(DemoServerTest, FeedHoldsTheRowsTheScreensDrawDifferently) {
     ASSERT_TRUE(thumb);
     EXPECT_EQ(thumb->status, 200);
     EXPECT_EQ(thumb->body, client->Get("/images/tweets/706-10.png")->body);
+}
+
+// A post's page shows its photos in square tiles that keep each photo's shape: a photo three times
+// as wide as high shows its middle third, filling the tile, with nothing of its left or right band.
+TEST_F(DemoServerTest, APostsPageShowsItsPhotosWholeInShapeNotStretched) {
+    const json feed = call("GET", "apis/tweet/getlist", captain).body;
+    std::string page;
+    for (const auto& t : feed["datas"])
+        if (t["tId"] == 705) page = t["contentUrl"];
+    ASSERT_FALSE(page.empty());
+    const auto detail = client->Get((page.substr(server.origin().size()) + "?tweetId=705&deviceId=ios").c_str());
+    ASSERT_TRUE(detail);
+
+    ui::GraphicsContext bands({300, 100}, 1);
+    const ui::Color red = ui::Color::rgb(220, 0, 0), green = ui::Color::rgb(0, 200, 0), blue = ui::Color::rgb(0, 0, 220);
+    for (int k = 0; k < 3; ++k) {
+        bands.setFillColor(k == 0 ? red : k == 1 ? green : blue);
+        bands.fillRect({100.0 * k, 0, 100, 100});
+    }
+    const std::shared_ptr<const ui::Image> wide = bands.takeImage();
+    const ui::WebPageRenderer bare(detail->body, page, 375);
+    ASSERT_EQ(bare.imageUrls().size(), 9u);
+    ui::WebPageRenderer::Resources resources;
+    for (const auto& url : bare.imageUrls()) resources.images[url] = wide;
+    const ui::WebPageRenderer shown(detail->body, page, 375, resources);
+
+    ui::GraphicsContext context({375, shown.size().height}, 1);
+    context.setFillColor(ui::Color::white());
+    context.fillRect({0, 0, 375, shown.size().height});
+    shown.draw(context, {0, 0, 375, shown.size().height});
+    const auto image = context.takeImage();
+    int greens = 0, others = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x) {
+            const ui::Color c = image->pixelColor(x, y);
+            greens += c == green;
+            others += c == red || c == blue;
+        }
+    EXPECT_GT(greens, 9 * 90 * 90);
+    EXPECT_EQ(others, 0);
 }
 
 TEST_F(DemoServerTest, PostListsPageByCursorOrByStart) {

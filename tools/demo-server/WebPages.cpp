@@ -24,7 +24,7 @@ ul.items { list-style: none; padding: 0; margin: 0; }
 ul.items li { border-bottom: 1px solid #eee; padding: 8px 0; }
 a { color: #1f6fb5; text-decoration: none; }
 .meta { color: #999; font-size: 12px; }
-.photos img { width: 104px; height: 104px; margin: 0 6px 6px 0; border-radius: 4px; }
+.photos span { display: inline-block; width: 104px; height: 104px; margin: 0 6px 6px 0; border-radius: 4px; background-size: cover; background-position: center; background-repeat: no-repeat; }
 .counts span { display: inline-block; margin-right: 16px; color: #666; }
 .score { font-size: 30px; font-weight: bold; text-align: center; color: #222; }
 .teams { text-align: center; font-size: 17px; }
@@ -35,6 +35,12 @@ table.rank { width: 100%; border-collapse: collapse; }
 table.rank td { padding: 6px 4px; border-bottom: 1px solid #eee; }
 table.rank td.n { text-align: right; color: #1f8f4e; font-weight: bold; }
 </style>)";
+
+// A quote would end the address inside url('…'); percent-encoded it is the same address.
+std::string quoteFree(std::string address) {
+    for (std::size_t at; (at = address.find('\'')) != std::string::npos;) address.replace(at, 1, "%27");
+    return address;
+}
 
 std::string escaped(const std::string& text) {
     std::string out;
@@ -82,7 +88,9 @@ std::string tweetPage(std::int64_t id, const FixtureStore& store, const std::str
     std::string photos;
     std::stringstream list(text(*post, "imgUrl"));
     for (std::string path; std::getline(list, path, ',');)
-        if (!path.empty()) photos += "<img src=\"" + escaped(origin + "/" + path) + "\">";
+        // Square tiles that keep each photo's shape: filled and cut to the tile, never stretched.
+        if (!path.empty())
+            photos += "<span style=\"background-image: url('" + escaped(quoteFree(origin + "/" + path)) + "')\"></span>";
     const std::string who = text(*post, "userName").empty() ? text(*post, "teamName") : text(*post, "userName");
     return document("动态", "动态", who + " · " + text(*post, "createTime"),
                     "<section><p>" + escaped(text(*post, "content")) + "</p>" +

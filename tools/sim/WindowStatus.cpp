@@ -59,8 +59,7 @@ nlohmann::json WindowStatus::describe(const WindowFacts& facts) {
     nlohmann::json keys = nlohmann::json::array();
     if (ui::TextInput::isKeyboardVisible()) {
         const ui::Rect frame = ui::TextInput::keyboardFrame();
-        const bool chinese = ui::TextInput::primaryLanguage().rfind("zh", 0) == 0;
-        for (const auto& key : ui::KeyboardPicture::keys(frame.size, chinese)) {
+        for (const auto& key : ui::KeyboardPicture::keys(frame.size, ui::KeyboardPicture::current())) {
             nlohmann::json k = rect(ui::Rect{frame.x() + key.frame.x(), frame.y() + key.frame.y(), key.frame.width(),
                                              key.frame.height()});
             k["label"] = key.label;
