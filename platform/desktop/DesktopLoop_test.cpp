@@ -380,8 +380,18 @@ TEST_F(DesktopLoopTest, TheDrawnKeyboardsKeysTypeAndNothingBehindThemIsTapped) {
             if (k.label == label) return tapScreen(frame.origin + ui::Point{k.frame.midX(), k.frame.midY()});
         FAIL() << "no key " << label;
     };
-    for (const char* label : {"q", "⇧", "a", "空格", "z", "←", "，", "。"}) press(label);
+    press("q");
+    ASSERT_TRUE(rest());
+    const auto frames = window.framesShown();
+    // The shift key down is drawn, though no layer changed: its letters show capitals.
+    press("⇧");
+    ASSERT_TRUE(rest());
+    EXPECT_TRUE(ui::TextInput::isShifted());
+    EXPECT_EQ(window.framesShown(), frames + 1);
+    EXPECT_EQ(ui::KeyboardPicture::keys(frame.size, true, ui::TextInput::isShifted())[0].label, "Q");
+    for (const char* label : {"a", "空格", "z", "←", "，", "。"}) press(label);
     loop.turn(0);
+    EXPECT_FALSE(ui::TextInput::isShifted()) << "for one letter";
     EXPECT_EQ(field->text(), "qA ，。");
     tapScreen(frame.origin + ui::Point{1, 1});  // between the keys
     loop.turn(0);

@@ -1,6 +1,7 @@
 #include "ui/KeyboardPicture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ void drawLabel(GraphicsContext& ctx, const std::string& text, const Rect& key, d
 
 }  // namespace
 
-std::shared_ptr<Image> KeyboardPicture::draw(Size size, double scale, bool candidates) {
+std::shared_ptr<Image> KeyboardPicture::draw(Size size, double scale, bool candidates, bool shifted) {
     if (size.width <= 0 || size.height <= 0) return nullptr;
     GraphicsContext ctx(size, scale, true);
     ctx.setFillColor(Color::rgb(209, 212, 217));
@@ -73,10 +74,11 @@ std::shared_ptr<Image> KeyboardPicture::draw(Size size, double scale, bool candi
         ctx.fillRect({0, 0, size.width, top});
     }
 
-    for (const auto& key : keys(size, candidates)) {
+    for (const auto& key : keys(size, candidates, shifted)) {
         const Rect& f = key.frame;
-        // Function keys are grey; those that type a letter or a space white.
-        const bool dark = key.action != Action::Letter && key.text != " ";
+        // Function keys are grey; those that type a letter or a space white, and the shift key
+        // while it is down.
+        const bool dark = key.action != Action::Letter && key.text != " " && !(key.action == Action::Shift && shifted);
         ctx.setFillColor(Color::rgb(136, 138, 142));
         ctx.fillRoundedRect({f.x(), f.y() + 1, f.width(), f.height()}, kRadius);
         ctx.setFillColor(dark ? Color::rgb(171, 177, 186) : Color::rgb(255, 255, 255));
@@ -86,7 +88,7 @@ std::shared_ptr<Image> KeyboardPicture::draw(Size size, double scale, bool candi
     return ctx.takeImage();
 }
 
-std::vector<KeyboardPicture::Key> KeyboardPicture::keys(Size size, bool candidates) {
+std::vector<KeyboardPicture::Key> KeyboardPicture::keys(Size size, bool candidates, bool shifted) {
     std::vector<Key> out;
     if (size.width <= 0 || size.height <= 0) return out;
     const double top = candidateBar(size, candidates);
@@ -102,7 +104,12 @@ std::vector<KeyboardPicture::Key> KeyboardPicture::keys(Size size, bool candidat
         double x = (size.width - rowWidth) / 2;
         const double y = top + kTopPad + static_cast<double>(r) * (keyHeight + kRowGap);
         for (const auto& k : row) {
-            out.push_back({k.label, Rect{x, y, widthOf(k), keyHeight}, k.action, k.text});
+            Key key{k.label, Rect{x, y, widthOf(k), keyHeight}, k.action, k.text};
+            if (shifted && k.action == Action::Letter) {
+                for (std::string* s : {&key.label, &key.text})
+                    std::transform(s->begin(), s->end(), s->begin(), [](unsigned char c) { return std::toupper(c); });
+            }
+            out.push_back(std::move(key));
             x += widthOf(k) + kGap;
         }
     }

@@ -15,12 +15,13 @@ class Image;
 class KeyboardPicture {
 public:
     // A keyboard `size` points large at `scale`; `candidates` adds the Chinese input's candidate bar
-    // along its top (`TextInput::kCandidateBarHeight`).
-    static std::shared_ptr<Image> draw(Size size, double scale, bool candidates);
+    // along its top (`TextInput::kCandidateBarHeight`); `shifted` shows the shift key down and
+    // capitals on the letter keys.
+    static std::shared_ptr<Image> draw(Size size, double scale, bool candidates, bool shifted = false);
 
     // The keys drawn, each with its frame inside the keyboard and what it does: `text` types
-    // itself (the space bar a space, the punctuation keys their mark); a letter key types its
-    // letter, upper case after the shift key.
+    // itself (the space bar a space, the punctuation keys their mark, a letter key its letter,
+    // a capital while `shifted`).
     enum class Action { Text, Letter, Shift, Delete, Return };
     struct Key {
         std::string label;
@@ -28,7 +29,7 @@ public:
         Action action = Action::Text;
         std::string text;
     };
-    static std::vector<Key> keys(Size size, bool candidates);
+    static std::vector<Key> keys(Size size, bool candidates, bool shifted = false);
     // The key at `at` (a point inside the keyboard), or none between the keys.
     static const Key* keyAt(const std::vector<Key>& keys, Point at);
 };

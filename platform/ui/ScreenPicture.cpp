@@ -65,7 +65,7 @@ std::shared_ptr<Image> ScreenPicture::take() {
     if (ui::TextInput::isKeyboardVisible()) {
         const ui::Rect frame = ui::TextInput::keyboardFrame();
         const bool chinese = ui::TextInput::primaryLanguage().rfind("zh", 0) == 0;
-        if (const auto keyboard = ui::KeyboardPicture::draw(frame.size, scale, chinese)) blit(*keyboard, frame.origin);
+        if (const auto keyboard = ui::KeyboardPicture::draw(frame.size, scale, chinese, ui::TextInput::isShifted())) blit(*keyboard, frame.origin);
     }
     return std::make_shared<Image>(w, h, std::move(pixels), scale);
 }
