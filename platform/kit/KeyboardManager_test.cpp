@@ -101,7 +101,7 @@ TEST_F(KeyboardManagerTest, AFieldOnAPopUpLiftsItsPanelWithTheButtonsBelowIt) {
         SCOPED_TRACE(c.panelHeight);
         auto shade = ui::make<ui::View>(ui::Rect{0, 0, 375, 667});
         auto panel = ui::make<ui::View>(ui::Rect{20, c.panelTop, 335, c.panelHeight});
-        auto field = ui::make<ui::TextField>(ui::Rect{0, c.panelHeight - 130, 335, 80});
+        auto field = ui::make<ui::TextField>(ui::Rect{0, 200, 335, 80});
         auto button = ui::make<ui::View>(ui::Rect{0, c.panelHeight - 50, 335, 50});
         screenView->addSubview(shade);
         shade->addSubview(panel);

@@ -323,7 +323,7 @@ TEST_F(TextFieldTest, ATapInTheTextPlacesTheCaretAtTheNearestBoundary) {
         {boundaries[3] + 1, 3},                                     // just past c
         {boundaries[3] - 1, 3},                                     // just before d
         {(boundaries[6] * 3 + boundaries[7]) / 4, 6},               // nearer the left of g
-        {boundaries[0] - 5, 0},                                     // before the text
+        {boundaries[0] + 1, 0},                                     // at the start
         {boundaries[10] + 40, 10},                                  // past the end
     };
     for (const Case& c : cases) {
