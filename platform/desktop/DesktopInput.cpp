@@ -1,7 +1,6 @@
 #include "desktop/DesktopInput.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -155,18 +154,13 @@ bool DesktopInput::keyboardTap(ui::Point at) {
     if (!input || !key) return true;
     using Action = ui::KeyboardPicture::Action;
     switch (key->action) {
-        case Action::Text: input->insertText(key->text); break;
-        case Action::Letter: {
-            std::string letter = key->text;
-            if (shifted_) std::transform(letter.begin(), letter.end(), letter.begin(), [](unsigned char c) { return std::toupper(c); });
-            input->insertText(letter);
-            break;
-        }
-        case Action::Shift: shifted_ = !shifted_; return true;
+        case Action::Text:
+        case Action::Letter: input->insertText(key->text); break;
+        case Action::Shift: ui::TextInput::setShifted(!ui::TextInput::isShifted()); return true;
         case Action::Delete: input->deleteBackward(); break;
         case Action::Return: input->returnKeyPressed(); break;
     }
-    shifted_ = false;
+    ui::TextInput::setShifted(false);
     return true;
 }
 

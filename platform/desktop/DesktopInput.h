@@ -56,8 +56,6 @@ private:
     ui::FingerTouch finger_;
     // The window's offset of the stroke under way, so moves land in its coordinates.
     ui::Point strokeOrigin_;
-    // The drawn keyboard's shift key: the next letter is a capital.
-    bool shifted_ = false;
 };
 
 }  // namespace desktop

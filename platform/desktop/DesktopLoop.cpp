@@ -15,6 +15,7 @@
 #include "ui/Responder.h"
 #include "ui/RunningAnimations.h"
 #include "ui/ScreenPicture.h"
+#include "ui/TextInput.h"
 #include "ui/TextInputTarget.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -51,7 +52,8 @@ void DesktopLoop::advanceClock() {
 }
 
 bool DesktopLoop::frameNeeded() const {
-    return !drawnOnce_ || ui::Layer::changesEverywhere() != drawnAt_ || ui::RunningAnimations::count() > 0 ||
+    return !drawnOnce_ || ui::Layer::changesEverywhere() != drawnAt_ || ui::TextInput::isShifted() != drawnShifted_ ||
+           ui::RunningAnimations::count() > 0 ||
            animatedLastFrame_ || ui::ActivityIndicator::secondsUntilNextStep(base::RunLoop::main().now()) <= 0;
 }
 
@@ -59,6 +61,7 @@ void DesktopLoop::draw() {
     const auto picture = ui::ScreenPicture::take();
     // Layout during the picture may change layers: the count after it is the one on show.
     drawnAt_ = ui::Layer::changesEverywhere();
+    drawnShifted_ = ui::TextInput::isShifted();
     window_.show(*picture);
     if (!drawnOnce_ && onFirstFrame_) onFirstFrame_();
     drawnOnce_ = true;

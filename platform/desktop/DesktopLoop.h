@@ -65,6 +65,7 @@ private:
     std::function<void()> onIdle_;
     std::function<void()> onFirstFrame_;
     std::uint64_t drawnAt_ = 0;  // the layers' change count of the frame on show
+    bool drawnShifted_ = false;  // the drawn keyboard's shift key on show (no layer of its own)
     bool drawnOnce_ = false;
     bool animatedLastFrame_ = false;
     double frameInterval_ = 1.0 / 60;

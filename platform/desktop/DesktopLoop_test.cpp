@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,7 @@
 #include "base/RunLoop.h"
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopWindow.h"
+#include "desktop/EndSignals.h"
 #include "desktop/LoopTime.h"
 #include "testing/core/Fixture.h"
 #include "ui/ActivityIndicator.h"
@@ -310,18 +313,44 @@ TEST_F(DesktopLoopTest, ClosingTheWindowEndsTheAppThroughItsClosingPaths) {
         void didEnterBackground(ui::Application&) override { calls += "background "; }
         void willTerminate(ui::Application&) override { calls += "terminate"; }
     };
-    auto delegate = std::make_shared<Delegate>();
-    ui::Application::shared().setDelegate(delegate);
-    ui::Application::shared().launch({});
-    SDL_Event quit{};
-    quit.type = SDL_WINDOWEVENT;
-    quit.window.windowID = window.id();
-    quit.window.event = SDL_WINDOWEVENT_CLOSE;
-    push(quit);
-    EXPECT_FALSE(loop.turn(1));
-    EXPECT_FALSE(loop.turn(0)) << "closed for good";
-    EXPECT_EQ(delegate->calls, "resign background terminate");
-    ui::Application::shared().reset();
+    // The window's close button, and Ctrl-C or a polite kill, which come as SDL's quit from
+    // the signals' own thread.
+    struct Ending {
+        const char* what;
+        std::function<void()> end;
+        int signal;
+    };
+    const Ending endings[] = {
+        {"close",
+         [this] {
+             SDL_Event quit{};
+             quit.type = SDL_WINDOWEVENT;
+             quit.window.windowID = window.id();
+             quit.window.event = SDL_WINDOWEVENT_CLOSE;
+             push(quit);
+         },
+         0},
+        {"SIGINT", [] { std::raise(SIGINT); }, SIGINT},
+        {"SIGTERM", [] { std::raise(SIGTERM); }, SIGTERM},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        desktop::EndSignals signals;
+        desktop::DesktopLoop ended{window, input, time};
+        auto delegate = std::make_shared<Delegate>();
+        ui::Application::shared().setDelegate(delegate);
+        ui::Application::shared().launch({});
+        // The launch's wake-ups dropped (its work stays queued): the ending's is the one event.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        ending.end();
+        // The signal's quit arrives from another thread: an event to wait for, not a time.
+        ASSERT_EQ(SDL_WaitEventTimeout(nullptr, 60000), 1);
+        EXPECT_FALSE(ended.turn(1));
+        EXPECT_FALSE(ended.turn(0)) << "closed for good";
+        EXPECT_EQ(delegate->calls, "resign background terminate");
+        EXPECT_EQ(desktop::EndSignals::received(), ending.signal);
+        ui::Application::shared().reset();
+    }
 }
 
 TEST_F(DesktopLoopTest, UncoveredOrShownAgainTheWindowGetsItsLastFrameWithoutWakingTheApp) {
@@ -380,8 +409,18 @@ TEST_F(DesktopLoopTest, TheDrawnKeyboardsKeysTypeAndNothingBehindThemIsTapped) {
             if (k.label == label) return tapScreen(frame.origin + ui::Point{k.frame.midX(), k.frame.midY()});
         FAIL() << "no key " << label;
     };
-    for (const char* label : {"q", "⇧", "a", "空格", "z", "←", "，", "。"}) press(label);
+    press("q");
+    ASSERT_TRUE(rest());
+    const auto frames = window.framesShown();
+    // The shift key down is drawn, though no layer changed: its letters show capitals.
+    press("⇧");
+    ASSERT_TRUE(rest());
+    EXPECT_TRUE(ui::TextInput::isShifted());
+    EXPECT_EQ(window.framesShown(), frames + 1);
+    EXPECT_EQ(ui::KeyboardPicture::keys(frame.size, {ui::KeyboardType::Default, true, ui::TextInput::isShifted()})[0].label, "Q");
+    for (const char* label : {"a", "空格", "z", "←", "，", "。"}) press(label);
     loop.turn(0);
+    EXPECT_FALSE(ui::TextInput::isShifted()) << "for one letter";
     EXPECT_EQ(field->text(), "qA ，。");
     tapScreen(frame.origin + ui::Point{1, 1});  // between the keys
     loop.turn(0);

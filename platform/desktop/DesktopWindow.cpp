@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "desktop/X11Errors.h"
 #include "ui/Image.h"
@@ -26,6 +27,11 @@ void* x11Display(SDL_Window* window) {
     return nullptr;
 }
 
+bool hasEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 // Straight (not premultiplied) alpha, as a window icon takes it.
 std::uint32_t unpremultiplied(std::uint32_t argb) {
     const std::uint32_t a = argb >> 24;
@@ -41,15 +47,20 @@ DesktopWindow::~DesktopWindow() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
         void* display = x11Display(window_);
-        const bool gone = isGone();
-        SDL_DestroyWindow(window_);
-        // A window destroyed from outside fails its last requests: let their errors come in while
-        // our handler takes them.
-        X11Errors::sync(display);
+        // Destroying a window hides it first, and on X11 SDL then waits for the window system to
+        // say it is unmapped: of a window another program destroyed, that never comes. Such a
+        // window is left as it is; asking the window system now also catches a destruction whose
+        // news is still on its way.
+        if (!X11Errors::checkGone(display)) {
+            SDL_DestroyWindow(window_);
+            // Destroyed meanwhile, its last requests fail: let their errors come in while our
+            // handler takes them.
+            X11Errors::sync(display);
+        }
         // SDL closes its connections with Xlib's own handler back in place, and the one it wakes
         // its event wait through may still hold such an error: that would end the process. The
         // program is ending with its window anyway.
-        if (!gone) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!X11Errors::isGone()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
@@ -76,6 +87,15 @@ bool DesktopWindow::open(double scale, const std::string& title, std::string& er
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The window's own pixels (shared memory on X11) rather than a GL texture behind them.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Left to itself, SDL falls back to its off-screen driver: a window nobody can see, that only
+    // a signal ends. That driver, or any other, only when named in SDL_VIDEODRIVER.
+    if (!hasEnvironment("SDL_VIDEODRIVER")) {
+        if (!hasEnvironment("DISPLAY") && !hasEnvironment("WAYLAND_DISPLAY")) {
+            error = "no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no desktop to open a window on: ") + SDL_GetError();
         return false;
@@ -91,8 +111,9 @@ bool DesktopWindow::open(double scale, const std::string& title, std::string& er
     }
     const int w = std::max(1, static_cast<int>(std::lround(points.width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(points.height * scale)));
+    // Hidden until its first picture is in it: mapped at once, it would show black until then.
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -143,6 +164,12 @@ void DesktopWindow::show(const ui::Image& picture) {
     }
     SDL_UpdateTexture(texture_, nullptr, picture.pixels().data(), w * 4);
     ++frames_;
+    if (!shownAt_) {
+        // Returns once the window is mapped, so the picture goes on a window that shows; later,
+        // a window hidden from outside (minimized) stays so.
+        SDL_ShowWindow(window_);
+        shownAt_ = std::chrono::steady_clock::now();
+    }
     present();
 }
 
@@ -224,6 +251,20 @@ void DesktopWindow::dropInput() {
     if (!window_) return;
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MULTIGESTURE);
+}
+
+bool DesktopWindow::closeAsked() {
+    if (!window_) return false;
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1) closeAsked_ = true;
+    // The window's events and the window system's: what they say of the picture, the next
+    // frame shown makes good.
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_SYSWMEVENT) == 1)
+        if ((e.type == SDL_WINDOWEVENT && e.window.windowID == id() && e.window.event == SDL_WINDOWEVENT_CLOSE) ||
+            destroyedBy(e))
+            closeAsked_ = true;
+    return closeAsked_ || isGone();
 }
 
 bool DesktopWindow::destroyedBy(const SDL_Event& event) const {

@@ -3,6 +3,7 @@
 // its own scale is shown as large as the window allows with the phone's aspect kept (black bars
 // beside or above it when the window was given another shape), and points of the window map back
 // to points of the screen through the same placement, for the pointer.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ public:
 
     // Opens a window of the screen's size in points times `scale` desktop units per point; 0 asks
     // for the largest that fits the desktop's height, but no larger than the screen's own scale.
+    // It shows with its first picture. A desktop is one of DISPLAY or WAYLAND_DISPLAY; without
+    // either, only a video driver named in SDL_VIDEODRIVER (such as "offscreen") opens one.
     // False with the reason in `error`.
     bool open(double scale, const std::string& title, std::string& error);
     bool isOpen() const { return window_ != nullptr; }
@@ -42,6 +45,8 @@ public:
     // New pictures of the screen shown; present() alone does not count.
     std::uint64_t framesShown() const { return frames_; }
     std::uint64_t presentations() const { return presentations_; }
+    // When the window came on the desktop, with its first picture; none before.
+    std::optional<std::chrono::steady_clock::time_point> shownAt() const { return shownAt_; }
     // The insertion point drawn over the picture (screen points), or none; for present() to
     // blink it without a new picture of the screen.
     void setCaret(std::optional<ui::Rect> caret, ui::Color color);
@@ -65,6 +70,9 @@ public:
     // work go on, and drops what was clicked or typed meanwhile.
     void pump();
     void dropInput();
+    // Meanwhile too: whether the window was closed (its close button, SDL's quit, destroyed by
+    // another program) since it opened. Takes the window's own events off the queue.
+    bool closeAsked();
 
     // True for the event that tells the window was destroyed by another program (on X11, a
     // client may destroy any window): the app then ends as though its close button was pressed.
@@ -92,6 +100,8 @@ private:
     std::uint64_t presentations_ = 0;
     std::optional<ui::Rect> caret_;
     ui::Color caretColor_;
+    std::optional<std::chrono::steady_clock::time_point> shownAt_;
+    bool closeAsked_ = false;
 };
 
 }  // namespace desktop

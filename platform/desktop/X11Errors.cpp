@@ -39,6 +39,17 @@ void X11Errors::sync(void* display) {
     if (display) XSync(static_cast<Display*>(display), False);
 }
 
+bool X11Errors::checkGone(void* display) {
+    const unsigned long window = watched.load();
+    if (display && window != 0 && !gone) {
+        XWindowAttributes attributes;
+        // A window that no longer exists answers with an error, which the handler takes.
+        XGetWindowAttributes(static_cast<Display*>(display), window, &attributes);
+        XSync(static_cast<Display*>(display), False);
+    }
+    return gone.load();
+}
+
 bool X11Errors::isGone() { return gone.load(); }
 
 void X11Errors::markGone() { gone = true; }

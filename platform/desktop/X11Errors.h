@@ -13,6 +13,9 @@ public:
     // Lets the errors of requests already sent arrive while the handler is still installed:
     // before the window system's connection is closed (SDL puts Xlib's handler back first).
     static void sync(void* display);
+    // Asks the window system whether the watched window still exists (a round trip): true when
+    // it is gone, now or earlier.
+    static bool checkGone(void* display);
     // An error said the watched window no longer exists.
     static bool isGone();
     static void markGone();

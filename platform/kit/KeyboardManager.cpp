@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/PopUpCancels.h"
 #include "ui/Responder.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
@@ -32,6 +33,9 @@ ui::View* screenViewOf(ui::View* view) {
     }
     return top;
 }
+
+// The status bar's height: a lifted pop-up's panel stays below it.
+constexpr double kPanelTopMargin = 20;
 
 // The keyboard manager is on as soon as the kit is linked in.
 [[maybe_unused]] const bool gInstalled = (KeyboardManager::shared(), true);
@@ -94,9 +98,16 @@ void KeyboardManager::keyboardWillShow(const base::Notification& note) {
     // Another screen moved earlier goes back first.
     if (auto old = moved_.lock(); old && old.get() != screen) restore(0);
     const ui::Rect keyboard = keyboardFrameOf(note);
-    // Where the input's bottom would be with the screen in its own place.
-    const double bottom = input->convertRectTo(input->bounds(), nullptr).maxY() + shift_;
-    const double shift = std::max(0.0, bottom + distance_ - keyboard.minY());
+    // Where the input would be with the screen in its own place.
+    const ui::Rect field = input->convertRectTo(input->bounds(), nullptr).offsetBy(0, shift_);
+    double shift = std::max(0.0, field.maxY() + distance_ - keyboard.minY());
+    // An input in a pop-up takes its panel along, so that the buttons below the input stay out
+    // of the keyboard's way; as far as the panel's top can go up, never past the input's need.
+    if (ui::View* panel = ui::PopUpCancels::panelHolding(*input); panel && panel != input) {
+        const ui::Rect whole = panel->convertRectTo(panel->bounds(), nullptr).offsetBy(0, shift_);
+        const double room = std::max(0.0, whole.minY() - kPanelTopMargin);
+        shift = std::max(shift, std::min(room, whole.maxY() + distance_ - keyboard.minY()));
+    }
     if (shift == shift_) return;
 
     auto view = std::static_pointer_cast<ui::View>(screen->shared_from_this());

@@ -1,7 +1,9 @@
 #pragma once
 // Keeps the text input that holds the focus above the on-screen keyboard: when the keyboard comes
 // up over it, the screen it is on (the view of its view controller) moves up just enough, and
-// moves back when the keyboard goes. On from the start; nobody needs to call it.
+// moves back when the keyboard goes; an input in a pop-up (ui::PopUpCancels) keeps the pop-up's
+// panel above the keyboard, with the buttons below the input. On from the start; nobody needs to
+// call it.
 #include <memory>
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include "kit/KitTestFixture.h"
 #include "ui/Make.h"
+#include "ui/PopUpCancels.h"
 #include "ui/TextField.h"
 #include "ui/TextInput.h"
 
@@ -87,6 +88,39 @@ TEST_F(KeyboardManagerTest, AScreenLeftAloneIsNotMovedWhileOthersAre) {
     ASSERT_TRUE(low->becomeFirstResponder());
     EXPECT_LT(screenTop(), 0);
     low->resignFirstResponder();
+}
+
+// A field on a pop-up's panel (over a full-screen shade, as the leave reason's): the panel goes
+// up with the button below the field whole above the keyboard; a panel too tall for the room
+// stops below the status bar, with the field still above the keyboard.
+TEST_F(KeyboardManagerTest, AFieldOnAPopUpLiftsItsPanelWithTheButtonsBelowIt) {
+    struct Case {
+        double panelTop, panelHeight;
+    };
+    for (const Case c : {Case{168.5, 330}, Case{100, 500}}) {
+        SCOPED_TRACE(c.panelHeight);
+        auto shade = ui::make<ui::View>(ui::Rect{0, 0, 375, 667});
+        auto panel = ui::make<ui::View>(ui::Rect{20, c.panelTop, 335, c.panelHeight});
+        auto field = ui::make<ui::TextField>(ui::Rect{0, 200, 335, 80});
+        auto button = ui::make<ui::View>(ui::Rect{0, c.panelHeight - 50, 335, 50});
+        screenView->addSubview(shade);
+        shade->addSubview(panel);
+        panel->addSubview(field);
+        panel->addSubview(button);
+        ui::PopUpCancels::set(*shade, [] {});
+        ASSERT_TRUE(field->becomeFirstResponder());
+        const double keyboardTop = ui::TextInput::keyboardFrame().minY();
+        const ui::Rect onScreen = button->convertRectTo(button->bounds(), nullptr);
+        const ui::Rect panelOnScreen = panel->convertRectTo(panel->bounds(), nullptr);
+        if (panelOnScreen.minY() > 20 + 1e-9)
+            EXPECT_LE(onScreen.maxY() + KeyboardManager::shared().distanceFromKeyboard(), keyboardTop + 1e-9);
+        else
+            EXPECT_DOUBLE_EQ(panelOnScreen.minY(), 20);
+        EXPECT_LE(field->convertRectTo(field->bounds(), nullptr).maxY(), keyboardTop);
+        field->resignFirstResponder();
+        EXPECT_DOUBLE_EQ(screenTop(), 0);
+        shade->removeFromSuperview();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/KeyboardPicture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,7 @@ KeyboardPicture::Look KeyboardPicture::current() {
     if (const auto* input = dynamic_cast<const TextInputTarget*>(Responder::firstResponder()))
         look.type = input->keyboardType();
     look.candidates = TextInput::primaryLanguage().rfind("zh", 0) == 0;
+    look.shifted = TextInput::isShifted();
     return look;
 }
 
@@ -101,7 +103,8 @@ std::shared_ptr<Image> KeyboardPicture::draw(Size size, double scale, Look look)
 
     for (const auto& key : keys(size, look)) {
         const Rect& f = key.frame;
-        const bool dark = !key.light;
+        // The shift key shows light while it is down.
+        const bool dark = !key.light && !(key.action == Action::Shift && look.shifted);
         ctx.setFillColor(Color::rgb(136, 138, 142));
         ctx.fillRoundedRect({f.x(), f.y() + 1, f.width(), f.height()}, kRadius);
         ctx.setFillColor(dark ? Color::rgb(171, 177, 186) : Color::rgb(255, 255, 255));
@@ -128,7 +131,14 @@ std::vector<KeyboardPicture::Key> KeyboardPicture::keys(Size size, Look look) {
         const double y = top + kTopPad + static_cast<double>(r) * (keyHeight + kRowGap);
         for (const auto& k : row) {
             // A place without a key stays empty.
-            if (!k.label.empty()) out.push_back({k.label, Rect{x, y, widthOf(k), keyHeight}, k.action, k.text, k.light});
+            if (!k.label.empty()) {
+                Key key{k.label, Rect{x, y, widthOf(k), keyHeight}, k.action, k.text, k.light};
+                if (look.shifted && k.action == Action::Letter) {
+                    for (std::string* s : {&key.label, &key.text})
+                        std::transform(s->begin(), s->end(), s->begin(), [](unsigned char c) { return std::toupper(c); });
+                }
+                out.push_back(std::move(key));
+            }
             x += widthOf(k) + kGap;
         }
     }

@@ -18,9 +18,11 @@ public:
     // Which keys show: the letters, or the digit pad a number, phone or decimal field asks for;
     // `candidates` adds the Chinese input's candidate bar along the letters' top
     // (`TextInput::kCandidateBarHeight`).
+    // `shifted` shows the shift key down and capitals on the letter keys.
     struct Look {
         KeyboardType type = KeyboardType::Default;
         bool candidates = false;
+        bool shifted = false;
     };
     // The keyboard of the input that has the focus, in the current input mode.
     static Look current();
@@ -29,8 +31,8 @@ public:
     static std::shared_ptr<Image> draw(Size size, double scale, Look look);
 
     // The keys drawn, each with its frame inside the keyboard and what it does: `text` types
-    // itself (the space bar a space, the punctuation keys their mark); a letter key types its
-    // letter, upper case after the shift key.
+    // itself (the space bar a space, the punctuation keys their mark, a letter key its letter,
+    // a capital while `shifted`).
     enum class Action { Text, Letter, Shift, Delete, Return };
     struct Key {
         std::string label;

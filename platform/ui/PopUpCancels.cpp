@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/Application.h"
+#include "ui/Screen.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -65,6 +66,16 @@ void PopUpCancels::set(View& popUp, std::function<void()> cancel) {
 }
 
 void PopUpCancels::clear(View& popUp) { entries().erase(&popUp); }
+
+View* PopUpCancels::panelHolding(View& view) {
+    View* below = nullptr;  // the child of `v` on the way up from `view`
+    for (View* v = &view; v; below = v, v = v->superview()) {
+        if (!entryOf(*v)) continue;
+        const bool shade = below && v->convertRectTo(v->bounds(), nullptr).height() >= Screen::main().bounds().height();
+        return shade ? below : v;
+    }
+    return nullptr;
+}
 
 bool PopUpCancels::cancelFrontmost() {
     // Held while the cancels run, which may take pop-ups off the screen.

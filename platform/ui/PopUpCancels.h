@@ -19,6 +19,11 @@ public:
     static void setIfOpen(View& popUp, Cancel cancel);
     static void clear(View& popUp);
 
+    // The part of a registered pop-up that holds `view`, for what must stay in sight around it
+    // (the keyboard manager): the pop-up itself, or, for one as tall as the screen (a panel on a
+    // full-screen shade), its subview that holds `view`. Null outside every pop-up.
+    static View* panelHolding(View& view);
+
     // Cancels the frontmost registered pop-up that shows (its window visible, neither it nor a
     // view above it hidden or transparent, some of it on the screen), going back through the
     // ones behind it while a cancel says it had nothing to close. False when none took it.

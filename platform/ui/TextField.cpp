@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 
 #include "base/NotificationCenter.h"
 #include "ui/Button.h"
@@ -10,6 +11,7 @@
 #include "ui/Make.h"
 #include "ui/TextCaret.h"
 #include "ui/TextLayout.h"
+#include "ui/Touch.h"
 
 namespace ui {
 
@@ -48,6 +50,10 @@ void TextField::build() {
     textClip_->setClipsToBounds(true);
     textClip_->setUserInteractionEnabled(false);
     addSubview(textClip_);
+    // The selection's highlight lies behind the text.
+    selectionView_ = make<View>();
+    selectionView_->setHidden(true);
+    textClip_->addSubview(selectionView_);
     textLabel_ = make<Label>();
     prepareInnerLabel(*textLabel_);
     textClip_->addSubview(textLabel_);
@@ -240,6 +246,7 @@ void TextField::layoutSubviews() {
     const Rect textRect = textRectForBounds(b);
     textClip_->setFrame(textRect);
     layoutText(textRect);
+    layoutSelection();
     if (placeholderLabel_) placeholderLabel_->setFrame(textRect);
     if (clearButton_) {
         clearButton_->setFrame(clearButtonRectForBounds(b));
@@ -282,10 +289,43 @@ void TextField::layoutText(const Rect& textRect) {
     textLabel_->setFrame({-scroll_, 0, natural, room.height});
 }
 
-std::size_t TextField::drawnCaretIndex() const {
-    const std::size_t at = buffer_.selectedRange().location;
+void TextField::layoutSelection() {
+    const base::Utf16Range range = buffer_.selectedRange();
+    const bool shown = editing_ && range.length > 0;
+    selectionView_->setHidden(!shown);
+    if (!shown) return;
+    const Rect from = TextCaret::inLabel(*textLabel_, drawnIndex(range.location));
+    const Rect to = TextCaret::inLabel(*textLabel_, drawnIndex(range.location + range.length));
+    const Rect label = textLabel_->frame();
+    selectionView_->setFrame({label.x() + std::min(from.x(), to.x()), label.y() + from.y(),
+                              std::abs(to.x() - from.x()), from.height()});
+    selectionView_->setBackgroundColor(tintColor().withAlpha(kSelectionAlpha));
+}
+
+std::size_t TextField::drawnIndex(std::size_t at) const {
     // One bullet, one unit, for each character before it.
     return secure_ ? base::composedCharacters(base::utf16Substr(buffer_.text(), 0, at)).size() : at;
+}
+
+std::size_t TextField::drawnCaretIndex() const {
+    // A selection keeps its caret at the end it was stretched to.
+    const base::Utf16Range range = buffer_.selectedRange();
+    return drawnIndex(range.location + range.length);
+}
+
+std::size_t TextField::nearestBoundary(Point inField) const {
+    const double x = convertPointTo(inField, textLabel_.get()).x;
+    std::size_t best = 0, at = 0;
+    double bestDistance = std::abs(TextCaret::inLabel(*textLabel_, 0).x() - x);
+    for (const std::string& character : base::composedCharacters(buffer_.text())) {
+        at += base::utf16Length(character);
+        const double distance = std::abs(TextCaret::inLabel(*textLabel_, drawnIndex(at)).x() - x);
+        if (distance < bestDistance) {
+            best = at;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 bool TextField::setSelectedRange(base::Utf16Range range) {
@@ -296,7 +336,7 @@ bool TextField::setSelectedRange(base::Utf16Range range) {
 }
 
 std::optional<Rect> TextField::caretRect() const {
-    if (!editing_ || buffer_.selectedRange().length > 0) return std::nullopt;
+    if (!editing_) return std::nullopt;
     return textLabel_->convertRectTo(TextCaret::inLabel(*textLabel_, drawnCaretIndex()), this);
 }
 
@@ -360,7 +400,15 @@ void TextField::didResignFirstResponder() {
     TextInput::inputDidLeaveFocus();
 }
 
-void TextField::tapEndedInside(const Touch&) { becomeFirstResponder(); }
+void TextField::tapEndedInside(const Touch& touch) {
+    // A tap in the text being edited puts the insertion point where it landed; while an input
+    // method composes, the composition stays whole.
+    if (editing_ && !buffer_.markedRange()) {
+        setSelectedRange({nearestBoundary(touch.locationInView(this)), 0});
+        return;
+    }
+    becomeFirstResponder();
+}
 
 // --- Keyboard input ---------------------------------------------------------------------------
 
@@ -377,7 +425,10 @@ void TextField::textChangedByInput() {
     base::NotificationCenter::defaultCenter().post(kTextFieldTextDidChangeNotification, this, textChangeInfo(*this));
 }
 
-bool TextField::replaceRange(base::Utf16Range range, const std::string& replacement) {
+bool TextField::replaceRange(base::Utf16Range range, const std::string& pasted) {
+    // One line holds no line break: a pasted one becomes a space, as the delegate is told.
+    static const std::regex lineBreak("\r\n|\r|\n");
+    const std::string replacement = std::regex_replace(pasted, lineBreak, " ");
     if (!askChange(range, replacement)) return false;
     buffer_.replace(range, replacement);
     textChangedByInput();

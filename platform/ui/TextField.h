@@ -125,7 +125,9 @@ public:
     bool setMarkedText(const std::string& marked) override;
     void unmarkText() override;
     bool returnKeyPressed() override;
+    // At the end of a selection too, which is drawn behind the text in the tint colour.
     std::optional<Rect> caretRect() const override;
+    static constexpr double kSelectionAlpha = 0.25;
     // The clear button's tap: asks shouldClear, then empties the text as an edit.
     bool clearPressed();
 
@@ -149,8 +151,13 @@ private:
     void textChangedByInput();
     void refresh();
     void layoutText(const Rect& textRect);
-    // The insertion point's UTF-16 place in the text as drawn (bullets for secure entry).
+    // The UTF-16 place `at` of the text in the text as drawn (bullets for secure entry).
+    std::size_t drawnIndex(std::size_t at) const;
+    // The insertion point's place in the text as drawn.
     std::size_t drawnCaretIndex() const;
+    // The character boundary of the text drawn nearest `inField` (along the line).
+    std::size_t nearestBoundary(Point inField) const;
+    void layoutSelection();
     bool modeShows(TextFieldViewMode mode) const;
 
     EditableText buffer_;
@@ -169,6 +176,7 @@ private:
     // point stays in view.
     std::shared_ptr<View> textClip_;
     std::shared_ptr<Label> textLabel_;
+    std::shared_ptr<View> selectionView_;
     double scroll_ = 0;
     std::shared_ptr<Label> placeholderLabel_;
     std::shared_ptr<Button> clearButton_;

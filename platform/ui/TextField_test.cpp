@@ -227,9 +227,9 @@ TEST_F(TextFieldTest, SecureEntryShowsOneBulletPerCharacter) {
 }
 
 // While editing, a text wider than the field scrolls so that the insertion point stays in view;
-// the caret is where the next character goes and only shows while editing without a selection.
+// the caret is where the next character goes and only shows while editing.
 TEST_F(TextFieldTest, ALongTextScrollsWithTheCaretWhileEditing) {
-    auto text = [&] { return field->subviews().front()->subviews().front()->frame(); };
+    auto text = [&] { return field->subviews().front()->subviews().back()->frame(); };
     auto caret = [&] {
         field->layoutIfNeeded();
         return field->caretRect();
@@ -251,11 +251,86 @@ TEST_F(TextFieldTest, ALongTextScrollsWithTheCaretWhileEditing) {
     ASSERT_TRUE(caret());
     EXPECT_NEAR(caret()->x(), room.x(), 0.5) << "back at the start";
     EXPECT_EQ(text().x(), 0);
-    ASSERT_TRUE(field->setSelectedRange({0, 3}));
-    EXPECT_FALSE(caret()) << "a selection shows no caret";
     ASSERT_TRUE(uitest::endEditing(*field));
     field->layoutIfNeeded();
     EXPECT_EQ(text(), (Rect{0, 0, room.width(), room.height()})) << "not editing: the start shows, cut at the edge";
+}
+
+// A selection is drawn behind its characters, and the caret stays at the end it was stretched
+// to; a collapsed one draws nothing.
+TEST_F(TextFieldTest, ASelectionIsDrawnWithItsCaret) {
+    auto highlight = [&] {
+        field->layoutIfNeeded();
+        return field->subviews().front()->subviews().front();
+    };
+    ASSERT_TRUE(uitest::type(*field, "abcdef"));
+    field->layoutIfNeeded();
+    ASSERT_TRUE(field->setSelectedRange({2, 0}));
+    field->layoutIfNeeded();
+    const double two = field->caretRect()->x();
+    ASSERT_TRUE(field->setSelectedRange({5, 0}));
+    field->layoutIfNeeded();
+    const double five = field->caretRect()->x();
+    EXPECT_TRUE(highlight()->isHidden());
+
+    ASSERT_TRUE(field->setSelectedRange({2, 3}));
+    const auto selection = highlight();
+    ASSERT_FALSE(selection->isHidden());
+    const Rect drawn = selection->convertRectTo(selection->bounds(), field.get());
+    EXPECT_NEAR(drawn.x(), two, 0.5);
+    EXPECT_NEAR(drawn.maxX(), five, 0.5);
+    EXPECT_GT(drawn.height(), 10);
+    ASSERT_TRUE(selection->backgroundColor());
+    EXPECT_GT(selection->backgroundColor()->a, 0);
+    ASSERT_TRUE(field->caretRect()) << "a selection keeps its caret";
+    EXPECT_NEAR(field->caretRect()->x(), five, 0.5);
+
+    ASSERT_TRUE(uitest::endEditing(*field));
+    EXPECT_TRUE(highlight()->isHidden()) << "not editing: no selection drawn";
+}
+
+// One line holds no line break: each kind that a paste brings becomes one space, and the
+// delegate is asked about the text that will land.
+TEST_F(TextFieldTest, PastedLineBreaksBecomeSpaces) {
+    ASSERT_TRUE(uitest::focus(*field));
+    ASSERT_TRUE(field->insertText("第一行\n第二行\r\n第三行\r四"));
+    EXPECT_EQ(field->text(), "第一行 第二行 第三行 四");
+    EXPECT_EQ(delegate->asked.back().second, "第一行 第二行 第三行 四");
+    EXPECT_EQ(field->selectedRange(), (base::Utf16Range{13, 0}));
+}
+
+// A tap in the text being edited puts the insertion point at the character boundary nearest to
+// it; a tap past the end, at the end.
+TEST_F(TextFieldTest, ATapInTheTextPlacesTheCaretAtTheNearestBoundary) {
+    auto root = make<View>(Rect{0, 0, 320, 100});
+    root->addSubview(field);
+    ASSERT_TRUE(uitest::type(*field, "abcdefghij"));
+    field->layoutIfNeeded();
+    std::vector<double> boundaries;
+    for (std::size_t i = 0; i <= 10; ++i) {
+        ASSERT_TRUE(field->setSelectedRange({i, 0}));
+        field->layoutIfNeeded();
+        boundaries.push_back(field->caretRect()->x());
+    }
+    ASSERT_TRUE(field->setSelectedRange({10, 0}));
+    auto& touches = TouchDispatcher::shared();
+    touches.reset();
+    struct Case {
+        double x;
+        std::size_t caret;
+    };
+    const Case cases[] = {
+        {boundaries[3] + 1, 3},                                     // just past c
+        {boundaries[3] - 1, 3},                                     // just before d
+        {(boundaries[6] * 3 + boundaries[7]) / 4, 6},               // nearer the left of g
+        {boundaries[0] + 1, 0},                                     // at the start
+        {boundaries[10] + 40, 10},                                  // past the end
+    };
+    for (const Case& c : cases) {
+        touches.touchEnded(touches.touchBegan(*root, {c.x, 15}));
+        EXPECT_EQ(field->selectedRange(), (base::Utf16Range{c.caret, 0})) << "at x " << c.x;
+    }
+    EXPECT_TRUE(field->isEditing());
 }
 
 TEST_F(TextFieldTest, ReturnKeyWaitsForTextWhenAsked) {

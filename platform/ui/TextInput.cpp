@@ -12,6 +12,7 @@ struct State {
     std::string language = "zh-Hans";
     Size screen{375, 667};
     bool visible = false;
+    bool shifted = false;
     int moving = 0;
     // Bumped on every show or hide, so a late did-show of an earlier slide is dropped.
     unsigned generation = 0;
@@ -54,13 +55,18 @@ Rect TextInput::keyboardFrame() {
 
 bool TextInput::isKeyboardVisible() { return state().visible; }
 
+bool TextInput::isShifted() { return state().shifted; }
+void TextInput::setShifted(bool shifted) { state().shifted = shifted; }
+
 void TextInput::inputDidTakeFocus() {
     state().visible = true;
+    state().shifted = false;
     postSlide(kKeyboardWillShowNotification, kKeyboardDidShowNotification);
 }
 
 void TextInput::inputDidLeaveFocus() {
     auto& s = state();
+    s.shifted = false;
     if (s.moving > 0 || !s.visible) return;
     s.visible = false;
     postSlide(kKeyboardWillHideNotification, kKeyboardDidHideNotification);

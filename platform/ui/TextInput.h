@@ -49,6 +49,11 @@ public:
     static Rect keyboardFrame();
     static bool isKeyboardVisible();
 
+    // The shift key of the keyboard drawn on the screen: its letter keys show and type capitals
+    // until the next key. Up again whenever the focus moves.
+    static bool isShifted();
+    static void setShifted(bool shifted);
+
     // Called by text inputs as they take and leave the focus.
     static void inputDidTakeFocus();
     static void inputDidLeaveFocus();

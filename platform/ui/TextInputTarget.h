@@ -41,7 +41,7 @@ public:
     virtual bool returnKeyPressed() = 0;
 
     // Where the insertion point is drawn, in the input's own coordinates; none while the input
-    // is not being edited or text is selected.
+    // is not being edited (nor, in a text view, while text is selected).
     virtual std::optional<Rect> caretRect() const { return std::nullopt; }
 
 protected:

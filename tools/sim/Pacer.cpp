@@ -66,6 +66,10 @@ bool Pacer::settle(double limitSeconds) {
     auto lastActivity = start;
     while (true) {
         const bool ran = loop.runPending();
+        if (stop_ && stop_()) {
+            waitingFor_ = "nothing more: the run was asked to end";
+            return false;
+        }
         if (ran || serverChanged() || appWaiting()) lastActivity = steady::now();
         else if (since(lastActivity) >= quiet) return true;
         if (since(start) > limitSeconds || steady::now() > deadline_) {
@@ -85,6 +89,7 @@ bool Pacer::restAnimations(double limitSeconds) {
 bool Pacer::pass(double seconds) {
     auto& loop = base::RunLoop::main();
     for (double left = seconds; left > 1e-9; left -= kStep) {
+        if (stop_ && stop_()) return false;
         loop.advance(std::min(kStep, left));
         if (onTick_) onTick_();
         // A request started in this step gets its answer before the clock moves on.

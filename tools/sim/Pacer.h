@@ -37,6 +37,9 @@ public:
     // How long a settle may wait in real time; a heavy mangled run on a busy machine needs more.
     void setSettleLimit(double seconds) { settleLimit_ = seconds; }
     double settleLimit() const { return settleLimit_; }
+    // Asked on every look at the app: true ends a settle or a pass at once (false), the main
+    // queue run once more.
+    void setStopCheck(std::function<bool()> stop) { stop_ = std::move(stop); }
     // Called each time the clock moved a step, to watch what the screen shows on the way.
     void setOnTick(std::function<void()> onTick) { onTick_ = std::move(onTick); }
     // What the last settle that gave up was still waiting for.
@@ -58,4 +61,5 @@ private:
     std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
     std::string waitingFor_;
     std::function<void()> onTick_;
+    std::function<bool()> stop_;
 };

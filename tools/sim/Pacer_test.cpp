@@ -49,4 +49,26 @@ TEST_F(PacerTest, AnAnimationThatNeverEndsIsWaitedForOnlyUpToTheLimit) {
     advance(1);
 }
 
+// Asked to stop, a pass lets no more time go by and a settle waits for nothing more (work posted
+// to the main queue still runs once): a run ends at once, not at the settle's limit.
+TEST_F(PacerTest, AStopEndsPassesAndSettlesAtOnce) {
+    bool stopping = false;
+    int looks = 0;
+    pacer.setStopCheck([&] { return ++looks, stopping; });
+    const double start = now();
+    ASSERT_TRUE(pacer.pass(0.2));
+    EXPECT_NEAR(now() - start, 0.2, 1e-9);
+    EXPECT_GT(looks, 0) << "looked while passing";
+
+    stopping = true;
+    bool ran = false;
+    base::RunLoop::main().post([&] { ran = true; });
+    EXPECT_FALSE(pacer.settle(60));
+    EXPECT_TRUE(ran);
+    EXPECT_NE(pacer.waitingFor().find("asked to end"), std::string::npos) << pacer.waitingFor();
+    const double stopped = now();
+    EXPECT_FALSE(pacer.pass(100));
+    EXPECT_EQ(now(), stopped) << "no time passes once stopped";
+}
+
 }  // namespace

@@ -89,7 +89,9 @@ std::string simUsage() {
            "  --window-scale F     the window's size in desktop units per point (default: as large as\n"
            "                       fits the desktop's height, at most the screen's scale)\n"
            "  --status FILE        with --window: what the screen shows, rewritten each time the app\n"
-           "                       comes to rest, as JSON\n";
+           "                       comes to rest, as JSON\n"
+           "  --offscreen          with --window: the window on no display (SDL's off-screen driver);\n"
+           "                       without it, a window needs DISPLAY or WAYLAND_DISPLAY\n";
 }
 
 bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
@@ -106,18 +108,20 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         {"--contact-sheet", &SimOptions::contactSheet},
         {"--status", &SimOptions::status},
     };
+    struct Flag {
+        const char* name;
+        bool SimOptions::*field;
+    };
+    static const Flag flags[] = {
+        {"--help", &SimOptions::help},     {"-h", &SimOptions::help},
+        {"--window", &SimOptions::window}, {"--keep-going", &SimOptions::keepGoing},
+        {"--offscreen", &SimOptions::offscreen},
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            out.help = true;
-            continue;
-        }
-        if (arg == "--window") {
-            out.window = true;
-            continue;
-        }
-        if (arg == "--keep-going") {
-            out.keepGoing = true;
+        if (const auto flag = std::find_if(std::begin(flags), std::end(flags), [&](const Flag& f) { return arg == f.name; });
+            flag != std::end(flags)) {
+            out.*(flag->field) = true;
             continue;
         }
         const bool known = arg == "--location" || arg == "--time-limit" || arg == "--settle-limit" || arg == "--seed" ||
@@ -196,8 +200,9 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         error = "--now wants yyyy-MM-dd HH:mm or system, not " + out.now;
         return false;
     }
-    if (!out.window && (out.windowScale > 0 || !out.status.empty())) {
-        error = std::string(out.windowScale > 0 ? "--window-scale" : "--status") + " needs --window";
+    if (!out.window && (out.windowScale > 0 || !out.status.empty() || out.offscreen)) {
+        error = std::string(out.windowScale > 0 ? "--window-scale" : out.offscreen ? "--offscreen" : "--status") +
+                " needs --window";
         return false;
     }
     if (!out.server.empty() && out.server.rfind("http://", 0) != 0 && out.server.rfind("https://", 0) != 0) {

@@ -38,6 +38,7 @@ struct SimOptions {
     bool window = false;
     double windowScale = 0;  // desktop units per point; 0: as large as fits the desktop's height
     std::string status;      // with --window: rewritten each time the app comes to rest; empty: none
+    bool offscreen = false;  // with --window: on SDL's off-screen driver, no display needed
     bool timeLimitGiven = false;  // a window stays as long as it is used unless --time-limit says
 };
 

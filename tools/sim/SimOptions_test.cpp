@@ -30,8 +30,10 @@ TEST(SimOptions, ReadsEveryOption) {
 TEST(SimOptions, TheWindowTakesAScaleAndAStatusFile) {
     SimOptions o;
     std::string error;
-    ASSERT_TRUE(parseSimOptions({"--window", "--window-scale", "1.5", "--status", "s.json"}, o, error)) << error;
+    ASSERT_TRUE(parseSimOptions({"--window", "--window-scale", "1.5", "--status", "s.json", "--offscreen"}, o, error))
+        << error;
     EXPECT_TRUE(o.window);
+    EXPECT_TRUE(o.offscreen);
     EXPECT_DOUBLE_EQ(o.windowScale, 1.5);
     EXPECT_EQ(o.status, "s.json");
     EXPECT_FALSE(o.timeLimitGiven) << "a window stays open as long as it is used";
@@ -119,6 +121,7 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
         {{"--window", "--window-scale", "0"}, "--window-scale wants a factor"},
         {{"--window-scale", "2"}, "--window-scale needs --window"},
         {{"--status", "s.json"}, "--status needs --window"},
+        {{"--offscreen"}, "--offscreen needs --window"},
     };
     for (const auto& [args, expected] : cases) {
         SimOptions o;

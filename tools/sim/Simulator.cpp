@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -30,6 +29,7 @@
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopLoop.h"
 #include "desktop/DesktopWindow.h"
+#include "desktop/EndSignals.h"
 #include "kit/DeviceData.h"
 #include "kit/Push.h"
 #include "kit/Services.h"
@@ -125,16 +125,17 @@ int Simulator::run() {
         deadline_ = std::chrono::steady_clock::time_point::max();
     if (!prepareDevice()) return kCannotStart;
     if (options_.window) {
-        // Ctrl-C and a polite kill close the window as its close button does, also when the
-        // shell that started us in the background told us to ignore them (SDL only takes signals
-        // left at their defaults).
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        // Open before the app launches, so its first frame shows as soon as it is drawn.
+        // Ctrl-C and a polite kill close the window as its close button does, while the script
+        // plays too.
+        endSignals_ = std::make_unique<desktop::EndSignals>();
+        if (options_.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Open before the app launches, so its first frame shows as soon as it is drawn; the
+        // window comes on the desktop with that frame.
         window_ = std::make_unique<desktop::DesktopWindow>();
         std::string error;
         if (!window_->open(options_.windowScale, "Kivora", error)) {
-            std::cerr << "kivora-sim: " << error << "\n";
+            std::cerr << "kivora-sim: " << error << (options_.offscreen ? "" : " (--offscreen runs the window on none)")
+                      << "\n";
             window_.reset();
             shutDown();
             return kCannotStart;
@@ -147,7 +148,7 @@ int Simulator::run() {
 
     int result = kPassed;
     bool booted = false;
-    for (std::size_t i = 0; i < steps_.size(); ++i) {
+    for (std::size_t i = 0; i < steps_.size() && !endAsked(); ++i) {
         const Step& step = steps_[i];
         if (!isSetupStep(step) && !booted) {
             keepStoredBefore();
@@ -165,6 +166,7 @@ int Simulator::run() {
         out_ << "step " << i + 1 << " (line " << step.line << "): " << shown << "\n" << std::flush;
         const std::string why = perform(step);
         printNewRequests();
+        if (endAsked()) break;
         if (!why.empty()) {
             out_ << "    FAILED: " << why << "\n";
             result = pastDeadline() ? kTimedOut : kStepFailed;
@@ -175,11 +177,20 @@ int Simulator::run() {
         out_ << "    ok\n" << std::flush;
         showStep();
     }
-    if (!booted && result == kPassed) {
-        keepStoredBefore();
-        boot(!window_);
+    if (endAsked()) {
+        out_ << "ended before the script's end: "
+             << (desktop::EndSignals::received() != 0 ? "a signal asked to" : "the window was closed") << "\n";
+        showWindow(false);
+        result = endedEarlyStatus();
+    } else {
+        // From here a close or a signal is the window loop's to take.
+        if (pacer_) pacer_->setStopCheck({});
+        if (!booted && result == kPassed) {
+            keepStoredBefore();
+            boot(!window_);
+        }
+        if (window_ && result == kPassed) result = showWindow();
     }
-    if (window_ && result == kPassed) result = showWindow();
     shutDown();
     if (mangler_) {
         out_ << "mangled " << mangler_->count() << " replies (" << mangler_->option() << ")\n";
@@ -321,6 +332,7 @@ bool Simulator::startServer() {
     if (const double t = options_.requestTimeout; t > 0) RequestTimeouts::set({t, t, t});
     pacer_ = std::make_unique<Pacer>(server_.get());
     pacer_->setDeadline(deadline_);
+    if (window_) pacer_->setStopCheck([this] { return endAsked(); });
     pacer_->setSettleLimit(options_.settleLimit);
     if (watch_) pacer_->setOnTick([this] { watch_->look(Finger::textsOnScreen()); });
     return true;
@@ -342,7 +354,22 @@ void Simulator::boot(bool settle) {
     printNewRequests();
 }
 
-int Simulator::showWindow() {
+bool Simulator::endAsked() {
+    if (endAsked_ || !window_) return endAsked_;
+    const auto now = std::chrono::steady_clock::now();
+    if (desktop::EndSignals::received() != 0) return endAsked_ = true;
+    // Each look takes the window system's news: not on every turn of a settle.
+    if (now - endLooked_ < std::chrono::duration<double>(kEndLookInterval)) return false;
+    endLooked_ = now;
+    return endAsked_ = window_->closeAsked();
+}
+
+int Simulator::endedEarlyStatus() const {
+    const int signal = desktop::EndSignals::received();
+    return signal != 0 ? kSignalBase + signal : kClosedEarly;
+}
+
+int Simulator::showWindow(bool play) {
     desktop::DesktopInput input(*window_, options_.shots);
     input.setReporter([this](const std::string& line) { out_ << "    " << line << "\n" << std::flush; });
     desktop::DesktopLoop loop(*window_, input);
@@ -354,12 +381,20 @@ int Simulator::showWindow() {
         printNewRequests();
         facts.firstFrameMs = firstFrameMs_;
         facts.firstFrameSinceStartMs = firstFrameSinceStartMs_;
+        if (const auto shown = window_->shownAt())
+            facts.shownSinceStartMs = std::chrono::duration<double, std::milli>(*shown - started_).count();
         facts.idle = loop.idleCount();
         facts.frames = window_->framesShown();
         if (!options_.status.empty() && !WindowStatus::write(options_.status, facts))
             std::cerr << "kivora-sim: cannot write " << options_.status << "\n";
     });
     loop.setOnFirstFrame([this] { noteFirstFrame(); });
+    if (!play) {
+        // The same closing steps as a close after the script, for an app that launched.
+        if (app_) loop.close();
+        out_ << "window: closed\n";
+        return kPassed;
+    }
     // What was clicked or typed while the script played is not meant for the screen it ended on.
     window_->dropInput();
     out_ << "window: the app is on the desktop; close the window to end\n" << std::flush;
@@ -394,6 +429,9 @@ void Simulator::shutDown() {
         pacer_->settle(5);
         application.setDelegate({});
     }
+    // Ended early, nothing waits for the server's held or delayed replies any more: stopped
+    // first, it lets go of the work still waiting for them.
+    if (endAsked_ && server_) server_->stop();
     base::dispatch::waitForGlobalIdle();
     if (server_) server_->stop();
     std::lock_guard lock(beforeMutex_);

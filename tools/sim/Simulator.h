@@ -23,6 +23,7 @@ class SandboxLock;
 }
 namespace desktop {
 class DesktopWindow;
+class EndSignals;
 }
 class OSAppDelegate;
 class Pacer;
@@ -37,6 +38,10 @@ public:
     static constexpr int kCannotStart = 3;
     static constexpr int kTimedOut = 4;  // the run went past its time limit
     static constexpr int kSilentFailure = 5;  // with --mangle: a screen showed a failed load as empty
+    static constexpr int kClosedEarly = 6;    // with --window: the window was closed before the script's end
+    // With --window, a run ended by SIGINT or SIGTERM before the script's end exits with
+    // kSignalBase + the signal's number, as a shell reports a command a signal ended.
+    static constexpr int kSignalBase = 128;
 
     Simulator(SimOptions options, std::ostream& out);
     ~Simulator();
@@ -59,8 +64,15 @@ private:
     // `settle`: lets the launch's requests and transitions end, as before a script's first step.
     void boot(bool settle = true);
     void shutDown();
-    // With --window: the app in a desktop window until it is closed.
-    int showWindow();
+    // With --window: the app in a desktop window until it is closed; with `play` false (the run
+    // was ended early), only the window's closing steps.
+    int showWindow(bool play = true);
+    // With --window: a signal came or the window was closed, while the script plays too (looked
+    // at every kEndLookInterval of real time at most).
+    bool endAsked();
+    // The exit status of a run ended early.
+    int endedEarlyStatus() const;
+    static constexpr double kEndLookInterval = 0.05;
     // With --window, while the script plays: the screen as it is now, on the window.
     void showStep();
     void noteFirstFrame();
@@ -111,7 +123,10 @@ private:
     std::vector<std::string> silentFailures_;
     bool unsettledStep_ = false;
     std::unique_ptr<base::SandboxLock> lock_;
+    std::unique_ptr<desktop::EndSignals> endSignals_;
     std::unique_ptr<desktop::DesktopWindow> window_;
+    bool endAsked_ = false;
+    std::chrono::steady_clock::time_point endLooked_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point launched_;
     double firstFrameMs_ = -1;

@@ -45,12 +45,15 @@ std::string WindowStatus::screenOnShow() {
 nlohmann::json WindowStatus::describe(const WindowFacts& facts) {
     nlohmann::json out = {{"idle", facts.idle}, {"frames", facts.frames}, {"firstFrameMs", facts.firstFrameMs},
                           {"firstFrameSinceStartMs", facts.firstFrameSinceStartMs},
+                          {"shownSinceStartMs", facts.shownSinceStartMs},
                           {"x11Window", facts.x11Window}, {"scale", facts.scale}};
     out["screen"] = screenOnShow();
     auto* input = dynamic_cast<ui::TextInputTarget*>(ui::Responder::firstResponder());
     out["focus"] = nlohmann::json(nullptr);
     if (input) {
-        nlohmann::json focus = {{"text", input->text()}, {"caret", nullptr}};
+        const base::Utf16Range selected = input->selectedRange();
+        nlohmann::json focus = {{"text", input->text()}, {"caret", nullptr}, {"selection", nullptr}};
+        if (selected.length > 0) focus["selection"] = {{"location", selected.location}, {"length", selected.length}};
         if (auto* view = dynamic_cast<ui::View*>(input)) focus["frame"] = rect(view->convertRectTo(view->bounds(), nullptr));
         if (const auto caret = ui::focusedCaretOnScreen()) focus["caret"] = rect(*caret);
         out["focus"] = std::move(focus);
@@ -67,6 +70,7 @@ nlohmann::json WindowStatus::describe(const WindowFacts& facts) {
         }
     }
     out["keyboard"] = std::move(keys);
+    out["shifted"] = ui::TextInput::isShifted();
     nlohmann::json texts = nlohmann::json::array();
     for (const auto& window : ui::Application::shared().windows()) {
         if (!window || !window->isVisible()) continue;

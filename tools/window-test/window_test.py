@@ -160,7 +160,8 @@ class Display:
 class App:
     """kivora-sim --window on the display, with its status file, sandbox and console log."""
 
-    def __init__(self, simulator, display, work, script, scale, home=None, ignore_interrupt=False, time_limit=900):
+    def __init__(self, simulator, display, work, script, scale, home=None, ignore_interrupt=False, time_limit=900,
+                 extra=(), env=None):
         self.display = display
         self.work = work
         os.makedirs(work, exist_ok=True)
@@ -182,12 +183,13 @@ class App:
                    "--stored-state", self.stored_file, "--time-limit", str(time_limit)]
         if script:
             command += ["--script", os.path.join(HERE, script)]
+        command += list(extra)
 
         def started_in_the_background():
             # What a shell does to a command it starts with & in a script.
             signal.signal(signal.SIGINT, signal.SIG_IGN)
 
-        self.proc = subprocess.Popen(command, env=display.env, stdout=self.log, stderr=subprocess.STDOUT,
+        self.proc = subprocess.Popen(command, env=env or display.env, stdout=self.log, stderr=subprocess.STDOUT,
                                      start_new_session=True,
                                      preexec_fn=started_in_the_background if ignore_interrupt else None)
         self.last = {"idle": 0}
@@ -294,6 +296,65 @@ def picture_size(path):
     out = subprocess.run([need("identify"), "-format", "%w %h", path], capture_output=True, text=True,
                          check=True, timeout=STEP_LIMIT).stdout.split()
     return int(out[0]), int(out[1])
+
+
+def pixel(png, x, y):
+    """The colour of one pixel of a picture as (r, g, b), 0 to 255."""
+    out = subprocess.run([need("convert"), png, "-crop", f"1x1+{round(x)}+{round(y)}", "-format",
+                          "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]", "info:"],
+                         capture_output=True, text=True, check=True, timeout=STEP_LIMIT).stdout.strip()
+    return tuple(int(v) for v in out.split(","))
+
+
+def wait_for_console(app, what, holds, limit=STEP_LIMIT):
+    """Polls the simulator's console until `holds` is true of it."""
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        if holds(app.console()):
+            return
+        if app.proc.poll() is not None:
+            raise Failure(f"the simulator ended (exit {app.proc.returncode}) while waiting for {what}")
+        time.sleep(0.05)
+    raise Failure(f"the console showed no {what} within {limit} s")
+
+
+def visible_window(display, limit=START_LIMIT):
+    """The id of the app's window once it is mapped, polled as often as xdotool allows."""
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        found = subprocess.run([need("xdotool"), "search", "--onlyvisible", "--name", "^Kivora$"],
+                               capture_output=True, text=True, env=display.env, timeout=STEP_LIMIT).stdout.split()
+        if found:
+            return int(found[0])
+        time.sleep(0.01)
+    raise Failure("the app's window never came on the display")
+
+
+class WindowManager:
+    """openbox on the display, once it manages windows (it says so on the root window)."""
+
+    def __init__(self, display, work):
+        self.log = open(os.path.join(work, "openbox.log"), "wb")
+        self.proc = subprocess.Popen([need("openbox")], env=display.env, stdout=self.log, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + START_LIMIT
+        while True:
+            out = subprocess.run([need("xprop"), "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True,
+                                 env=display.env, timeout=STEP_LIMIT).stdout
+            if "window id" in out:
+                return
+            if self.proc.poll() is not None or time.monotonic() > deadline:
+                raise Failure("openbox did not start (see openbox.log)")
+            time.sleep(0.05)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(EXIT_LIMIT)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.log.close()
 
 
 # --- the cases -------------------------------------------------------------------------------
@@ -451,9 +512,13 @@ def leave_reason(simulator, work):
             raise Failure(f"the field holds {typed['focus']['text']!r}, typed {reason!r}")
         if not any(t["text"] == last_preset for t in typed["texts"]):
             raise Failure("the pop-up closed while the reason was typed")
-        # The keyboard covers all but the top of the button, as on the phone: click that strip.
+        # The keyboard manager lifts the pop-up: the whole button lies above the drawn keyboard,
+        # and a click on its lower half sends the leave.
         button = max((t for t in typed["texts"] if t["text"] == "提交"), key=lambda t: t["h"])
-        app.click(button["x"] + button["w"] / 2, button["y"] + 4)
+        keyboard_top = min(k["y"] for k in typed["keyboard"])
+        if button["y"] + button["h"] > keyboard_top:
+            raise Failure(f"the drawn keyboard (keys from y {keyboard_top}) covers the button {button}")
+        app.click(button["x"] + button["w"] / 2, button["y"] + button["h"] * 3 / 4)
         app.wait("the pop-up gone", lambda s: not any(t["text"] == last_preset for t in s["texts"]))
     with open(app.log_path, encoding="utf-8", errors="replace") as f:
         console = f.read()
@@ -694,11 +759,185 @@ def interrupted(simulator, work):
         app.ended("Ctrl-C")
 
 
+def closed_under_window_manager(simulator, work):
+    # Under a window manager, a window destroyed from outside (xdotool windowclose) or closed
+    # through the window manager's WM_DELETE_WINDOW ends the app every time, through its closing
+    # steps, and lets go of the sandbox: the next start on it is not refused.
+    display = Display(work, 800, 800)
+    manager = WindowManager(display, work)
+    home = os.path.join(work, "home")
+    shutil.rmtree(home, ignore_errors=True)
+    app = None
+    try:
+        for run in range(20):
+            app = App(simulator, display, os.path.join(work, f"run-{run + 1}"), None, 1, home=home)
+            status = app.wait("the first screen", lambda s: s["x11Window"] != 0, START_LIMIT, newer=False)
+            if run % 2 == 0:
+                display.xdotool("windowclose", str(status["x11Window"]))
+                app.ended(f"its window was destroyed (run {run + 1} of 20)")
+            else:
+                display.close_window(status["x11Window"])
+                app.ended(f"the window manager closed its window (run {run + 1} of 20)")
+            nothing_left_running(app)
+            app.stop()
+    finally:
+        if app:
+            app.stop()
+        manager.stop()
+        display.stop()
+
+
+def ended_during_script(simulator, work):
+    # While the script plays, its replies never coming (--mangle never: every step would wait
+    # out the settle limit of 20 s), Ctrl-C, a polite kill and the window's close end the run
+    # through the closing steps, each with an exit status of its own: 128 + the signal, 6 for the
+    # close. A second is the aim; the bound of 10 s leaves room for a loaded 2-core machine and
+    # still fails a run that plays on.
+    bound = 10
+    for name, code, end in (("interrupt", 130, lambda app, window: os.kill(app.proc.pid, signal.SIGINT)),
+                            ("terminate", 143, lambda app, window: os.kill(app.proc.pid, signal.SIGTERM)),
+                            ("close", 6, lambda app, window: app.display.close_window(window))):
+        run_work = os.path.join(work, name)
+        os.makedirs(run_work, exist_ok=True)
+        display = Display(run_work, 800, 800)
+        app = App(simulator, display, run_work, "home.txt", 1, extra=["--mangle", "never"])
+        try:
+            window = visible_window(display)
+            # The tap that leaves the guide for the home page, whose requests are never answered.
+            wait_for_console(app, "the script's tap on 开始凯沃", lambda c: "\nstep 7 " in c)
+            started = time.monotonic()
+            end(app, window)
+            try:
+                got = app.proc.wait(EXIT_LIMIT)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"the run went on after the {name}")
+            took = time.monotonic() - started
+            app.log.close()
+            console = app.console()
+            if got != code:
+                raise Failure(f"the {name} during the script ended the run with {got}, not {code}")
+            if "window: closed" not in console:
+                raise Failure(f"no \"window: closed\" after the {name}: the closing steps did not run")
+            if took > bound:
+                raise Failure(f"the {name} took {took:.1f} s to end the run")
+            nothing_left_running(app)
+        finally:
+            app.stop()
+            display.stop()
+
+
+def no_display(simulator, work):
+    # Without DISPLAY and WAYLAND_DISPLAY the window is refused, saying why; --offscreen asks
+    # for a window on no display, which a signal ends through the closing steps.
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+
+    class Nowhere:
+        pass
+
+    refused = App(simulator, Nowhere(), os.path.join(work, "refused"), "home.txt", 1, env=env)
+    try:
+        try:
+            code = refused.proc.wait(START_LIMIT)
+        except subprocess.TimeoutExpired:
+            raise Failure("with no display, the app started a window nobody can see")
+        said = refused.console()
+        if code == 0 or "DISPLAY" not in said or "WAYLAND_DISPLAY" not in said:
+            raise Failure(f"with no display, not refused naming DISPLAY and WAYLAND_DISPLAY (exit {code}): {said[-300:]}")
+    finally:
+        refused.stop()
+    offscreen = App(simulator, Nowhere(), os.path.join(work, "offscreen"), "home.txt", 1, env=env,
+                    extra=["--offscreen"])
+    try:
+        wait_for_console(offscreen, "the window", lambda c: "window: the app is on the desktop" in c, START_LIMIT)
+        os.kill(offscreen.proc.pid, signal.SIGTERM)
+        offscreen.ended("SIGTERM to the off-screen window")
+    finally:
+        offscreen.stop()
+
+
+def text_editing(simulator, work):
+    # In the focused search field: Ctrl+A draws its selection and keeps a caret; a paste of two
+    # lines is one line; a click in the text puts the caret at the nearest character boundary;
+    # the drawn keyboard's shift key shows that it is down.
+    with window_app(simulator, work, "pitch-search.txt", 2, size=(900, 1400)) as (display, app):
+        focused_field(app)
+        display.xdotool("type", "--delay", "15", "abcdefghij")
+        status = app.wait("the text typed", lambda s: s["focus"] and s["focus"]["text"] == "abcdefghij")
+        caret = status["focus"]["caret"]
+        shown = app.find("abcdefghij", status)
+        # Inside the selection's highlight, above the letters: the field's own colour until then.
+        spot = ((shown["x"] + 2) * 2, (caret["y"] + 2) * 2)
+        before = pixel(display.capture(app.last["x11Window"], os.path.join(work, "before.png")), *spot)
+        display.xdotool("key", "ctrl+a")
+        status = app.wait("all selected", lambda s: s["focus"] and s["focus"].get("selection") == {"location": 0, "length": 10})
+        if status["focus"]["caret"] is None:
+            raise Failure("the caret vanished with the selection")
+        deadline = time.monotonic() + STEP_LIMIT
+        while pixel(display.capture(app.last["x11Window"], os.path.join(work, "selected.png")), *spot) == before:
+            if time.monotonic() > deadline:
+                raise Failure(f"the selection is not drawn: the pixel at {spot} stayed {before}")
+            time.sleep(0.1)
+
+        # Seven steps left from the end: between c and d; there the caret's place is known.
+        display.xdotool("key", "Down", *["Left"] * 7)
+        between = app.wait("the caret between c and d",
+                           lambda s: s["focus"]["caret"] and s["focus"]["caret"]["x"] < caret["x"] - 20)["focus"]["caret"]
+        display.xdotool("key", "Down")
+        app.wait("the caret at the end", lambda s: s["focus"]["caret"] and abs(s["focus"]["caret"]["x"] - caret["x"]) < 1)
+        app.click(between["x"] + 1, between["y"] + between["h"] / 2)
+        app.wait("the caret between c and d again",
+                 lambda s: s["focus"]["caret"] and abs(s["focus"]["caret"]["x"] - between["x"]) < 1)
+        display.xdotool("type", "X")
+        status = app.wait("X typed", lambda s: s["focus"] and len(s["focus"]["text"]) == 11)
+        if status["focus"]["text"] != "abcXdefghij":
+            raise Failure(f"the click did not place the caret: typed X gave {status['focus']['text']!r}")
+
+        display.xdotool("key", "ctrl+a", "BackSpace")
+        app.wait("the field empty", lambda s: s["focus"] and s["focus"]["text"] == "")
+        subprocess.run([need("xclip"), "-selection", "clipboard", "-i"], input="第一行\n第二行".encode(),
+                       env=display.env, check=True, timeout=STEP_LIMIT)
+        display.xdotool("key", "ctrl+v")
+        status = app.wait("the lines pasted", lambda s: s["focus"] and s["focus"]["text"].startswith("第一行"))
+        if status["focus"]["text"] != "第一行 第二行":
+            raise Failure(f"a one-line field holds {status['focus']['text']!r} after a two-line paste")
+
+        keys = {k["label"]: k for k in status["keyboard"]}
+        shift = keys["⇧"]
+        spot = ((shift["x"] + shift["w"] / 2) * 2, (shift["y"] + 3) * 2)
+        before = pixel(display.capture(app.last["x11Window"], os.path.join(work, "unshifted.png")), *spot)
+        app.click(shift["x"] + shift["w"] / 2, shift["y"] + shift["h"] / 2)
+        status = app.wait("the shift key down", lambda s: s.get("shifted") is True)
+        if "Q" not in [k["label"] for k in status["keyboard"]]:
+            raise Failure("with the shift key down, the letter keys show no capitals")
+        deadline = time.monotonic() + STEP_LIMIT
+        while pixel(display.capture(app.last["x11Window"], os.path.join(work, "shifted.png")), *spot) == before:
+            if time.monotonic() > deadline:
+                raise Failure(f"the shift key is not drawn down: the pixel at {spot} stayed {before}")
+            time.sleep(0.1)
+
+
+def shown_with_first_frame(simulator, work):
+    # The window comes on the desktop with the app's first screen in it, not black before it.
+    with window_app(simulator, work, "home.txt", 1) as (display, app):
+        window = visible_window(display)
+        png = display.capture(window, os.path.join(work, "mapped.png"))
+        mean = float(subprocess.run([need("convert"), png, "-format", "%[fx:mean]", "info:"], capture_output=True,
+                                    text=True, check=True, timeout=STEP_LIMIT).stdout.strip())
+        if mean < 0.02:
+            raise Failure(f"the window came on the desktop black (see {png})")
+        status = at_home(app)
+        shown, first = status.get("shownSinceStartMs", -1), status["firstFrameSinceStartMs"]
+        if shown < 0 or first < shown:
+            raise Failure(f"the window was shown {shown} ms after the start, its first frame at {first} ms")
+
+
 CASES = {"sign-in": sign_in, "scroll": scroll, "back": back, "chinese-text": chinese_text,
          "uncovered": uncovered, "closed-from-outside": closed_from_outside, "escape-pop-up": escape_pop_up,
          "resized": resized, "first-frame": first_frame, "long-text": long_text, "clipboard": clipboard,
          "keyboard-keys": keyboard_keys, "icon": icon, "second-instance": second_instance,
-         "interrupted": interrupted, "leave-reason": leave_reason}
+         "interrupted": interrupted, "leave-reason": leave_reason,
+         "closed-under-window-manager": closed_under_window_manager, "ended-during-script": ended_during_script,
+         "no-display": no_display, "text-editing": text_editing, "shown-with-first-frame": shown_with_first_frame}
 
 
 def main():
