@@ -1,6 +1,8 @@
 // The hub's tabs: switching between them with their table heights and bar buttons, the score
 // tab's events (their fetch, its failure) and their grouping by player, the report page's lifetime and loading, and the
 // formation boards' calls (the own full-screen board and the captain's picture upload).
+#include <nlohmann/json.hpp>
+
 #include "kit/Analytics.h"
 #include "kit/Services.h"
 #include "kivora/common/KivoraProgressHud.h"
@@ -108,8 +110,9 @@ void DressesViewController::scoreInfoTabClicked() {
         true,
         [controller, events, message, matchId] {
             controller->getDressesScorePlayers(matchId);
-            const std::string& reply = controller->receivedDataString();
-            *events = readEvents(reply);
+            // One parse serves the events and the refusal's message.
+            const auto reply = nlohmann::json::parse(controller->receivedDataString(), nullptr, false);
+            *events = readEvents(reply.is_discarded() ? nullptr : &reply);
             *message = ListReply::message(reply);
         },
         [weak, events, message, ticket] {
@@ -117,7 +120,7 @@ void DressesViewController::scoreInfoTabClicked() {
         });
 }
 
-std::optional<DressesViewController::Events> DressesViewController::readEvents(const std::string& reply) {
+std::optional<DressesViewController::Events> DressesViewController::readEvents(const nlohmann::json* reply) {
     ListReply::Rules rules;
     rules.status = StatusTest::Positive;
     Events events;
