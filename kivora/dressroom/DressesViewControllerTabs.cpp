@@ -111,8 +111,9 @@ void DressesViewController::scoreInfoTabClicked() {
         [controller, events, message, matchId] {
             controller->getDressesScorePlayers(matchId);
             // One parse serves the events and the refusal's message.
-            const auto reply = nlohmann::json::parse(controller->receivedDataString(), nullptr, false);
-            *events = readEvents(reply.is_discarded() ? nullptr : &reply);
+            const auto parsed = nlohmann::json::parse(controller->receivedDataString(), nullptr, false);
+            const nlohmann::json* reply = parsed.is_discarded() ? nullptr : &parsed;
+            *events = readEvents(reply);
             *message = ListReply::message(reply);
         },
         [weak, events, message, ticket] {

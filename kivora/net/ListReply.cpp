@@ -61,10 +61,14 @@ std::optional<std::size_t> ListReply::read(const json* reply, std::string_view k
 
 bool ListReply::numbered(const json& element, const char* idKey) { return kv::numberedRow(element, idKey); }
 
-std::string ListReply::message(const std::string& text) { return message(json::parse(text, nullptr, false)); }
+std::string ListReply::message(const std::string& text) {
+    const json envelope = json::parse(text, nullptr, false);
+    return message(&envelope);
+}
 
-std::string ListReply::message(const json& envelope) {
-    if (!envelope.is_object()) return {};
+std::string ListReply::message(const json* reply) {
+    if (!reply || !reply->is_object()) return {};
+    const json& envelope = *reply;
     auto msg = envelope.find("msg");
     if (msg == envelope.end() || !msg->is_string()) return {};
     return msg->get<std::string>();

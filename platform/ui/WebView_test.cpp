@@ -203,9 +203,11 @@ TEST_F(WebViewTest, PicturesArrivingTogetherAreLaidOutOnce) {
         for (double top : {0.0, std::max(0.0, 20.0 * pictures - 603)}) {
             web->setContentOffset({0, top});
             const auto shown = Renderer::render(*web, 1);
-            for (int i = 0; i < pictures; ++i)
-                if (const double y = 20.0 * i + 10 - top; y >= 0 && y < 603)
+            for (int i = 0; i < pictures; ++i) {
+                if (const double y = 20.0 * i + 10 - top; y >= 0 && y < 603) {
                     EXPECT_EQ(shown->pixelColor(10, static_cast<int>(y)), band(i)) << i;
+                }
+            }
         }
         web->setContentOffset({0, 0});
     }
