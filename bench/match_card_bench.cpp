@@ -1,8 +1,9 @@
 // Building and laying out 1,000 match cards of the eight variants (the schedule list builds a new
-// card for every row it shows), beside as many bare table cells holding labels with the same
-// texts, fonts and frames as the cards show. The bare side's labels are read from cards built
-// before the timing. The cards should cost at most half again as much as the bare cells; the
-// counters give what a row is made of on each side (views, layers and tap recognisers).
+// card for every row it shows), beside as many bare table cells holding the card's own views (the
+// same kinds, frames, texts, fonts and pictures), laid out once, without reading a match. The bare
+// side's views are read from cards built before the timing. The cards should cost at most 1.3
+// times the bare cells; the counters give what a row is made of on each side (views, layers and
+// tap recognisers).
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BareViews.h"
 #include "BenchHome.h"
 #include "Ratio.h"
 #include "base/RunLoop.h"
@@ -20,8 +22,6 @@
 #include "kivora/model/ModelMatch.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/ModelTeam.h"
-#include "testing/UIDriver.h"
-#include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Make.h"
 #include "ui/TableViewCell.h"
@@ -125,35 +125,15 @@ void reportParts(benchmark::State& state, const Parts& total, int cells) {
     state.counters["recognizers"] = total.recognizers / cells;
 }
 
-struct BareLabel {
-    std::string text;
-    ui::Font font;
-    ui::Rect frame;
-};
-
-// The labels each card shows, as the bare side builds them.
-std::vector<std::vector<BareLabel>> bareCards(const std::vector<Sample>& all) {
-    std::vector<std::vector<BareLabel>> out;
-    for (const Sample& s : all) {
-        auto cell = buildCard(s);
-        std::vector<BareLabel> labels;
-        for (ui::Label* l : uitest::findAllOfType<ui::Label>(*cell)) labels.push_back({l->text(), l->font(), l->frame()});
-        out.push_back(std::move(labels));
-    }
+// The views each card holds, as the bare side builds them.
+std::vector<bench::BareRow> bareCards(const std::vector<Sample>& all) {
+    std::vector<bench::BareRow> out;
+    for (const Sample& s : all) out.push_back(bench::bareRow(*buildCard(s)));
     return out;
 }
 
-std::shared_ptr<ui::TableViewCell> bareCell(const std::vector<BareLabel>& labels) {
-    auto cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, MyGameCell::kListReuseIdentifier);
-    cell->setFrame({0, 0, 375, 185});
-    for (const BareLabel& b : labels) {
-        auto label = ui::make<ui::Label>(b.frame);
-        label->setFont(b.font);
-        label->setText(b.text);
-        cell->contentView().addSubview(label);
-    }
-    cell->layoutIfNeeded();
-    return cell;
+std::shared_ptr<ui::TableViewCell> bareCell(const bench::BareRow& row) {
+    return bench::makeBareCell(row, MyGameCell::kListReuseIdentifier);
 }
 
 struct Setup {
@@ -184,17 +164,17 @@ void BM_MatchCards1000(benchmark::State& state) {
     reportParts(state, total, kCards);
 }
 
-void BM_BareLabelCells1000(benchmark::State& state) {
+void BM_BareCells1000(benchmark::State& state) {
     setup();
     const auto all = bareCards(samples());
     base::RunLoop::main().runPending();
     for (auto _ : state) {
-        for (const auto& labels : all) benchmark::DoNotOptimize(bareCell(labels));
+        for (const auto& row : all) benchmark::DoNotOptimize(bareCell(row));
         base::RunLoop::main().runPending();
     }
     Parts total;
-    for (const auto& labels : all) {
-        const Parts p = partsOf(*bareCell(labels));
+    for (const auto& row : all) {
+        const Parts p = partsOf(*bareCell(row));
         total.views += p.views, total.layers += p.layers, total.recognizers += p.recognizers;
     }
     reportParts(state, total, kCards);
@@ -203,9 +183,9 @@ void BM_BareLabelCells1000(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_MatchCards1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareLabelCells1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCells1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"1,000 match cards beside bare label cells", "BM_MatchCards1000", "BM_BareLabelCells1000", 1.5}});
+                                {{"1,000 match cards beside bare cells of their views", "BM_MatchCards1000", "BM_BareCells1000", 1.3}});
 }

@@ -1,9 +1,11 @@
 // The roster screen's own table scrolled from top to bottom through 1,000 and 10,000 members (a
-// new roster row per index path, as the screen makes them), beside a bare table of reused plain
-// cells with the same names and heights: the roster rows alive at any moment should stay at the
-// visible rows + 2, the time should grow with the rows, and the screen should cost at most half
-// again as much as the bare table. A third table makes a new plain cell per row, which shows what
-// making rows per index path costs on its own (at most twice the bare table).
+// new roster row per index path, as the screen makes them), beside a like-for-like table that
+// makes a new plain cell per row holding the same views as the roster's row (read from the rows
+// before the timing: the same kinds, frames, texts, fonts and pictures, nothing of the row's own
+// code): the roster rows alive at any moment should stay at the visible rows + 2, the time should
+// grow with the rows, and the screen should cost at most 1.3 times the like-for-like table. Two
+// more tables give the scale: reused plain cells with the names alone, and a new such cell per
+// row, which shows what making rows per index path costs on its own (at most twice the reused).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BareViews.h"
 #include "BenchHome.h"
 #include "Ratio.h"
 #include "ScrollTable.h"
@@ -72,22 +75,36 @@ struct Counting : ui::TableViewDataSource, ui::TableViewDelegate {
     }
 };
 
+// The screen with `count` members, its roster table alone under a root of the screen's size.
+struct RosterSetup {
+    explicit RosterSetup(std::int64_t count) {
+        screen = ui::make<Roster>(0);
+        screen->playerList = members(count);
+        screen->teamID = 1;
+        screen->view();
+        base::RunLoop::main().runPending();
+        table = screen->tableView(Roster::Roster);
+        if (!table) return;
+        const double w = widget::screenWidth();
+        root = ui::make<ui::View>(ui::Rect{0, 0, w, kHeight});
+        table->removeFromSuperview();
+        table->setFrame({0, 0, w, kHeight});
+        root->addSubview(std::static_pointer_cast<ui::View>(table->shared_from_this()));
+    }
+    std::shared_ptr<Roster> screen;
+    ui::TableView* table = nullptr;
+    std::shared_ptr<ui::View> root;
+};
+
 void RosterScreenTable(benchmark::State& state) {
     auto& loop = base::RunLoop::main();
     loop.bindToCurrentThread();
     Sandbox sandbox;
-    auto screen = ui::make<Roster>(0);
-    screen->playerList = members(state.range(0));
-    screen->teamID = 1;
-    screen->view();
-    loop.runPending();
-    ui::TableView* table = screen->tableView(Roster::Roster);
-    if (!table) return state.SkipWithError("no roster table");
-    const double w = widget::screenWidth();
-    auto root = ui::make<ui::View>(ui::Rect{0, 0, w, kHeight});
-    table->removeFromSuperview();
-    table->setFrame({0, 0, w, kHeight});
-    root->addSubview(std::static_pointer_cast<ui::View>(table->shared_from_this()));
+    RosterSetup setup(state.range(0));
+    if (!setup.table) return state.SkipWithError("no roster table");
+    auto screen = setup.screen;
+    ui::TableView* table = setup.table;
+    auto& root = setup.root;
     auto counting = std::make_shared<Counting>();
     counting->screen = screen;
     table->setDataSource(counting);
@@ -145,16 +162,46 @@ void BarePlainTable(benchmark::State& state) { plainTable(state, true); }
 // per index path costs before a row holds anything of its own.
 void NewPlainCellsTable(benchmark::State& state) { plainTable(state, false); }
 
+// The roster's rows made again as plain cells of the same views, one new cell per row.
+struct LikeForLike : ui::TableViewDataSource, ui::TableViewDelegate {
+    std::vector<bench::BareRow> rows;
+    int numberOfRows(ui::TableView&, int) override { return static_cast<int>(rows.size()); }
+    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override { return rowHeight(); }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath& ip) override {
+        return bench::makeBareCell(rows[ip.row], PlayerListCell::kReuseIdentifier);
+    }
+};
+
+void LikeForLikeTable(benchmark::State& state) {
+    auto& loop = base::RunLoop::main();
+    loop.bindToCurrentThread();
+    Sandbox sandbox;
+    RosterSetup setup(state.range(0));
+    if (!setup.table) return state.SkipWithError("no roster table");
+    auto likeForLike = std::make_shared<LikeForLike>();
+    for (int row = 0; row < setup.screen->numberOfRows(*setup.table, 0); ++row)
+        likeForLike->rows.push_back(bench::bareRow(*setup.screen->cellForRow(*setup.table, {0, row})));
+    loop.runPending();
+    setup.table->setDataSource(likeForLike);
+    setup.table->setDelegate(likeForLike);
+    for (auto _ : state) {
+        bench::scrollTable(*setup.root, *setup.table, kStep);
+        loop.runPending();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(RosterScreenTable)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(LikeForLikeTable)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BarePlainTable)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(NewPlainCellsTable)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
-                                {{"roster screen table / bare plain table, 10,000 rows", "RosterScreenTable",
-                                  "BarePlainTable", 1.5},
+                                {{"roster screen table / like-for-like plain cells, 10,000 rows", "RosterScreenTable",
+                                  "LikeForLikeTable", 1.3},
                                  {"new plain cells per row / bare plain table, 10,000 rows", "NewPlainCellsTable",
                                   "BarePlainTable", 2}});
 }

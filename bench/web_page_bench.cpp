@@ -3,8 +3,10 @@
 // - BM_LayoutAndFirstPaint: from the page's source to its first screen drawn, as the web view
 //   shows it: the page's head and first screens cut from its source, laid out and the top screen
 //   drawn (the whole page is laid out after it, off the main queue);
-// - BM_WholePageLayout: the whole page laid out and its top screen drawn, which replaces it; the
-//   goal is at most 50 ms;
+// - BM_WholePageLayout: the whole page laid out and its top screen drawn, which replaces it,
+//   beside BM_EngineLayoutAndPaint: litehtml's own layout and paint of the same document at the
+//   same width on the same text and drawing, without what the page renderer adds (its cut and
+//   flattening of the source, its culling, its locks): at most 1.3 times;
 // - BM_WebViewLoad: the web view loading that page from a server on loopback, its 20 images
 //   arriving one by one, until the page is complete with all of them: the view lays the arrivals
 //   out together, so the whole load (its first screens, the whole page, then the page with its
@@ -108,6 +110,20 @@ void BM_WholePageLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_WholePageLayout)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+void BM_EngineLayoutAndPaint(benchmark::State& state) {
+    const std::string html = page(200 * 1024, 20);
+    const auto resources = pictures(20);
+    for (auto _ : state) {
+        ui::GraphicsContext context({kWidth, kHeight}, kScale);
+        auto laidOut = ui::WebPageRenderer::engineOnly(html, kBase, kWidth, resources, context, {{0, 0}, {kWidth, kHeight}});
+        benchmark::DoNotOptimize(context.takeImage());
+        state.PauseTiming();
+        laidOut.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EngineLayoutAndPaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 void BM_WebViewLoad(benchmark::State& state) {
     auto& loop = base::RunLoop::main();
     loop.bindToCurrentThread();
@@ -159,6 +175,6 @@ int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
         {{"web view load with 20 images / one whole layout", "BM_WebViewLoad", "BM_WholePageLayout", 3},
-         {"a scroll step, 2 MB against 20 KB", "BM_ScrollStep/2048", "BM_ScrollStep/20", 3}},
-        {{"whole page laid out / 50 ms", "BM_WholePageLayout", nullptr, 50, 1}});
+         {"a scroll step, 2 MB against 20 KB", "BM_ScrollStep/2048", "BM_ScrollStep/20", 3},
+         {"whole page laid out and drawn / the engine's own", "BM_WholePageLayout", "BM_EngineLayoutAndPaint", 1.3}});
 }

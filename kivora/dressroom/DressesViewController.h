@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "base/NotificationCenter.h"
 #include "base/Value.h"
 #include "kivora/base/BaseViewController.h"
@@ -282,9 +284,9 @@ private:
     std::shared_ptr<ui::TableViewCell> failureCell(ui::TableView& table, const ListLoader& loader);
     // The score tab shows its fetch's failure under the header, no events having been shown.
     bool showsScoreFailure() const { return currentChoosedTab_ == kScoreTab && scoreLoader_.showsFailureFace(); }
-    // The events of an event list reply, nothing when it failed (an element that is no event is
-    // skipped; a list of which none is fails).
-    static std::optional<Events> readEvents(const std::string& reply);
+    // The events of an event list reply, parsed once by the caller (nullptr: not JSON), nothing
+    // when it failed (an element that is no event is skipped; a list of which none is fails).
+    static std::optional<Events> readEvents(const nlohmann::json* reply);
     void scoreEventsArrived(const ListLoader::Ticket& ticket, std::optional<Events> events, const std::string& message);
     void sortMembers();
     // Takes the report page off the screen and drops it, so the next visit makes it afresh.

@@ -1,6 +1,8 @@
 // The hub's tabs: switching between them with their table heights and bar buttons, the score
 // tab's events (their fetch, its failure) and their grouping by player, the report page's lifetime and loading, and the
 // formation boards' calls (the own full-screen board and the captain's picture upload).
+#include <nlohmann/json.hpp>
+
 #include "kit/Analytics.h"
 #include "kit/Services.h"
 #include "kivora/common/KivoraProgressHud.h"
@@ -108,7 +110,9 @@ void DressesViewController::scoreInfoTabClicked() {
         true,
         [controller, events, message, matchId] {
             controller->getDressesScorePlayers(matchId);
-            const std::string& reply = controller->receivedDataString();
+            // One parse serves the events and the refusal's message.
+            const auto parsed = nlohmann::json::parse(controller->receivedDataString(), nullptr, false);
+            const nlohmann::json* reply = parsed.is_discarded() ? nullptr : &parsed;
             *events = readEvents(reply);
             *message = ListReply::message(reply);
         },
@@ -117,7 +121,7 @@ void DressesViewController::scoreInfoTabClicked() {
         });
 }
 
-std::optional<DressesViewController::Events> DressesViewController::readEvents(const std::string& reply) {
+std::optional<DressesViewController::Events> DressesViewController::readEvents(const nlohmann::json* reply) {
     ListReply::Rules rules;
     rules.status = StatusTest::Positive;
     Events events;

@@ -63,7 +63,12 @@ bool ListReply::numbered(const json& element, const char* idKey) { return kv::nu
 
 std::string ListReply::message(const std::string& text) {
     const json envelope = json::parse(text, nullptr, false);
-    if (!envelope.is_object()) return {};
+    return message(&envelope);
+}
+
+std::string ListReply::message(const json* reply) {
+    if (!reply || !reply->is_object()) return {};
+    const json& envelope = *reply;
     auto msg = envelope.find("msg");
     if (msg == envelope.end() || !msg->is_string()) return {};
     return msg->get<std::string>();

@@ -46,6 +46,8 @@ public:
 
     // The server's message of a refused reply ("msg"), empty when it sent none.
     static std::string message(const std::string& text);
+    // The same of a reply already parsed (nullptr for none).
+    static std::string message(const nlohmann::json* reply);
 
     // One model per element that maps (and that `accept` takes, when given).
     template <class M>

@@ -69,6 +69,10 @@ TEST(ListReplyTest, TheServersMessageOfARefusal) {
     EXPECT_EQ(ListReply::message(R"({"status":-1,"msg":"请先登录"})"), "请先登录");
     EXPECT_EQ(ListReply::message(R"({"status":-1,"msg":{}})"), "");
     EXPECT_EQ(ListReply::message("<html>"), "");
+    // A reply parsed once by its caller reads the same; none reads as no message.
+    const auto parsed = nlohmann::json::parse(R"({"status":-1,"msg":"请先登录"})");
+    EXPECT_EQ(ListReply::message(&parsed), "请先登录");
+    EXPECT_EQ(ListReply::message(static_cast<const nlohmann::json*>(nullptr)), "");
 }
 
 TEST(ListReplyTest, ARowIsNumberedByAWholeNumberOrItsTextOrNothing) {

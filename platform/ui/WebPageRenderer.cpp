@@ -1033,6 +1033,30 @@ void WebPageRenderer::draw(GraphicsContext& context, const Rect& clip) const {
     cairo_restore(cr);
 }
 
+std::shared_ptr<const void> WebPageRenderer::engineOnly(const std::string& html, const std::string& baseUrl,
+                                                       double width, const Resources& resources,
+                                                       GraphicsContext& context, const Rect& clip, double* height) {
+    auto impl = std::shared_ptr<Impl>(new Impl(baseUrl, usableWidth(width), resources), [](Impl* i) {
+        i->document.reset();  // before the container it calls
+        delete i;
+    });
+    impl->document = litehtml::document::createFromString(html.c_str(), &impl->container, &pageContext());
+    if (!impl->document) return impl;
+    impl->render();
+    if (height) *height = impl->size.height;
+    if (cairo_t* cr = context.cairo()) {
+        const int x = static_cast<int>(std::floor(clip.x())), y = static_cast<int>(std::floor(clip.y()));
+        const litehtml::position area(x, y, static_cast<int>(std::ceil(clip.maxX())) - x,
+                                      static_cast<int>(std::ceil(clip.maxY())) - y);
+        cairo_save(cr);
+        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+        cairo_clip(cr);
+        impl->document->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &area);
+        cairo_restore(cr);
+    }
+    return impl;
+}
+
 std::optional<std::string> WebPageRenderer::linkAt(Point p) const {
     std::lock_guard lock(impl_->mutex);
     if (!impl_->document || !impl_->document->root() || !std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;

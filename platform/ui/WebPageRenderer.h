@@ -65,6 +65,15 @@ public:
     // The absolute address of the link under `p` (page coordinates), if any.
     std::optional<std::string> linkAt(Point p) const;
 
+    // The page engine's own work on a page, to measure this class against: `html` read, laid out
+    // at `width` and the part in `clip` drawn on the same text and drawing, without what this
+    // class adds (the source's cut and flattening, the culling of blocks out of sight, the locks).
+    // What it returns holds the laid-out page, so a caller can let it go apart; its height goes
+    // to `height` when given.
+    static std::shared_ptr<const void> engineOnly(const std::string& html, const std::string& baseUrl, double width,
+                                                  const Resources& resources, GraphicsContext& context,
+                                                  const Rect& clip, double* height = nullptr);
+
     // A long page's head and first screens, cut from its source, at least `height` tall: laid out
     // in a fraction of the whole page's time, its top draws as the whole page's does (unless the
     // page styles itself further down), so a view shows it while the whole page is laid out.

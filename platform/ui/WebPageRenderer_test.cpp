@@ -197,6 +197,29 @@ TEST_F(WebPageRendererTest, APageLaidOutAgainDrawsAsOneMadeAnew) {
     }
 }
 
+// The engine alone, the benchmarks' measure of the renderer, does the same work on a page the
+// renderer needs not cut or flatten: the same height, the same picture of the part drawn.
+TEST_F(WebPageRendererTest, TheEngineAloneLaysOutAndDrawsAsThePage) {
+    std::string html = "<html><head>" + std::string(kStyle) + "<style>img{float:right;width:80px;height:50px}</style>"
+                       "</head><body><h2>第一轮</h2><img src=\"img/a.png\">";
+    for (int i = 0; i < 40; ++i) html += "<p>比赛第" + std::to_string(i) + "分钟，the visitors pressed on.</p>";
+    html += "</body></html>";
+    const std::string base = "http://pages.test/news/";
+    WebPageRenderer::Resources resources;
+    resources.images[base + "img/a.png"] = Image::filled({80, 50}, Color::rgb(0, 160, 0));
+    const WebPageRenderer page(html, base, kWidth, resources);
+    const Rect top{{0, 0}, {kWidth, 600}};
+    GraphicsContext context(top.size, 1);
+    context.setFillColor(Color::white());
+    context.fillRect(top);
+    double height = 0;
+    const auto laidOut = WebPageRenderer::engineOnly(html, base, kWidth, resources, context, top, &height);
+    ASSERT_TRUE(laidOut);
+    EXPECT_GT(height, 600);
+    EXPECT_EQ(height, page.size().height);
+    EXPECT_EQ(context.takeImage()->pixels(), drawn(page, 600)->pixels());
+}
+
 TEST_F(WebPageRendererTest, FlattensOnlyWhatIsTooDeep) {
     const std::string shallow = "<div><p>a &amp; b</p></div>";
     EXPECT_EQ(WebPageRenderer::flattened(shallow, 10, 2), shallow);

@@ -174,27 +174,43 @@ TEST_F(WebViewTest, DrawsThePageItFinishedWithAndImagesAsTheyArrive) {
     EXPECT_EQ(Renderer::render(*web, 1)->pixelColor(10, 50), Color::rgb(0, 0, 255));
 }
 
-// Twelve pictures arriving one after the other: the page is laid out again once, with all of them,
-// when the last is in (the test's clock stands still, so no frame passes in between).
+// Pictures arriving one after the other, twelve and then fifty: the page is laid out again once,
+// with all of them, when the last is in (the test's clock stands still, so no frame passes in
+// between and they are one batch).
 TEST_F(WebViewTest, PicturesArrivingTogetherAreLaidOutOnce) {
-    constexpr int kPictures = 12;
-    const auto band = [](int i) { return Color::rgb(0, 20 * i, 255 - 20 * i); };
-    std::string html = "<html><head><style>body{margin:0} img{display:block;width:375px;height:20px}</style>"
-                       "</head><body>";
-    for (int i = 0; i < kPictures; ++i) {
-        const auto png = Image::filled({8, 8}, band(i))->pngData();
-        uitest::Reply picture;
-        picture.body.assign(reinterpret_cast<const char*>(png.data()), png.size());
-        picture.contentType = "image/png";
-        server.route("GET", "/img/" + std::to_string(i) + ".png", picture);
-        html += "<img src=\"/img/" + std::to_string(i) + ".png\">";
+    const auto band = [](int i) { return Color::rgb(0, (5 * i) % 256, 255 - (5 * i) % 256); };
+    for (int pictures : {12, 50}) {
+        SCOPED_TRACE(pictures);
+        const std::string name = "/img/" + std::to_string(pictures) + "-";
+        std::string html = "<html><head><style>body{margin:0} img{display:block;width:375px;height:20px}</style>"
+                           "</head><body>";
+        for (int i = 0; i < pictures; ++i) {
+            const auto png = Image::filled({8, 8}, band(i))->pngData();
+            uitest::Reply picture;
+            picture.body.assign(reinterpret_cast<const char*>(png.data()), png.size());
+            picture.contentType = "image/png";
+            server.route("GET", name + std::to_string(i) + ".png", picture);
+            html += "<img src=\"" + name + std::to_string(i) + ".png\">";
+        }
+        const std::string path = "news/pictures-" + std::to_string(pictures) + ".html";
+        server.route("GET", "/" + path, page(html + "</body></html>"));
+        load(path);
+        ASSERT_TRUE(uitest::waitForLoad(*web));
+        settled();
+        ASSERT_TRUE(web->isPageComplete());
+        EXPECT_EQ(web->pageLayouts(), 2u);  // the page's own, then one for the batch of all of them
+        // Every band at the top and, past a screen, at the page's end.
+        for (double top : {0.0, std::max(0.0, 20.0 * pictures - 603)}) {
+            web->setContentOffset({0, top});
+            const auto shown = Renderer::render(*web, 1);
+            for (int i = 0; i < pictures; ++i) {
+                if (const double y = 20.0 * i + 10 - top; y >= 0 && y < 603) {
+                    EXPECT_EQ(shown->pixelColor(10, static_cast<int>(y)), band(i)) << i;
+                }
+            }
+        }
+        web->setContentOffset({0, 0});
     }
-    server.route("GET", "/news/pictures.html", page(html + "</body></html>"));
-    load("news/pictures.html");
-    ASSERT_TRUE(uitest::waitForLoad(*web));
-    const auto shown = settled();
-    EXPECT_EQ(web->pageLayouts(), 2u);  // the page's own, then one for all twelve
-    for (int i = 0; i < kPictures; ++i) EXPECT_EQ(shown->pixelColor(10, 20 * i + 10), band(i)) << i;
 }
 
 // The page is read once: pictures, even those that move what follows them, are laid out in the
