@@ -44,7 +44,8 @@ void expectLooksLike(const Image& image, const std::string& name) {
         std::ofstream(reference, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return;
     }
-    const auto actualPath = std::filesystem::current_path() / ("web-" + name + ".png");
+    // The drawn picture beside the temporary files, wherever the test runs from.
+    const auto actualPath = std::filesystem::temp_directory_path() / ("kivora-web-" + name + ".png");
     std::ofstream(actualPath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::ifstream in(reference, std::ios::binary);
     const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
