@@ -266,6 +266,8 @@ void PlayerViewController::showFace() {
     face_->setNoticeStr(profile_.faceText());
     if (face_->superview() != scrollview_.get()) scrollview_->addSubview(face_);
     if (scrollview_->superview() != view().get()) view()->insertSubview(scrollview_, 0);
+    // A join request can be answered without the applicant's profile.
+    if (profile_.failed() && rebuildFor(sourceVC, isfromeMessage).answerBar) showAnswerBar();
 }
 
 std::shared_ptr<WrapperAdvanceUser> PlayerViewController::profileFromReply(const std::string& text,
@@ -308,14 +310,16 @@ void PlayerViewController::rebuild() {
     if (scrollview_->superview() != view().get()) view()->insertSubview(scrollview_, 0);
     scrollview_->fitsToSizeForScroll();
     if (step.chatWhenFollowed && followed) showChatBar();
-    if (step.answerBar) {
-        if (isReadReason == 0) showReason();
-        if (!agreeView_) {
-            agreeView_ = AgreeOrRejectView::initWithFrame({0, c - 55, widget::screenWidth(), 55});
-            agreeView_->setDelegate(std::weak_ptr<AgreeOrRejectViewDelegate>(self()));
-        }
-        view()->addSubview(agreeView_);
+    if (step.answerBar) showAnswerBar();
+}
+
+void PlayerViewController::showAnswerBar() {
+    if (isReadReason == 0) showReason();
+    if (!agreeView_) {
+        agreeView_ = AgreeOrRejectView::initWithFrame({0, contentHeight() - 55, widget::screenWidth(), 55});
+        agreeView_->setDelegate(std::weak_ptr<AgreeOrRejectViewDelegate>(self()));
     }
+    view()->addSubview(agreeView_);
 }
 
 void PlayerViewController::showChatBar() {

@@ -154,6 +154,7 @@ private:
     // What a reply is read over: the profile shown, else for the own page the stored user.
     std::shared_ptr<WrapperAdvanceUser> shownOrStored() const;
     void showFace();
+    void showAnswerBar();
     void showChatBar();
     void removeChatBar();
     void setScrollHeight(double height);

@@ -236,6 +236,20 @@ TEST_F(PlayerPageTest, AFailedFirstLoadShowsTheFailureFaceNeverAZeroedProfile) {
     }
 }
 
+TEST_F(PlayerPageTest, AJoinRequestCanBeAnsweredWhenTheApplicantsProfileFailed) {
+    signIn(7);
+    routeProfile(9, uitest::Reply::json("<html>500</html>", 500));
+    auto page = std::make_shared<PlayerViewController>();
+    page->userID = "9", page->isSub = true, page->sourceVC = 2, page->isfromeMessage = "addAgree";
+    page->isReadReason = 1;
+    show(page, false, false);
+    ASSERT_TRUE(advanceUntil([&] { return page->profileLoader().failed(); }));
+    ASSERT_TRUE(page->agreeView());
+    EXPECT_EQ(page->agreeView()->superview(), page->view().get());
+    EXPECT_TRUE(page->face());
+    advance(1);
+}
+
 TEST_F(PlayerPageTest, TheOwnProfileIsReadOverTheStoredUserAndNumbersMayComeAsText) {
     signIn(7, 1, "陈志远");
     auto stored = ModelUser::shareUser();
