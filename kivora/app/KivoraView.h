@@ -17,6 +17,7 @@
 #include "kivora/common/KRIndicatorProtocol.h"
 #include "kivora/feed/NewsListCellDelegate.h"
 #include "kivora/net/ListLoader.h"
+#include "kivora/net/RecordLoader.h"
 #include "kivora/formation/KivoraFormationViewProtocol.h"
 #include "kivora/match/KivoraLeaveReasonViewProtocol.h"
 #include "kivora/app/KivoraSideScrollView.h"
@@ -149,7 +150,7 @@ public:
     // The chain's loads (user, unread count, team) and the schedule's: what each last load did
     // decides the faces. After a failed chain with no team reply the page says so where it would
     // show "no team" or "no schedule"; a user with a stored main team keeps it in the header.
-    const ListLoader& teamLoader() const { return teamLoad_; }
+    const RecordLoader& teamLoader() const { return teamLoad_; }
     const ListLoader& scheduleLoader() const { return scheduleLoad_; }
 
     // --- Load chain -------------------------------------------------------------------------
@@ -261,14 +262,16 @@ private:
     void handleUserReply(const ListLoader::Ticket& ticket, const std::string& text);
     void handleUnreadReply(const ListLoader::Ticket& ticket, const std::string& text);
     void handleTeamReply(const ListLoader::Ticket& ticket, const std::string& text);
+    // The team answer of the chain: the main team, or for a user without one an empty answer.
+    void applyTeamReply(const ListLoader::Ticket& ticket, std::shared_ptr<WrapperTeamAllInfo> reply);
     void loadFailed(const ListLoader::Ticket& ticket);
     void scheduleLoaded(const ListLoader::Ticket& ticket, const std::string& result);
     // The chain failed and no team reply came: no team is known, nor that there is none.
     bool chainFailedWithoutTeam() const;
     // `noTeamText`, or the failure when the chain failed without a team.
     std::string unlessFailed(const char* noTeamText) const;
-    // What the schedule card and the posts' row say in place of "nothing here"; empty when the
-    // loads did not fail.
+    // What the schedule card and the posts' row say in place of "nothing here": the loading text
+    // while the first load is out, the failure after a failed one; empty when they answered.
     std::string scheduleFailureText() const;
     void showLoadState();
     void showHeaderState();
@@ -296,7 +299,7 @@ private:
     std::shared_ptr<http::Download> launchDownload_;
     int launchImageStatus_ = 0;
     bool scheduleReloadWanted_ = false;
-    ListLoader teamLoad_;
+    RecordLoader teamLoad_;
     ListLoader scheduleLoad_;
     bool scheduleShown_ = false;
     std::vector<std::shared_ptr<ModelMatch>> shownMatches_;

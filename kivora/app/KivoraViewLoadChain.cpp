@@ -31,6 +31,17 @@ namespace {
 
 std::string decimal(std::int64_t n) { return std::to_string(n); }
 
+// Whether a user reply says which team is the user's main one (0 when he has none). A reply
+// without it, even one read over a stored user, is no answer to which team the home page shows.
+bool namesMainTeam(const std::string& text) {
+    auto json = base::parseJson(text);
+    if (!json || !json->is_object()) return false;
+    auto data = json->find("data");
+    if (data == json->end() || !data->is_object()) return false;
+    auto team = data->find("userBelongToMainTeam");
+    return team != data->end() && !team->is_null();
+}
+
 }  // namespace
 
 void KivoraView::netRequest() {
@@ -38,6 +49,7 @@ void KivoraView::netRequest() {
     overlay->setLabelText(kLoadingText);
     overlay->show(true);
     const auto ticket = teamLoad_.reload();
+    if (!teamDate) showLoadState();
     const std::string id = decimal(mUser ? mUser->usersId : 0);
     std::weak_ptr<KivoraView> weak = self();
     API::getPath(
@@ -67,10 +79,13 @@ void KivoraView::handleUserReply(const ListLoader::Ticket& ticket, const std::st
     // The whole reply must read (a value of the wrong kind anywhere refuses it); its user record is
     // then read over the stored one, so a null or missing value keeps what was stored.
     auto reply = WrapperAdvanceUser::objectFromJSON(text);
-    auto user = reply && reply->data ? WrapperUser::storedUserUpdatedBy(text, mUser ? *mUser : ModelUser())
-                                     : nullptr;
+    auto user = reply && reply->data && namesMainTeam(text)
+                    ? WrapperUser::storedUserUpdatedBy(text, mUser ? *mUser : ModelUser())
+                    : nullptr;
     if (!user) {
-        // Without a user record the later steps would have no user to ask for: stop as a failure.
+        // Without a user record the later steps would have no user to ask for, and without its
+        // main team (0 for none) they would take a broken reply for a user without a team: stop
+        // as a failure.
         loadFailed(ticket);
         return;
     }
@@ -133,9 +148,12 @@ void KivoraView::updateBadge(std::int64_t count) {
 void KivoraView::headRequest() { headRequestFor(teamLoad_.reload()); }
 
 void KivoraView::headRequestFor(const ListLoader::Ticket& ticket) {
+    const std::int64_t team = mUser ? mUser->userBelongToMainTeam : 0;
+    // No team is ever asked for as team 0: a user without a main team has the empty answer.
+    if (team == 0) return applyTeamReply(ticket, std::make_shared<WrapperTeamAllInfo>());
     std::weak_ptr<KivoraView> weak = self();
     API::getPath(
-        "apis/team/getTeamInfoById", {{"teamId", decimal(mUser ? mUser->userBelongToMainTeam : 0)}},
+        "apis/team/getTeamInfoById", {{"teamId", decimal(team)}},
         [weak, ticket](const APIRequestOperation& operation) {
             if (auto s = weak.lock()) s->handleTeamReply(ticket, operation.responseString());
         },
@@ -154,11 +172,15 @@ void KivoraView::handleTeamReply(const ListLoader::Ticket& ticket, const std::st
         loadFailed(ticket);
         return;
     }
+    applyTeamReply(ticket, std::move(reply));
+}
+
+void KivoraView::applyTeamReply(const ListLoader::Ticket& ticket, std::shared_ptr<WrapperTeamAllInfo> reply) {
     base::UserDefaults& store = base::UserDefaults::standard();
     store.setBool(keys::kIsAdmin, false);
     store.setBool(keys::kIsCaptain, false);
-    teamDate = reply;
-    teamLoad_.succeed(ticket, teamPresent() ? 1 : 0);
+    teamDate = std::move(reply);
+    teamLoad_.succeed(ticket, teamPresent());
     if (header) header->updateUI(teamDate);
     progressHud()->hide(true, kOverlayHideDelay);
     loadTeamScheduleAndTweets();
@@ -188,6 +210,7 @@ void KivoraView::loadFailed(const ListLoader::Ticket& ticket) {
 bool KivoraView::chainFailedWithoutTeam() const { return !teamDate && teamLoad_.failed(); }
 
 std::string KivoraView::scheduleFailureText() const {
+    if (!teamDate && teamLoad_.loading()) return RecordLoader::kLoadingText;
     if (chainFailedWithoutTeam()) return teamLoad_.failureText(kLoadFailedText);
     if (scheduleLoad_.failed() && !scheduleShown_) return scheduleLoad_.failureText();
     return {};
@@ -203,6 +226,11 @@ void KivoraView::showLoadState() {
 }
 
 void KivoraView::showHeaderState() {
+    // While no team reply has come the page says it is loading, never "no team".
+    if (header && !teamDate && teamLoad_.loading()) {
+        if (auto* name = header->teamNameLabel()) name->setText(RecordLoader::kLoadingText);
+        return;
+    }
     // A failed load with no team reply yet: the stored main team, or the failure, never "no team".
     if (header && chainFailedWithoutTeam()) {
         const bool named = mUser && mUser->userBelongToMainTeam != 0;

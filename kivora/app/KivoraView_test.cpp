@@ -11,6 +11,7 @@
 #include "kivora/account/LoginViewController.h"
 #include "kivora/app/KivoraViewTesting.h"
 #include "kivora/app/KivoraSideScrollView.h"
+#include "kivora/net/RecordLoader.h"
 #include "kivora/app/PushMessageViewController.h"
 #include "kivora/location/CLocationUtil.h"
 #include "kivora/model/ModelTeam.h"
@@ -198,9 +199,11 @@ TEST_F(KivoraViewTest, AUserReplyThatDoesNotMapKeepsTheStoredUserAndItsRoles) {
         {"a text for the record", R"("x")", "王队"},
         {"a list for the record", R"([{"userBelongToMainTeam":0}])", "王队"},
         {"a value of the wrong kind", R"({"userName":"别人","userBelongToMainTeam":[0]})", "王队"},
-        {"one value and a null", R"({"userName":"新名","userBelongToMainTeam":null})", "新名"},
-        {"a main team of nulls", R"({"teamUserBelongToMainTeamInstance":{"teamId":null}})", "新名"},
-        {"a main team without its id", R"({"teamUserBelongToMainTeamInstance":{"memberCount":3}})", "新名"},
+        {"one value and a null", R"({"userName":"新名","userBelongToMainTeam":null})", "王队"},
+        {"a main team of nulls", R"({"userName":"新名","userBelongToMainTeam":42,)"
+                                 R"("teamUserBelongToMainTeamInstance":{"teamId":null}})", "新名"},
+        {"a main team without its id", R"({"userBelongToMainTeam":42,"teamUserBelongToMainTeamInstance":{"memberCount":3}})",
+         "新名"},
     };
     auto user = storeUser();
     routeChain();
@@ -376,23 +379,84 @@ TEST_F(KivoraViewTest, AFailedOrUnreadableTeamReplyKeepsTheRolesAndTheHeader) {
     }
 }
 
-TEST_F(KivoraViewTest, AUserWithoutAMainTeamGetsTheCreateStateAndNoScheduleRequest) {
+TEST_F(KivoraViewTest, AUserWithoutAMainTeamGetsTheCreateStateAndNoTeamOrScheduleRequest) {
     auto user = storeUser(kUserId, 0);
     routeChain();
-    server().route("GET", api("api/v1/users/7"), uitest::Reply::json(R"({"status":1,"data":{"userName":"新人"}})"));
-    server().route("GET", api("apis/team/getTeamInfoById"), uitest::Reply::json(R"({"status":1})"));
+    server().route("GET", api("api/v1/users/7"),
+                   uitest::Reply::json(R"({"status":1,"data":{"userName":"新人","userBelongToMainTeam":0}})"));
     open(user);
     settle();
-    EXPECT_EQ(paths({"apis/team/getTeamInfoById"}).size(), 1u);
-    EXPECT_EQ(server().requests().empty() ? "" : [&] {
-        for (const auto& r : server().requests())
-            if (r.path == api("apis/team/getTeamInfoById")) return r.queryValue("teamId");
-        return std::string();
-    }(), "0");
+    EXPECT_FALSE(home->teamLoader().failed());
+    EXPECT_EQ(count("apis/team/getTeamInfoById"), 0u) << "team 0 is never asked for";
     EXPECT_EQ(count("apis/team/index"), 0u);
     EXPECT_TRUE(shows("创建/加入球队"));
     EXPECT_TRUE(shows("没有日程，快去创建吧"));
     EXPECT_TRUE(shows("暂无动态，这就去发一条"));
+    EXPECT_EQ(base::UserDefaults::standard().stringForKey("isCaptain"), "0");
+}
+
+// A user reply that does not say which team is the user's main one is a failed load, whether a
+// main team is stored or none is known yet: never "no team", never a request for team 0.
+TEST_F(KivoraViewTest, AUserReplyWithoutItsMainTeamIsAFailedLoad) {
+    const struct {
+        const char* what;
+        std::int64_t storedTeam;
+        const char* data;
+    } cases[] = {
+        {"left out, none stored", 0, R"({"userName":"新人","teamUserBelongToMainTeamInstance":{"teamId":42}})"},
+        {"null, none stored", 0, R"({"userName":"新人","userBelongToMainTeam":null})"},
+        {"left out, one stored", kTeamId, R"({"userName":"新人"})"},
+        {"null, one stored", kTeamId, R"({"userName":null,"userBelongToMainTeam":null})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& store = base::UserDefaults::standard();
+        store.setString("isCaptain", "1");
+        auto user = storeUser(kUserId, c.storedTeam);
+        routeChain();
+        server().route("GET", api("api/v1/users/7"), uitest::Reply::json(std::string(R"({"status":1,"data":)") + c.data + "}"));
+        server().clear();
+        open(user);
+        settle();
+        EXPECT_TRUE(home->teamLoader().failed());
+        EXPECT_EQ(count("apis/team/getTeamInfoById"), 0u);
+        EXPECT_FALSE(shows(TeamView::kNoTeamName));
+        EXPECT_FALSE(shows(KivoraSideScrollView::kEmptyText));
+        EXPECT_FALSE(shows("暂无动态，这就去发一条"));
+        EXPECT_TRUE(shows(KivoraView::kLoadFailedText));
+        EXPECT_EQ(store.stringForKey("isCaptain"), "1") << "the stored role stays";
+        EXPECT_EQ(ModelUser::shareUser()->userBelongToMainTeam, c.storedTeam);
+        close();
+    }
+}
+
+TEST_F(KivoraViewTest, WhileTheFirstLoadIsOutThePageSaysItIsLoadingNeverNothingThere) {
+    auto user = storeUser();
+    routeChain();
+    auto slow = uitest::Reply::json(R"({"status":1,"data":{"userName":"王队","userBelongToMainTeam":42}})");
+    slow.delay = std::chrono::milliseconds(400);
+    server().route("GET", api("api/v1/users/7"), slow);
+    // Opened as open() does, without waiting for the chain.
+    window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+    window->makeKeyAndVisible();
+    home = std::make_shared<KivoraView>();
+    home->mUser = user;
+    nav = std::make_shared<ui::NavigationController>(home);
+    tabs = std::make_shared<ui::TabBarController>();
+    tabs->setViewControllers({nav, std::make_shared<ui::NavigationController>(std::make_shared<BaseViewController>())});
+    window->setRootViewController(tabs);
+    window->layoutIfNeeded();
+    drain();
+    window->layoutIfNeeded();
+    ASSERT_TRUE(home->header);
+    EXPECT_TRUE(home->teamLoader().showsLoadingFace());
+    EXPECT_TRUE(shows(RecordLoader::kLoadingText));
+    EXPECT_FALSE(shows(KivoraSideScrollView::kEmptyText));
+    EXPECT_FALSE(shows("暂无动态，这就去发一条"));
+    EXPECT_FALSE(shows(TeamView::kNoTeamName));
+    settle();
+    EXPECT_TRUE(shows("星河FC"));
+    EXPECT_TRUE(shows(KivoraSideScrollView::kEmptyText)) << "the team has no schedule";
 }
 
 TEST_F(KivoraViewTest, AFixAtZeroZeroIsIgnoredAndTheFirstRealOneIsKeptOnce) {

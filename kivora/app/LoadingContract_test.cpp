@@ -1,7 +1,8 @@
 // The loading contract, played against every list and loading screen on the list loader: the same
 // hostile replies and orders for each, one row per screen. For each: no row twice, none skipped,
 // the "nothing here" face only after an empty success, the failure text after every failure, and
-// the rows shown kept.
+// the rows shown kept. The screens that load one record have theirs: the failure face in place of
+// a blank or zeroed page, asked again from it, and a failed reload that keeps the record.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -35,6 +36,12 @@
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/NewsModel.h"
 #include "kivora/net/ListLoader.h"
+#include "kivora/net/RecordLoader.h"
+#include "kivora/player/PlayerView.h"
+#include "kivora/player/PlayerViewController.h"
+#include "kivora/team/TeamViewController.h"
+#include "kivora/common/NodataTableViewCell.h"
+#include "kivora/model/WrapperTeamAllInfo.h"
 #include "kivora/pitch/FootBallFieldViewController.h"
 #include "kivora/pitch/KivoraFeildManager.h"
 #include "kivora/pitch/KivoraFeildSearchViewController.h"
@@ -49,6 +56,8 @@
 #include "kivora/team/CreatTeamController.h"
 #include "kivora/player/PlayerAlbumViewController.h"
 #include "kivora/team/FootBallTeamViewController.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
 #include "testing/UIDriver.h"
 #include "ui/Application.h"
 #include "ui/Make.h"
@@ -517,6 +526,195 @@ TEST_P(LoadingContract, ARefreshOverASlowPullUpShowsOnlyItsOwnPage) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, LoadingContract, testing::ValuesIn(screens()),
                          [](const testing::TestParamInfo<Screen>& info) {
+                             std::string out;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) out += *c;
+                             return out.empty() ? "row" + std::to_string(info.index) : out + std::to_string(info.index);
+                         });
+
+// One screen that loads one record: where it comes from, a good reply, its faces.
+struct RecordScreen {
+    const char* name;
+    const char* path;
+    std::string good;
+    const char* failureText;  // its own failure text
+    bool tellsRefusals;       // a refusal shows the server's text rather than its own
+    std::function<std::shared_ptr<ui::ViewController>()> make;
+    // The replies handled so far; whether the record shows; the face's text (empty: none).
+    std::function<int(ui::ViewController&)> replies;
+    std::function<bool(ui::ViewController&)> showsRecord;
+    std::function<std::string(ui::ViewController&)> face;
+    // A tap on the face; a reload as the screen makes one over a record.
+    std::function<void(ui::ViewController&)> tapFace, reload;
+};
+
+std::string faceOfTable(ui::TableView& table, ui::TableViewDataSource& source, int section = 0) {
+    if (source.numberOfRows(table, section) != 1) return {};
+    auto face = std::dynamic_pointer_cast<NodataTableViewCell>(source.cellForRow(table, {section, 0}));
+    return face ? face->noticeStr() : std::string();
+}
+
+const std::vector<RecordScreen>& recordScreens() {
+    static const std::vector<RecordScreen> all = {
+        {"team page", TeamViewController::kTeamPath,
+         R"({"status":0,"teamInfo":{"teamId":7,"teamName":"星河FC"},"members":[]})", TeamViewController::kLoadFailed,
+         true, [] {
+             auto page = ui::make<TeamViewController>();
+             page->teamID = "7";
+             return page;
+         },
+         [](ui::ViewController& vc) { return as<TeamViewController>(vc).teamLoader().replies(); },
+         [](ui::ViewController& vc) { return as<TeamViewController>(vc).teamAllInfo() != nullptr; },
+         [](ui::ViewController& vc) {
+             auto& page = as<TeamViewController>(vc);
+             return page.teamAllInfo() ? std::string() : faceOfTable(*page.showView(), page);
+         },
+         [](ui::ViewController& vc) {
+             auto& page = as<TeamViewController>(vc);
+             page.didSelectRow(*page.showView(), {0, 0});
+         },
+         [](ui::ViewController& vc) { as<TeamViewController>(vc).netRequest(); }},
+        {"队费 book", "api/v1/teams/42/funds",
+         R"({"status":1,"balance":"250","datas":[{"id":1,"description":"场地费","date":"2016-03-05","type":0}]})",
+         // The book's fetch tells every failure in the request controller's words.
+         KivoraResponseUnpacker::kInitialFailureText, false,
+         [] { return ui::make<KivoraTeamFinanceViewController>(false, 42); },
+         [](ui::ViewController& vc) {
+             return as<KivoraTeamFinanceViewController>(vc).finaceManager()->teamLoader().replies();
+         },
+         [](ui::ViewController& vc) {
+             return as<KivoraTeamFinanceViewController>(vc).finaceManager()->getTeamFinanceDetailModel() != nullptr;
+         },
+         [](ui::ViewController& vc) { return as<KivoraTeamFinanceViewController>(vc).bookFaceText(); },
+         [](ui::ViewController& vc) {
+             auto& page = as<KivoraTeamFinanceViewController>(vc);
+             page.didSelectRow(*page.financeUnitTable(), {0, 0});
+         },
+         [](ui::ViewController& vc) { as<KivoraTeamFinanceViewController>(vc).refreshTeamFinanceData(); }},
+        {"player page", "api/v1/users/9",
+         R"({"status":1,"isFollow":0,"data":{"usersId":9,"userName":"王五","userHeight":"175","userWeight":70}})",
+         RecordLoader::kFailureText, true,
+         [] {
+             auto page = ui::make<PlayerViewController>();
+             page->userID = "9";
+             page->isSub = true;
+             return page;
+         },
+         [](ui::ViewController& vc) { return as<PlayerViewController>(vc).profileLoader().replies(); },
+         [](ui::ViewController& vc) {
+             auto* header = as<PlayerViewController>(vc).playerView();
+             return header && header->nameLabel() && header->nameLabel()->text() == "王五";
+         },
+         [](ui::ViewController& vc) {
+             auto* face = as<PlayerViewController>(vc).face();
+             return face && face->superview() ? face->noticeStr() : std::string();
+         },
+         [](ui::ViewController& vc) {
+             auto* face = as<PlayerViewController>(vc).face();
+             ASSERT_TRUE(face);
+             uitest::tap(*face);
+         },
+         [](ui::ViewController& vc) { as<PlayerViewController>(vc).viewWillAppear(false); }},
+    };
+    return all;
+}
+
+class RecordLoadingContract : public ScreenTestFixture, public testing::WithParamInterface<RecordScreen> {
+protected:
+    void SetUp() override {
+        ScreenTestFixture::SetUp();
+        ui::Application::shared().setDelegate(app);
+        auto user = logIn(42, "tok");
+        user->save();
+        app->current = user;
+        server().setDefaultReply(uitest::Reply::json(R"({"status":1,"datas":[]})"));
+        showStack();
+    }
+    void TearDown() override {
+        advance(4);
+        if (nav) nav->popToRootViewController(false);
+        drain();
+        screen.reset();
+        ui::Application::shared().setDelegate({});
+        ModelUser::clear();
+        ScreenTestFixture::TearDown();
+    }
+    const RecordScreen& row() const { return GetParam(); }
+    void serve(uitest::Reply reply) { server().route("GET", api(row().path), std::move(reply)); }
+    int replies() { return row().replies(*screen); }
+    bool settled(int n) { return waitForReply([&] { return replies() >= n; }); }
+    void open() {
+        screen = row().make();
+        push(screen);
+        ASSERT_TRUE(settled(1));
+        advance(1);
+    }
+    bool shows(const std::string& text) {
+        window->layoutIfNeeded();
+        return uitest::find(*window, text) != nullptr;
+    }
+    static const std::vector<std::pair<const char*, uitest::Reply>>& failures() {
+        static const std::vector<std::pair<const char*, uitest::Reply>> all = {
+            {"html-500", uitest::Reply::json("<html><body>500</body></html>", 500)},
+            {"not-json", uitest::Reply::json("not json at all")},
+            {"refused", uitest::Reply::json(R"({"status":-1,"msg":"服务器维护中"})")},
+            {"empty", uitest::Reply::json("")},
+            {"null", uitest::Reply::json("null")},
+        };
+        return all;
+    }
+    std::string textOf(const char* failure, const char* own) const {
+        return row().tellsRefusals && std::string(failure) == "refused" ? "服务器维护中" : own;
+    }
+
+    std::shared_ptr<FakeApplication> app = std::make_shared<FakeApplication>();
+    std::shared_ptr<ui::ViewController> screen;
+};
+
+TEST_P(RecordLoadingContract, AFailedFirstLoadShowsTheFailureFaceWhichAsksAgain) {
+    for (const auto& [name, reply] : failures()) {
+        SCOPED_TRACE(name);
+        serve(reply);
+        open();
+        EXPECT_FALSE(row().showsRecord(*screen));
+        EXPECT_EQ(row().face(*screen), textOf(name, row().failureText)) << "never a blank or zeroed page";
+        EXPECT_TRUE(shows(textOf(name, row().failureText)));
+
+        serve(uitest::Reply::json(row().good));
+        const int before = replies();
+        row().tapFace(*screen);
+        drain();
+        ASSERT_TRUE(settled(before + 1));
+        advance(1);
+        EXPECT_TRUE(row().showsRecord(*screen));
+        EXPECT_EQ(row().face(*screen), "");
+        nav->popToRootViewController(false);
+        advance(4);
+        screen.reset();
+    }
+}
+
+TEST_P(RecordLoadingContract, AFailedReloadKeepsTheRecordAndSaysSo) {
+    serve(uitest::Reply::json(row().good));
+    open();
+    ASSERT_TRUE(row().showsRecord(*screen));
+    for (const auto& [name, reply] : failures()) {
+        SCOPED_TRACE(name);
+        serve(reply);
+        const int before = replies();
+        row().reload(*screen);
+        drain();
+        ASSERT_TRUE(settled(before + 1));
+        drain();
+        EXPECT_TRUE(row().showsRecord(*screen));
+        EXPECT_EQ(row().face(*screen), "");
+        EXPECT_TRUE(shows(textOf(name, row().failureText))) << textOf(name, row().failureText);
+        advance(4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RecordLoadingContract, testing::ValuesIn(recordScreens()),
+                         [](const testing::TestParamInfo<RecordScreen>& info) {
                              std::string out;
                              for (const char* c = info.param.name; *c; ++c)
                                  if (std::isalnum(static_cast<unsigned char>(*c))) out += *c;

@@ -13,7 +13,6 @@
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrapperMatch.h"
 #include "kivora/net/API.h"
-#include "kivora/net/ListReply.h"
 #include "ui/Button.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
@@ -81,7 +80,7 @@ void DressesViewController::handleMatchReply(const ListLoader::Ticket& ticket, c
     if (!matchLoader_.isCurrent(ticket)) return matchLoader_.countReply();
     auto reply = WrapperMatch::objectFromJSON(text);
     // Without a match record every later action would send match id 0.
-    if (!reply || reply->status < 0 || !reply->data) return loadFailed(ticket, ListReply::message(text));
+    if (!reply || reply->status < 0 || !reply->data) return loadFailed(ticket, KivoraResponseUnpacker::refusalText(text));
     matchLoader_.succeed(ticket, 1);
 
     removeReportPage();

@@ -108,6 +108,12 @@ TEST_F(HubTest, AFailedFirstLoadShowsTheFailureNotAnEmptySignUp) {
         {"HTML 500", uitest::Reply::json("<html>500</html>", 500), KivoraResponseUnpacker::kFallbackFailureText},
         {"not JSON", uitest::Reply::json("busy"), KivoraResponseUnpacker::kFallbackFailureText},
         {"refused", uitest::Reply::json(R"({"status":-1,"msg":"比赛不存在"})"), "比赛不存在"},
+        // Unreadable with a status of success: its msg is no failure text.
+        {"unreadable", uitest::Reply::json(R"({"status":1,"msg":"ok","data":[1]})"),
+         KivoraResponseUnpacker::kFallbackFailureText},
+        {"too deep", uitest::Reply::json(R"({"status":1,"msg":"ok","data":{"x":)" + std::string(600, '[') +
+                                         std::string(600, ']') + "}}"),
+         KivoraResponseUnpacker::kFallbackFailureText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

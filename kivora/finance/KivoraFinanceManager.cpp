@@ -124,7 +124,7 @@ bool KivoraFinanceManager::current(ListLoader& loader, const ListLoader::Ticket&
 
 KivoraFinanceManager::Load KivoraFinanceManager::loadOf(const ListLoader& loader) const {
     std::lock_guard lock(mutex_);
-    return {loader.outcome(), loader.showsFailureFace(), loader.failureText(kFallbackFailure)};
+    return {loader.outcome(), loader.showsFailureFace(), loader.loadingFirstPage(), loader.failureText(kFallbackFailure)};
 }
 
 KivoraFinanceManager::Load KivoraFinanceManager::teamLoad() const { return loadOf(teamLoader_); }

@@ -121,6 +121,7 @@ public:
     struct Load {
         ListLoader::Outcome outcome = ListLoader::Outcome::Waiting;
         bool failureFace = false;  // the load failed with nothing shown
+        bool firstPageOut = false;  // a first page is on the way
         std::string failureText;
     };
     Load teamLoad() const;

@@ -11,6 +11,7 @@
 #include "kivora/common/KivoraIndicator.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/common/KivoraScrollView.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/finance/KivoraCreateIncomeUnitPopUpView.h"
 #include "kivora/finance/KivoraCreateNewFinanceUnitViewController.h"
@@ -25,6 +26,7 @@
 #include "kivora/model/ModelTeamPlayer.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/RecordLoader.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
@@ -111,6 +113,7 @@ void Screen::load(bool more) {
     const std::int64_t team = teamId;
     const auto ticket = manager->beginTeamLoad(team, more);
     if (!ticket) return loaded(more, Manager::kNothingAsked);
+    if (!more && !table_) setUpTableView();
     view()->addSubview(progerssHud_);
     progerssHud_->show(true);
     std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
@@ -132,10 +135,19 @@ void Screen::loaded(bool more, const std::string& result) {
     if (more && loadMoreFooter_) loadMoreFooter_->endRefreshing();
     if (!more && refreshHeader_) refreshHeader_->endRefreshing();
     if (result == Manager::kNothingAsked) return;
-    // A first page asked by a pull-up (nothing was shown yet) may be empty too.
+    // A first page asked by a pull-up (nothing was shown yet) may be empty too. A failure keeps
+    // the book shown, or puts its face in place of the balances.
     const bool shows = result == Manager::kLoaded || result == Manager::kEmptyFirstPage;
-    if (shows) setUpTableView();
-    else KivoraProgressHud::showProgressPaneWithString(result, *view());
+    setUpTableView();
+    if (!shows) KivoraProgressHud::showProgressPaneWithString(result, *view());
+}
+
+std::string Screen::bookFaceText() const {
+    if (finaceManager_->getTeamFinanceDetailModel()) return {};
+    const Manager::Load load = finaceManager_->teamLoad();
+    if (load.firstPageOut) return RecordLoader::kLoadingText;
+    if (load.outcome == ListLoader::Outcome::Failed) return resultString_.empty() ? load.failureText : resultString_;
+    return {};
 }
 
 void Screen::setUpTableView() {
@@ -369,28 +381,36 @@ int Screen::numberOfSections(ui::TableView&) {
 }
 
 int Screen::numberOfRows(ui::TableView&, int section) {
-    if (section == kBookHeaderSection) return 0;
+    if (section == kBookHeaderSection) return bookFaceText().empty() ? 0 : 1;
     return static_cast<int>(((*finaceManager_).*groupingOf(choosedUnitType_).rows)(section));
 }
 
-std::shared_ptr<ui::TableViewCell> Screen::cellForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> Screen::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+    if (indexPath.section == kBookHeaderSection) {
+        auto face = NodataTableViewCell::cellWithTabelView(table);
+        face->setNoticeStr(bookFaceText());
+        face->setIsShowQQAndWechat(true);
+        return face;
+    }
     return ui::make<KivoraTeamFinanceDetailTableCell>(ui::TableViewCellStyle::Default,
                                                       KivoraTeamFinanceDetailTableCell::kReuseIdentifier,
                                                       unitAt(indexPath));
 }
 
 std::optional<double> Screen::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    if (indexPath.section == kBookHeaderSection) return NodataTableViewCell::kHeight;
     const auto unit = unitAt(indexPath);
     return unit && unit->financeType == KivoraFinanceUnitModel::kFeeItem ? KivoraTeamFinanceDetailTableCell::kFeeItemHeight
                                                                         : KivoraTeamFinanceDetailTableCell::kRowHeight;
 }
 
 std::optional<double> Screen::heightForHeader(ui::TableView&, int section) {
-    return section == kBookHeaderSection ? kHeaderHeight : kMonthHeaderHeight;
+    if (section != kBookHeaderSection) return kMonthHeaderHeight;
+    return bookFaceText().empty() ? kHeaderHeight : 0.0;
 }
 
 std::shared_ptr<ui::View> Screen::viewForHeader(ui::TableView&, int section) {
-    if (section == kBookHeaderSection) return financeTableHeaderView();
+    if (section == kBookHeaderSection) return bookFaceText().empty() ? financeTableHeaderView() : nullptr;
     const double w = screenSize().width;
     auto header = ui::make<ui::View>(ui::Rect{0, 0, w, kMonthHeaderHeight});
     header->setBackgroundColor(kBackgroundColor);
@@ -404,6 +424,10 @@ std::shared_ptr<ui::View> Screen::viewForHeader(ui::TableView&, int section) {
 }
 
 void Screen::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    if (indexPath.section == kBookHeaderSection) {
+        if (!finaceManager_->teamLoad().firstPageOut) refreshTeamFinanceData();
+        return;
+    }
     const auto unit = unitAt(indexPath);
     if (!unit || unit->financeType != KivoraFinanceUnitModel::kFeeItem) return;
     const auto id = unit->unitId();

@@ -81,8 +81,11 @@ public:
     std::vector<std::shared_ptr<ModelTeamPlayer>> memberList;
 
     const std::shared_ptr<KivoraFinanceManager>& finaceManager() const { return finaceManager_; }
-    // Nullptr until a load has given "0" or "-1".
+    // Nullptr until the first load is asked: then the book, or its face.
     const std::shared_ptr<ui::TableView>& financeUnitTable() const { return table_; }
+    // The face in place of the balances while no book has shown: the loading text while the first
+    // load is out, then its failure, which a tap or a pull-down asks again. Empty once a book shows.
+    std::string bookFaceText() const;
     const std::shared_ptr<KivoraIndicator>& catagoryIndicator() const { return indicator_; }
     const std::shared_ptr<ui::Label>& myExpandLabel() const { return myExpandLabel_; }
     const std::shared_ptr<ui::View>& bottomBar() const { return bottomBar_; }

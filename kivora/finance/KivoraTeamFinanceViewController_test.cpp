@@ -1,10 +1,13 @@
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 
+#include <functional>
+
 #include "kit/RefreshControl.h"
 #include "kivora/common/KRString.h"
 #include "kivora/common/KivoraIndicator.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/finance/FinanceScreenTesting.h"
 #include "kivora/finance/KivoraCreateIncomeUnitPopUpView.h"
 #include "kivora/finance/KivoraCreateNewFinanceUnitViewController.h"
@@ -15,6 +18,7 @@
 #include "kivora/finance/KivoraTeamFinanceDetailTableCell.h"
 #include "kivora/model/KivoraFeeListMember.h"
 #include "kivora/model/ModelTeamPlayer.h"
+#include "kivora/net/RecordLoader.h"
 #include "testing/ListDriver.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -242,21 +246,60 @@ TEST_F(TeamFinanceTest, PastTheLastPageAPullUpToastsAndAnEmptyBookShowsOnlyTheBa
     EXPECT_EQ(uitest::find(*empty->view(), "-1"), nullptr);
 }
 
-TEST_F(TeamFinanceTest, AFailedFirstLoadMakesNoTableAndTheNextAppearanceTriesAgain) {
+TEST_F(TeamFinanceTest, AFailedFirstLoadShowsItsFaceWhichATapAPullOrTheNextAppearanceAsksAgain) {
+    const auto faceText = [](Screen& s) {
+        auto face = std::dynamic_pointer_cast<NodataTableViewCell>(
+            table(s).cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+        return face ? face->noticeStr() : std::string("(no face)");
+    };
     route("GET", funds(), R"({"status": -1, "msg": "没有权限"})");
     auto screen = open();
-    EXPECT_EQ(screen->financeUnitTable(), nullptr);
+    ASSERT_NE(screen->financeUnitTable(), nullptr) << "never a blank page";
     EXPECT_TRUE(toastShows("服务器忙，稍后再试试^^"));
+    EXPECT_EQ(screen->bookFaceText(), "服务器忙，稍后再试试^^");
+    EXPECT_EQ(faceText(*screen), "服务器忙，稍后再试试^^");
+    EXPECT_EQ(uitest::find(*screen->view(), "总余额"), nullptr) << "no zeroed balances";
 
+    // A tap on the face, a pull-down, the next appearance: each asks again.
+    const std::function<void()> askAgain[] = {
+        [&] { screen->didSelectRow(table(*screen), ui::IndexPath::forRow(0, 0)); },
+        [&] { screen->refreshHeader()->beginRefreshing(); },
+        [&] {
+            uitest::push(*nav, ui::make<BaseViewController>());
+            drain();
+            advance(1);
+            uitest::pop(*nav);
+        },
+    };
+    std::size_t asked = 1;
+    for (const auto& ask : askAgain) {
+        advance(3);
+        ask();
+        drain();
+        waitForLoad(*screen, ++asked);
+        EXPECT_EQ(table(*screen).numberOfRowsInSection(0), 1) << "still failing: the face stays";
+    }
     serveBook(book());
-    uitest::push(*nav, ui::make<BaseViewController>());
+    advance(3);
+    screen->didSelectRow(table(*screen), ui::IndexPath::forRow(0, 0));
     drain();
-    advance(1);
-    uitest::pop(*nav);
-    drain();
-    waitForLoad(*screen, 2);
-    ASSERT_NE(screen->financeUnitTable(), nullptr);
+    waitForLoad(*screen, ++asked);
+    EXPECT_EQ(screen->bookFaceText(), "");
+    EXPECT_EQ(table(*screen).numberOfRowsInSection(0), 0);
     EXPECT_EQ(shown(*screen).size(), 3u);
+}
+
+TEST_F(TeamFinanceTest, WhileTheFirstLoadIsOutTheLoadingFaceShows) {
+    auto slow = uitest::Reply::json(fundsReply(book()));
+    slow.delay = std::chrono::milliseconds(300);
+    server().route("GET", funds(), slow);
+    auto screen = std::make_shared<Screen>(true, kTeam);
+    uitest::push(*nav, screen);
+    drain();
+    ASSERT_NE(screen->financeUnitTable(), nullptr);
+    EXPECT_EQ(screen->bookFaceText(), RecordLoader::kLoadingText);
+    waitForLoad(*screen, 1);
+    EXPECT_EQ(screen->bookFaceText(), "");
 }
 
 TEST_F(TeamFinanceTest, AWrongBookIsAFailureNeverTheEmptyBookAndTheRowsShownStay) {
@@ -265,7 +308,7 @@ TEST_F(TeamFinanceTest, AWrongBookIsAFailureNeverTheEmptyBookAndTheRowsShownStay
         SCOPED_TRACE(wrong);
         route("GET", funds(), wrong);
         auto screen = open();
-        EXPECT_EQ(screen->financeUnitTable(), nullptr);
+        EXPECT_EQ(screen->bookFaceText(), KivoraFinanceManager::kFallbackFailure);
         EXPECT_TRUE(toastShows(KivoraFinanceManager::kFallbackFailure));
         EXPECT_TRUE(screen->finaceManager()->teamLoad().failureFace);
         uitest::pop(*nav);

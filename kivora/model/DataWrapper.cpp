@@ -4,7 +4,7 @@
 
 const ModelPropertyTable& DataWrapper::properties() {
     static const ModelPropertyTable table(nullptr, {
-        MODEL_PROPERTY(DataWrapper, status),
+        statusProperty<&DataWrapper::status>(),
         MODEL_PROPERTY(DataWrapper, msg),
     });
     return table;

@@ -4,7 +4,7 @@
 
 const ModelPropertyTable& DatasWrapper::properties() {
     static const ModelPropertyTable table(nullptr, {
-        MODEL_PROPERTY(DatasWrapper, status),
+        statusProperty<&DatasWrapper::status>(),
         MODEL_PROPERTY(DatasWrapper, msg),
         MODEL_PROPERTY(DatasWrapper, count),
         MODEL_PROPERTY(DatasWrapper, start),

@@ -94,6 +94,10 @@ bool read(std::string& out, json& v) {
 }
 
 bool read(std::int64_t& out, json& v) { return readNumber(out, v, base::integerValueOfText); }
+bool readStatus(std::int64_t& out, json& v) {
+    if (v.is_string() && !base::textHoldsInteger(v.get_ref<const std::string&>())) return false;
+    return read(out, v);
+}
 bool read(std::int32_t& out, json& v) {
     std::int64_t wide = 0;
     if (!read(wide, v)) return false;

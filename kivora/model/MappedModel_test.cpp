@@ -55,6 +55,8 @@ TEST(MappedModelReading, ValuesThatCannotBeConvertedGiveNoModel) {
     const char* profileReplies[] = {
         R"({"msg": {"text": "x"}})",                // object where text is declared
         R"({"status": [1]})",                       // list where a number is declared
+        R"({"status": "abc"})",                     // a status that holds no number is no success
+        R"({"status": "", "data": {"usersId": 3}})",
         R"({"data": "someone"})",                   // text where a record is declared
         R"({"data": {"usersId": {}}})",             // nested record that cannot be built
         R"({"data": {"userBirthday": {"y": 1}}})",  // object where a date is declared

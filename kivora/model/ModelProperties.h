@@ -55,6 +55,9 @@ bool read(bool& out, nlohmann::json& v);
 bool read(std::optional<double>& out, nlohmann::json& v);
 bool read(std::optional<base::Date>& out, nlohmann::json& v);
 bool read(JsonValue& out, nlohmann::json& v);
+// A reply's status: as an integer, except that a text holding no number is no status at all
+// (read as 0 it would pass for success).
+bool readStatus(std::int64_t& out, nlohmann::json& v);
 
 void write(const std::string& v, std::string_view name, nlohmann::json& out);
 void write(std::int64_t v, std::string_view name, nlohmann::json& out);
@@ -135,3 +138,14 @@ ModelProperty modelProperty(std::string_view name) {
 }
 
 #define MODEL_PROPERTY(Class, field) modelProperty<&Class::field>(#field)
+
+// The "status" of a reply envelope.
+template <auto Member>
+ModelProperty statusProperty() {
+    using Class = typename model_io::MemberOf<decltype(Member)>::Class;
+    return ModelProperty{
+        "status", [](MappedModel& m, nlohmann::json& v) { return model_io::readStatus(static_cast<Class&>(m).*Member, v); },
+        [](const MappedModel& m, std::string_view n, nlohmann::json& out) {
+            model_io::write(static_cast<const Class&>(m).*Member, n, out);
+        }};
+}

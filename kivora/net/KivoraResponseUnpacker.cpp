@@ -84,6 +84,10 @@ bool KivoraResponseUnpacker::passes(StatusTest test, const json* envelope) const
     // A reply that is not JSON (an error or portal page, a cut-off or empty body) is never a
     // success, whatever the test would make of a missing status.
     if (!envelope) return false;
+    // A status text that holds no number is no success code, though it reads as 0.
+    if (const json* status = member(envelope, "status");
+        status && status->is_string() && !base::textHoldsInteger(status->get<std::string>()))
+        return false;
     std::int64_t value = statusValue(envelope);
     switch (test) {
     case StatusTest::AtLeastZero: return value >= 0;
@@ -97,6 +101,13 @@ bool KivoraResponseUnpacker::passes(StatusTest test, const json* envelope) const
     case StatusTest::None: return true;
     }
     return false;
+}
+
+std::string KivoraResponseUnpacker::refusalText(const std::string& reply, StatusTest test) {
+    const std::optional<json> envelope = base::parseJson(reply);
+    if (!envelope || !envelope->is_object()) return {};
+    if (KivoraResponseUnpacker().passes(test, &*envelope)) return {};
+    return messageText(&*envelope).value_or(std::string());
 }
 
 std::string KivoraResponseUnpacker::recordFailure(FailureRule rule, const json* envelope) {

@@ -59,6 +59,10 @@ public:
     static std::string statusText(const nlohmann::json* envelope);
     static std::int64_t statusValue(const nlohmann::json* envelope);
     bool passes(StatusTest test, const nlohmann::json* envelope) const;
+    // The server's own text of a refused reply: the msg of a JSON reply whose status fails `test`;
+    // empty for a reply that is not JSON, too large or too deep to read, or whose status says
+    // success (its msg is then no failure text, whatever else is wrong with the reply).
+    static std::string refusalText(const std::string& reply, StatusTest test = StatusTest::AtLeastZero);
     // Applies `rule` to the envelope's msg, updates serverReturnError and returns it.
     std::string recordFailure(FailureRule rule, const nlohmann::json* envelope);
 

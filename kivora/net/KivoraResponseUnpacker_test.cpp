@@ -41,6 +41,8 @@ TEST(KivoraResponseUnpacker, StatusTestsReadTheStatusAsThePlatformDoes) {
         {R"({"status": -1})", "nnnnnnnny"},
         {R"({"status": " 5abc"})", "yyynnnnyy"},
         {R"({"status": null})", "ynnnnnnny"},
+        {R"({"status": "abc"})", "nnnnnnnny"},  // a text without a number is no status code
+        {R"({"status": ""})", "nnnnnnnny"},
         {R"({"msg": "no status"})", "ynnnnnnny"},
         {"<html>error page</html>", "nnnnnnnny"},
         {"", "nnnnnnnny"},
@@ -55,6 +57,26 @@ TEST(KivoraResponseUnpacker, StatusTestsReadTheStatusAsThePlatformDoes) {
             EXPECT_EQ(unpacker.passes(tests[i], envelope), c.passes[i] == 'y') << c.reply << " test #" << i;
         }
     }
+}
+
+TEST(KivoraResponseUnpacker, ARefusalTextIsTheMsgOfARefusalOnly) {
+    const std::string deep = R"({"status":1,"msg":"ok","data":)" + std::string(600, '[') + std::string(600, ']') + "}";
+    const struct {
+        std::string reply;
+        StatusTest test;
+        const char* text;
+    } cases[] = {
+        {R"({"status":-1,"msg":"服务器维护中"})", StatusTest::AtLeastZero, "服务器维护中"},
+        {R"({"status":"abc","msg":"维护"})", StatusTest::AtLeastZero, "维护"},
+        {R"({"status":0,"msg":"未登录"})", StatusTest::EqualsOne, "未登录"},
+        {R"({"status":1,"msg":"ok","data":"x"})", StatusTest::AtLeastZero, ""},  // success: no failure text
+        {R"({"msg":"ok"})", StatusTest::AtLeastZero, ""},
+        {R"({"status":-1})", StatusTest::AtLeastZero, ""},
+        {deep, StatusTest::AtLeastZero, ""},
+        {"<html>500</html>", StatusTest::AtLeastZero, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KivoraResponseUnpacker::refusalText(c.reply, c.test), c.text) << c.reply.substr(0, 60);
 }
 
 TEST(KivoraResponseUnpacker, ReplyThatIsNotJsonFailsEveryTest) {

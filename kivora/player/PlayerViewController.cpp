@@ -14,6 +14,7 @@
 #include "kivora/common/ImvViewController.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/common/KivoraScrollView.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/match/KivoraMyGameView.h"
 #include "kivora/model/AppConfig.h"
@@ -23,6 +24,7 @@
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/net/API.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/KivoraResponseUnpacker.h"
 #include "kivora/player/PlayerAlbumViewController.h"
 #include "kivora/player/PlayerView.h"
 #include "kivora/team/AgreeOrRejectView.h"
@@ -111,12 +113,14 @@ std::int64_t toId(const std::string& text) {
 // A profile is at most a few kilobytes; anything far larger is a fault of the server.
 constexpr std::size_t kMaxProfileBytes = 256 * 1024;
 
-// The fields whose type the page relies on: a wrong type makes the whole reply unusable.
+// The fields whose type the page relies on: a wrong type makes the whole reply unusable. A whole
+// number may come as its text ("178"), which the models read by its value.
 bool hasUsableShape(const nlohmann::json& reply) {
     if (!reply.is_object()) return false;
     auto integerOrAbsent = [](const nlohmann::json& object, const char* key) {
         auto it = object.find(key);
-        return it == object.end() || it->is_null() || it->is_number_integer();
+        return it == object.end() || it->is_null() || it->is_number_integer() ||
+               (it->is_string() && base::textHoldsInteger(it->get<std::string>()));
     };
     for (const char* key : {"isFollow", "mainTeamMatchCount", "mainTeamAttendCount", "mainTeamSignupCount"})
         if (!integerOrAbsent(reply, key)) return false;
@@ -199,34 +203,85 @@ void PlayerViewController::viewWillDisappear(bool animated) {
 }
 
 void PlayerViewController::requestProfile() {
+    const auto ticket = profile_.reload();
+    if (profile_.showsLoadingFace()) showFace();
     std::weak_ptr<PlayerViewController> weak = self();
     API::getPath(
         "api/v1/users/" + userID, {{"user_id", userID}},
-        [weak](const APIRequestOperation& op) {
-            auto s = weak.lock();
-            if (!s) return;
-            auto reply = PlayerViewController::profileFromReply(op.responseString());
-            if (!reply) return s->profileFailed(0);
-            s->user_ = reply;
-            if (s->progressHud()) s->progressHud()->hide(true, 0.5);
-            s->rebuild();
+        [weak, ticket](const APIRequestOperation& op) {
+            if (auto s = weak.lock()) s->profileArrived(ticket, op.responseString());
         },
-        [weak](const APIRequestOperation& op, int) {
-            if (auto s = weak.lock()) s->profileFailed(op.response.status);
+        [weak, ticket](const APIRequestOperation& op, int) {
+            if (auto s = weak.lock()) s->profileFailed(ticket, op.response.status, {});
         });
 }
 
-void PlayerViewController::profileFailed(int httpStatus) {
-    if (httpStatus == 403) toast(kExpiredText);
+std::shared_ptr<WrapperAdvanceUser> PlayerViewController::shownOrStored() const {
+    const std::int64_t id = toId(userID);
+    if (user_ && user_->data && user_->data->usersId == id) return user_;
+    auto stored = ModelUser::shareUser();
+    if (!stored || !isOwnId() || id == 0 || stored->usersId != id) return nullptr;
+    auto over = std::make_shared<WrapperAdvanceUser>();
+    over->data = std::make_shared<ModelUser>(*stored);
+    return over;
+}
+
+void PlayerViewController::profileArrived(const RecordLoader::Ticket& ticket, const std::string& text) {
+    if (!profile_.isCurrent(ticket)) return profile_.countReply();
+    auto over = shownOrStored();
+    auto reply = profileFromReply(text, over.get());
+    if (!reply) return profileFailed(ticket, 0, KivoraResponseUnpacker::refusalText(text));
+    profile_.succeed(ticket);
+    user_ = std::move(reply);
+    if (face_) face_->removeFromSuperview();
+    face_.reset();
     if (progressHud()) progressHud()->hide(true, 0.5);
     rebuild();
 }
 
-std::shared_ptr<WrapperAdvanceUser> PlayerViewController::profileFromReply(const std::string& text) {
+void PlayerViewController::profileFailed(const RecordLoader::Ticket& ticket, int httpStatus,
+                                         const std::string& message) {
+    if (!profile_.fail(ticket, httpStatus == 403 ? kExpiredText : message)) return;
+    if (progressHud()) progressHud()->hide(true, 0.5);
+    // The profile shown stays and the failure is told; with none, the failure face asks again.
+    if (!profile_.hasRecord()) return showFace();
+    toast(profile_.failureText());
+    rebuild();
+}
+
+void PlayerViewController::showFace() {
+    if (!scrollview_) return;
+    if (!face_) {
+        face_ = NodataTableViewCell::create();
+        face_->setIsShowQQAndWechat(true);
+        face_->setFrame({0, 0, widget::screenWidth(), NodataTableViewCell::kHeight});
+        auto tap = ui::make<ui::TapGestureRecognizer>();
+        std::weak_ptr<PlayerViewController> weak = self();
+        tap->addTarget([weak](ui::GestureRecognizer&) {
+            auto s = weak.lock();
+            if (s && !s->profile_.loading()) s->requestProfile();
+        });
+        face_->addGestureRecognizer(tap);
+    }
+    face_->setNoticeStr(profile_.faceText());
+    if (face_->superview() != scrollview_.get()) scrollview_->addSubview(face_);
+    if (scrollview_->superview() != view().get()) view()->insertSubview(scrollview_, 0);
+    // A join request can be answered without the applicant's profile.
+    if (profile_.failed() && rebuildFor(sourceVC, isfromeMessage).answerBar) showAnswerBar();
+}
+
+std::shared_ptr<WrapperAdvanceUser> PlayerViewController::profileFromReply(const std::string& text,
+                                                                         const WrapperAdvanceUser* over) {
     if (text.size() > kMaxProfileBytes) return nullptr;
     auto json = base::parseJson(text);
     if (!json || !hasUsableShape(*json)) return nullptr;
-    return WrapperAdvanceUser::objectFromJSON(text);
+    // A reply without the user record is no profile, whatever its status says.
+    if (auto data = json->find("data"); data == json->end() || !data->is_object()) return nullptr;
+    auto reply = over ? std::make_shared<WrapperAdvanceUser>(*over) : std::make_shared<WrapperAdvanceUser>();
+    reply->status = 0;
+    reply->msg.clear();
+    if (!reply->initWithDictionary(std::move(*json)) || reply->status < 0 || !reply->data) return nullptr;
+    return reply;
 }
 
 void PlayerViewController::setScrollHeight(double height) {
@@ -255,14 +310,16 @@ void PlayerViewController::rebuild() {
     if (scrollview_->superview() != view().get()) view()->insertSubview(scrollview_, 0);
     scrollview_->fitsToSizeForScroll();
     if (step.chatWhenFollowed && followed) showChatBar();
-    if (step.answerBar) {
-        if (isReadReason == 0) showReason();
-        if (!agreeView_) {
-            agreeView_ = AgreeOrRejectView::initWithFrame({0, c - 55, widget::screenWidth(), 55});
-            agreeView_->setDelegate(std::weak_ptr<AgreeOrRejectViewDelegate>(self()));
-        }
-        view()->addSubview(agreeView_);
+    if (step.answerBar) showAnswerBar();
+}
+
+void PlayerViewController::showAnswerBar() {
+    if (isReadReason == 0) showReason();
+    if (!agreeView_) {
+        agreeView_ = AgreeOrRejectView::initWithFrame({0, contentHeight() - 55, widget::screenWidth(), 55});
+        agreeView_->setDelegate(std::weak_ptr<AgreeOrRejectViewDelegate>(self()));
     }
+    view()->addSubview(agreeView_);
 }
 
 void PlayerViewController::showChatBar() {

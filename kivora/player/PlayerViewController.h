@@ -11,6 +11,7 @@
 
 #include "http/Pairs.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/RecordLoader.h"
 #include "kivora/player/PlayerViewDelegate.h"
 #include "kivora/team/AgreeOrRejectViewDelegate.h"
 #include "ui/ActionSheet.h"
@@ -22,6 +23,7 @@ class Label;
 class NavigationController;
 }  // namespace ui
 class AgreeOrRejectView;
+class NodataTableViewCell;
 class KivoraProgressHud;
 class KivoraRequestController;
 class KivoraScrollView;
@@ -120,12 +122,18 @@ public:
     void clickedButtonAtIndex(ui::ActionSheet& sheet, int index) override;
     void teamReuest(const http::Pairs& parameters);
 
-    // The profile in a reply, or nothing for one that is not a usable profile (not JSON, wrong
-    // types, far too large).
-    static std::shared_ptr<WrapperAdvanceUser> profileFromReply(const std::string& text);
+    // The profile in a reply read over `over` (the profile shown, or the stored user): a value
+    // missing or null keeps what `over` holds. Nothing for a reply that is not a usable profile
+    // (not JSON, wrong types, far too large, refused, or without the user record).
+    static std::shared_ptr<WrapperAdvanceUser> profileFromReply(const std::string& text,
+                                                                const WrapperAdvanceUser* over = nullptr);
 
     // What the page shows, for its owner and tests.
     const std::shared_ptr<WrapperAdvanceUser>& user() const { return user_; }
+    const RecordLoader& profileLoader() const { return profile_; }
+    // The loading or failure face shown in place of the header while no profile is shown; a tap
+    // on it asks again. Null once a profile shows.
+    NodataTableViewCell* face() const { return face_.get(); }
     PlayerView* playerView() const { return playerView_.get(); }
     KivoraScrollView* scrollview() const { return scrollview_.get(); }
     ui::Button* rightButton() const { return rightButton_.get(); }
@@ -141,7 +149,12 @@ private:
     std::shared_ptr<PlayerViewController> self();
     void requestProfile();
     void rebuild();
-    void profileFailed(int httpStatus);
+    void profileArrived(const RecordLoader::Ticket& ticket, const std::string& text);
+    void profileFailed(const RecordLoader::Ticket& ticket, int httpStatus, const std::string& message);
+    // What a reply is read over: the profile shown, else for the own page the stored user.
+    std::shared_ptr<WrapperAdvanceUser> shownOrStored() const;
+    void showFace();
+    void showAnswerBar();
     void showChatBar();
     void removeChatBar();
     void setScrollHeight(double height);
@@ -152,6 +165,8 @@ private:
     bool isOwnId() const;
 
     std::shared_ptr<WrapperAdvanceUser> user_;
+    RecordLoader profile_;
+    std::shared_ptr<NodataTableViewCell> face_;
     std::shared_ptr<PlayerView> playerView_;
     std::shared_ptr<KivoraScrollView> scrollview_;
     std::shared_ptr<KivoraRequestController> requestVC_;

@@ -18,6 +18,8 @@
 #include "kivora/player/PlayerAlbumViewController.h"
 #include "kivora/player/PlayerView.h"
 #include "kivora/player/PlayerViewTesting.h"
+#include "kivora/common/NodataTableViewCell.h"
+#include "kivora/net/RecordLoader.h"
 #include "kivora/team/AgreeOrRejectView.h"
 #include "kivora/team/AllTeamViewController.h"
 #include "kivora/team/ContactCapitainViewController.h"
@@ -156,12 +158,17 @@ TEST_F(PlayerPageTest, ProfileRequestAndFailures) {
     EXPECT_EQ(page->playerView()->nameLabel()->text(), "王五");
     advance(3);
 
-    // Other failures and bad replies show nothing and keep the header.
+    // Other failures and bad replies keep the header and say so.
     const std::string huge(1 << 20, 'x');
     struct Bad {
         const char* name;
         uitest::Reply reply;
+        const char* text = RecordLoader::kFailureText;
     } bad[] = {
+        {"refused", uitest::Reply::json(R"({"status":-1,"msg":"用户不存在"})"), "用户不存在"},
+        {"data null", uitest::Reply::json(R"({"status":1,"data":null})")},
+        {"no data", uitest::Reply::json(R"({"status":1})")},
+        {"status no number", uitest::Reply::json(R"({"status":"abc","data":{"usersId":9,"userName":"某"}})")},
         {"status 500", uitest::Reply::json("{}", 500)},
         {"dropped", uitest::Reply::dropped()},
         {"not JSON", uitest::Reply::json("<html>")},
@@ -178,9 +185,89 @@ TEST_F(PlayerPageTest, ProfileRequestAndFailures) {
         page->viewWillAppear(false);
         ASSERT_TRUE(advanceUntil([&] { return page->playerView() != old; }));
         EXPECT_FALSE(uitest::find(*page->view(), PlayerViewController::kExpiredText));
+        EXPECT_TRUE(page->profileLoader().failedOverRecord());
+        EXPECT_TRUE(uitest::find(*page->view(), b.text)) << b.text;
         ASSERT_TRUE(page->playerView()->nameLabel());
         EXPECT_EQ(page->playerView()->nameLabel()->text(), "王五");
+        EXPECT_EQ(page->playerView()->figures().height, "1.75");
+        advance(3);
     }
+}
+
+TEST_F(PlayerPageTest, AFailedFirstLoadShowsTheFailureFaceNeverAZeroedProfile) {
+    signIn(7);
+    const struct {
+        const char* name;
+        uitest::Reply reply;
+        const char* text;
+    } cases[] = {
+        {"refused", uitest::Reply::json(R"({"status":-1,"msg":"用户不存在"})"), "用户不存在"},
+        {"not JSON", uitest::Reply::json("<html>"), RecordLoader::kFailureText},
+        {"empty", uitest::Reply::json(""), RecordLoader::kFailureText},
+        {"truncated", uitest::Reply::json(profile(9).substr(0, 60)), RecordLoader::kFailureText},
+        {"status 500", uitest::Reply::json("{}", 500), RecordLoader::kFailureText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reply = c.reply;
+        reply.delay = std::chrono::milliseconds(100);
+        routeProfile(9, reply);
+        auto page = std::make_shared<PlayerViewController>();
+        page->userID = "9", page->isSub = true;
+        show(page, false, false);
+        ASSERT_TRUE(page->face());
+        EXPECT_EQ(page->face()->noticeStr(), RecordLoader::kLoadingText);
+        ASSERT_TRUE(advanceUntil([&] { return page->profileLoader().failed(); }));
+        EXPECT_FALSE(page->playerView()) << "no header of zeros";
+        ASSERT_TRUE(page->face());
+        EXPECT_EQ(page->face()->noticeStr(), c.text);
+        EXPECT_EQ(page->face()->superview(), page->scrollview());
+
+        // A tap on the face asks again.
+        advance(1);  // the loading overlay fades
+        routeProfile(9, uitest::Reply::json(profile(9)));
+        ASSERT_TRUE(uitest::tap(*page->face()));
+        ASSERT_TRUE(advanceUntil([&] { return page->playerView() != nullptr; }));
+        EXPECT_EQ(page->playerView()->nameLabel()->text(), "王五");
+        EXPECT_FALSE(page->face());
+        advance(3);
+        uitest::pop(*nav);
+        drain();
+    }
+}
+
+TEST_F(PlayerPageTest, AJoinRequestCanBeAnsweredWhenTheApplicantsProfileFailed) {
+    signIn(7);
+    routeProfile(9, uitest::Reply::json("<html>500</html>", 500));
+    auto page = std::make_shared<PlayerViewController>();
+    page->userID = "9", page->isSub = true, page->sourceVC = 2, page->isfromeMessage = "addAgree";
+    page->isReadReason = 1;
+    show(page, false, false);
+    ASSERT_TRUE(advanceUntil([&] { return page->profileLoader().failed(); }));
+    ASSERT_TRUE(page->agreeView());
+    EXPECT_EQ(page->agreeView()->superview(), page->view().get());
+    EXPECT_TRUE(page->face());
+    advance(1);
+}
+
+TEST_F(PlayerPageTest, TheOwnProfileIsReadOverTheStoredUserAndNumbersMayComeAsText) {
+    signIn(7, 1, "陈志远");
+    auto stored = ModelUser::shareUser();
+    stored->userHeight = 178;
+    stored->userWeight = 72;
+    stored->save();
+    // Nulls and keys left out keep the stored values; a number as its text is read by its value.
+    routeProfile(7, uitest::Reply::json(R"({"status":1,"isFollow":null,"data":{"usersId":7,"userName":null,)"
+                                        R"("userHeight":"181","position":"2"}})"));
+    auto page = std::make_shared<PlayerViewController>();
+    page->userID = "7";
+    show(page, true);
+    ASSERT_TRUE(page->user());
+    EXPECT_EQ(page->playerView()->nameLabel()->text(), "陈志远");
+    EXPECT_EQ(page->playerView()->figures().height, "1.81");
+    EXPECT_EQ(page->playerView()->figures().weight, "72");
+    EXPECT_EQ(page->user()->data->position, 2);
+    EXPECT_FALSE(page->profileLoader().failed());
 }
 
 TEST_F(PlayerPageTest, LateReplyAfterThePageClosedIsDropped) {

@@ -5,9 +5,11 @@
 
 #include "kit/Analytics.h"
 #include "kit/ProgressOverlay.h"
+#include "kit/RefreshControl.h"
 #include "kit/Services.h"
 #include "kivora/common/CustomAlertView.h"
 #include "kivora/common/ImvViewController.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/match/KivoraMyGameView.h"
 #include "kivora/model/CurrentUser.h"
@@ -18,6 +20,7 @@
 #include "kivora/model/WrapperTeamAllInfo.h"
 #include "kivora/net/API.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/KivoraResponseUnpacker.h"
 #include "kivora/net/ListReply.h"
 #include "kivora/player/PlayerViewController.h"
 #include "kivora/team/KivoraNewPlayerListViewController.h"
@@ -169,6 +172,7 @@ void TeamViewController::netRequest() {
     progressHud()->setLabelText(kLoadingText);
     progressHud()->show(true);
     const auto ticket = team_.reload();
+    if (team_.showsLoadingFace()) showTable();
     const std::weak_ptr<TeamViewController> weak = self();
     API::getPath(
         kTeamPath, {{"teamId", teamID}},
@@ -180,24 +184,34 @@ void TeamViewController::netRequest() {
         });
 }
 
-void TeamViewController::loadFailed(const ListLoader::Ticket& ticket) {
-    if (!team_.fail(ticket)) return;
-    progressHud()->setLabelText(kLoadFailed);
+void TeamViewController::loadFailed(const RecordLoader::Ticket& ticket, const std::string& message) {
+    if (!team_.fail(ticket, message)) return;
+    progressHud()->setLabelText(team_.failureText(kLoadFailed));
     progressHud()->hide(true, kLoadFailedDuration);
+    // The team shown stays; without one the failure face takes its place.
+    if (!team_.hasRecord()) showTable();
 }
 
-void TeamViewController::handleTeamReply(const ListLoader::Ticket& ticket, const std::string& text) {
-    if (!team_.isCurrent(ticket)) return team_.countReply();
-    auto info = WrapperTeamAllInfo::objectFromJSON(text);
-    // A reply that is no team, or without the team, keeps what the page shows.
-    if (!info || !info->teamInfo) return loadFailed(ticket);
-    team_.succeed(ticket, 1);
-    teamAllInfo_ = std::move(info);
+void TeamViewController::showTable() {
     auto& table = tableView();
     if (!table.superview()) view()->addSubview(showView_);
+    if (!refreshHeader_) {
+        refreshHeader_ = kit::RefreshHeader::attach(table, std::weak_ptr(self()), &TeamViewController::netRequest);
+        team_.attach(refreshHeader_);
+    }
     if (requestView_) view()->bringSubviewToFront(requestView_.get());
     if (chartView_) view()->bringSubviewToFront(chartView_.get());
     table.reloadData();
+}
+
+void TeamViewController::handleTeamReply(const RecordLoader::Ticket& ticket, const std::string& text) {
+    if (!team_.isCurrent(ticket)) return team_.countReply();
+    auto info = WrapperTeamAllInfo::objectFromJSON(text);
+    // A reply that is no team, or without the team, keeps what the page shows.
+    if (!info || !info->teamInfo) return loadFailed(ticket, KivoraResponseUnpacker::refusalText(text));
+    team_.succeed(ticket);
+    teamAllInfo_ = std::move(info);
+    showTable();
     progressHud()->hide(true);
     view()->bringSubviewToFront(progressHud().get());
     setRightBarItem();
@@ -289,9 +303,15 @@ void TeamViewController::setBtns() {
     if (membership->teamMembersType == 1) selfMemmberType_ = 4;
 }
 
-int TeamViewController::numberOfRows(ui::TableView&, int) { return 2; }
+int TeamViewController::numberOfRows(ui::TableView&, int) { return teamAllInfo_ ? 2 : 1; }
 
-std::shared_ptr<ui::TableViewCell> TeamViewController::cellForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> TeamViewController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+    if (!teamAllInfo_) {
+        auto face = NodataTableViewCell::cellWithTabelView(table);
+        face->setNoticeStr(team_.faceText(kLoadFailed));
+        face->setIsShowQQAndWechat(true);
+        return face;
+    }
     if (indexPath.row == 0) {
         cell_1_ = isFromAttention
                       ? TeamCell_1::initWithStyle(ui::TableViewCellStyle::Default, TeamCell_1::kReuseIdentifier,
@@ -308,7 +328,12 @@ std::shared_ptr<ui::TableViewCell> TeamViewController::cellForRow(ui::TableView&
     return cell_3_;
 }
 
+void TeamViewController::didSelectRow(ui::TableView&, const ui::IndexPath&) {
+    if (!teamAllInfo_ && !team_.loading()) netRequest();
+}
+
 std::optional<double> TeamViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    if (!teamAllInfo_) return NodataTableViewCell::kHeight;
     if (indexPath.row != 0) return kDetailRowHeight;
     headerHeight_ = TeamView::detailCardHeight(teamAllInfo_.get());
     return headerHeight_;

@@ -11,6 +11,7 @@
 
 #include "kivora/base/BaseViewController.h"
 #include "kivora/net/ListLoader.h"
+#include "kivora/net/RecordLoader.h"
 #include "kivora/team/RequestViewDelegate.h"
 #include "kivora/team/TeamDetailViewDelegate.h"
 #include "kivora/team/TeamViewDelegate.h"
@@ -18,6 +19,9 @@
 #include "ui/AlertView.h"
 #include "ui/TableView.h"
 
+namespace kit {
+class RefreshHeader;
+}  // namespace kit
 namespace ui {
 class Button;
 class ImageView;
@@ -148,6 +152,8 @@ public:
     int numberOfRows(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    // Until the team shows, the one row is the loading or failure face: a tap asks again.
+    void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
     // The card's and the statistics' answers that open screens.
     void teamClick(ui::ImageView& logo) override;
@@ -183,6 +189,8 @@ public:
     const std::shared_ptr<WrapperTeamAllInfo>& teamAllInfo() const { return teamAllInfo_; }
     const std::shared_ptr<WrappersTeamMembers>& mineAllTeam() const { return mineAllTeam_; }
     const ListLoader& membershipLoader() const { return memberships_; }
+    const RecordLoader& teamLoader() const { return team_; }
+    kit::RefreshHeader* refreshHeader() const { return refreshHeader_.get(); }
     // 0 not established, 2 member, 3 football baby only, 4 captain, 5 member and football baby.
     int selfMemmberType() const { return selfMemmberType_; }
     bool pageNeedReresh() const { return pageNeedReresh_; }
@@ -211,8 +219,10 @@ private:
     void buildBottomBar();
     void buildAnswerBar();
     ui::TableView& tableView();
-    void handleTeamReply(const ListLoader::Ticket& ticket, const std::string& text);
-    void loadFailed(const ListLoader::Ticket& ticket);
+    void handleTeamReply(const RecordLoader::Ticket& ticket, const std::string& text);
+    void loadFailed(const RecordLoader::Ticket& ticket, const std::string& message = {});
+    // The table on the page, with its pull-down: the team or its face.
+    void showTable();
     void membershipsArrived(const ListLoader::Ticket& ticket, const std::string* reply);
     // The memberships have not loaded: says so and asks again; false when they have.
     bool membershipsUnknown();
@@ -249,8 +259,9 @@ private:
     bool pageNeedReresh_ = true;
     double headerHeight_ = 0;
     // Only the latest team load is applied.
-    ListLoader team_;
+    RecordLoader team_;
     std::shared_ptr<ui::TableView> showView_;
+    std::shared_ptr<kit::RefreshHeader> refreshHeader_;
     std::shared_ptr<TeamCell_1> cell_1_;
     std::shared_ptr<TeamCell_3> cell_3_;
     std::shared_ptr<KivoraRequestController> requestVC_;

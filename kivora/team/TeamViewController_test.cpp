@@ -6,8 +6,10 @@
 
 #include "base/UserDefaults.h"
 #include "kit/ProgressOverlay.h"
+#include "kit/RefreshControl.h"
 #include "kit/StandInAnalytics.h"
 #include "kivora/common/ImvViewController.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/match/KivoraMyGameView.h"
@@ -398,24 +400,67 @@ TEST_F(TeamPageTest, ALongerSignatureGivesATallerFirstRow) {
     }
 }
 
-TEST_F(TeamPageTest, AFailedFirstLoadShowsTheFailureAndNoTable) {
-    for (auto reply : {uitest::Reply::dropped(), uitest::Reply::json("<html>502</html>", 502)}) {
-        SCOPED_TRACE(reply.status);
+TEST_F(TeamPageTest, AFailedFirstLoadShowsTheFailureFaceWhichATapAsksAgain) {
+    const struct {
+        const char* name;
+        uitest::Reply reply;
+        const char* text;
+    } cases[] = {
+        {"dropped", uitest::Reply::dropped(), TeamViewController::kLoadFailed},
+        {"HTML 502", uitest::Reply::json("<html>502</html>", 502), TeamViewController::kLoadFailed},
+        {"refused", uitest::Reply::json(R"({"status":-1,"msg":"球队不存在"})"), "球队不存在"},
+        {"no team", uitest::Reply::json(R"({"status":0,"msg":"ok","teamInfo":null})"), TeamViewController::kLoadFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         server().clear();
-        server().route("GET", api(TeamViewController::kTeamPath), reply);
+        auto slow = c.reply;
+        slow.delay = std::chrono::milliseconds(100);
+        server().route("GET", api(TeamViewController::kTeamPath), slow);
         page = ui::make<TeamViewController>();
         page->teamID = "7";
         // Not through the driver: its settling would outlast the notice.
         nav->pushViewController(page, false);
         drain();
-        ASSERT_TRUE(runUntil([&] { return page->progressHud()->labelText() == TeamViewController::kLoadFailed; }));
-        EXPECT_TRUE(page->progressHud()->isShowing());
-        EXPECT_TRUE(!page->showView() || !page->showView()->superview());
+        auto& table = *page->showView();
+        auto faceText = [&] {
+            auto face = std::dynamic_pointer_cast<NodataTableViewCell>(page->cellForRow(table, {0, 0}));
+            return face ? face->noticeStr() : std::string("(no face)");
+        };
+        // While the first load is out, the loading face, never a blank page.
+        EXPECT_EQ(table.superview(), page->view().get());
+        EXPECT_EQ(faceText(), RecordLoader::kLoadingText);
+        ASSERT_TRUE(runUntil([&] { return page->teamLoader().failed(); }));
+        EXPECT_EQ(page->progressHud()->labelText(), c.text);
+        EXPECT_EQ(page->numberOfRows(table, 0), 1);
+        EXPECT_EQ(faceText(), c.text);
         advanceUntil([&] { return !page->progressHud()->isShowing(); }, 1.5);
         EXPECT_FALSE(page->progressHud()->isShowing());
+
+        // A tap on the face asks again and brings the team.
+        server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json(teamReply(1)));
+        page->didSelectRow(table, {0, 0});
+        ASSERT_TRUE(runUntil([&] { return page->teamAllInfo() != nullptr; }));
+        EXPECT_EQ(page->numberOfRows(table, 0), 2);
+        EXPECT_FALSE(page->teamLoader().failed());
         uitest::pop(*nav);
-        drain();
+        advance(2);
     }
+}
+
+TEST_F(TeamPageTest, APullDownOverTheFailureFaceAsksAgain) {
+    server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json("<html>500</html>", 500));
+    page = ui::make<TeamViewController>();
+    page->teamID = "7";
+    nav->pushViewController(page, false);
+    drain();
+    ASSERT_TRUE(runUntil([&] { return page->teamLoader().failed(); }));
+    server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json(teamReply(1)));
+    ASSERT_TRUE(page->refreshHeader());
+    page->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(runUntil([&] { return page->teamAllInfo() != nullptr; }));
+    EXPECT_FALSE(page->refreshHeader()->isRefreshing());
+    advance(2);
 }
 
 TEST_F(TeamPageTest, AGarbledReplyAfterAGoodOneKeepsThePage) {
@@ -426,12 +471,21 @@ TEST_F(TeamPageTest, AGarbledReplyAfterAGoodOneKeepsThePage) {
     auto card = page->cell_1();
     ASSERT_TRUE(page->navigationItem().rightBarButtonItem());
     // A readable reply without the team is a failed load as well, never an empty team.
-    for (const char* garbled : {R"(["not","a","team"])", R"({"status":1})", R"({"status":-1,"msg":"x"})",
-                                R"({"status":1,"teamInfo":null,"members":[]})"}) {
-        SCOPED_TRACE(garbled);
-        server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json(garbled));
+    const struct {
+        const char* reply;
+        const char* text;  // what the page says of it
+    } garbled[] = {
+        {R"(["not","a","team"])", TeamViewController::kLoadFailed},
+        {R"({"status":1})", TeamViewController::kLoadFailed},
+        {R"({"status":-1,"msg":"x"})", "x"},
+        {R"({"status":1,"msg":"ok","teamInfo":null,"members":[]})", TeamViewController::kLoadFailed},
+    };
+    for (const auto& g : garbled) {
+        SCOPED_TRACE(g.reply);
+        server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json(g.reply));
         page->netRequest();
-        ASSERT_TRUE(runUntil([&] { return page->progressHud()->labelText() == TeamViewController::kLoadFailed; }));
+        ASSERT_TRUE(runUntil([&] { return page->progressHud()->labelText() == g.text; }));
+        EXPECT_TRUE(page->teamLoader().failedOverRecord());
         EXPECT_EQ(page->teamAllInfo(), info);
         EXPECT_EQ(page->cell_1(), card);
         EXPECT_EQ(page->showView()->superview(), page->view().get());

@@ -41,6 +41,12 @@ std::int64_t integerValueOfText(const std::string& text) {
     return std::int64_t(magnitude);
 }
 
+bool textHoldsInteger(const std::string& text) {
+    std::size_t i = skipBlanks(text);
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+}
+
 double doubleValueOfText(const std::string& text) {
     const char* start = text.c_str() + skipBlanks(text);
     char* end = nullptr;

@@ -65,6 +65,9 @@ private:
 
 // The platform's reading of a number in a text: leading blanks, optional sign, digits.
 std::int64_t integerValueOfText(const std::string& text);
+// Whether that reading finds a number at all (a digit after the blanks and sign): "abc" and ""
+// read as 0 but hold none.
+bool textHoldsInteger(const std::string& text);
 double doubleValueOfText(const std::string& text);
 bool boolValueOfText(const std::string& text);
 // A double as the platform writes a number: shortest text that reads back the same.

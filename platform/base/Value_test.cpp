@@ -37,6 +37,11 @@ TEST(Value, IntegerTextSaturatesInsteadOfOverflowing) {
     EXPECT_EQ(base::integerValueOfText("+8"), 8);
 }
 
+TEST(Value, ATextHoldsAnIntegerWhenItsReadingFindsADigit) {
+    for (const char* text : {"1", " -3x", "+8", "0", "  42 apples"}) EXPECT_TRUE(base::textHoldsInteger(text)) << text;
+    for (const char* text : {"", "abc", "-", " + 1", "x1", "   "}) EXPECT_FALSE(base::textHoldsInteger(text)) << text;
+}
+
 TEST(Value, NumberTextIsShortestRoundTrip) {
     EXPECT_EQ(base::numberText(0.1), "0.1");
     EXPECT_EQ(base::numberText(3.0), "3");

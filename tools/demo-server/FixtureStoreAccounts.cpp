@@ -166,6 +166,7 @@ FixtureStore::json FixtureStore::registerUser(const FormParams& form) {
                       {"userWeight", number("userWeight")},
                       {"userAreaId", number("userAreaId")},
                       {"userCategory", 1},
+                      {"userBelongToMainTeam", 0},
                       {"follows", json::array()}});
     if (!birthday.empty()) users_.back()["userBirthday"] = birthday;
     return {{"status", 0}, {"msg", std::to_string(newId) + "," + token + "," + rcToken}};

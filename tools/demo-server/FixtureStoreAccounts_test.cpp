@@ -129,6 +129,10 @@ TEST_F(DemoServerTest, ARegistrationCreatesAnAccountThatSignsIn) {
     EXPECT_EQ(user.position, 3);
     EXPECT_EQ(user.userHeight, 168);
     EXPECT_TRUE(user.userBirthday.has_value());
+    // A new user has no team, and his record says so.
+    const Reply own = call("GET", "api/v1/users/3001", session(3001, token) + "&user_id=3001");
+    ASSERT_TRUE(own.body["data"].is_object()) << own.text;
+    EXPECT_EQ(own.body["data"].value("userBelongToMainTeam", json(nullptr)), 0) << own.text;
 }
 
 TEST_F(DemoServerTest, APasswordResetAndAPhoneChangeNeedTheDemoCode) {

@@ -41,11 +41,9 @@ const Kind kinds[] = {
     {"never", false},       {"huge-text", true},
     // Well inside the app's time-outs (10 s and 15 s): a late reply that still comes.
     {"delay:2000", true},
-    // Not the user reply: the first one after a sign-in that lacks "userBelongToMainTeam" leaves
-    // the user without a main team (nothing stored to keep), so the home page shows the
-    // create-or-join state and writes "isCaptain" "0"; whether such a reply is a failed load is
-    // open. Every other reply loses keys.
-    {"drop-keys:^(?!api/v1/users/)", false},
+    // The user reply too: one without "userBelongToMainTeam" is a failed load, never a user
+    // without a team.
+    {"drop-keys", false},
 };
 
 // A run waits out at most a few of the app's 15 s time-outs; the outer limit only catches a
@@ -279,9 +277,9 @@ INSTANTIATE_TEST_SUITE_P(FailedLoads, MangledRepliesOnEveryScript, ::testing::Va
                          });
 
 // A used sandbox: a run on good replies signs in and stores the user with his main team; a second
-// start on the same sandbox gets the user reply mangled. A reply with nulls or keys left out maps,
-// and what it leaves out keeps its stored value: the user record, its main team included, stays
-// as stored.
+// start on the same sandbox gets the user reply mangled. A reply with nulls or keys left out is
+// read over the stored user, or is a failed load when it leaves out the main team: either way the
+// user record, its main team included, stays as stored.
 class MangledRepliesOnAUsedSandbox : public SimulatorRuns<const char*> {
 protected:
     // The simulator on the sandbox the runs share.
