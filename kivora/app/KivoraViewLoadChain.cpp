@@ -148,9 +148,8 @@ void KivoraView::updateBadge(std::int64_t count) {
 void KivoraView::headRequest() { headRequestFor(teamLoad_.reload()); }
 
 void KivoraView::headRequestFor(const ListLoader::Ticket& ticket) {
+    // A user without a main team asks for team 0, whose readable answer is the empty one.
     const std::int64_t team = mUser ? mUser->userBelongToMainTeam : 0;
-    // No team is ever asked for as team 0: a user without a main team has the empty answer.
-    if (team == 0) return applyTeamReply(ticket, std::make_shared<WrapperTeamAllInfo>());
     std::weak_ptr<KivoraView> weak = self();
     API::getPath(
         "apis/team/getTeamInfoById", {{"teamId", decimal(team)}},

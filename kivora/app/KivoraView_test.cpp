@@ -379,15 +379,21 @@ TEST_F(KivoraViewTest, AFailedOrUnreadableTeamReplyKeepsTheRolesAndTheHeader) {
     }
 }
 
-TEST_F(KivoraViewTest, AUserWithoutAMainTeamGetsTheCreateStateAndNoTeamOrScheduleRequest) {
+TEST_F(KivoraViewTest, AUserWithoutAMainTeamGetsTheCreateStateAndNoScheduleRequest) {
     auto user = storeUser(kUserId, 0);
     routeChain();
     server().route("GET", api("api/v1/users/7"),
                    uitest::Reply::json(R"({"status":1,"data":{"userName":"新人","userBelongToMainTeam":0}})"));
+    server().route("GET", api("apis/team/getTeamInfoById"), uitest::Reply::json(R"({"status":1})"));
     open(user);
     settle();
     EXPECT_FALSE(home->teamLoader().failed());
-    EXPECT_EQ(count("apis/team/getTeamInfoById"), 0u) << "team 0 is never asked for";
+    EXPECT_EQ(paths({"apis/team/getTeamInfoById"}).size(), 1u);
+    EXPECT_EQ(server().requests().empty() ? "" : [&] {
+        for (const auto& r : server().requests())
+            if (r.path == api("apis/team/getTeamInfoById")) return r.queryValue("teamId");
+        return std::string();
+    }(), "0");
     EXPECT_EQ(count("apis/team/index"), 0u);
     EXPECT_TRUE(shows("创建/加入球队"));
     EXPECT_TRUE(shows("没有日程，快去创建吧"));
@@ -396,7 +402,7 @@ TEST_F(KivoraViewTest, AUserWithoutAMainTeamGetsTheCreateStateAndNoTeamOrSchedul
 }
 
 // A user reply that does not say which team is the user's main one is a failed load, whether a
-// main team is stored or none is known yet: never "no team", never a request for team 0.
+// main team is stored or none is known yet: never "no team", never a request for team 0 in its place.
 TEST_F(KivoraViewTest, AUserReplyWithoutItsMainTeamIsAFailedLoad) {
     const struct {
         const char* what;
