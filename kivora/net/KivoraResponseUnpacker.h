@@ -105,8 +105,8 @@ public:
     // The whole reply for status 1; status -1, 0, -2 (or none) take the server's msg as
     // serverReturnError, any other the fallback text; nothing then.
     std::shared_ptr<nlohmann::json> getTeamRankList(const std::string& reply);
-    FindTeamListModel getFindTeam(const std::string& reply);
-    FindTeamListModel getFindPlayer(const std::string& reply);
+    std::optional<FindTeamListModel> getFindTeam(const std::string& reply);
+    std::optional<FindTeamListModel> getFindPlayer(const std::string& reply);
     // "1" for status 1 or more, else the reply's msg (nothing when it has none).
     std::optional<std::string> getFollowTeam(const std::string& reply);
     std::optional<std::string> getFollowPlayer(const std::string& reply) { return getFollowTeam(reply); }

@@ -70,8 +70,12 @@ bool ListLoader::fail(const Ticket& ticket, const std::string& message) {
     finish(ticket);
     outcome_ = Outcome::Failed;
     message_ = message;
-    // A refresh of what is shown failed: what is shown is still this list's.
-    if (ticket.replaces && shownAny_ && ticket.query == shownQuery_) appliedThisGeneration_ = true;
+    // A first page failed over rows on show (a refresh, a new search or tab): what is shown is still
+    // the list it was, and a pull-up goes on after it.
+    if (ticket.replaces && shownAny_) {
+        appliedThisGeneration_ = true;
+        query_ = shownQuery_;
+    }
     return true;
 }
 

@@ -48,9 +48,9 @@ public:
 
     void attach(const std::shared_ptr<kit::RefreshHeader>& header, const std::shared_ptr<kit::LoadMoreFooter>& footer);
 
-    // A first page of the list of `query`: supersedes every load on the way. When it fails and the
-    // rows shown are of the same query, they and their page counter stay in force, so a pull-up
-    // goes on after them; rows of another query are replaced by the next page that arrives.
+    // A first page of the list of `query`: supersedes every load on the way. When it fails over
+    // rows on show, of this query or another, they, their query and their page counter stay in
+    // force, so a pull-up goes on after them.
     Ticket reload(const std::string& query = {});
     // The next page; nothing (the footer ended) while a load of this generation is on the way.
     // Before any page of this generation arrived it asks for the first page again.

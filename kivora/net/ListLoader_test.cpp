@@ -86,8 +86,9 @@ const Sequence kSequences[] = {
     {"a failed first page", "R bad0", 0, 0, Outcome::Failed, {0}},
     {"a failed refresh keeps the rows and their page", "R ok0 M ok1 R bad2", 6, 2, Outcome::Failed, {0, 1, 0}},
     {"a pull-up after a failed refresh goes on", "R ok0 M ok1 R bad2 M ok3", 9, 3, Outcome::Loaded, {0, 1, 0, 2}},
-    {"a pull-up after a failed new search asks its first page", "R ok0 M ok1 Q bad2 M ok3", 3, 1, Outcome::Loaded,
-     {0, 1, 0, 0}},
+    {"a pull-up after a failed new search goes on with the list shown", "R ok0 M ok1 Q bad2 M ok3", 9, 3,
+     Outcome::Loaded, {0, 1, 0, 2}},
+    {"a failed new search keeps the page shown", "R ok0 M ok1 Q bad2", 6, 2, Outcome::Failed, {0, 1, 0}},
     {"a new search during a refresh", "R ok0 M ok1 R Q ok3 ok2", 3, 1, Outcome::Loaded, {0, 1, 0, 0}},
     {"a failed refresh over a slow pull-up", "R ok0 M R bad2 ok1 M ok3", 6, 2, Outcome::Loaded, {0, 1, 0, 1}},
     {"an empty next page", "R ok0 M nil1", 3, 2, Outcome::Loaded, {0, 1}},
@@ -138,6 +139,18 @@ TEST(ListLoaderTest, StartOffsetsMoveByThePageSizeAndOnlyWithAnAppliedPage) {
     EXPECT_EQ(loader.page(), 5);
     EXPECT_EQ(rows.size(), 5u);
     EXPECT_EQ(loader.replies(), 2);
+}
+
+TEST(ListLoaderTest, APullUpAfterAFailedSearchIsOfTheListShown) {
+    ListLoader loader(0, 5);
+    std::vector<int> rows;
+    ASSERT_TRUE(loader.apply(loader.reload("filter 0"), rows, rowsOf({1, 2, 3, 4, 5})));
+    EXPECT_FALSE(loader.apply(loader.reload("search 杯"), rows, std::optional<std::vector<int>>()));
+    auto next = loader.more();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->query, "filter 0");
+    EXPECT_EQ(next->page, 5);
+    EXPECT_FALSE(next->replaces);
 }
 
 TEST(ListLoaderTest, AScreenThatLoadsOneRecordUsesTheSameTickets) {
