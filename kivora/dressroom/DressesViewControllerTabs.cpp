@@ -120,6 +120,8 @@ void DressesViewController::scoreInfoTabClicked() {
 std::optional<DressesViewController::Events> DressesViewController::readEvents(const std::string& reply) {
     ListReply::Rules rules;
     rules.status = StatusTest::Positive;
+    // A match the server has no events for may come without the list.
+    rules.missingIsEmpty = true;
     Events events;
     const auto taken = ListReply::read(
         reply, "datas",

@@ -215,6 +215,45 @@ TEST_F(TweetDetailTest, ACommentReloadsFromTheNewestAndAFailedOneComesBack) {
     EXPECT_EQ(requestsTo(kAdd).size(), adds);
 }
 
+TEST_F(TweetDetailTest, AReloadAfterACommentThatDoesNotReadKeepsTheComments) {
+    serveRecords(records(20));
+    server().route("POST", api(kAdd), uitest::Reply::json(R"({"status":0})"));
+    auto page = open();
+    ASSERT_TRUE(runUntil([&] { return page->pinglunarray.size() == 20u && page->likes; }));
+    auto& field = *page->messgeview->textfiled;
+    for (const char* bad : {"<html>502</html>", R"({"status":-1,"msg":"稍后"})", R"({"status":0,"datas":"x"})"}) {
+        SCOPED_TRACE(bad);
+        const int before = page->loader().replies();
+        server().route("GET", api(kList), uitest::Reply::json(bad));
+        ASSERT_TRUE(uitest::paste(field, "好球"));
+        ASSERT_TRUE(uitest::pressReturn(field));
+        ASSERT_TRUE(runUntil([&] { return page->loader().replies() > before; }));
+        EXPECT_EQ(page->pinglunarray.size(), 20u);
+        EXPECT_TRUE(page->loader().failed());
+        advance(3);
+    }
+}
+
+TEST_F(TweetDetailTest, APullUpWhileACommentPageIsOutAddsThatPageOnce) {
+    serveRecords(records(20));
+    // The next page is slow; the likers' reply comes at once and must not end the pull-up.
+    auto slow = uitest::Reply::json(PhotoCircleFixture::page(records(20, 0, 880)));
+    auto page = open();
+    ASSERT_TRUE(runUntil([&] { return page->pinglunarray.size() == 20u && page->likes; }));
+    slow.delay = std::chrono::milliseconds(300);
+    server().route("GET", api(kList), slow);
+    page->commentFooter()->beginRefreshing();
+    drain();
+    ASSERT_TRUE(waitForRequests(kList, 4));
+    page->commentFooter()->beginRefreshing();
+    page->RushNewcoller();
+    drain();
+    ASSERT_TRUE(runUntil([&] { return !page->loader().loading(); }));
+    EXPECT_EQ(listRequests("0").size(), 2u) << "one page asked";
+    EXPECT_EQ(page->pinglunarray.size(), 40u);
+    EXPECT_FALSE(page->commentFooter()->isRefreshing());
+}
+
 TEST_F(TweetDetailTest, TheAuthorsOwnAvatarSwitchesToTheirTab) {
     serveRecords(records(1));
     auto mine = open(7);

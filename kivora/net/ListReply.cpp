@@ -65,9 +65,13 @@ bool ListReply::numbered(const json& element, const char* idKey) { return kv::nu
 
 std::string ListReply::message(const std::string& text) {
     const json envelope = json::parse(text, nullptr, false);
-    if (!envelope.is_object()) return {};
-    auto msg = envelope.find("msg");
-    if (msg == envelope.end() || !msg->is_string()) return {};
+    return message(&envelope);
+}
+
+std::string ListReply::message(const json* reply) {
+    if (!reply || !reply->is_object()) return {};
+    auto msg = reply->find("msg");
+    if (msg == reply->end() || !msg->is_string()) return {};
     return msg->get<std::string>();
 }
 

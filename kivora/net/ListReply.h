@@ -46,6 +46,7 @@ public:
 
     // The server's message of a refused reply ("msg"), empty when it sent none.
     static std::string message(const std::string& text);
+    static std::string message(const nlohmann::json* reply);
 
     // One model per element that maps (and that `accept` takes, when given).
     template <class M>
