@@ -236,22 +236,19 @@ TEST_F(TweetDetailTest, AReloadAfterACommentThatDoesNotReadKeepsTheComments) {
 
 TEST_F(TweetDetailTest, APullUpWhileACommentPageIsOutAddsThatPageOnce) {
     serveRecords(records(20));
-    // The next page is slow; the likers' reply comes at once and must not end the pull-up.
-    auto slow = uitest::Reply::json(PhotoCircleFixture::page(records(20, 0, 880)));
     auto page = open();
     ASSERT_TRUE(runUntil([&] { return page->pinglunarray.size() == 20u && page->likes; }));
-    slow.delay = std::chrono::milliseconds(300);
-    server().route("GET", api(kList), slow);
-    page->commentFooter()->beginRefreshing();
-    drain();
-    ASSERT_TRUE(waitForRequests(kList, 4));
+    serveRecords(records(20, 0, 880));
+    // The footer's own action runs after these: no reply can have been handled in between.
     page->commentFooter()->beginRefreshing();
     page->RushNewcoller();
+    page->RushNewcoller();
     drain();
-    ASSERT_TRUE(runUntil([&] { return !page->loader().loading(); }));
+    ASSERT_TRUE(runUntil([&] { return !page->loader().loading() && !page->commentFooter()->isRefreshing(); }));
+    ASSERT_TRUE(waitForRequests(kList, 4));
     EXPECT_EQ(listRequests("0").size(), 2u) << "one page asked";
+    EXPECT_EQ(listRequests("0").at(1).queryValue("start"), "881");
     EXPECT_EQ(page->pinglunarray.size(), 40u);
-    EXPECT_FALSE(page->commentFooter()->isRefreshing());
 }
 
 TEST_F(TweetDetailTest, TheAuthorsOwnAvatarSwitchesToTheirTab) {

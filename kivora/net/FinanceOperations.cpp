@@ -40,8 +40,12 @@ std::optional<json> KivoraResponseUnpacker::listOf(const std::string& reply, con
     const json* list = nullptr;
     if (envelope && envelope->is_object())
         if (auto it = envelope->find(key); it != envelope->end()) list = &*it;
-    if (!passes(test, envelope) || (list && !list->is_array())) {
+    if (!passes(test, envelope)) {
         if (rule) recordFailure(*rule, envelope);
+        return std::nullopt;
+    }
+    if (list && !list->is_array()) {
+        recordFailure(FailureRule::WithFallback, envelope);
         return std::nullopt;
     }
     return list ? *list : json::array();

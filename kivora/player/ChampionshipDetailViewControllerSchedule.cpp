@@ -51,6 +51,8 @@ void ChampionshipDetailViewController::scheduleArrived(const ListLoader::Ticket&
     // reply without the list is a championship with no match yet.
     ListReply::Rules rules;
     rules.missingIsEmpty = true;
+    // A schedule is read whole, however long.
+    rules.most = 100000;
     auto matches = text ? ListReply::models<ModelMatch>(*text, "datas", rules) : std::nullopt;
     if (!matches) {
         scheduleLoader_.fail(ticket, text ? ListReply::message(*text) : std::string());

@@ -72,7 +72,8 @@ std::optional<devideGroupViewController::Groups> devideGroupViewController::grou
     const auto taken = ListReply::read(
         reply, "datas",
         [&](const nlohmann::json& element) {
-            if (!element.is_object()) return false;
+            // A group without its id would be edited or deleted as group 0.
+            if (!ListReply::numbered(element, "groupId")) return false;
             auto group = std::make_shared<groupModel>();
             group->setValuesForKeysWithDictionary(element);
             groups.push_back(std::move(group));

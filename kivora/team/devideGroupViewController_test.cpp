@@ -93,7 +93,7 @@ TEST_F(GroupScreenTest, ABadGroupReplyShowsTheFailureNeverNoGroups) {
     } cases[] = {
         {"no reply", uitest::Reply::dropped(), failed},
         {"no status", uitest::Reply::json(json{{"msg", "x"}, {"datas", json::array({group(7, "前锋", 2, {})})}}.dump()),
-         failed},
+         "x"},
         {"refused", uitest::Reply::json(R"({"status": -1, "msg": "没有权限", "datas": []})"), "没有权限"},
         {"datas not a list", uitest::Reply::json(R"({"status": 1, "datas": "前锋"})"), failed},
         {"null datas", uitest::Reply::json(R"({"status": 1, "datas": null})"), failed},
@@ -109,6 +109,7 @@ TEST_F(GroupScreenTest, ABadGroupReplyShowsTheFailureNeverNoGroups) {
         EXPECT_TRUE(screen->groups().empty());
         EXPECT_TRUE(screen->loader().showsFailureFace());
         EXPECT_EQ(screen->groupTableView()->numberOfRowsInSection(0), 1);
+        screen->groupTableView()->layoutIfNeeded();
         EXPECT_TRUE(uitest::find(*screen->view(), c.text)) << c.text;
         uitest::pop(*nav);
     }
@@ -136,9 +137,11 @@ TEST_F(GroupScreenTest, AnyStatusButARefusalWithDatasGivesRowsAndWrongTypedItems
     serveMembers(kMembers);
     server().route("GET", api("apis/team/group/list"),
                    uitest::Reply::json(R"({"status": 0, "datas": [{"groupId": 7, "groupName": "后卫", "groupCount": 2,
-                       "groupItems": [{"usersId": 1002}, 5, "x", {"usersId": "1003"}]}, {"groupName": null}]})"));
+                       "groupItems": [{"usersId": 1002}, 5, "x", {"usersId": "1003"}]}, {"groupName": null},
+                       {"groupId": -1, "groupName": "默认"}]})"));
     auto screen = open();
-    EXPECT_EQ(rowTitles(*screen), (std::vector<std::string>{"后卫（2）", "（0）"}));
+    // A group without its id is left out; the default group's id is negative.
+    EXPECT_EQ(rowTitles(*screen), (std::vector<std::string>{"后卫（2）", "默认（0）"}));
     ASSERT_EQ(screen->groups()[0]->groupItems.size(), 2u);
     EXPECT_EQ(screen->groups()[0]->groupItems[1].usersId, 1003);
 }
