@@ -17,8 +17,10 @@
 #include "kit/DeviceData.h"
 #include "kit/RefreshControl.h"
 #include "kivora/account/AccountTestFixture.h"
+#include "kivora/app/dressesBookViewController.h"
 #include "kivora/base/ScreenTestFixture.h"
 #include "kivora/feed/KivoraNewsViewController.h"
+#include "kivora/feed/TweetDetailController.h"
 #include "kivora/feed/TweetFindController.h"
 #include "kivora/finance/KivoraFinanceManager.h"
 #include "kivora/finance/KivoraFinanceUnitModel.h"
@@ -28,7 +30,9 @@
 #include "kivora/match/HistoryMatchViewController.h"
 #include "kivora/match/KivoraMatchManager.h"
 #include "kivora/match/KivoraMyGameView.h"
+#include "kivora/model/GroupRecords.h"
 #include "kivora/model/ModelMatch.h"
+#include "kivora/model/ModelTweetComment.h"
 #include "kivora/model/ModelChampionship.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/ModelSearchTeamInfo.h"
@@ -56,6 +60,7 @@
 #include "kivora/team/CreatTeamController.h"
 #include "kivora/player/PlayerAlbumViewController.h"
 #include "kivora/team/FootBallTeamViewController.h"
+#include "kivora/team/devideGroupViewController.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "testing/UIDriver.h"
@@ -131,6 +136,9 @@ Ids teamUnitIds(const KivoraFinanceManager& m) {
 }
 
 std::int64_t postId(const std::shared_ptr<NewsModel>& p) { return p->tId; }
+std::int64_t commentId(const std::shared_ptr<ModelTweetComment>& c) { return c->tweetCommentId; }
+std::int64_t groupId(const std::shared_ptr<groupModel>& g) { return g->groupId; }
+std::int64_t friendId(const std::shared_ptr<dressesBookModel>& p) { return p->usersId; }
 std::int64_t nearbyId(const FindTeamListModel::Row& row) {
     return std::visit([](const auto& e) -> std::int64_t {
         if constexpr (requires { e.teamId; })
@@ -316,6 +324,27 @@ const std::vector<Screen>& screens() {
          },
          [](ui::ViewController& vc) -> const ListLoader& { return as<PlayerAlbumViewController>(vc).loader(); },
          [](ui::ViewController& vc) { return idsOf(as<PlayerAlbumViewController>(vc).newsDataArray, postId); }, nullptr,
+         nullptr},
+        // A photo post's comments, a team's member groups, the contacts book
+        {"photo post comments", "GET", TweetDetailController::kListPath, {{"status", 0}}, "datas", "tweetCommentId",
+         "tweetCommentContent", 0, nullptr, nullptr, [] { return ui::make<TweetDetailController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<TweetDetailController>(vc).loader(); },
+         [](ui::ViewController& vc) { return idsOf(as<TweetDetailController>(vc).pinglunarray, commentId); }, nullptr,
+         nullptr},
+        {"member groups", "GET", "apis/team/group/list", {{"status", 1}, {"messageCount", 5}}, "datas", "groupId",
+         "groupName", 0, nullptr, nullptr,
+         [] {
+             auto groups = ui::make<devideGroupViewController>();
+             groups->teamID = 42;
+             return groups;
+         },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<devideGroupViewController>(vc).loader(); },
+         [](ui::ViewController& vc) { return idsOf(as<devideGroupViewController>(vc).groups(), groupId); }, nullptr,
+         nullptr},
+        {"通讯录", "GET", "apis/discover/getFollwedUsers", {{"status", 1}}, "datas", "usersId", "userName", 0, nullptr,
+         nullptr, [] { return ui::make<dressesBookViewController>(); },
+         [](ui::ViewController& vc) -> const ListLoader& { return as<dressesBookViewController>(vc).loader(); },
+         [](ui::ViewController& vc) { return idsOf(as<dressesBookViewController>(vc).dataMarr, friendId); }, nullptr,
          nullptr},
         {"feed, 广场", "GET", "apis/tweet/getlist", {{"status", 1}}, "datas", "tId", "content", 0,
          KivoraNewsViewController::kNoPosts, nullptr, [] { return ui::make<KivoraNewsViewController>(); },

@@ -13,7 +13,9 @@
 #include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/ServerImage.h"
 #include "kivora/common/WidgetSupport.h"
+#include "kivora/common/KivoraProgressHud.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/team/ContactCapitainViewController.h"
 #include "ui/AttributedString.h"
 #include "ui/Font.h"
@@ -110,23 +112,33 @@ void dressesBookViewController::buildTable() {
 }
 
 void dressesBookViewController::getData() {
-    dataMarr.clear();
+    // The players shown stay until a list that reads replaces them.
+    const auto ticket = loader_.reload();
     auto reply = request().getFindMyAttentionPlayer();
-    if (reply && reply->is_object()) {
-        auto datas = reply->find("datas");
-        if (datas != reply->end() && datas->is_array()) {
-            int digit = 0;
-            for (const auto& element : *datas) {
-                if (!element.is_object()) continue;
-                auto player = dressesBookModel::initWithDict(element);
-                player->userName += std::to_string(digit);
-                digit = (digit + 1) % 10;
-                dataMarr.push_back(std::move(player));
-            }
-        }
-    }
+    Players players;
+    int digit = 0;
+    const auto taken = ListReply::read(
+        reply.get(), "datas",
+        [&](const nlohmann::json& element) {
+            // A friend without a number to chat with is left out.
+            if (!ListReply::numbered(element, "usersId")) return false;
+            auto player = dressesBookModel::initWithDict(element);
+            player->userName += std::to_string(digit);
+            digit = (digit + 1) % 10;
+            players.push_back(std::move(player));
+            return true;
+        },
+        {});
+    loader_.apply(ticket, dataMarr, taken ? std::optional(std::move(players)) : std::nullopt,
+                  ListReply::message(reply.get()));
     reloadData();
     if (mainTableView) mainTableView->reloadData();
+    if (loader_.failed() && !showsFailureRow() && view())
+        KivoraProgressHud::showProgressPaneWithString(loader_.failureText(), *view());
+}
+
+bool dressesBookViewController::showsFailureRow() const {
+    return !isSearch && dataMarr.empty() && loader_.showsFailureFace();
 }
 
 void dressesBookViewController::reloadData() {
@@ -178,7 +190,9 @@ void dressesBookViewController::search() {
     searchTextField->resignFirstResponder();
     searchMarr.clear();
     if (dataMarr.empty()) {
-        ui::make<CustomAlertView>("提示", kEmptyBookMessage, std::weak_ptr<ui::AlertViewDelegate>(),
+        // Only a book that read as empty is one; a failed read says it failed.
+        const std::string message = loader_.showsEmptyFace() ? std::string(kEmptyBookMessage) : loader_.failureText();
+        ui::make<CustomAlertView>("提示", message, std::weak_ptr<ui::AlertViewDelegate>(),
                                   std::optional<std::string>("ok"))
             ->show();
         return;
@@ -205,10 +219,11 @@ std::shared_ptr<dressesBookModel> dressesBookViewController::playerAt(const ui::
 }
 
 int dressesBookViewController::numberOfSections(ui::TableView&) {
-    return isSearch ? 1 : static_cast<int>(indexArray.size());
+    return isSearch || showsFailureRow() ? 1 : static_cast<int>(indexArray.size());
 }
 
 int dressesBookViewController::numberOfRows(ui::TableView&, int section) {
+    if (showsFailureRow()) return 1;
     if (isSearch) return searchMarr.empty() ? 1 : static_cast<int>(searchMarr.size());
     if (section < 0 || static_cast<std::size_t>(section) >= letterResultArr.size()) return 0;
     return static_cast<int>(letterResultArr[section].size());
@@ -216,10 +231,10 @@ int dressesBookViewController::numberOfRows(ui::TableView&, int section) {
 
 std::shared_ptr<ui::TableViewCell> dressesBookViewController::cellForRow(ui::TableView& tableView,
                                                                          const ui::IndexPath& indexPath) {
-    if (isSearch && searchMarr.empty()) {
+    if ((isSearch && searchMarr.empty()) || showsFailureRow()) {
         auto cell = NodataTableViewCell::cellWithTabelView(tableView);
         cell->setIsShowQQAndWechat(true);
-        cell->setNoticeStr(kNoMatchNotice);
+        cell->setNoticeStr(showsFailureRow() ? loader_.failureText() : std::string(kNoMatchNotice));
         return cell;
     }
     auto cell = DressesBookTableViewCell::cellWithTableView(tableView);
@@ -253,12 +268,12 @@ int dressesBookViewController::sectionForSectionIndexTitle(ui::TableView&, const
 }
 
 std::optional<double> dressesBookViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
-    if (isSearch && searchMarr.empty()) return NodataTableViewCell::kHeight;
+    if ((isSearch && searchMarr.empty()) || showsFailureRow()) return NodataTableViewCell::kHeight;
     return kRowHeight;
 }
 
 std::optional<double> dressesBookViewController::heightForHeader(ui::TableView&, int) {
-    return isSearch ? 0 : kHeaderHeight;
+    return isSearch || showsFailureRow() ? 0 : kHeaderHeight;
 }
 
 std::shared_ptr<ui::View> dressesBookViewController::viewForHeader(ui::TableView&, int section) {

@@ -9,6 +9,7 @@
 
 #include "kivora/app/dressesBookModel.h"
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
 
@@ -42,6 +43,7 @@ public:
     Players searchMarr;
 
     KivoraRequestController& request();
+    const ListLoader& loader() const { return loader_; }
 
     void viewDidLoad() override;
     // Loads the followed players (blocking, on the main thread) and rebuilds the letter list.
@@ -76,6 +78,9 @@ private:
     // The player of a letter-list row, or nullptr.
     std::shared_ptr<dressesBookModel> playerAt(const ui::IndexPath& indexPath) const;
     void openChat(const dressesBookModel& player);
+    // A failed first read with nothing shown: one row says so.
+    bool showsFailureRow() const;
 
     std::shared_ptr<KivoraRequestController> request_;
+    ListLoader loader_;
 };

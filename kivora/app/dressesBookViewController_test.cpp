@@ -218,16 +218,53 @@ TEST_F(DressesBookTest, CancelLeavesTheSearchAndLoadsTheListAgain) {
     drain();
 }
 
-TEST_F(DressesBookTest, AFailedLoadListsNothingAndASearchThenSaysTheBookIsEmpty) {
+TEST_F(DressesBookTest, AnEmptyBookThenASearchSaysTheBookIsEmpty) {
     auto book = open({});
-    server().route("GET", api(kPath), uitest::Reply::dropped());
-    book->cancleSearch();
     EXPECT_EQ(book->mainTableView->numberOfSections(), 0);
     search(*book, "a");
     EXPECT_EQ(uitest::visibleAlertTitle(), "提示");
     EXPECT_EQ(uitest::visibleAlertMessage(), "亲的通讯录里还没有好友，请去发现中关注球员吧~~");
     EXPECT_EQ(uitest::visibleAlertButtons(), (std::vector<std::string>{"ok"}));
     EXPECT_TRUE(uitest::pressAlertButton("ok"));
+    advance(2);
+    drain();
+}
+
+TEST_F(DressesBookTest, AFailedLoadSaysSoAndASearchNeverCallsTheBookEmpty) {
+    for (auto bad : {uitest::Reply::dropped(), uitest::Reply::json(R"({"status":-1,"msg":"请先登录"})"),
+                     uitest::Reply::json(R"({"status":1,"datas":null})")}) {
+        server().route("GET", api(kPath), bad);
+        nav = std::make_shared<ui::NavigationController>(std::make_shared<BaseViewController>());
+        window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        auto book = std::make_shared<dressesBookViewController>();
+        uitest::push(*nav, book);
+        book->mainTableView->layoutIfNeeded();
+        const std::string text = book->loader().failureText();
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(book->loader().showsFailureFace());
+        ASSERT_EQ(book->mainTableView->numberOfSections(), 1);
+        auto row = std::dynamic_pointer_cast<NodataTableViewCell>(
+            book->mainTableView->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->noticeStr(), text);
+        search(*book, "a");
+        EXPECT_EQ(uitest::visibleAlertMessage(), text);
+        EXPECT_TRUE(uitest::pressAlertButton("ok"));
+        advance(2);
+        drain();
+    }
+}
+
+TEST_F(DressesBookTest, AFailedReadAfterACancelledSearchKeepsTheBook) {
+    auto book = open({{"Anna", 1}, {"Bob", 2}});
+    search(*book, "bob");
+    server().route("GET", api(kPath), uitest::Reply::json("<html>502</html>", 502));
+    book->cancleSearch();
+    EXPECT_EQ(book->dataMarr.size(), 2u);
+    EXPECT_EQ(book->mainTableView->numberOfSections(), 2);
+    EXPECT_TRUE(book->loader().failed());
     advance(2);
     drain();
 }

@@ -1,5 +1,7 @@
 // The hub's load: the match request, the member lists, the title, the bar buttons and the
 // automatic check-in at the pitch.
+#include <nlohmann/json.hpp>
+
 #include "kit/RefreshControl.h"
 #include "kivora/dressroom/DressRoomMemberLists.h"
 #include "kivora/common/KivoraProgressHud.h"
@@ -29,6 +31,16 @@ std::shared_ptr<ModelUser> viewer() {
 }
 
 std::int64_t teamAId(const ModelMatch& m) { return m.teamTeamAInstance ? m.teamTeamAInstance->teamId : 0; }
+
+// The hub's match always comes with its members; without the list it would show nobody signed up.
+bool carriesMemberList(const std::string& text) {
+    const auto reply = nlohmann::json::parse(text, nullptr, false);
+    if (!reply.is_object()) return false;
+    const auto data = reply.find("data");
+    if (data == reply.end() || !data->is_object()) return false;
+    const auto members = data->find("memberList");
+    return members != data->end() && members->is_array();
+}
 
 }  // namespace
 
@@ -81,6 +93,7 @@ void DressesViewController::handleMatchReply(const ListLoader::Ticket& ticket, c
     auto reply = WrapperMatch::objectFromJSON(text);
     // Without a match record every later action would send match id 0.
     if (!reply || reply->status < 0 || !reply->data) return loadFailed(ticket, KivoraResponseUnpacker::refusalText(text));
+    if (!carriesMemberList(text)) return loadFailed(ticket, {});
     matchLoader_.succeed(ticket, 1);
 
     removeReportPage();

@@ -85,6 +85,10 @@ TEST_F(HubTest, AReplyWithoutAMatchKeepsWhatTheHubShows) {
         {"not json", uitest::Reply::json("<html>busy</html>")},
         {"wrong type", uitest::Reply::json(R"({"status":0,"data":"none"})")},
         {"dropped", uitest::Reply::dropped()},
+        // A match without its members would read as nobody signed up.
+        {"no member list", uitest::Reply::json(R"({"status":0,"data":{"matchId":501,"matchType":7}})")},
+        {"null member list", uitest::Reply::json(R"({"status":0,"data":{"matchId":501,"memberList":null}})")},
+        {"member list of another type", uitest::Reply::json(R"({"status":0,"data":{"matchId":501,"memberList":{}}})")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,8 +196,8 @@ TEST_F(HubTest, SortsMembersByAnswerBeforeTheMarkAndByAttendanceFromIt) {
     EXPECT_EQ(ids(hub->otherList()), (Ids{kMe}));
 }
 
-TEST_F(HubTest, ThousandsOfMembersAllShowAndMissingListsReadAsEmpty) {
-    // Wrong-typed fields follow the models' mapping; without lists the lists are empty.
+TEST_F(HubTest, ThousandsOfMembersAllShowAndAnEmptyListReadsAsNobody) {
+    // Wrong-typed fields follow the models' mapping; an empty member list is nobody.
     Reply big;
     for (std::int64_t i = 0; i < 3000; ++i) big.members.push_back({1000 + i, i % 2});
     answer(big);
@@ -203,7 +207,8 @@ TEST_F(HubTest, ThousandsOfMembersAllShowAndMissingListsReadAsEmpty) {
     EXPECT_EQ(hub->backTableView()->numberOfRowsInSection(3), 1500);
 
     server().route("GET", api(matchPath()),
-                   uitest::Reply::json(R"({"status":"0","data":{"matchId":"501","matchType":7,"upperLimitOfMember":"12"}})"));
+                   uitest::Reply::json(
+                       R"({"status":"0","data":{"matchId":"501","matchType":7,"upperLimitOfMember":"12","memberList":[]}})"));
     reload();
     EXPECT_TRUE(hub->signedList().empty());
     EXPECT_TRUE(hub->otherList().empty());

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 #include "base/Dispatch.h"
 #include "kit/ImageManager.h"
 #include "kit/PhotoLibrary.h"
@@ -14,7 +16,9 @@
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/ModelAdvanceTweet.h"
 #include "kivora/model/ModelUser.h"
+#include "kivora/common/KivoraProgressHud.h"
 #include "kivora/net/API.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/player/PlayerViewController.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -95,6 +99,7 @@ void TweetBase3::viewDidLoad() {
     segetcoller->addTarget(weak, &TweetBase3::segmentAction, ui::ControlEvents::ValueChanged);
     gridHeader_ = kit::RefreshHeader::attach(*collection, weak, &TweetBase3::loadMoreData);
     gridFooter_ = kit::LoadMoreFooter::attach(*collection, weak, &TweetBase3::footresh);
+    gridLoader_.attach(gridHeader_, gridFooter_);
     gridHeader_->beginRefreshing();
 }
 
@@ -111,10 +116,14 @@ void TweetBase3::buildList() {
     // Its first pull-down runs when the list is first shown.
     listHeader_ = kit::RefreshHeader::attach(*tableview, weakSelf(), &TweetBase3::tableviewheadresh);
     listFooter_ = kit::LoadMoreFooter::attach(*tableview, weakSelf(), &TweetBase3::tableviewfootresh);
+    listLoader_.attach(listHeader_, listFooter_);
 }
 
 void TweetBase3::segmentAction() {
+    // The posts are of the other list now: neither list's loads on the way apply.
     samecityarray_.clear();
+    gridLoader_.forget();
+    listLoader_.forget();
     if (collection) collection->reloadData();
     const int index = segetcoller ? segetcoller->selectedSegmentIndex() : -1;
     if (index == 1) {
@@ -131,91 +140,73 @@ void TweetBase3::segmentAction() {
 
 // --- Requests --------------------------------------------------------------------------------
 
-void TweetBase3::loadMoreData() {
-    isxialashuxin = true;
-    SameCity();
-}
+// Each list has its own loader: a pull-down supersedes a pull-up of its list, whose reply is then
+// dropped, and a reply that does not read keeps the posts shown.
+void TweetBase3::loadMoreData() { SameCity(); }
 
 void TweetBase3::footresh() {
-    shanglajiazai = true;
-    SameCity();
+    if (auto ticket = gridLoader_.more()) send(*ticket, false);
 }
 
-void TweetBase3::SameCity() {
-    std::string start;
-    if (isxialashuxin)
-        start = std::to_string(kNewest);
-    else
-        start = samecityarray_.empty() || !samecityarray_.back() ? "0" : std::to_string(samecityarray_.back()->tweetsId);
+void TweetBase3::SameCity() { send(gridLoader_.reload(), false); }
+
+void TweetBase3::tableviewheadresh() { GuanZu(); }
+
+void TweetBase3::tableviewfootresh() {
+    if (auto ticket = listLoader_.more()) send(*ticket, true);
+}
+
+void TweetBase3::GuanZu() { send(listLoader_.reload(), true); }
+
+void TweetBase3::send(const ListLoader::Ticket& ticket, bool followed) {
+    // A first page starts from the newest post, a next one after the last shown; the grid asks
+    // from 0 after an empty page.
+    std::string start = std::to_string(kNewest);
+    if (!ticket.replaces) {
+        if (!samecityarray_.empty() && samecityarray_.back())
+            start = std::to_string(samecityarray_.back()->tweetsId);
+        else if (!followed)
+            start = "0";
+    }
+    (ticket.replaces ? isxialashuxin : shanglajiazai) = true;
     iszan = false;
     if (segetcoller) segetcoller->setEnabled(false);
+    http::Pairs params{{"start", start}, {"count", kPageSize}};
+    if (followed) params.push_back({"userId", currentUserId()});
     auto weak = weakSelf();
     API::getPath(
-        kPath, {{"start", start}, {"count", kPageSize}},
-        [weak](const APIRequestOperation& op) {
+        kPath, params,
+        [weak, ticket, followed](const APIRequestOperation& op) {
+            if (auto self = weak.lock()) self->received(ticket, followed, &op.responseString());
+        },
+        [weak, ticket, followed](const APIRequestOperation&, int) {
             auto self = weak.lock();
             if (!self) return;
-            if (self->isxialashuxin) self->samecityarray_.clear();
-            self->append(op.responseString());
-            self->endRefreshing(self->gridHeader_.get(), self->gridFooter_.get());
-            if (self->collection) self->collection->reloadData();
-            if (self->segetcoller) self->segetcoller->setEnabled(true);
-        },
-        [weak](const APIRequestOperation&, int) {
-            base::dispatch::after(kRetryDelay, [weak] {
-                if (auto self = weak.lock()) self->SameCity();
+            if (followed) return self->received(ticket, followed, nullptr);
+            // The grid asks again, for as long as its request fails and is the one on the way.
+            base::dispatch::after(kRetryDelay, [weak, ticket] {
+                if (auto again = weak.lock(); again && again->gridLoader_.isCurrent(ticket)) again->send(ticket, false);
             });
         });
 }
 
-void TweetBase3::tableviewheadresh() {
-    samecityarray_.clear();
-    isxialashuxin = true;
-    GuanZu();
-}
-
-void TweetBase3::tableviewfootresh() {
-    shanglajiazai = true;
-    GuanZu();
-}
-
-void TweetBase3::GuanZu() {
-    const std::string start = !samecityarray_.empty() && samecityarray_.back()
-                                  ? std::to_string(samecityarray_.back()->tweetsId)
-                                  : std::to_string(kNewest);
-    iszan = false;
-    if (segetcoller) segetcoller->setEnabled(false);
-    auto weak = weakSelf();
-    auto finish = [weak](const std::string* reply) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (reply) self->append(*reply);
-        if (self->segetcoller) self->segetcoller->setEnabled(true);
-        if (reply && self->tableview) self->tableview->reloadData();
-        self->endRefreshing(self->listHeader_.get(), self->listFooter_.get());
-    };
-    API::getPath(
-        kPath, {{"start", start}, {"count", kPageSize}, {"userId", currentUserId()}},
-        [finish](const APIRequestOperation& op) { finish(&op.responseString()); },
-        [finish](const APIRequestOperation&, int) { finish(nullptr); });
-}
-
-void TweetBase3::append(const std::string& reply) {
-    auto wrapper = WrappersAdvanceTweet::objectFromJSON(reply);
-    if (!wrapper) return;
-    wrapperAdvanceTweet = wrapper;
-    for (const auto& post : wrapper->datas)
-        if (post) samecityarray_.push_back(post);
-}
-
-void TweetBase3::endRefreshing(kit::RefreshHeader* header, kit::LoadMoreFooter* footer) {
-    if (isxialashuxin) {
-        isxialashuxin = false;
-        if (header) header->endRefreshing();
-    } else if (shanglajiazai) {
-        shanglajiazai = false;
-        if (footer) footer->endRefreshing();
-    }
+void TweetBase3::received(const ListLoader::Ticket& ticket, bool followed, const std::string* reply) {
+    ListLoader& loader = followed ? listLoader_ : gridLoader_;
+    if (!loader.isCurrent(ticket)) return loader.countReply();
+    // A post that does not read, or has no id to page after, is left out.
+    auto posts = reply ? ListReply::models<ModelAdvanceTweet>(
+                             *reply, "datas", {},
+                             [](const nlohmann::json& element) { return ListReply::numbered(element, "tweetsId"); })
+                       : std::nullopt;
+    if (posts) wrapperAdvanceTweet = WrappersAdvanceTweet::objectFromJSON(*reply);
+    isxialashuxin = shanglajiazai = false;
+    const bool applied =
+        loader.apply(ticket, samecityarray_, std::move(posts), reply ? ListReply::message(*reply) : std::string());
+    if (segetcoller) segetcoller->setEnabled(true);
+    if (followed && tableview) tableview->reloadData();
+    if (!followed && collection) collection->reloadData();
+    if (!applied && loader.failed() && view())
+        KivoraProgressHud::showProgressPaneWithString(loader.failureText(), *view());
 }
 
 void TweetBase3::shuaxinshuju() {

@@ -14,6 +14,7 @@
 #include "kivora/feed/TweetCell4.h"
 #include "kivora/feed/TweetDetailController.h"
 #include "kivora/feed/TweetPhotoController.h"
+#include "kivora/net/ListLoader.h"
 #include "ui/ActionSheet.h"
 #include "ui/CollectionView.h"
 #include "ui/TableView.h"
@@ -74,6 +75,8 @@ public:
     std::shared_ptr<ui::TableView> tableview;
     const std::shared_ptr<kit::RefreshHeader>& gridHeader() const { return gridHeader_; }
     const std::shared_ptr<kit::LoadMoreFooter>& gridFooter() const { return gridFooter_; }
+    const ListLoader& gridLoader() const { return gridLoader_; }
+    const ListLoader& listLoader() const { return listLoader_; }
     const std::shared_ptr<kit::RefreshHeader>& listHeader() const { return listHeader_; }
     const std::shared_ptr<kit::LoadMoreFooter>& listFooter() const { return listFooter_; }
     const std::shared_ptr<kit::ImagePicker>& picker() const { return picker_; }
@@ -120,9 +123,9 @@ public:
 private:
     static void registerInterfaceFile();
     void buildList();
-    void append(const std::string& reply);
-    // Ends the control whose flag is set, the pull-down first.
-    void endRefreshing(kit::RefreshHeader* header, kit::LoadMoreFooter* footer);
+    // A page of the grid (all posts) or of the followed list.
+    void send(const ListLoader::Ticket& ticket, bool followed);
+    void received(const ListLoader::Ticket& ticket, bool followed, const std::string* reply);
     void openForm(std::shared_ptr<ui::Image> image);
     void presentShare(const std::string& text, std::shared_ptr<ui::Image> image);
     std::weak_ptr<TweetBase3> weakSelf();
@@ -130,6 +133,7 @@ private:
     std::vector<std::shared_ptr<ModelAdvanceTweet>> samecityarray_;
     std::shared_ptr<kit::RefreshHeader> gridHeader_, listHeader_;
     std::shared_ptr<kit::LoadMoreFooter> gridFooter_, listFooter_;
+    ListLoader gridLoader_, listLoader_;
     std::shared_ptr<kit::ImagePicker> picker_;
     std::shared_ptr<kit::ImageOperation> shareLoad_;
 };

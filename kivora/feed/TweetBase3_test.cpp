@@ -182,7 +182,7 @@ TEST_F(TweetBase3Test, AReplyAfterAPraiseNoticeStillEndsItsControl) {
     EXPECT_EQ(page->samecityarray().size(), 3u);
 }
 
-TEST_F(TweetBase3Test, TheSwitchIgnoresTapsWhileTheListLoadsAndRowsPastThePostsStayEmpty) {
+TEST_F(TweetBase3Test, TheSwitchIgnoresTapsWhileTheListLoadsAndThePostsStayUntilTheReply) {
     servePosts(posts(50, 20));
     auto page = open();
     ASSERT_TRUE(settled(*page));
@@ -192,15 +192,56 @@ TEST_F(TweetBase3Test, TheSwitchIgnoresTapsWhileTheListLoadsAndRowsPastThePostsS
 
     servePosts(posts(50, 20), std::chrono::milliseconds(300));
     page->listHeader()->beginRefreshing();
-    ASSERT_TRUE(runUntil([&] { return page->samecityarray().empty() && !page->segetcoller->isEnabled(); }));
+    ASSERT_TRUE(runUntil([&] { return !page->segetcoller->isEnabled(); }));
     tapSegment(*page, 0);
     EXPECT_EQ(page->segetcoller->selectedSegmentIndex(), 1);
-    // The list still counts 20 rows over an empty array.
-    page->tableview->setContentOffset({0, 4 * TweetCell4::kHeight});
-    page->tableview->layoutIfNeeded();
-    for (auto* cell : uitest::findAllOfType<TweetCell4>(*page->tableview)) EXPECT_FALSE(cell->model);
+    EXPECT_EQ(page->samecityarray().size(), 20u) << "nothing is emptied before the reply";
     ASSERT_TRUE(settled(*page));
     EXPECT_EQ(page->samecityarray().size(), 20u);
+}
+
+TEST_F(TweetBase3Test, APullDownThatDoesNotReadKeepsThePosts) {
+    for (int followed = 0; followed <= 1; ++followed) {
+        SCOPED_TRACE(followed ? "the followed list" : "the grid");
+        servePosts(posts(50, 3));
+        auto page = open();
+        ASSERT_TRUE(settled(*page));
+        if (followed) {
+            tapSegment(*page, 1);
+            ASSERT_TRUE(settled(*page));
+        }
+        const ListLoader& loader = followed ? page->listLoader() : page->gridLoader();
+        for (const char* bad : {"not json", R"({"status":-1,"msg":"稍后再试"})", R"({"status":1,"datas":7})",
+                                R"({"status":1,"datas":null})"}) {
+            SCOPED_TRACE(bad);
+            server().route("GET", api(kPath), uitest::Reply::json(bad));
+            const int before = loader.replies();
+            (followed ? page->listHeader() : page->gridHeader())->beginRefreshing();
+            ASSERT_TRUE(runUntil([&] { return loader.replies() > before; }));
+            EXPECT_EQ(page->samecityarray().size(), 3u);
+            EXPECT_TRUE(loader.failed());
+            EXPECT_TRUE(page->segetcoller->isEnabled());
+            advance(3);
+        }
+        uitest::pop(*nav);
+        drain();
+    }
+}
+
+TEST_F(TweetBase3Test, APullDownOverASlowPullUpShowsOnlyItsOwnPage) {
+    servePosts(posts(100, 20));
+    auto page = open();
+    ASSERT_TRUE(settled(*page));
+    servePosts(posts(80, 20), std::chrono::milliseconds(400));
+    page->gridFooter()->beginRefreshing();
+    ASSERT_TRUE(waitForRequests(kPath, 2));
+    servePosts(posts(140, 20));
+    page->gridHeader()->beginRefreshing();
+    ASSERT_TRUE(runUntil([&] { return page->gridLoader().replies() >= 3; }));
+    ASSERT_EQ(page->samecityarray().size(), 20u);
+    EXPECT_EQ(page->samecityarray().front()->tweetsId, 140);
+    EXPECT_FALSE(page->gridHeader()->isRefreshing());
+    EXPECT_FALSE(page->gridFooter()->isRefreshing());
 }
 
 TEST_F(TweetBase3Test, ACameraShotAndALibraryPickAreSavedBeforeTheFormOpens) {

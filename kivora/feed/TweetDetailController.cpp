@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 #include "kit/KeyboardManager.h"
 #include "kit/PhotoLibrary.h"
 #include "kit/RefreshControl.h"
@@ -19,7 +21,9 @@
 #include "kivora/model/ModelTweet.h"
 #include "kivora/model/ModelTweetComment.h"
 #include "kivora/model/ModelUser.h"
+#include "kivora/common/KivoraProgressHud.h"
 #include "kivora/net/API.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/player/PlayerViewController.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -174,6 +178,7 @@ void TweetDetailController::viewDidLoad() {
     view()->addSubview(messgeview);
     Chuanzhi();
     footer_ = kit::LoadMoreFooter::attach(*tablev, weak, &TweetDetailController::RushNewcoller);
+    comments_.attach(nullptr, footer_);
 }
 
 void TweetDetailController::Chuanzhi() {
@@ -193,20 +198,28 @@ void TweetDetailController::Chuanzhi() {
 
 // --- Requests --------------------------------------------------------------------------------
 
-void TweetDetailController::FootRush() {
+void TweetDetailController::RushNewcoller() {
+    // A pull-up while a page of comments is out waits for that page.
+    if (auto ticket = comments_.more()) loadComments(*ticket);
+}
+
+void TweetDetailController::FootRush() { loadComments(comments_.reload()); }
+
+void TweetDetailController::loadComments(const ListLoader::Ticket& ticket) {
     const std::string tweetId = std::to_string(tweet_ ? tweet_->tweetsId : 0);
     const std::string userId = std::to_string(currentUsersId());
-    const bool fromNewest = isfasongxiaoxi || pinglunarray.empty() || !pinglunarray.back();
+    // A first page starts from the newest comment, a next one after the last shown.
+    const bool fromNewest = ticket.replaces || pinglunarray.empty() || !pinglunarray.back();
     const std::string start =
         fromNewest ? std::to_string(kNewest) : std::to_string(pinglunarray.back()->tweetCommentId);
     auto weak = weakSelf();
     API::getPath(
         kListPath, {{"tweetId", tweetId}, {"start", start}, {"count", "20"}, {"type", "0"}, {"userId", userId}},
-        [weak](const APIRequestOperation& op) {
-            if (auto s = weak.lock()) s->commentReply(&op.responseString());
+        [weak, ticket](const APIRequestOperation& op) {
+            if (auto s = weak.lock()) s->commentReply(ticket, &op.responseString());
         },
-        [weak](const APIRequestOperation&, int) {
-            if (auto s = weak.lock()) s->commentReply(nullptr);
+        [weak, ticket](const APIRequestOperation&, int) {
+            if (auto s = weak.lock()) s->commentReply(ticket, nullptr);
         });
     API::getPath(
         kListPath, {{"tweetId", tweetId}, {"type", "1"}, {"userId", userId}},
@@ -218,29 +231,33 @@ void TweetDetailController::FootRush() {
         });
 }
 
-void TweetDetailController::commentReply(const std::string* reply) {
-    if (reply) {
-        if (isfasongxiaoxi) pinglunarray.clear();
-        auto wrapper = WrappersTweetComment::objectFromJSON(*reply);
-        wrapperstweetcomment = wrapper;
-        if (wrapper)
-            for (const auto& c : wrapper->datas)
-                if (c) pinglunarray.push_back(c);
-        isfasongxiaoxi = false;
+void TweetDetailController::commentReply(const ListLoader::Ticket& ticket, const std::string* reply) {
+    if (!comments_.isCurrent(ticket)) return comments_.countReply();
+    // A comment that does not read is left out; a reply that does not read keeps the comments
+    // shown, and a first page replaces them only once it arrived.
+    auto page = reply ? ListReply::models<ModelTweetComment>(
+                            *reply, "datas", {},
+                            [](const nlohmann::json& element) { return ListReply::numbered(element, "tweetCommentId"); })
+                      : std::nullopt;
+    if (page) {
+        wrapperstweetcomment = WrappersTweetComment::objectFromJSON(*reply);
+        if (ticket.replaces) isfasongxiaoxi = false;
     }
-    if (footer_) footer_->endRefreshing();
-    if (reply && tablev) tablev->reloadData();
+    const bool applied =
+        comments_.apply(ticket, pinglunarray, std::move(page), reply ? ListReply::message(*reply) : std::string());
+    if (tablev) tablev->reloadData();
+    if (!applied && comments_.failed())
+        KivoraProgressHud::showProgressPaneWithString(comments_.failureText(), *view());
 }
 
 void TweetDetailController::praiseReply(const std::string* reply) {
-    if (reply) {
-        likes = WrappersTweetComment::objectFromJSON(*reply);
-        me.reset();
-        LikeColor();
-        if (like) like->setText(std::to_string(likes ? likes->total : 0));
-        if (imagetable) imagetable->reloadData();
-    }
-    if (footer_) footer_->endRefreshing();
+    // The footer is the comments' own: the likers' reply leaves it to them.
+    if (!reply) return;
+    likes = WrappersTweetComment::objectFromJSON(*reply);
+    me.reset();
+    LikeColor();
+    if (like) like->setText(std::to_string(likes ? likes->total : 0));
+    if (imagetable) imagetable->reloadData();
 }
 
 void TweetDetailController::LikeColor() {

@@ -11,6 +11,7 @@
 #include "base/NotificationCenter.h"
 #include "kivora/base/BaseViewController.h"
 #include "kivora/feed/PingLunViewCell.h"
+#include "kivora/net/ListLoader.h"
 #include "ui/AlertView.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
@@ -95,10 +96,12 @@ public:
     std::shared_ptr<ui::ImageView> imageview, toreportbutten;
     std::shared_ptr<ui::Label> toreporttext;
     const std::shared_ptr<kit::LoadMoreFooter>& commentFooter() const { return footer_; }
+    const ListLoader& loader() const { return comments_; }
 
     void viewDidLoad() override;
 
-    void RushNewcoller() { FootRush(); }
+    // The next page of comments (the pull-up); the newest page again with the likers (FootRush).
+    void RushNewcoller();
     void FootRush();
     void LikeColor();
     void FaSongDianZan(const std::string& content, const std::string& type);
@@ -124,12 +127,14 @@ private:
     void Changefram(const base::Notification& note);
     void slideBack();
     void buildOverlay();
-    void commentReply(const std::string* reply);
+    void loadComments(const ListLoader::Ticket& ticket);
+    void commentReply(const ListLoader::Ticket& ticket, const std::string* reply);
     void praiseReply(const std::string* reply);
     void pushPlayer(std::int64_t usersId);
     std::weak_ptr<TweetDetailController> weakSelf();
 
     std::shared_ptr<ModelTweet> tweet_;
     std::shared_ptr<kit::LoadMoreFooter> footer_;
+    ListLoader comments_;
     base::NotificationCenter::Token keyboardToken_;
 };

@@ -215,6 +215,42 @@ TEST_F(TweetDetailTest, ACommentReloadsFromTheNewestAndAFailedOneComesBack) {
     EXPECT_EQ(requestsTo(kAdd).size(), adds);
 }
 
+TEST_F(TweetDetailTest, AReloadAfterACommentThatDoesNotReadKeepsTheComments) {
+    serveRecords(records(20));
+    server().route("POST", api(kAdd), uitest::Reply::json(R"({"status":0})"));
+    auto page = open();
+    ASSERT_TRUE(runUntil([&] { return page->pinglunarray.size() == 20u && page->likes; }));
+    auto& field = *page->messgeview->textfiled;
+    for (const char* bad : {"<html>502</html>", R"({"status":-1,"msg":"稍后"})", R"({"status":0,"datas":"x"})"}) {
+        SCOPED_TRACE(bad);
+        const int before = page->loader().replies();
+        server().route("GET", api(kList), uitest::Reply::json(bad));
+        ASSERT_TRUE(uitest::paste(field, "好球"));
+        ASSERT_TRUE(uitest::pressReturn(field));
+        ASSERT_TRUE(runUntil([&] { return page->loader().replies() > before; }));
+        EXPECT_EQ(page->pinglunarray.size(), 20u);
+        EXPECT_TRUE(page->loader().failed());
+        advance(3);
+    }
+}
+
+TEST_F(TweetDetailTest, APullUpWhileACommentPageIsOutAddsThatPageOnce) {
+    serveRecords(records(20));
+    auto page = open();
+    ASSERT_TRUE(runUntil([&] { return page->pinglunarray.size() == 20u && page->likes; }));
+    serveRecords(records(20, 0, 880));
+    // The footer's own action runs after these: no reply can have been handled in between.
+    page->commentFooter()->beginRefreshing();
+    page->RushNewcoller();
+    page->RushNewcoller();
+    drain();
+    ASSERT_TRUE(runUntil([&] { return !page->loader().loading() && !page->commentFooter()->isRefreshing(); }));
+    ASSERT_TRUE(waitForRequests(kList, 4));
+    EXPECT_EQ(listRequests("0").size(), 2u) << "one page asked";
+    EXPECT_EQ(listRequests("0").at(1).queryValue("start"), "881");
+    EXPECT_EQ(page->pinglunarray.size(), 40u);
+}
+
 TEST_F(TweetDetailTest, TheAuthorsOwnAvatarSwitchesToTheirTab) {
     serveRecords(records(1));
     auto mine = open(7);

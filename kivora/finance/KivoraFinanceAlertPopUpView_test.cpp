@@ -7,6 +7,7 @@
 #include "kivora/finance/KivoraFinanceManager.h"
 #include "kivora/finance/KivoraTeamFinanceViewController.h"
 #include "kivora/model/KivoraFeeListMember.h"
+#include "kivora/net/KivoraResponseUnpacker.h"
 #include "kivora/player/KivoraPlayerTableCell.h"
 #include "testing/ListDriver.h"
 #include "ui/Button.h"
@@ -168,6 +169,14 @@ TEST_F(FinanceReminderTest, AReloadRebuildsTheRowsUntickedFromTheNewRecords) {
     reload(*popUp);
     EXPECT_EQ(popUp->tableView().numberOfRowsInSection(0), 2);
     EXPECT_NE(uitest::find(popUp->tableView(), "没有权限"), nullptr);
+
+    // A list of another type is a failure too, never nobody owing.
+    advance(3);
+    route("GET", arrears(), R"({"status": 0, "data": "阿强"})");
+    reload(*popUp);
+    EXPECT_EQ(popUp->tableView().numberOfRowsInSection(0), 2);
+    EXPECT_FALSE(inPopUp(*popUp, "没有可选队员哦"));
+    EXPECT_NE(uitest::find(popUp->tableView(), KivoraResponseUnpacker::kFallbackFailureText), nullptr);
 }
 
 TEST_F(FinanceReminderTest, CancelTheDimmedAreaAndACancelKeyCloseWithoutSending) {

@@ -315,13 +315,8 @@ KivoraFinanceManager::MyFeesReply KivoraFinanceManager::fetchMyFeesPage(const Li
         if (!myFeesLoader_.isCurrent(ticket)) return out;
     }
     auto list = request_->getMyFinanceUnitsWithStart(startOf(ticket.page), kPageSize);
-    if (list) {
-        // The unpacker reads a list of another type as an empty one; the reply tells them apart.
-        json rows = std::move(*list);
-        if (const json* reply = request_->reponseUnpacker().responseDictionary(); reply && reply->is_object())
-            if (auto it = reply->find("datas"); it != reply->end()) rows = *it;
-        if (keepRows(rows)) out.fees = recordsOf<KivoraMyFundUnitModel>(rows);
-    }
+    // A list of another type is a failure of the request already.
+    if (list && keepRows(*list)) out.fees = recordsOf<KivoraMyFundUnitModel>(*list);
     if (!out.fees) out.failure = list ? std::string(kFallbackFailure) : failureText();
     return out;
 }

@@ -280,7 +280,7 @@ TEST_F(KivoraFinanceManagerTest, OwnFeesPageTheSameWay) {
 
     // A list of another type fails and keeps the fees; only an empty list empties them.
     serve(kFees, listReply("none"));
-    EXPECT_EQ(m.refreshMyFinanceUnit(), KivoraFinanceManager::kFallbackFailure);
+    EXPECT_EQ(m.refreshMyFinanceUnit(), KivoraResponseUnpacker::kFallbackFailureText);
     EXPECT_EQ(m.getMyFinanceUnitCount(), 3);
     serve(kFees, listReply(json::array({myFee(1, 0), {{"id", {{"x", 1}}}}})));
     EXPECT_EQ(m.refreshMyFinanceUnit(), "0");

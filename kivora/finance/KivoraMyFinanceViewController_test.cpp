@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kivora/net/KivoraResponseUnpacker.h"
+
 #include "kit/ProgressOverlay.h"
 #include "kit/RefreshControl.h"
 #include "kit/Services.h"
@@ -118,7 +120,7 @@ TEST_F(KivoraMyFinanceViewControllerTest, FeesOfAnotherTypeAreAFailureNeverTheEm
     auto screen = open();
     EXPECT_EQ(screen->myFinanceTableView(), nullptr);
     EXPECT_EQ(uitest::find(*screen->view(), "￥250"), nullptr);
-    EXPECT_NE(uitest::find(*screen->view(), KivoraFinanceManager::kFallbackFailure), nullptr);
+    EXPECT_NE(uitest::find(*screen->view(), KivoraResponseUnpacker::kFallbackFailureText), nullptr);
     EXPECT_TRUE(screen->myFinanceManager()->myFeesLoad().failureFace);
 
     // Over fees shown a wrong list keeps them; a fee without a usable id is left out.

@@ -117,7 +117,9 @@ TEST_F(HistoryMatchViewControllerTest, NoPastMatchShowsTheNoticeRowThatDoesNothi
         const char* notice;
     } cases[] = {
         {R"({"status":1,"datas":[]})", Picker::kNoMatch},
-        {R"({"status":1})", Picker::kNoMatch},
+        // The list always comes with its reply: without it, or null, the reply did not read.
+        {R"({"status":1})", ListLoader::kFailureText},
+        {R"({"status":1,"datas":null})", ListLoader::kFailureText},
         {R"({"status":1,"datas":{"a":1}})", ListLoader::kFailureText},
         {"not json", ListLoader::kFailureText},
         {R"({"status":1,"datas":[17,"x"]})", ListLoader::kFailureText},
@@ -183,11 +185,9 @@ TEST_F(HistoryMatchViewControllerTest, RowTextsShowNamesScoresTimeAndPlace) {
 TEST_F(HistoryMatchViewControllerTest, ATapHandsExactlyThatRecordAndPops) {
     route(list(json::array({match(1), match(2, "星河FC", "青松", 2, 0), match(3), {{"teamAname", "无编号"}}})));
     open();
-    // A record without an id ties nothing.
-    ASSERT_TRUE(uitest::ListDriver::selectRow(*picker->tableView(), {0, 3}));
-    advance(1);
-    EXPECT_TRUE(opener->chosen.empty());
-    EXPECT_EQ(nav->topViewController(), picker.get());
+    // A record without an id is left out: it would tie nothing.
+    EXPECT_EQ(picker->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_FALSE(uitest::ListDriver::findCell(*picker->tableView(), "无编号"));
 
     ASSERT_TRUE(uitest::ListDriver::selectRow(*picker->tableView(), {0, 1}));
     advance(1);

@@ -10,8 +10,10 @@
 #include "kivora/common/KRLabel.h"
 #include "kivora/common/KivoraProgressHud.h"
 #include "kivora/common/WidgetSupport.h"
+#include "kivora/model/KeyValueRecord.h"
 #include "kivora/model/ManualReading.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/team/devideGroupViewController.h"
 #include "kivora/team/selectMemberCell.h"
 #include "kivora/web/IconWebViewController.h"
@@ -167,15 +169,21 @@ void Panel::open(bool allowed) {
 
 void Panel::loadMessageData() {
     auto reply = requests_->TeamGroupList(teamId_, matchId_);
-    if (applyGroupList(reply.get())) setUpMessageView();
+    if (applyGroupList(reply.get())) return setUpMessageView();
+    // No quota the server did not give: the panel stays empty and says why.
+    const std::string why = ListReply::message(reply.get());
+    KivoraProgressHud::showProgressPaneWithString(why.empty() ? ListLoader::kFailureText : why, *groupPanel_);
 }
 
 bool Panel::applyGroupList(const nlohmann::json* reply) {
-    if (!reply || !reply->is_object() || !reply->contains("status")) return false;
-    const auto* count = manual_reading::member(reply, "messageCount");
-    messageCount_ = count ? static_cast<int>(manual_reading::integerValue(*count)) : 0;
     // The group screen reads the same reply; records that are not objects are left out there.
-    groupDataArray_ = devideGroupViewController::groupsFromReply(reply);
+    auto groups = devideGroupViewController::groupsFromReply(reply);
+    if (!groups) return false;
+    // The quota decides whether a message can go: only the server's own number is one.
+    const auto* count = manual_reading::member(reply, "messageCount");
+    if (!count || !(count->is_number() || kv::wholeNumberAt(*reply, "messageCount"))) return false;
+    messageCount_ = static_cast<int>(manual_reading::integerValue(*count));
+    groupDataArray_ = std::move(*groups);
     return true;
 }
 

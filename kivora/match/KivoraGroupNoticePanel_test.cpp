@@ -319,21 +319,30 @@ TEST_F(GroupNoticeTest, EditGroupsClosesTheNoticeAndOpensTheGroupScreen) {
 }
 
 TEST_F(GroupNoticeTest, ThinOrBadRepliesShowWhatCanBeReadAndTheDimLayerCloses) {
+    // A quota is only ever the server's: a reply that gives none, or does not read, shows none
+    // and says the load failed.
+    const char* const failed = ListLoader::kFailureText;
     const struct {
         const char* name;
         json reply;
         bool content;
-        const char* quota;
+        const char* quota;  // or the failure's toast
         std::size_t groups;
     } cases[] = {
         {"status only", {{"status", 1}, {"messageCount", 4}}, true, "本月剩余短信4条", 0},
-        {"status 0 counts", {{"status", 0}, {"messageCount", "abc"}, {"datas", json::array()}}, true, "本月剩余短信0条", 0},
-        {"datas of the wrong type", {{"status", 1}, {"datas", "x"}}, true, "本月剩余短信0条", 0},
+        {"status 0, quota as text", {{"status", 0}, {"messageCount", "6"}, {"datas", json::array()}}, true,
+         "本月剩余短信6条", 0},
         {"groups without items and odd records",
          {{"status", 1}, {"messageCount", 3}, {"datas", json::array({{{"groupId", 9}, {"groupName", "空组"}}, 5})}},
          true, "本月剩余短信3条", 1},
-        {"no status", {{"messageCount", 9}}, false, "", 0},
-        {"not an object", json::array({1, 2}), false, "", 0},
+        {"a quota that is no number", {{"status", 0}, {"messageCount", "abc"}, {"datas", json::array()}}, false, failed, 0},
+        {"no quota", {{"status", 1}, {"datas", json::array()}}, false, failed, 0},
+        {"refused", {{"status", -1}, {"msg", "没有权限"}, {"messageCount", 5}, {"datas", json::array()}}, false,
+         "没有权限", 0},
+        {"datas of the wrong type", {{"status", 1}, {"messageCount", 5}, {"datas", "x"}}, false, failed, 0},
+        {"null datas", {{"status", 1}, {"messageCount", 5}, {"datas", nullptr}}, false, failed, 0},
+        {"no status", {{"messageCount", 9}}, false, failed, 0},
+        {"not an object", json::array({1, 2}), false, failed, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,6 +354,9 @@ TEST_F(GroupNoticeTest, ThinOrBadRepliesShowWhatCanBeReadAndTheDimLayerCloses) {
         if (c.content) {
             EXPECT_EQ(notice.messageInfoLabel()->text(), c.quota);
             EXPECT_EQ(notice.groupTableView()->numberOfRowsInSection(0), static_cast<int>(c.groups));
+        } else {
+            EXPECT_TRUE(uitest::find(*window, c.quota)) << c.quota;
+            EXPECT_FALSE(uitest::find(*window, "本月剩余短信0条"));
         }
         if (c.groups) {
             EXPECT_TRUE(uitest::ListDriver::findCell(*notice.groupTableView(), "空组（0）"));

@@ -236,6 +236,8 @@ std::string KivoraMatchManager::receiveMainPageTeamScheduleAndTweeets(const std:
     std::int32_t unStarted = 0, unRecorded = 0;
     ListReply::Rules rules;
     rules.most = kMostPerPage;
+    // A team without posts comes without them.
+    rules.missingIsEmpty = true;
     const auto matches = ListReply::read(
         &*reply, "matches",
         [&](const json& entry) {

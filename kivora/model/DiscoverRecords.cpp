@@ -14,17 +14,20 @@ R build(const nlohmann::json& d) {
 }
 
 template <class RowModel>
-FindTeamListModel listOf(const nlohmann::json* d, const char* idKey) {
+std::optional<FindTeamListModel> listOf(const nlohmann::json* d, const char* idKey) {
+    if (!d || !d->is_object()) return std::nullopt;
     FindTeamListModel list;
-    if (!d || !d->is_object()) return list;
+    // A list the reply leaves out has no rows; one that is null or of another type, or none of
+    // whose elements is a numbered row, does not read (it would pass for "nobody nearby").
     auto rows = [&](const char* key, std::vector<FindTeamListModel::Row>& into) {
         auto it = d->find(key);
-        if (it == d->end() || !it->is_array()) return;
+        if (it == d->end()) return true;
+        if (!it->is_array()) return false;
         for (const auto& element : *it)
             if (kv::numberedRow(element, idKey)) into.emplace_back(build<RowModel>(element));
+        return it->empty() || !into.empty();
     };
-    rows("listRecommend", list.RecommendMarr);
-    rows("listNearBy", list.NearByMarr);
+    if (!rows("listRecommend", list.RecommendMarr) || !rows("listNearBy", list.NearByMarr)) return std::nullopt;
     const base::Dictionary all = kv::dictionaryOf(*d);
     auto number = [&](const char* key, std::int32_t& into) {
         auto it = all.find(key);
@@ -60,8 +63,12 @@ const KeyValueTable<FindPlayerModel>& FindPlayerModel::keyValueTable() {
 }
 FindPlayerModel FindPlayerModel::initWithData(const nlohmann::json& d) { return build<FindPlayerModel>(d); }
 
-FindTeamListModel FindTeamListModel::initWithData(const nlohmann::json* d) { return listOf<FindTeamModel>(d, "teamId"); }
-FindTeamListModel FindTeamListModel::initWithPlayerData(const nlohmann::json* d) { return listOf<FindPlayerModel>(d, "usersId"); }
+std::optional<FindTeamListModel> FindTeamListModel::initWithData(const nlohmann::json* d) {
+    return listOf<FindTeamModel>(d, "teamId");
+}
+std::optional<FindTeamListModel> FindTeamListModel::initWithPlayerData(const nlohmann::json* d) {
+    return listOf<FindPlayerModel>(d, "usersId");
+}
 
 const KeyValueTable<RankPlayerModel>& RankPlayerModel::keyValueTable() {
     using M = RankPlayerModel;

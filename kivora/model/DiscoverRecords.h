@@ -2,6 +2,7 @@
 // Rows of the discover lists and the rankings, each built from one dictionary by the key-value
 // filling (only the keys the dictionary holds are set).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -48,9 +49,10 @@ struct FindTeamListModel {
     std::int32_t nearByTotal = 0;
     std::int32_t status = 0;
 
-    // From a parsed discover reply; nullptr or a non-dictionary gives empty lists and zeros.
-    static FindTeamListModel initWithData(const nlohmann::json* d);
-    static FindTeamListModel initWithPlayerData(const nlohmann::json* d);
+    // From a parsed discover reply; nothing for nullptr, a non-dictionary or a list that does not
+    // read. A list the reply leaves out is empty.
+    static std::optional<FindTeamListModel> initWithData(const nlohmann::json* d);
+    static std::optional<FindTeamListModel> initWithPlayerData(const nlohmann::json* d);
 };
 
 struct RankPlayerModel {

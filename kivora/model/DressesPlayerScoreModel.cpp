@@ -20,7 +20,10 @@ const ModelPropertyTable& DressesPlayerScoreModel::properties() {
 }
 
 bool DressesPlayerScoreModel::maps(const nlohmann::json& element) {
-    return kv::wholeNumberAt(element, "eventType") && kv::numberedRow(element, "matchEventUserId");
+    if (!kv::wholeNumberAt(element, "eventType")) return false;
+    // The player, when named, by a number: an event of nobody in particular still counts.
+    const auto user = element.find("matchEventUserId");
+    return user == element.end() || user->is_null() || kv::wholeNumberAt(element, "matchEventUserId");
 }
 
 std::shared_ptr<DressesPlayerScoreModel> DressesPlayerScoreModel::initWithData(const nlohmann::json& data) {

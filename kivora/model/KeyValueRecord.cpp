@@ -52,11 +52,7 @@ base::Value memberOf(const nlohmann::json& json, std::string_view key) {
     return it == json.end() ? base::Value() : base::valueFromJson(*it);
 }
 
-bool numberedRow(const nlohmann::json& element, const char* idKey) {
-    if (!element.is_object()) return false;
-    auto id = element.find(idKey);
-    return id == element.end() || id->is_null() || wholeNumberAt(element, idKey);
-}
+bool numberedRow(const nlohmann::json& element, const char* idKey) { return wholeNumberAt(element, idKey); }
 
 bool wholeNumberAt(const nlohmann::json& element, const char* key) {
     if (!element.is_object()) return false;

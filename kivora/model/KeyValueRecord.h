@@ -48,8 +48,8 @@ void fill(R& record, const KeyValueTable<R>& table, const base::Dictionary& d) {
     }
 }
 
-// Whether `element` can be a row: an object whose `idKey`, when there and not null, is a whole
-// number or its decimal text (a row numbered by anything else would act on record 0).
+// Whether `element` can be a row: an object whose `idKey` is a whole number or its decimal text (a
+// row without its id, or numbered by anything else, would act on record 0).
 bool numberedRow(const nlohmann::json& element, const char* idKey);
 // Whether `element` is an object whose `key` holds a whole number or its decimal text (a record
 // that cannot be without that value, as an event without its type).

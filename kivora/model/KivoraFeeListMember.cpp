@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kivora/model/KeyValueRecord.h"
 #include "kivora/model/ManualReading.h"
 
 using nlohmann::json;
@@ -23,10 +24,15 @@ std::optional<std::string> KivoraFeeListMember::checkNullAndNil(json&& value) {
 
 namespace {
 
-// Paid or not decides money: only a whole number is a state, never a default or a guess.
+// Paid or not decides money: only a whole number, or its decimal text as every model reads it, is
+// a state, never a default or a guess.
 std::int64_t stateOf(const json& data) {
+    if (!data.is_object()) return KivoraFeeListMember::kNoState;
     const auto it = data.find("state");
-    return it != data.end() && it->is_number_integer() ? it->get<std::int64_t>() : KivoraFeeListMember::kNoState;
+    if (it == data.end()) return KivoraFeeListMember::kNoState;
+    if (it->is_number_integer()) return it->get<std::int64_t>();
+    if (kv::wholeNumberAt(data, "state")) return manual_reading::integerValue(*it);
+    return KivoraFeeListMember::kNoState;
 }
 
 // `Json` is `const json` to copy the texts, `json` to move them out.

@@ -175,6 +175,16 @@ TEST_F(ModelMatchTest, FeeMemberReadingAndDictionary) {
     EXPECT_EQ(m.date, "");
     EXPECT_EQ(KivoraFeeListMember(json{{"amount", "12.5"}, {"name", json::array()}}).amount, "12.5");
     EXPECT_FALSE(KivoraFeeListMember(json{{"name", json::array()}}).name);
+    // A state is a whole number or its decimal text; anything else is no state.
+    const struct {
+        json state;
+        std::int64_t read;
+    } states[] = {{1, 1}, {"1", 1}, {"0", 0}, {0, 0}, {"1a", KivoraFeeListMember::kNoState},
+                  {"", KivoraFeeListMember::kNoState}, {1.5, KivoraFeeListMember::kNoState},
+                  {nullptr, KivoraFeeListMember::kNoState}, {true, KivoraFeeListMember::kNoState}};
+    for (const auto& s : states)
+        EXPECT_EQ(KivoraFeeListMember(json{{"state", s.state}}).state, s.read) << s.state.dump();
+    EXPECT_EQ(KivoraFeeListMember(json{{"name", "李"}}).state, KivoraFeeListMember::kNoState);
 
     KivoraFeeListMember stranger;
     stranger.name = "路人";

@@ -10,6 +10,7 @@
 #include "kivora/model/ModelTeamMembers.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/net/OperationHelpers.h"
 #include "kivora/net/RequestTimeouts.h"
 #include "ui/Screen.h"
@@ -163,13 +164,16 @@ std::optional<std::vector<std::shared_ptr<ModelTeamMembers>>> KivoraRequestContr
     auto reply = frame->receiveDataWithURL(serverUrl("apis/team/getMineTeam"), "userId=" + encodeString(userId),
                                            kRequestGet);
     if (!reply) return std::nullopt;
-    auto wrapper = WrappersTeamMembers::objectFromJSON(*reply);
-    // An unreadable list is a failure, so callers keep the teams they show.
-    if (!wrapper) {
-        frame->requestFailMsg = KivoraRequestFrame::kInitialFailureText;
-        return std::nullopt;
+    // A refused or unreadable list is a failure, so callers keep the teams they show; a reply
+    // without the list is a user without teams.
+    ListReply::Rules rules;
+    rules.missingIsEmpty = true;
+    auto teams = ListReply::models<ModelTeamMembers>(*reply, "datas", rules);
+    if (!teams) {
+        const std::string why = ListReply::message(*reply);
+        frame->requestFailMsg = why.empty() ? KivoraRequestFrame::kInitialFailureText : why;
     }
-    return wrapper->datas;
+    return teams;
 }
 
 std::optional<std::string> KivoraRequestController::userClock(std::int64_t userId) {

@@ -49,11 +49,11 @@ std::shared_ptr<json> KivoraResponseUnpacker::getTeamRankList(const std::string&
     return nullptr;
 }
 
-FindTeamListModel KivoraResponseUnpacker::getFindTeam(const std::string& reply) {
+std::optional<FindTeamListModel> KivoraResponseUnpacker::getFindTeam(const std::string& reply) {
     return FindTeamListModel::initWithData(parseDataToDictionary(reply));
 }
 
-FindTeamListModel KivoraResponseUnpacker::getFindPlayer(const std::string& reply) {
+std::optional<FindTeamListModel> KivoraResponseUnpacker::getFindPlayer(const std::string& reply) {
     return FindTeamListModel::initWithPlayerData(parseDataToDictionary(reply));
 }
 
@@ -113,6 +113,12 @@ bool discoverReplied(KivoraRequestFrame& frame, bool sent) {
     return false;
 }
 
+// A reply whose lists do not read is a failure with the app's own text.
+std::optional<FindTeamListModel> readDiscover(KivoraRequestFrame& frame, std::optional<FindTeamListModel> list) {
+    if (!list) frame.requestFailMsg = KivoraResponseUnpacker::kFallbackFailureText;
+    return list;
+}
+
 }  // namespace
 
 std::optional<FindTeamListModel> KivoraRequestController::getFindTeamWithStar(int start, int count,
@@ -122,7 +128,7 @@ std::optional<FindTeamListModel> KivoraRequestController::getFindTeamWithStar(in
                                                 discoverParams(start, count, phoneStr), kRequestPost)
                           .has_value();
     if (!discoverReplied(*frame, sent)) return std::nullopt;
-    return frame->reponseUnpacker.getFindTeam(frame->receivedDataString);
+    return readDiscover(*frame, frame->reponseUnpacker.getFindTeam(frame->receivedDataString));
 }
 
 std::optional<FindTeamListModel> KivoraRequestController::getFindPlayerWithStar(int start, int count,
@@ -132,7 +138,7 @@ std::optional<FindTeamListModel> KivoraRequestController::getFindPlayerWithStar(
                                                 discoverParams(start, count, phoneStr), kRequestPost)
                           .has_value();
     if (!discoverReplied(*frame, sent)) return std::nullopt;
-    return frame->reponseUnpacker.getFindPlayer(frame->receivedDataString);
+    return readDiscover(*frame, frame->reponseUnpacker.getFindPlayer(frame->receivedDataString));
 }
 
 namespace {

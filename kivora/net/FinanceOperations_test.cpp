@@ -61,6 +61,14 @@ TEST_F(FinanceOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
          "api/v1/teams/3/funds/arrearage", {}, "oops", "<none>"},
         {"arrears without a list", [](auto& c) { return shown(c.getFinanceAlertMemberListWithTeamId(3)); }, "GET",
          "api/v1/teams/3/funds/arrearage", {}, "{}", "[]"},
+        {"arrears of another type", [](auto& c) {
+             return shown(c.getFinanceAlertMemberListWithTeamId(3)) + c.requestFailMsg();
+         },
+         "GET", "api/v1/teams/3/funds/arrearage", {}, R"({"status": 0, "data": "阿强"})", "<none>服务器忙,请稍后再试"},
+        {"arrears null", [](auto& c) { return shown(c.getFinanceAlertMemberListWithTeamId(3)); }, "GET",
+         "api/v1/teams/3/funds/arrearage", {}, R"({"status": 0, "data": null})", "<none>"},
+        {"my fees of another type", [](auto& c) { return shown(c.getMyFinanceUnitsWithStart(0, 10)); }, "GET",
+         "api/v1/user/fees", {{"start", "0"}, {"count", "10"}}, R"({"status": 1, "datas": {"id": 1}})", "<none>"},
         {"arrears refused", [](auto& c) {
              return shown(c.getFinanceAlertMemberListWithTeamId(3)) + c.requestFailMsg();
          },

@@ -84,7 +84,8 @@ public:
     std::optional<nlohmann::json> getLuanchImage(const std::string& reply);
     // The message deletion and batch read: "1", or the msg as text (empty when none).
     std::string deleteMessage(const std::string& reply);
-    // A list of the envelope's `key` list elements (empty when missing); nothing when `test` fails.
+    // A list of the envelope's `key` list elements (empty when missing); nothing when `test` fails
+    // or `key` holds anything but a list.
     std::optional<nlohmann::json> listOf(const std::string& reply, const char* key, StatusTest test,
                                          std::optional<FailureRule> rule = std::nullopt);
 
@@ -109,8 +110,8 @@ public:
     // The whole reply for status 1; status -1, 0, -2 (or none) take the server's msg as
     // serverReturnError, any other the fallback text; nothing then.
     std::shared_ptr<nlohmann::json> getTeamRankList(const std::string& reply);
-    FindTeamListModel getFindTeam(const std::string& reply);
-    FindTeamListModel getFindPlayer(const std::string& reply);
+    std::optional<FindTeamListModel> getFindTeam(const std::string& reply);
+    std::optional<FindTeamListModel> getFindPlayer(const std::string& reply);
     // "1" for status 1 or more, else the reply's msg (nothing when it has none).
     std::optional<std::string> getFollowTeam(const std::string& reply);
     std::optional<std::string> getFollowPlayer(const std::string& reply) { return getFollowTeam(reply); }

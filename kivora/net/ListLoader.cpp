@@ -21,6 +21,12 @@ ListLoader::Ticket ListLoader::reload(const std::string& query) {
     return ticket;
 }
 
+ListLoader::Ticket ListLoader::search(const std::string& query) {
+    Ticket ticket = reload(query);
+    ticket.search = inFlight_->search = true;
+    return ticket;
+}
+
 std::optional<ListLoader::Ticket> ListLoader::more() {
     if (inFlight_) {
         // Asked while a first page is on the way: that page decides what comes next. While a
@@ -70,8 +76,12 @@ bool ListLoader::fail(const Ticket& ticket, const std::string& message) {
     finish(ticket);
     outcome_ = Outcome::Failed;
     message_ = message;
-    // A refresh of what is shown failed: what is shown is still this list's.
-    if (ticket.replaces && shownAny_ && ticket.query == shownQuery_) appliedThisGeneration_ = true;
+    // A refresh of what is shown, or a search over it, failed: what is shown is still the list it
+    // was, and a pull-up goes on after it.
+    if (ticket.replaces && shownAny_ && (ticket.query == shownQuery_ || ticket.search)) {
+        appliedThisGeneration_ = true;
+        query_ = shownQuery_;
+    }
     return true;
 }
 

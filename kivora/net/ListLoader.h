@@ -39,6 +39,7 @@ public:
         bool replaces = true;   // its rows replace the list rather than extend it
         bool fromFooter = false;
         std::string query;      // what the list is of (a tab, a filter, a keyword)
+        bool search = false;    // a search over the rows shown
     };
 
     // The counter starts at `firstPage` and moves by `step` per applied page (1 for page numbers,
@@ -50,8 +51,11 @@ public:
 
     // A first page of the list of `query`: supersedes every load on the way. When it fails and the
     // rows shown are of the same query, they and their page counter stay in force, so a pull-up
-    // goes on after them; rows of another query are replaced by the next page that arrives.
+    // goes on after them; rows of another query (a tab) are replaced by the next page that arrives.
     Ticket reload(const std::string& query = {});
+    // The same for a search over the rows shown: when it fails, they, their query and their page
+    // counter stay in force, whatever the search was for.
+    Ticket search(const std::string& query);
     // The next page; nothing (the footer ended) while a load of this generation is on the way.
     // Before any page of this generation arrived it asks for the first page again.
     std::optional<Ticket> more();

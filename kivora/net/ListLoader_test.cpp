@@ -19,7 +19,8 @@ using Outcome = ListLoader::Outcome;
 // A list of pages of three numbered rows: page p holds 3p, 3p + 1, 3p + 2, so a list that
 // repeats or skips a page is not 0, 1, 2, ... Steps, played in order:
 //   R        a first page (pull-down) of the list     M     a pull-up
-//   Q        a first page of another list (a new search or tab)
+//   Q        a first page of another list (a new tab)
+//   S        a first page of a search over the list shown
 //   okN      the reply to ask N, its page's rows      nilN  ask N answered with an empty list
 //   endN     ask N, a next page, came back empty: the end of the list
 //   badN     ask N failed (no reply, not a list, refused)
@@ -34,8 +35,10 @@ void play(Played& p, const std::string& steps) {
     std::vector<std::optional<ListLoader::Ticket>> tickets;
     std::istringstream in(steps);
     for (std::string step; in >> step;) {
-        if (step == "R" || step == "Q" || step == "M") {
-            auto t = step == "M" ? p.loader.more() : std::optional(p.loader.reload(step == "Q" ? "other" : ""));
+        if (step == "R" || step == "Q" || step == "S" || step == "M") {
+            auto t = step == "M"   ? p.loader.more()
+                     : step == "S" ? std::optional(p.loader.search("found"))
+                                   : std::optional(p.loader.reload(step == "Q" ? "other" : ""));
             tickets.push_back(t);
             p.asked.push_back(t ? t->page : -1);
             continue;
@@ -86,8 +89,11 @@ const Sequence kSequences[] = {
     {"a failed first page", "R bad0", 0, 0, Outcome::Failed, {0}},
     {"a failed refresh keeps the rows and their page", "R ok0 M ok1 R bad2", 6, 2, Outcome::Failed, {0, 1, 0}},
     {"a pull-up after a failed refresh goes on", "R ok0 M ok1 R bad2 M ok3", 9, 3, Outcome::Loaded, {0, 1, 0, 2}},
-    {"a pull-up after a failed new search asks its first page", "R ok0 M ok1 Q bad2 M ok3", 3, 1, Outcome::Loaded,
+    {"a pull-up after a failed new tab asks its first page", "R ok0 M ok1 Q bad2 M ok3", 3, 1, Outcome::Loaded,
      {0, 1, 0, 0}},
+    {"a pull-up after a failed search goes on with the list shown", "R ok0 M ok1 S bad2 M ok3", 9, 3,
+     Outcome::Loaded, {0, 1, 0, 2}},
+    {"a failed search keeps the page shown", "R ok0 M ok1 S bad2", 6, 2, Outcome::Failed, {0, 1, 0}},
     {"a new search during a refresh", "R ok0 M ok1 R Q ok3 ok2", 3, 1, Outcome::Loaded, {0, 1, 0, 0}},
     {"a failed refresh over a slow pull-up", "R ok0 M R bad2 ok1 M ok3", 6, 2, Outcome::Loaded, {0, 1, 0, 1}},
     {"an empty next page", "R ok0 M nil1", 3, 2, Outcome::Loaded, {0, 1}},
@@ -138,6 +144,18 @@ TEST(ListLoaderTest, StartOffsetsMoveByThePageSizeAndOnlyWithAnAppliedPage) {
     EXPECT_EQ(loader.page(), 5);
     EXPECT_EQ(rows.size(), 5u);
     EXPECT_EQ(loader.replies(), 2);
+}
+
+TEST(ListLoaderTest, APullUpAfterAFailedSearchIsOfTheListShown) {
+    ListLoader loader(0, 5);
+    std::vector<int> rows;
+    ASSERT_TRUE(loader.apply(loader.reload("filter 0"), rows, rowsOf({1, 2, 3, 4, 5})));
+    EXPECT_FALSE(loader.apply(loader.search("search 杯"), rows, std::optional<std::vector<int>>()));
+    auto next = loader.more();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->query, "filter 0");
+    EXPECT_EQ(next->page, 5);
+    EXPECT_FALSE(next->replaces);
 }
 
 TEST(ListLoaderTest, AScreenThatLoadsOneRecordUsesTheSameTickets) {

@@ -14,9 +14,10 @@ const json* find(const json& envelope, std::string_view key) {
         const auto dot = key.find('.');
         const std::string name(key.substr(0, dot));
         key = dot == std::string_view::npos ? std::string_view{} : key.substr(dot + 1);
-        if (!at->is_object()) return nullptr;
+        // Under a level that is no object (null, a number) the list is there but not a list.
+        if (!at->is_object()) return at;
         auto it = at->find(name);
-        if (it == at->end() || it->is_null()) return nullptr;
+        if (it == at->end()) return nullptr;
         at = &*it;
     }
     return at;
@@ -51,6 +52,7 @@ std::optional<std::size_t> ListReply::read(const json* reply, std::string_view k
         if (rules.missingIsEmpty) return std::size_t{0};
         return std::nullopt;
     }
+    // A list that is there but null is no list of any length.
     if (!list->is_array() || list->size() > rules.most) return std::nullopt;
     std::size_t taken = 0;
     for (const json& element : *list)
@@ -68,9 +70,8 @@ std::string ListReply::message(const std::string& text) {
 
 std::string ListReply::message(const json* reply) {
     if (!reply || !reply->is_object()) return {};
-    const json& envelope = *reply;
-    auto msg = envelope.find("msg");
-    if (msg == envelope.end() || !msg->is_string()) return {};
+    auto msg = reply->find("msg");
+    if (msg == reply->end() || !msg->is_string()) return {};
     return msg->get<std::string>();
 }
 

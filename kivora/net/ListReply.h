@@ -19,8 +19,8 @@
 struct ListReplyRules {
     StatusTest status = StatusTest::AtLeastZero;
     std::size_t most = 1000;
-    // A reply without the list is an empty list (else a failure).
-    bool missingIsEmpty = true;
+    // A reply without the list is an empty list (else a failure). A null list is a failure either way.
+    bool missingIsEmpty = false;
 };
 
 class ListReply {
@@ -40,8 +40,8 @@ public:
     static std::optional<std::size_t> read(const nlohmann::json* reply, std::string_view key, const Element& each,
                                            const Rules& rules);
 
-    // Whether `element` is an object whose `idKey`, when there and not null, is a whole number or
-    // its decimal text: a row numbered by anything else does not map (it would act on record 0).
+    // Whether `element` is an object whose `idKey` is a whole number or its decimal text: a row
+    // without its id, or numbered by anything else, does not map (it would act on record 0).
     static bool numbered(const nlohmann::json& element, const char* idKey);
 
     // The server's message of a refused reply ("msg"), empty when it sent none.

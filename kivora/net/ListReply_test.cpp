@@ -21,8 +21,8 @@ struct Case {
 TEST(ListReplyTest, AnElementThatDoesNotMapIsSkippedNeverTheReply) {
     ListReply::Rules positive;
     positive.status = StatusTest::Positive;
-    ListReply::Rules required;
-    required.missingIsEmpty = false;
+    ListReply::Rules missingIsEmpty;
+    missingIsEmpty.missingIsEmpty = true;
     ListReply::Rules small;
     small.most = 2;
     const Case cases[] = {
@@ -30,9 +30,11 @@ TEST(ListReplyTest, AnElementThatDoesNotMapIsSkippedNeverTheReply) {
         {R"({"status":1,"datas":[{"id":1},{"id":{}},{"id":3}]})", "datas", 2},
         {R"({"datas":[{"id":{}}]})", "datas", std::nullopt},  // nothing of it maps
         {R"({"status":1,"datas":[]})", "datas", 0},
-        {R"({"status":1})", "datas", 0},
-        {R"({"status":1})", "datas", std::nullopt, required},
-        {R"({"status":1,"datas":null})", "datas", 0},
+        {R"({"status":1})", "datas", std::nullopt},
+        {R"({"status":1})", "datas", 0, missingIsEmpty},
+        {R"({"status":1,"datas":null})", "datas", std::nullopt},
+        {R"({"status":1,"datas":null})", "datas", std::nullopt, missingIsEmpty},
+        {R"({"status":0,"datas":null})", "datas.teams", std::nullopt, missingIsEmpty},
         {R"({"status":1,"datas":{"x":1}})", "datas", std::nullopt},
         {R"({"status":1,"datas":"[]"})", "datas", std::nullopt},
         {R"({"status":-1,"msg":"请先登录"})", "datas", std::nullopt},
@@ -75,13 +77,13 @@ TEST(ListReplyTest, TheServersMessageOfARefusal) {
     EXPECT_EQ(ListReply::message(static_cast<const nlohmann::json*>(nullptr)), "");
 }
 
-TEST(ListReplyTest, ARowIsNumberedByAWholeNumberOrItsTextOrNothing) {
+TEST(ListReplyTest, ARowIsNumberedByAWholeNumberOrItsText) {
     const struct {
         const char* element;
         bool numbered;
     } cases[] = {
-        {R"({"teamId":7})", true},         {R"({"teamId":"7"})", true},      {R"({"teamName":"x"})", true},
-        {R"({"teamId":null})", true},      {R"({"teamId":{}})", false},      {R"({"teamId":[1]})", false},
+        {R"({"teamId":7})", true},         {R"({"teamId":"7"})", true},      {R"({"teamName":"x"})", false},
+        {R"({"teamId":null})", false},      {R"({"teamId":{}})", false},      {R"({"teamId":[1]})", false},
         {R"({"teamId":"7a"})", false},     {R"({"teamId":""})", false},      {R"({"teamId":1.5})", false},
         {R"({"teamId":"-3"})", false},     {"7", false},                     {R"(["teamId"])", false},
     };

@@ -34,11 +34,14 @@ std::optional<Pitches> pitchesUnder(const json* envelope, const char* key, bool 
     if (it == envelope->end() || !it->is_array()) return std::nullopt;
     Pitches pitches;
     for (const auto& element : *it) {
+        // A pitch without its id would be marked or unmarked as pitch 0.
+        if (!ListReply::numbered(element, "pitchId")) continue;
         auto pitch = std::make_shared<ModelPitch>();
         pitch->initWithData(element);
         if (favourites) pitch->isFavorite = true;
         pitches.push_back(std::move(pitch));
     }
+    if (pitches.empty() && !it->empty()) return std::nullopt;
     return pitches;
 }
 
@@ -61,9 +64,10 @@ bool isTextKey(const std::string& key) {
     return false;
 }
 
-// A pitch is an object whose known values have their types (null counts as missing).
+// A pitch is an object numbered by its id whose other known values have their types (null counts
+// as missing).
 bool wellFormedPitch(const json& pitch) {
-    if (!pitch.is_object()) return false;
+    if (!ListReply::numbered(pitch, "pitchId")) return false;
     for (const auto& [key, value] : pitch.items()) {
         if (value.is_null()) continue;
         if (isNumberKey(key) && !value.is_number() && !value.is_boolean()) return false;
@@ -179,6 +183,7 @@ std::optional<Pitches> KivoraRequestController::getUserCollectionFeildList() {
 namespace {
 
 std::string favourite(KivoraRequestFrame& frame, std::int64_t pitchId, int method) {
+    if (pitchId <= 0) return KivoraResponseUnpacker::kFallbackFailureText;
     return frame.action(KivoraRequestController::serverUrl("apis/user/favoritePitches/" + std::to_string(pitchId)), "",
                         method, [](KivoraResponseUnpacker& u, const std::string& r) { return u.collectField(r); }, "0");
 }

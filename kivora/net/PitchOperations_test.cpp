@@ -31,7 +31,7 @@ TEST_F(PitchOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
     runTable(server(), {
         {"keyword search, first page", [](C& c) { return names(c.getFeildSearchListWithKeyWord("", 0, 20)); }, "GET",
          "apis/search/pitch", {{"keyword", ""}, {"start", "0"}, {"count", "20"}},
-         R"({"status":0,"datas":[{"pitchName":"东场"},{"pitchName":"西场"}]})", "[东场;西场;]"},
+         R"({"status":0,"datas":[{"pitchId":1,"pitchName":"东场"},{"pitchName":"无号"},{"pitchId":2,"pitchName":"西场"}]})", "[东场;西场;]"},
         {"keyword search, empty list is a success", [](C& c) { return names(c.getFeildSearchListWithKeyWord("a&b", 20, 20)); },
          "GET", "apis/search/pitch", {{"keyword", "a&b"}, {"start", "20"}, {"count", "20"}},
          R"({"status":0,"datas":[]})", "[]"},
@@ -41,7 +41,7 @@ TEST_F(PitchOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
         {"nearby", [](C& c) { return names(c.getNearByFeildListWithKeyWord("凯", 0, 10, 116.5f, 39.75f)); }, "GET",
          "apis/search/pitch",
          {{"keyword", "凯"}, {"start", "0"}, {"count", "10"}, {"lon", "116.500000"}, {"lat", "39.750000"}},
-         R"({"status":7,"datas":[{"pitchName":"北场","latitude":"39.9"}]})", "[北场;]"},
+         R"({"status":7,"datas":[{"pitchId":4,"pitchName":"北场","latitude":"39.9"}]})", "[北场;]"},
         {"nearby, more pitches than any page", [](C& c) { return names(c.getNearByFeildListWithKeyWord("", 0, 20, 0, 0)); },
          "GET", "apis/search/pitch",
          {{"keyword", ""}, {"start", "0"}, {"count", "20"}, {"lon", "0.000000"}, {"lat", "0.000000"}},
@@ -85,7 +85,7 @@ TEST_F(PitchOperationsTest, FavouritesAskForTheStoredUserAndAnHourAgo) {
     auto session = std::make_shared<ModelUser>();
     session->usersId = 6000000007;
     session->save();
-    server().setDefaultReply(Reply::json(R"({"pitches":[{"pitchName":"南场","isFavorite":0}],"counts":[]})"));
+    server().setDefaultReply(Reply::json(R"({"pitches":[{"pitchId":3,"pitchName":"南场","isFavorite":0}],"counts":[]})"));
     C c;
     using namespace std::chrono;
     const auto before = duration_cast<milliseconds>((base::now() - hours(1)).time_since_epoch()).count();
@@ -128,11 +128,17 @@ TEST_F(PitchOperationsTest, ARefusedPitchListIsAFailureNeverAnEmptyOne) {
         {nearby, R"({"status":"-2","msg":"稍后","datas":[{"pitchName":"北场"}]})", "<none>稍后"},
         {nearby, R"({"status":-1,"msg":{},"datas":[]})", "<none>"},
         {nearby, R"({"status":0,"msg":"","datas":[]})", "[]"},
-        {nearby, R"({"datas":[{"pitchName":"北场"}]})", "[北场;]"},
+        {nearby, R"({"datas":[{"pitchId":4,"pitchName":"北场"}]})", "[北场;]"},
+        // A pitch without its id is left out: it would be marked as pitch 0.
+        {nearby, R"({"datas":[{"pitchName":"无号"},{"pitchId":null,"pitchName":"空号"},{"pitchId":4,"pitchName":"北场"}]})",
+         "[北场;]"},
+        {nearby, R"({"datas":[{"pitchId":null,"pitchName":"空号"}]})", "<none>服务器忙，稍后再试试^^"},
         {favourites, R"({"status":-1,"msg":"请先登录","pitches":[]})", "<none>请先登录"},
         {favourites, R"({"status":-1,"pitches":[{"pitchName":"南场"}]})", "<none>"},
         {favourites, R"({"status":1,"msg":"","pitches":[],"counts":[],"mines":[],"friends":[]})", "[]"},
-        {favourites, R"({"status":1,"pitches":[{"pitchName":"南场"}]})", "[南场*;]"},
+        {favourites, R"({"status":1,"pitches":[{"pitchId":3,"pitchName":"南场"}]})", "[南场*;]"},
+        {favourites, R"({"status":1,"pitches":[{"pitchId":null,"pitchName":"空号"},{"pitchId":3,"pitchName":"南场"}]})",
+         "[南场*;]"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.reply);
@@ -141,6 +147,14 @@ TEST_F(PitchOperationsTest, ARefusedPitchListIsAFailureNeverAnEmptyOne) {
         const auto pitches = row.read(c);
         EXPECT_EQ(names(pitches) + (pitches ? "" : c.requestFailMsg()), row.expected);
     }
+}
+
+TEST_F(PitchOperationsTest, NoFavouriteGoesOutForPitchZero) {
+    server().setDefaultReply(Reply::json(R"({"status":1})"));
+    C c;
+    EXPECT_NE(c.collectFeild(0), "0");
+    EXPECT_NE(c.feildCollectionCancel(0), "0");
+    EXPECT_TRUE(server().requests().empty());
 }
 
 TEST_F(PitchOperationsTest, TransportFailureGivesTheTransportText) {

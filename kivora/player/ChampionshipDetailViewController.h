@@ -10,6 +10,7 @@
 
 #include "kivora/base/BaseViewController.h"
 #include "kivora/common/KRIndicatorProtocol.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/player/ChampionshipSchedule.h"
 #include "ui/Color.h"
 #include "ui/TableView.h"
@@ -108,6 +109,7 @@ private:
     ui::TableView& scheduleTable();
 
     void loadSchedule();
+    void scheduleArrived(const ListLoader::Ticket& ticket, const std::string* text);
     void scheduleFailed();
     void keepOverlayInFront();
 
@@ -120,6 +122,6 @@ private:
     ui::WebView* rankPage_ = nullptr;  // the ranking tab's sub-page, kept across tab changes
     std::shared_ptr<ui::TableView> saiChen_;
     ChampionshipSchedule schedule_;
-    int scheduleLoad_ = 0;
+    ListLoader scheduleLoader_;
     int scheduleReplies_ = 0;
 };

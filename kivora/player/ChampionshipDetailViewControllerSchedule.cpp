@@ -1,8 +1,8 @@
 // The schedule tab: the request on every tap of the tab, and the table of stages and days.
 #include "kit/ProgressOverlay.h"
 #include "kivora/model/ModelMatch.h"
-#include "kivora/model/WrappersMatch.h"
 #include "kivora/net/API.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/player/ChampionshipDetailViewController.h"
 #include "kivora/player/ChampionshipheaderView.h"
 #include "kivora/player/PVPTimeCell.h"
@@ -28,26 +28,38 @@ void ChampionshipDetailViewController::loadSchedule() {
     hud->setLabelText(kLoadingText);
     hud->show(true);
     view()->bringSubviewToFront(hud.get());
-    const int load = ++scheduleLoad_;
+    const auto ticket = scheduleLoader_.reload();
     const std::weak_ptr<ChampionshipDetailViewController> weak = self();
     API::getPath(
         kMatchesPath, {{"championshipId", championshipId}},
-        [weak, load](const APIRequestOperation& operation) {
-            auto s = weak.lock();
-            if (s && load == s->scheduleLoad_) s->scheduleLoaded(operation.responseString());
+        [weak, ticket](const APIRequestOperation& operation) {
+            if (auto s = weak.lock()) s->scheduleArrived(ticket, &operation.responseString());
         },
-        [weak, load](const APIRequestOperation&, int) {
-            auto s = weak.lock();
-            if (s && load == s->scheduleLoad_) s->scheduleFailed();
+        [weak, ticket](const APIRequestOperation&, int) {
+            if (auto s = weak.lock()) s->scheduleArrived(ticket, nullptr);
         });
 }
 
 void ChampionshipDetailViewController::scheduleLoaded(const std::string& text) {
-    // A reply that is no envelope at all is a failure, not an empty schedule.
-    auto reply = WrappersMatch::objectFromJSON(text);
-    if (!reply) return scheduleFailed();
+    scheduleArrived(scheduleLoader_.reload(), &text);
+}
+
+void ChampionshipDetailViewController::scheduleArrived(const ListLoader::Ticket& ticket, const std::string* text) {
+    if (!scheduleLoader_.isCurrent(ticket)) return scheduleLoader_.countReply();
     ++scheduleReplies_;
-    schedule_.dataChuLi(reply->datas);
+    // A reply that does not read, or a refusal, is a failure that keeps the schedule shown; a
+    // reply without the list is a championship with no match yet.
+    ListReply::Rules rules;
+    rules.missingIsEmpty = true;
+    // A schedule is read whole, however long.
+    rules.most = 100000;
+    auto matches = text ? ListReply::models<ModelMatch>(*text, "datas", rules) : std::nullopt;
+    if (!matches) {
+        scheduleLoader_.fail(ticket, text ? ListReply::message(*text) : std::string());
+        return scheduleFailed();
+    }
+    scheduleLoader_.succeed(ticket, matches->size());
+    schedule_.dataChuLi(*matches);
     auto& table = scheduleTable();
     showPage(table);
     table.reloadData();
@@ -56,7 +68,6 @@ void ChampionshipDetailViewController::scheduleLoaded(const std::string& text) {
 }
 
 void ChampionshipDetailViewController::scheduleFailed() {
-    ++scheduleReplies_;
     progressHud()->setLabelText(kLoadFailedText);
     progressHud()->hide(true, kLoadFailedDelay);
 }

@@ -77,8 +77,9 @@ std::string KivoraRankManager::load(const Query& q, const ListLoader::Ticket& ti
 std::optional<KivoraRankManager::Page> KivoraRankManager::pageOf(const nlohmann::json& reply, bool players) {
     Page page;
     ListReply::Rules rules;
-    // A ranking is read whole, however long.
+    // A ranking is read whole, however long; a successful reply without one ranks nobody.
     rules.most = 100000;
+    rules.missingIsEmpty = true;
     const auto taken = ListReply::read(
         &reply, "datas",
         [&](const nlohmann::json& element) {

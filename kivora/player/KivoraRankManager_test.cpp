@@ -81,11 +81,11 @@ TEST_F(KivoraRankManagerTest, PagesAppendInOrderAndFailuresChangeNothing) {
     EXPECT_EQ(m->pageNum(), 0);
     play(*m, {
         {"refresh, goals of teams, local", refresh(2, 1, 0),
-         Reply::json(R"({"status":1,"datas":[{"teamName":"星河FC"},{"teamName":"青松"}],
+         Reply::json(R"({"status":1,"datas":[{"teamId":101,"teamName":"星河FC"},{"teamId":102,"teamName":"青松"}],
                          "myRanking":{"name":"我队","property":12,"ranking":"3"}})"),
          "apis/discover/team/ranking/goal", "2", "0", "1", two + "我队 12 3"},
         {"load more without an own entry keeps the earlier one", more(2, 1, 0),
-         Reply::json(R"({"status":1,"datas":[{"teamName":"远山"}]})"), "apis/discover/team/ranking/goal", "2", "20",
+         Reply::json(R"({"status":1,"datas":[{"teamId":103,"teamName":"远山"}]})"), "apis/discover/team/ranking/goal", "2", "20",
          "1", three + "我队 12 3"},
         {"an empty page", more(2, 1, 0), Reply::json(R"({"status":1,"datas":[]})"),
          "apis/discover/team/ranking/goal", "2", "40", "1", three + "我队 12 3"},
@@ -93,35 +93,37 @@ TEST_F(KivoraRankManagerTest, PagesAppendInOrderAndFailuresChangeNothing) {
          Reply::json(R"({"status":0,"msg":"请先登录","myRanking":{"name":"别人"}})"),
          "apis/discover/team/ranking/goal", "2", "60", "请先登录", three + "我队 12 3"},
         {"the failed page asked again, its rows once; an entry without its values", more(2, 1, 0),
-         Reply::json(R"({"status":1,"datas":[{"teamName":"晨光"}],"myRanking":{"name":"我队"}})"),
+         Reply::json(R"({"status":1,"datas":[{"teamId":104,"teamName":"晨光"}],"myRanking":{"name":"我队"}})"),
          "apis/discover/team/ranking/goal", "2", "60", "1", four + "我队 暂无 暂无"},
         {"status 5", more(2, 1, 0), Reply::json(R"({"status":5,"msg":"x"})"), "apis/discover/team/ranking/goal", "2",
          "80", busy, four + "我队 暂无 暂无"},
         {"not JSON", more(2, 1, 0), Reply::json("<html>portal</html>"), "apis/discover/team/ranking/goal", "2", "80",
          busy, four + "我队 暂无 暂无"},
-        {"datas not a list", more(2, 1, 0), Reply::json(R"({"status":1,"datas":{"teamName":"x"},"myRanking":{"name":"x"}})"),
+        {"datas not a list", more(2, 1, 0), Reply::json(R"({"status":1,"datas":{"teamId":105,"teamName":"x"},"myRanking":{"name":"x"}})"),
          "apis/discover/team/ranking/goal", "2", "80", busy, four + "我队 暂无 暂无"},
-        {"a row that is not an object, or numbered by no number, is left out", more(2, 1, 0),
-         Reply::json(R"({"status":1,"datas":[{"teamName":"x"},7,{"teamName":"y","teamId":{}}]})"),
+        {"a row that is not an object, or has no number for its id, is left out", more(2, 1, 0),
+         Reply::json(R"({"status":1,"datas":[{"teamId":9,"teamName":"x"},7,{"teamName":"y","teamId":{}},{"teamName":"无号"},{"teamId":null,"teamName":"空号"}]})"),
          "apis/discover/team/ranking/goal", "2", "80", "1", five + "我队 暂无 暂无"},
         {"no answer", more(2, 1, 0), Reply::dropped(), "apis/discover/team/ranking/goal", "2", "100", "与网络失去连接",
          five + "我队 暂无 暂无"},
+        {"null datas is no ranking", more(2, 1, 0), Reply::json(R"({"status":1,"datas":null})"),
+         "apis/discover/team/ranking/goal", "2", "100", busy, five + "我队 暂无 暂无"},
         {"status 1 without datas", more(2, 1, 0), Reply::json(R"({"status":1})"), "apis/discover/team/ranking/goal",
          "2", "100", "1", five + "我队 暂无 暂无"},
         {"players, attendance, all: the player path", refresh(1, 0, 1),
          Reply::json(R"({"status":1,"datas":[{"userName":"陈志远","usersId":5}],"myRanking":{"name":"我","property":"4","ranking":9}})"),
          "apis/discover/player/ranking/attend", "1", "0", "1",
          "P:陈志远,|T:星河FC,T:青松,T:远山,T:晨光,T:x,||我 4 9"},
-        {"a refresh replaces its list", refresh(1, 0, 1), Reply::json(R"({"status":1,"datas":[{"userName":"林"}]})"),
+        {"a refresh replaces its list", refresh(1, 0, 1), Reply::json(R"({"status":1,"datas":[{"usersId":107,"userName":"林"}]})"),
          "apis/discover/player/ranking/attend", "1", "0", "1", "P:林,|T:星河FC,T:青松,T:远山,T:晨光,T:x,||我 4 9"},
         {"a failed refresh keeps the rows", refresh(1, 0, 1), Reply::json("<html>"),
          "apis/discover/player/ranking/attend", "1", "0", busy, "P:林,|T:星河FC,T:青松,T:远山,T:晨光,T:x,||我 4 9"},
-        {"and the next page follows them", more(1, 0, 1), Reply::json(R"({"status":1,"datas":[{"userName":"周"}]})"),
+        {"and the next page follows them", more(1, 0, 1), Reply::json(R"({"status":1,"datas":[{"usersId":108,"userName":"周"}]})"),
          "apis/discover/player/ranking/attend", "1", "20", "1", "P:林,P:周,|T:星河FC,T:青松,T:远山,T:晨光,T:x,||我 4 9"},
         {"a failed first page of coins", refresh(1, 2, 1), Reply::json(R"({"status":-1,"msg":"稍后"})"),
          "apis/discover/player/ranking/assist", "1", "0", "稍后", "P:林,P:周,|T:星河FC,T:青松,T:远山,T:晨光,T:x,||我 4 9"},
         {"the load more after it asks the first page", more(1, 2, 1),
-         Reply::json(R"({"status":1,"datas":[{"userName":"吴"}]})"), "apis/discover/player/ranking/assist", "1", "0",
+         Reply::json(R"({"status":1,"datas":[{"usersId":109,"userName":"吴"}]})"), "apis/discover/player/ranking/assist", "1", "0",
          "1", "P:林,P:周,|T:星河FC,T:青松,T:远山,T:晨光,T:x,|P:吴,|我 4 9"},
     });
     EXPECT_EQ(m->teamId(), 7);
@@ -153,7 +155,7 @@ TEST_F(KivoraRankManagerTest, RowsAreReadFromTheCategoryTheyWereLoadedInto) {
 TEST_F(KivoraRankManagerTest, AHugeReplyIsReadWhole) {
     std::string datas;
     for (int i = 0; i < 10000; ++i)
-        datas += (i ? "," : "") + std::string(R"({"teamName":"队)") + std::to_string(i) + R"(","matchCount":)" +
+        datas += (i ? "," : "") + std::string(R"({"teamId":)") + std::to_string(i + 1) + R"(,"teamName":"队)" + std::to_string(i) + R"(","matchCount":)" +
                  std::to_string(i) + "}";
     server().setDefaultReply(Reply::json(R"({"status":1,"datas":[)" + datas + "]}"));
     auto m = M::initRankManager();

@@ -175,7 +175,7 @@ void MatchViewController::searchChampionShip() {
         params.push_back({"count", std::to_string(kGuestSearchCount)});
     }
     params.push_back({"keyword", keyword});
-    send(kSearchPath, std::move(params), loader_.reload("search " + keyword), true);
+    send(kSearchPath, std::move(params), loader_.search("search " + keyword), true);
 }
 
 void MatchViewController::send(const char* path, http::Pairs params, const ListLoader::Ticket& ticket, bool search) {

@@ -215,14 +215,14 @@ TEST_F(ChampionshipsPageTest, AFailedSearchMovesNoPageBackSoNoPageIsAppendedTwic
     EXPECT_EQ(names(page->championShipArr()), names(1, 10)) << "the rows stay";
     EXPECT_TRUE(toastShows(Page::kSlowNetwork));
     waitForToasts();
-    // The field emptied by hand: the next pull-up lists again and shows no page twice.
+    // The field emptied by hand: the next pull-up goes on after the rows shown, no page twice.
     page->searchTextField().setText("");
-    serveList(list(1, 5));
+    serveList(list(11, 5));
     pullUp();
     const auto shown = names(page->championShipArr());
     EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size());
-    EXPECT_EQ(shown, names(1, 5));
-    EXPECT_EQ(lastStart(), "0");
+    EXPECT_EQ(shown, names(1, 15));
+    EXPECT_EQ(lastStart(), "10");
 }
 
 TEST_F(ChampionshipsPageTest, AFailedFirstLoadShowsTheFailureRowNotAnEmptyList) {

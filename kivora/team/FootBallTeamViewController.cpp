@@ -206,23 +206,6 @@ std::vector<kit::Person> FootBallTeamViewController::getAllPhoneNumber() {
 
 void FootBallTeamViewController::getTeamData() { discover(discover_.reload()); }
 
-namespace {
-
-// Each list of a discover reply is a list, and one with elements has some that read: else the
-// reply would pass for "nobody nearby".
-bool discoverListsRead(const std::string& text, const FindTeamListModel& read) {
-    const auto all = [](const nlohmann::json&) { return true; };
-    const std::pair<const char*, const std::vector<FindTeamListModel::Row>*> lists[] = {
-        {"listRecommend", &read.RecommendMarr}, {"listNearBy", &read.NearByMarr}};
-    for (const auto& [key, rows] : lists) {
-        const auto sent = ListReply::read(text, key, all);
-        if (!sent || (*sent > 0 && rows->empty())) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 // The nearby rows of a first page replace those shown only once it arrived; a failed page leaves
 // rows and page as they were.
 void FootBallTeamViewController::discover(const ListLoader::Ticket& ticket) {
@@ -233,12 +216,6 @@ void FootBallTeamViewController::discover(const ListLoader::Ticket& ticket) {
                            : request_->getFindPlayerWithStar(start, kDiscoverPageSize, phones);
     if (!reply) {
         discover_.fail(ticket, request_->requestFailMsg());
-        toastFailure(discover_);
-        return reload();
-    }
-    if (!discoverListsRead(request_->frame()->receivedDataString, *reply)) {
-        // A failed page: what was shown stays.
-        discover_.fail(ticket);
         toastFailure(discover_);
         return reload();
     }

@@ -413,7 +413,7 @@ TEST_F(FindPage, ADiscoverListThatDoesNotReadIsAFailureNeverNobodyNearby) {
     }
 }
 
-TEST_F(FindPage, AFailedDiscoverLoadShowsItsFailureNeverNoTeamsAndEntriesWithoutIdDoNothing) {
+TEST_F(FindPage, AFailedDiscoverLoadShowsItsFailureNeverNoTeamsAndEntriesWithoutIdAreLeftOut) {
     const struct {
         const char* name;
         uitest::Reply reply;
@@ -449,18 +449,19 @@ TEST_F(FindPage, AFailedDiscoverLoadShowsItsFailureNeverNoTeamsAndEntriesWithout
     EXPECT_TRUE(toastShown(KivoraResponseUnpacker::kFallbackFailureText));
     close();
 
+    // A row without its id is left out (a follow would go out for team 0); a list of such rows only
+    // does not read.
+    server().route("POST", api(kTeams),
+                   uitest::Reply::json(discover(json::array({{{"teamName", "无号"}}, {{"teamId", 5}, {"teamName", "有号"}}}),
+                                                json::array())));
+    open(true);
+    EXPECT_TRUE(rowShows(0, 0, "有号"));
+    EXPECT_FALSE(uitest::find(*window, "无号"));
+    close();
     server().route("POST", api(kTeams), uitest::Reply::json(discover(json::array({{{"teamName", "无号"}}}), json::array())));
     open(true);
-    EXPECT_TRUE(rowShows(0, 0, "无号"));
-    const std::size_t depth = nav->viewControllers().size();
-    ASSERT_TRUE(uitest::ListDriver::selectRow(table(), {0, 0}));
-    drain();
-    EXPECT_EQ(nav->viewControllers().size(), depth);
-    auto cell = std::dynamic_pointer_cast<FindTeamTableViewCell>(table().cellForRowAtIndexPath({0, 0}));
-    ASSERT_TRUE(cell);
-    uitest::tap(*cell->attentionButton());
-    advance(1);
-    EXPECT_EQ(page->followsRunning(), 0);
+    EXPECT_TRUE(page->discoverLoader().showsFailureFace());
+    EXPECT_FALSE(uitest::find(*window, "无号"));
     EXPECT_TRUE(requestsTo("apis/team/follow").empty());
 }
 

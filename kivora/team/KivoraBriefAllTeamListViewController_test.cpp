@@ -136,11 +136,16 @@ TEST_F(DrawerTest, ThePageLogFollowsTheDrawerInAndOut) {
 TEST_F(DrawerTest, AnUnreadableListIsAFailureAndKeepsTheRows) {
     auto drawer = open();
     ASSERT_TRUE(loaded(*drawer, 2));
-    server().route("GET", api("apis/team/getMineTeam"), uitest::Reply::json(R"({"status": 0, "datas": [)"));
-    drawer->receiveAllTeamList();
-    ASSERT_TRUE(waitFor([&] { return !toasts(*drawer->tableView()).empty(); }));
-    EXPECT_NE(toasts(*drawer->tableView())[0], KivoraBriefAllTeamListViewController::kNoTeams);
-    EXPECT_EQ(drawer->tableView()->numberOfRowsInSection(0), 2);
+    for (const char* bad : {R"({"status": 0, "datas": [)", R"({"status": -1, "msg": "请先登录"})",
+                            R"({"status": 0, "datas": null})"}) {
+        SCOPED_TRACE(bad);
+        server().route("GET", api("apis/team/getMineTeam"), uitest::Reply::json(bad));
+        drawer->receiveAllTeamList();
+        ASSERT_TRUE(waitFor([&] { return !toasts(*drawer->tableView()).empty(); }));
+        EXPECT_NE(toasts(*drawer->tableView())[0], KivoraBriefAllTeamListViewController::kNoTeams);
+        EXPECT_EQ(drawer->tableView()->numberOfRowsInSection(0), 2);
+        advance(3);  // the toast fades
+    }
     // A membership without its team is listed; a tap on it asks nothing.
     server().route("GET", api("apis/team/getMineTeam"),
                    uitest::Reply::json(R"({"status": 0, "datas": [{"teamMembersId": 3}]})"));

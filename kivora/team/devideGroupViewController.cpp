@@ -7,10 +7,12 @@
 #include "base/Calendar.h"
 #include "base/WallClock.h"
 #include "kivora/common/KivoraProgressHud.h"
+#include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/model/GroupRecords.h"
 #include "kivora/model/ModelTeamPlayer.h"
 #include "kivora/net/KivoraRequestController.h"
+#include "kivora/net/ListReply.h"
 #include "kivora/team/GroupListCell.h"
 #include "kivora/team/editGroupViewController.h"
 #include "ui/Application.h"
@@ -60,39 +62,59 @@ void devideGroupViewController::viewWillAppear(bool animated) {
     loadGroups();
 }
 
-devideGroupViewController::Groups devideGroupViewController::groupsFromReply(const nlohmann::json* reply) {
+std::optional<devideGroupViewController::Groups> devideGroupViewController::groupsFromReply(
+    const nlohmann::json* reply) {
+    if (!reply || !reply->is_object() || !reply->contains("status")) return std::nullopt;
     Groups groups;
-    if (!reply || !reply->is_object() || !reply->contains("status")) return groups;
-    const auto datas = reply->find("datas");
-    if (datas == reply->end() || !datas->is_array()) return groups;
-    for (const auto& element : *datas) {
-        if (!element.is_object()) continue;
-        auto group = std::make_shared<groupModel>();
-        group->setValuesForKeysWithDictionary(element);
-        groups.push_back(std::move(group));
-    }
+    ListReply::Rules rules;
+    // A team without groups may come without the list.
+    rules.missingIsEmpty = true;
+    const auto taken = ListReply::read(
+        reply, "datas",
+        [&](const nlohmann::json& element) {
+            // A group without its id would be edited or deleted as group 0.
+            if (!ListReply::numbered(element, "groupId")) return false;
+            auto group = std::make_shared<groupModel>();
+            group->setValuesForKeysWithDictionary(element);
+            groups.push_back(std::move(group));
+            return true;
+        },
+        rules);
+    if (!taken) return std::nullopt;
     return groups;
 }
 
 void devideGroupViewController::loadGroups() {
-    groups_.clear();
+    // The groups shown stay until a list that reads replaces them.
+    const auto ticket = groupsLoader_.reload();
     auto reply = requestController().TeamGroupList(teamID, matchID);
-    groups_ = groupsFromReply(reply.get());
+    groupsLoader_.apply(ticket, groups_, groupsFromReply(reply.get()), ListReply::message(reply.get()));
     if (table_) table_->reloadData();
+    // With no group shown the failure row says it; over rows a toast does.
+    if (groupsLoader_.failed() && !showsFailureRow() && view())
+        KivoraProgressHud::showProgressPaneWithString(groupsLoader_.failureText(), *view());
 }
 
-void devideGroupViewController::loadMembers() {
-    // A new list: the records of the last load, and their marks, are dropped.
-    members_ = {};
-    if (auto reply = requestController().getLivenList(teamID, currentYear()))
-        if (auto list = WrappersPlayerList::objectFromJSON(*reply))
-            for (const auto& member : list->datas)
-                if (member) members_.push_back(member);
-    if (picker_) picker_->setMembers(members_);
+bool devideGroupViewController::loadMembers() {
+    // A new list once one arrived: the records of the last load, and their marks, are dropped.
+    const auto ticket = membersLoader_.reload();
+    const auto reply = requestController().getLivenList(teamID, currentYear());
+    auto members = reply ? ListReply::models<PlayerListModel>(
+                               *reply, "datas", {},
+                               [](const nlohmann::json& element) { return ListReply::numbered(element, "usersId"); })
+                         : std::nullopt;
+    const bool arrived = membersLoader_.apply(ticket, members_, std::move(members),
+                                              reply ? ListReply::message(*reply) : std::string());
+    if (arrived && picker_) picker_->setMembers(members_);
+    return arrived;
 }
 
 void devideGroupViewController::newGroupClicked() {
-    loadMembers();
+    // Without the members nobody could be marked: the failure is said instead of an empty picker.
+    if (!loadMembers()) {
+        if (view()) KivoraProgressHud::showProgressPaneWithString(membersLoader_.failureText(), *view());
+        return;
+    }
     if (!picker_) {
         auto self = std::static_pointer_cast<devideGroupViewController>(shared_from_this());
         picker_ = MemberPicker::make(kPickerCellType, kPickerReuseIdentifier, navigationBarHeight(),
@@ -139,10 +161,20 @@ void devideGroupViewController::openEditor(const std::shared_ptr<groupModel>& gr
     nav->pushViewController(editor, true);
 }
 
-int devideGroupViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(groups_.size()); }
+bool devideGroupViewController::showsFailureRow() const { return groups_.empty() && groupsLoader_.showsFailureFace(); }
+
+int devideGroupViewController::numberOfRows(ui::TableView&, int) {
+    return showsFailureRow() ? 1 : static_cast<int>(groups_.size());
+}
 
 std::shared_ptr<ui::TableViewCell> devideGroupViewController::cellForRow(ui::TableView& tableView,
                                                                          const ui::IndexPath& indexPath) {
+    if (showsFailureRow()) {
+        auto notice = NodataTableViewCell::cellWithTabelView(tableView);
+        notice->setNoticeStr(groupsLoader_.failureText());
+        notice->setBackgroundColor(widget::colors::kRow);
+        return notice;
+    }
     auto cell = GroupListCell::cellWithTableView(tableView);
     const auto row = static_cast<std::size_t>(indexPath.row);
     cell->setGroup(row < groups_.size() ? groups_[row].get() : nullptr);
@@ -150,6 +182,7 @@ std::shared_ptr<ui::TableViewCell> devideGroupViewController::cellForRow(ui::Tab
 }
 
 std::optional<double> devideGroupViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+    if (showsFailureRow()) return NodataTableViewCell::kHeight;
     return GroupListCell::kHeight;
 }
 

@@ -6,11 +6,14 @@
 // when it closes. Both loads block the main thread without an overlay (the lists are small).
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "kivora/base/BaseViewController.h"
+#include "kivora/net/ListLoader.h"
 #include "kivora/team/MemberPicker.h"
 #include "ui/TableView.h"
 
@@ -39,18 +42,22 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    // Blocking loads: the groups, and a new list of the team's members of this calendar year.
+    // Blocking loads: the groups, and a new list of the team's members of this calendar year. A
+    // failed load keeps what was there and says so. True when the members arrived.
     void loadGroups();
-    void loadMembers();
-    // The groups of a list reply: none unless it is an object holding "status"; elements of
-    // "datas" that are not objects are left out, as are such elements of a group's items.
-    static Groups groupsFromReply(const nlohmann::json* reply);
+    bool loadMembers();
+    // The groups of a list reply, or nothing when it did not come, is no object holding "status",
+    // is refused or carries "datas" that is no list; a reply without "datas" has none. Elements
+    // of "datas" that are not objects are left out, as are such elements of a group's items.
+    static std::optional<Groups> groupsFromReply(const nlohmann::json* reply);
 
     // "新建": the members again (so nobody is marked), then the picker.
     void newGroupClicked();
     void openEditor(const std::shared_ptr<groupModel>& group);
 
     const Groups& groups() const { return groups_; }
+    const ListLoader& loader() const { return groupsLoader_; }
+    const ListLoader& membersLoader() const { return membersLoader_; }
     const Members& members() const { return members_; }
     ui::TableView* groupTableView() const { return table_.get(); }
     MemberPicker* picker() const { return picker_.get(); }
@@ -65,10 +72,12 @@ public:
 
 private:
     KivoraRequestController& requestController();
+    bool showsFailureRow() const;
 
     std::shared_ptr<KivoraRequestController> request_;
     Groups groups_;
     Members members_;
+    ListLoader groupsLoader_, membersLoader_;
     std::shared_ptr<ui::TableView> table_;
     std::shared_ptr<MemberPicker> picker_;
 };

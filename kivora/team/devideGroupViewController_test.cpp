@@ -83,38 +83,65 @@ TEST_F(GroupScreenTest, RowsShowTheServersCountAndTheRequestsNameTeamMatchAndYea
     EXPECT_TRUE(widget::writeShot(window->rootViewController()->view(), "group_list"));
 }
 
-TEST_F(GroupScreenTest, ABadGroupReplyShowsNoRows) {
+TEST_F(GroupScreenTest, ABadGroupReplyShowsTheFailureNeverNoGroups) {
     serveMembers(kMembers);
+    const char* const failed = ListLoader::kFailureText;
     const struct {
         const char* name;
         uitest::Reply reply;
+        const char* text;
     } cases[] = {
-        {"no reply", uitest::Reply::dropped()},
-        {"no status", uitest::Reply::json(json{{"msg", "x"}, {"datas", json::array({group(7, "前锋", 2, {})})}}.dump())},
-        {"no datas", uitest::Reply::json(R"({"status": 1})")},
-        {"datas not a list", uitest::Reply::json(R"({"status": 1, "datas": "前锋"})")},
-        {"members of the wrong type", uitest::Reply::json(R"({"status": 1, "datas": [1, "前锋", null, [2]]})")},
-        {"not JSON", uitest::Reply::json("<html>维护中</html>")},
-        {"a JSON list", uitest::Reply::json("[1, 2]")},
-        {"an HTTP error", uitest::Reply::json("Internal Server Error", 500)},
+        {"no reply", uitest::Reply::dropped(), failed},
+        {"no status", uitest::Reply::json(json{{"msg", "x"}, {"datas", json::array({group(7, "前锋", 2, {})})}}.dump()),
+         "x"},
+        {"refused", uitest::Reply::json(R"({"status": -1, "msg": "没有权限", "datas": []})"), "没有权限"},
+        {"datas not a list", uitest::Reply::json(R"({"status": 1, "datas": "前锋"})"), failed},
+        {"null datas", uitest::Reply::json(R"({"status": 1, "datas": null})"), failed},
+        {"members of the wrong type", uitest::Reply::json(R"({"status": 1, "datas": [1, "前锋", null, [2]]})"), failed},
+        {"not JSON", uitest::Reply::json("<html>维护中</html>"), failed},
+        {"a JSON list", uitest::Reply::json("[1, 2]"), failed},
+        {"an HTTP error", uitest::Reply::json("Internal Server Error", 500), failed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server().route("GET", api("apis/team/group/list"), c.reply);
         auto screen = open();
-        EXPECT_EQ(screen->groupTableView()->numberOfRowsInSection(0), 0);
         EXPECT_TRUE(screen->groups().empty());
+        EXPECT_TRUE(screen->loader().showsFailureFace());
+        EXPECT_EQ(screen->groupTableView()->numberOfRowsInSection(0), 1);
+        screen->groupTableView()->layoutIfNeeded();
+        EXPECT_TRUE(uitest::find(*screen->view(), c.text)) << c.text;
         uitest::pop(*nav);
     }
+    // A list the reply leaves out is a team without groups.
+    server().route("GET", api("apis/team/group/list"), uitest::Reply::json(R"({"status": 1})"));
+    auto screen = open();
+    EXPECT_TRUE(screen->loader().showsEmptyFace());
+    EXPECT_EQ(screen->groupTableView()->numberOfRowsInSection(0), 0);
 }
 
-TEST_F(GroupScreenTest, AnyStatusWithDatasGivesRowsAndWrongTypedItemsAreLeftOut) {
+TEST_F(GroupScreenTest, AFailedReadOnComingBackKeepsTheGroupsShown) {
+    serveMembers(kMembers);
+    serveGroups(json::array({group(7, "前锋", 2, {1002, 1003})}));
+    auto screen = open();
+    ASSERT_EQ(rowTitles(*screen), (std::vector<std::string>{"前锋（2）"}));
+    server().route("GET", api("apis/team/group/list"), uitest::Reply::json("<html>502</html>", 502));
+    screen->viewWillAppear(false);
+    EXPECT_EQ(rowTitles(*screen), (std::vector<std::string>{"前锋（2）"}));
+    EXPECT_TRUE(screen->loader().failed());
+    EXPECT_EQ(toasts(*screen->view()), std::vector<std::string>{ListLoader::kFailureText});
+    advance(2);
+}
+
+TEST_F(GroupScreenTest, AnyStatusButARefusalWithDatasGivesRowsAndWrongTypedItemsAreLeftOut) {
     serveMembers(kMembers);
     server().route("GET", api("apis/team/group/list"),
-                   uitest::Reply::json(R"({"status": -4, "datas": [{"groupId": 7, "groupName": "后卫", "groupCount": 2,
-                       "groupItems": [{"usersId": 1002}, 5, "x", {"usersId": "1003"}]}, {"groupName": null}]})"));
+                   uitest::Reply::json(R"({"status": 0, "datas": [{"groupId": 7, "groupName": "后卫", "groupCount": 2,
+                       "groupItems": [{"usersId": 1002}, 5, "x", {"usersId": "1003"}]}, {"groupName": null},
+                       {"groupId": -1, "groupName": "默认"}]})"));
     auto screen = open();
-    EXPECT_EQ(rowTitles(*screen), (std::vector<std::string>{"后卫（2）", "（0）"}));
+    // A group without its id is left out; the default group's id is negative.
+    EXPECT_EQ(rowTitles(*screen), (std::vector<std::string>{"后卫（2）", "默认（0）"}));
     ASSERT_EQ(screen->groups()[0]->groupItems.size(), 2u);
     EXPECT_EQ(screen->groups()[0]->groupItems[1].usersId, 1003);
 }
@@ -206,14 +233,26 @@ TEST_F(GroupScreenTest, ConfirmNeedsAMarkThenOpensTheEditorWithTheMarkedRecords)
     EXPECT_EQ(editor->temMemberDataArray()[1], screen->members()[2]);
 }
 
-TEST_F(GroupScreenTest, WithoutAMemberListThePickerIsEmptyAndConfirmSaysSo) {
-    server().route("GET", api("apis/team/getLivenessByTeamId"), uitest::Reply::json("<html></html>"));
-    serveGroups(json::array({group(7, "前锋", 2, {1002})}));
+TEST_F(GroupScreenTest, WithoutAMemberListNewSaysTheLoadFailedAndKeepsTheMembersRead) {
+    for (const char* bad : {"<html></html>", R"({"status": -1, "msg": "没有权限"})", R"({"status": 1, "datas": null})"}) {
+        SCOPED_TRACE(bad);
+        server().route("GET", api("apis/team/getLivenessByTeamId"), uitest::Reply::json(bad));
+        serveGroups(json::array({group(7, "前锋", 2, {1002})}));
+        auto screen = open();
+        tapNew(*screen);
+        EXPECT_TRUE(screen->picker() == nullptr || !screen->picker()->isShown()) << "no empty picker";
+        const std::string text = screen->membersLoader().failureText();
+        EXPECT_EQ(toasts(*screen->view()), std::vector<std::string>{text});
+        EXPECT_NE(text, devideGroupViewController::kNoPlayerChosen);
+        advance(2);
+        uitest::pop(*nav);
+    }
+    // A failed reload on 新建 keeps the members read before.
+    serveMembers(kMembers);
     auto screen = open();
+    ASSERT_EQ(screen->members().size(), 3u);
+    server().route("GET", api("apis/team/getLivenessByTeamId"), uitest::Reply::dropped());
     tapNew(*screen);
-    ASSERT_NE(screen->picker(), nullptr);
-    EXPECT_EQ(screen->picker()->selectTableView().numberOfRowsInSection(0), 0);
-    ASSERT_NE(uitest::tap(screen->picker()->confirmButton()), nullptr);
-    EXPECT_EQ(toasts(screen->picker()->memberBackView()), std::vector<std::string>{"您还没有选择球员"});
+    EXPECT_EQ(idsOf(screen->members()), (std::vector<std::int64_t>{1001, 1002, 1003}));
     advance(2);
 }

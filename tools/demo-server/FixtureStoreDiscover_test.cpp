@@ -34,7 +34,7 @@ TEST_F(DemoServerTest, TheFindPageRecommendsFromTheAddressBookAndPagesTheOthers)
 
     const json userReply =
         call("POST", "apis/discover/discoverUser", captain, "start=0&count=10&phoneList=13800138005|10086").body;
-    const auto users = FindTeamListModel::initWithPlayerData(&userReply);
+    const auto users = FindTeamListModel::initWithPlayerData(&userReply).value();
     ASSERT_EQ(users.RecommendMarr.size(), 1u);
     EXPECT_EQ(std::get<FindPlayerModel>(users.RecommendMarr[0]).userName, "刘一鸣");
     EXPECT_EQ(std::get<FindPlayerModel>(users.RecommendMarr[0]).isFollow, 1);

@@ -1,0 +1,42 @@
+#include "kivora/model/DiscoverRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+// The names of the rows of a discover reply, recommended then nearby, or <none>.
+std::string rowsOf(const char* reply) {
+    const json d = json::parse(reply);
+    const auto list = FindTeamListModel::initWithData(&d);
+    if (!list) return "<none>";
+    std::string out;
+    for (const auto* rows : {&list->RecommendMarr, &list->NearByMarr}) {
+        for (const auto& row : *rows) out += std::get<FindTeamModel>(row).teamName + ",";
+        out += "|";
+    }
+    return out;
+}
+
+TEST(DiscoverRecordsTest, AListLeftOutIsEmptyOneThatDoesNotReadFailsTheReply) {
+    const struct {
+        const char* reply;
+        const char* rows;
+    } cases[] = {
+        {R"({"status":1,"listRecommend":[{"teamId":1,"teamName":"甲"},{"teamId":"2","teamName":"乙"}]})", "甲,乙,||"},
+        {R"({"status":1,"listRecommend":[],"listNearBy":[]})", "||"},
+        // A row without its id is left out; a list of which none is numbered does not read.
+        {R"({"listNearBy":[{"teamName":"无"},{"teamId":null,"teamName":"空"},{"teamId":3,"teamName":"丙"}]})", "|丙,|"},
+        {R"({"listNearBy":[{"teamName":"无"}]})", "<none>"},
+        {R"({"listRecommend":null,"listNearBy":[]})", "<none>"},
+        {R"({"listRecommend":[],"listNearBy":{"teamId":1}})", "<none>"},
+        {R"([])", "<none>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rowsOf(c.reply), c.rows) << c.reply;
+    EXPECT_FALSE(FindTeamListModel::initWithPlayerData(nullptr));
+}
+
+}  // namespace
