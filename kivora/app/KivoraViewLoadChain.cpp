@@ -176,8 +176,10 @@ void KivoraView::handleTeamReply(const ListLoader::Ticket& ticket, const std::st
 
 void KivoraView::applyTeamReply(const ListLoader::Ticket& ticket, std::shared_ptr<WrapperTeamAllInfo> reply) {
     base::UserDefaults& store = base::UserDefaults::standard();
+    // A team whose leader does not read says nothing of the user's role: the stored one stays.
+    const bool roleKnown = !(reply->teamInfo && reply->teamInfo->teamId != 0) || (reply->leader && reply->leader->usersId != 0);
     store.setBool(keys::kIsAdmin, false);
-    store.setBool(keys::kIsCaptain, false);
+    if (roleKnown) store.setBool(keys::kIsCaptain, false);
     teamDate = std::move(reply);
     teamLoad_.succeed(ticket, teamPresent());
     if (header) header->updateUI(teamDate);
@@ -186,7 +188,7 @@ void KivoraView::applyTeamReply(const ListLoader::Ticket& ticket, std::shared_pt
 
     const std::int64_t me = mUser ? mUser->usersId : 0;
     const bool captain = teamPresent() && teamDate->leader && teamDate->leader->usersId == me;
-    store.setString(keys::kIsCaptain, captain ? "1" : "0");
+    if (roleKnown) store.setString(keys::kIsCaptain, captain ? "1" : "0");
     bool admin = false;
     for (const auto& a : teamDate->admins) {
         if (a && a->usersId == me) {

@@ -379,6 +379,25 @@ TEST_F(KivoraViewTest, AFailedOrUnreadableTeamReplyKeepsTheRolesAndTheHeader) {
     }
 }
 
+// A team reply that reads but whose leader is null or left out cannot tell the user's role: the
+// stored one stays, where a leader who is someone else ends it.
+TEST_F(KivoraViewTest, ATeamReplyWithoutItsLeaderKeepsTheStoredRole) {
+    auto user = storeUser();
+    routeChain();
+    open(user);
+    settle();
+    ASSERT_EQ(base::UserDefaults::standard().stringForKey("isCaptain"), "1");
+    const std::string team = R"({"status":1,"teamInfo":{"teamId":42,"teamName":"星河FC"},)";
+    for (const std::string& leader : {std::string(R"("leader":null,)"), std::string(R"("leader":{"usersId":null},)"), std::string()}) {
+        server().route("GET", api("apis/team/getTeamInfoById"), uitest::Reply::json(team + leader + R"("admins":[]})"));
+        leaveAndReturn();
+        EXPECT_EQ(base::UserDefaults::standard().stringForKey("isCaptain"), "1") << leader;
+    }
+    routeTeam(501);
+    leaveAndReturn();
+    EXPECT_EQ(base::UserDefaults::standard().stringForKey("isCaptain"), "0");
+}
+
 TEST_F(KivoraViewTest, AUserWithoutAMainTeamGetsTheCreateStateAndNoScheduleRequest) {
     auto user = storeUser(kUserId, 0);
     routeChain();

@@ -38,6 +38,13 @@ protected:
     }
     bool settle(std::size_t count) { return waitForSearches(count, page->progressHud().get()); }
     std::string lastStart() { return searches().back().queryValue("start"); }
+    // Requests other than the searches, counted in one reading of the log: a search the page's
+    // reappearance sends may land between two readings.
+    std::size_t otherRequests() {
+        const auto all = server().requests();
+        const std::string search = api(kSearch);
+        return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.path != search; }));
+    }
     std::string lastKeyword() { return searches().back().queryValue("keyword"); }
     void loadMore(std::size_t expected) {
         page->loadMoreData();
@@ -208,7 +215,7 @@ TEST_F(PitchListTest, ALoggedOutUserMeetsTheLoginButTheMapOpens) {
     };
     for (const auto& g : gates) {
         SCOPED_TRACE(g.what);
-        const auto before = server().requests().size() - searches().size();
+        const auto before = otherRequests();
         g.act();
         advance(1);
         auto* shown = uitest::waitForPresented(*page);
@@ -216,7 +223,7 @@ TEST_F(PitchListTest, ALoggedOutUserMeetsTheLoginButTheMapOpens) {
         auto* loginNav = dynamic_cast<ui::NavigationController*>(shown);
         ASSERT_TRUE(loginNav);
         EXPECT_TRUE(dynamic_cast<LoginViewController*>(loginNav->viewControllers().front().get()));
-        EXPECT_EQ(server().requests().size() - searches().size(), before);
+        EXPECT_EQ(otherRequests(), before);
         page->dismiss(false);
         advance(1);
     }
