@@ -39,6 +39,23 @@ TEST_F(DemoServerTest, FeedHoldsTheRowsTheScreensDrawDifferently) {
     EXPECT_EQ(thumb->body, client->Get("/images/tweets/706-10.png")->body);
 }
 
+// A post's photo looks like one taken at a game, not a pattern: sky above, grass below.
+TEST_F(DemoServerTest, APostsPhotoShowsSkyAboveAndGrassBelow) {
+    const auto photo = client->Get("/images/tweets/706-10.png");
+    ASSERT_TRUE(photo);
+    const auto image = ui::Image::decode(std::string_view(photo->body));
+    ASSERT_TRUE(image);
+    const auto at = [&](double x, double y) {
+        return image->pixelColor(int(x * image->pixelWidth()), int(y * image->pixelHeight()));
+    };
+    for (double x : {0.1, 0.5, 0.9}) {
+        const ui::Color sky = at(x, 0.1), grass = at(x, 0.95);
+        EXPECT_GT(sky.blue8(), sky.red8()) << x;
+        EXPECT_GT(grass.green8(), grass.red8() + 40) << x;
+        EXPECT_GT(grass.green8(), grass.blue8() + 40) << x;
+    }
+}
+
 // A post's page shows its photos in square tiles that keep each photo's shape: a photo three times
 // as wide as high shows its middle third, filling the tile, with nothing of its left or right band.
 TEST_F(DemoServerTest, APostsPageShowsItsPhotosWholeInShapeNotStretched) {

@@ -53,9 +53,34 @@ int shapeAt(Kind kind, double x, double y) {
             return (border && x > 0.03 && x < 0.97 && y > 0.07 && y < 0.93) || centre ? 2 : 0;
         }
         case Kind::Photo:
-            return (int(x * 48) + int(y * 48)) % 16 < 4 ? 2 : 0;  // a lighter diagonal band
+            return 0;  // drawn by photoPixel
     }
     return 0;
+}
+
+// A post's photo reads as one taken at a game: sky, a stand in the seed's colour with its crowd,
+// striped grass with a touchline and a ball.
+void photoPixel(double x, double y, const unsigned char team[3], unsigned char* px) {
+    const auto put = [px](int r, int g, int b) {
+        px[0] = static_cast<unsigned char>(std::clamp(r, 0, 255));
+        px[1] = static_cast<unsigned char>(std::clamp(g, 0, 255));
+        px[2] = static_cast<unsigned char>(std::clamp(b, 0, 255));
+    };
+    if (y < 0.3) {
+        const double t = y / 0.3;
+        return put(int(120 + 70 * t), int(170 + 45 * t), int(225 + 15 * t));
+    }
+    if (y < 0.42) {
+        const int lift = (int(x * 64) + int(y * 96)) % 3 == 0 ? 45 : 0;
+        return put(team[0] + lift, team[1] + lift, team[2] + lift);
+    }
+    const double bx = x - 0.62, by = y - 0.78;
+    const double ball = std::sqrt(bx * bx + by * by);
+    if (ball < 0.012) return put(40, 40, 40);
+    if (ball < 0.035) return put(245, 245, 245);
+    if (std::abs(y - (0.5 + 0.1 * x)) < 0.006) return put(235, 240, 235);
+    const int stripe = int((y - 0.42) / 0.08) % 2 ? 12 : 0;
+    put(52 + stripe, 128 + stripe, 64 + stripe);
 }
 
 }  // namespace
@@ -89,6 +114,11 @@ std::string placeholderPng(const std::string& seed) {
         for (int x = 0; x < size; ++x) {
             const int shape = shapeAt(kind, (x + 0.5) / size, (y + 0.5) / size);
             unsigned char* px = &row[x * 4];
+            if (kind == Kind::Photo) {
+                photoPixel((x + 0.5) / size, (y + 0.5) / size, rgb, px);
+                px[3] = 255;
+                continue;
+            }
             for (int c = 0; c < 3; ++c) {
                 const int base = kind == Kind::Pitch && (x * 8 / size) % 2 ? ground[c] + 12 : ground[c];
                 px[c] = static_cast<unsigned char>(kind == Kind::Person && shape ? 235 : std::min(255, base + (shape == 2 ? 50 : 0)));

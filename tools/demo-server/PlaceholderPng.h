@@ -3,5 +3,5 @@
 #include <string>
 
 // A 256×256 PNG in a colour derived from `seed`, the image's path (the same seed, the same bytes):
-// a person for users' pictures, a crest for teams', a pitch for pitches', a banded photo otherwise.
+// a person for users' pictures, a crest for teams', a pitch for pitches', a scene of a game otherwise.
 std::string placeholderPng(const std::string& seed);
