@@ -177,7 +177,8 @@ void KivoraView::handleTeamReply(const ListLoader::Ticket& ticket, const std::st
 void KivoraView::applyTeamReply(const ListLoader::Ticket& ticket, std::shared_ptr<WrapperTeamAllInfo> reply) {
     base::UserDefaults& store = base::UserDefaults::standard();
     // A team whose leader does not read says nothing of the user's role: the stored one stays.
-    const bool roleKnown = !(reply->teamInfo && reply->teamInfo->teamId != 0) || (reply->leader && reply->leader->usersId != 0);
+    const bool hasTeam = reply->teamInfo && reply->teamInfo->teamId != 0;
+    const bool roleKnown = !hasTeam || (reply->leader && reply->leader->usersId != 0);
     store.setBool(keys::kIsAdmin, false);
     if (roleKnown) store.setBool(keys::kIsCaptain, false);
     teamDate = std::move(reply);

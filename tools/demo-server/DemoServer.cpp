@@ -387,8 +387,10 @@ bool DemoServer::start(int port) {
     if (server_) return true;
     stopping_ = false;
     if (!store_.load(fixturesDir_, error_)) return false;
-    for (const auto& path : store_.imagePaths()) images_[path] = placeholderPng(path);
+    // The drawn pictures first: a path they give is not drawn a second time as a stand-in.
     for (auto& [path, picture] : DemoPictures::drawn(store_)) images_[path] = std::move(picture);
+    for (const auto& path : store_.imagePaths())
+        if (!images_.count(path)) images_[path] = placeholderPng(path);
 
     server_ = std::make_unique<httplib::Server>();
     server_->set_payload_max_length(maxBody);
