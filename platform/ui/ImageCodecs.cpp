@@ -1,6 +1,7 @@
 #include "ui/ImageCodecs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -28,6 +29,8 @@ void unpremultiply(std::uint32_t p, std::uint8_t& r, std::uint8_t& g, std::uint8
 }
 
 namespace {
+constexpr std::endian kNativeArgbOrder = std::endian::native;
+static_assert(kNativeArgbOrder == std::endian::little || kNativeArgbOrder == std::endian::big);
 bool sizeAllowed(std::size_t w, std::size_t h) { return w > 0 && h > 0 && w <= (1u << 16) && h <= (1u << 16) && w * h <= kMaxPixels; }
 }  // namespace
 
@@ -42,16 +45,18 @@ std::optional<Pixels> decodePng(const std::uint8_t* data, std::size_t size) {
         png_image_free(&image);
         return std::nullopt;
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    // Read straight into the words: a native ARGB word is these four bytes in memory.
+    image.format = kNativeArgbOrder == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    Pixels out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+    out.argb.resize(std::size_t(out.width) * out.height);
+    if (!png_image_finish_read(&image, nullptr, out.argb.data(), 0, nullptr)) {
         png_image_free(&image);
         return std::nullopt;
     }
-    Pixels out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-    out.argb.resize(std::size_t(out.width) * out.height);
-    for (std::size_t i = 0; i < out.argb.size(); ++i)
-        out.argb[i] = premultiply(rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]);
+    for (std::uint32_t& px : out.argb) {
+        const std::uint32_t a = px >> 24;
+        if (a != 255) px = premultiply(std::uint8_t(px >> 16), std::uint8_t(px >> 8), std::uint8_t(px), std::uint8_t(a));
+    }
     return out;
 }
 
@@ -96,37 +101,30 @@ std::optional<Pixels> decodeJpeg(const std::uint8_t* data, std::size_t size) {
     error.manager.error_exit = jpegFail;
     error.manager.emit_message = jpegQuiet;
     auto* out = new Pixels();
-    std::vector<std::uint8_t>* row = new std::vector<std::uint8_t>();
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         delete out;
-        delete row;
         return std::nullopt;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    // Opaque words straight from the decoder, in their native byte order.
+    info.out_color_space = kNativeArgbOrder == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     if (!sizeAllowed(info.image_width, info.image_height)) jpegFail(reinterpret_cast<j_common_ptr>(&info));
     jpeg_start_decompress(&info);
     out->width = static_cast<int>(info.output_width);
     out->height = static_cast<int>(info.output_height);
     out->argb.resize(std::size_t(out->width) * out->height);
-    row->resize(std::size_t(info.output_width) * info.output_components);
     while (info.output_scanline < info.output_height) {
         const std::size_t y = info.output_scanline;
-        JSAMPROW rows[1] = {row->data()};
+        JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(out->argb.data() + y * out->width)};
         jpeg_read_scanlines(&info, rows, 1);
-        for (int x = 0; x < out->width; ++x) {
-            const std::uint8_t* p = row->data() + 3 * x;
-            out->argb[y * out->width + x] = premultiply(p[0], p[1], p[2], 255);
-        }
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     Pixels result = std::move(*out);
     delete out;
-    delete row;
     return result;
 }
 

@@ -1,5 +1,6 @@
 // Draws every row of the picture table into assets/images/ (or --out DIR). The same table, font and
 // libraries give the same bytes, so the committed pictures change only with their rows.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,25 @@
 #include "IconPainter.h"
 #include "IconTable.h"
 #include "ui/Image.h"
+
+namespace {
+
+// A .jpg or .jpeg file of a ground alone (a pitch, a fill) holds a JPEG, as its name says: the
+// large grounds decode several times faster so than as PNG, and the team page's header is on the
+// first frame. Glyphs and words stay PNG, where JPEG's halved colour would blur their edges, and
+// so does a picture with transparency; decoding goes by content.
+bool writtenAsJpeg(const IconRow& row, const ui::Image& image) {
+    const std::string extension = std::filesystem::path(row.name).extension().string();
+    if (extension != ".jpg" && extension != ".jpeg") return false;
+    if (!row.glyph.empty() || !row.text.empty() || !row.words.empty()) return false;
+    for (const std::uint32_t px : image.pixels())
+        if (px >> 24 != 0xff) return false;
+    return true;
+}
+
+constexpr double kJpegQuality = 0.95;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path table = IconTable::defaultPath();
@@ -43,8 +63,7 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        // PNG data whatever the extension: decoding goes by content.
-        const auto bytes = image->pngData();
+        const auto bytes = writtenAsJpeg(row, *image) ? image->jpegData(kJpegQuality) : image->pngData();
         std::ofstream file(out / row.name, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         if (!file) {
