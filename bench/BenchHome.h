@@ -1,6 +1,6 @@
 #pragma once
 // A fresh sandbox home for one benchmark run, removed afterwards, so what a run writes (history
-// files, settings) never reaches the next or the user's own.
+// files, settings) never reaches the next or the user's own; the home before it comes back after.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,8 +14,13 @@ public:
         if (!mkdtemp(pattern.data())) std::abort();
         home_ = pattern;
         base::Sandbox::setHome(home_);
+        innermost() = home_;
     }
-    ~BenchHome() { std::filesystem::remove_all(home_); }
+    ~BenchHome() {
+        innermost() = previous_;
+        if (!previous_.empty()) base::Sandbox::setHome(previous_);
+        std::filesystem::remove_all(home_);
+    }
     BenchHome(const BenchHome&) = delete;
 
     // A folder in memory (tmpfs) where the system has one, else the temporary folder: a database
@@ -28,5 +33,11 @@ public:
     BenchHome& operator=(const BenchHome&) = delete;
 
 private:
+    // The home of the enclosing BenchHome, if any (the program's own, around one benchmark's).
+    static std::filesystem::path& innermost() {
+        static std::filesystem::path home;
+        return home;
+    }
+    std::filesystem::path previous_ = innermost();
     std::filesystem::path home_;
 };

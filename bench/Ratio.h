@@ -11,9 +11,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "BenchHome.h"
 
 namespace bench {
 
@@ -108,8 +111,15 @@ private:
     std::map<std::string, Times> times_;
 };
 
+// Every run alike, whatever else the machine runs: the program's files in a sandbox of its own,
+// never the user's, and every picture address refused at once, so no row starts a download and
+// nothing depends on what answers on the image host's port.
+inline void isolateFromTheMachine() { setenv("KIVORA_IMAGE_HOST", "offline:", 1); }
+
 inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios,
                          const std::vector<Figure>& figures = {}) {
+    isolateFromTheMachine();
+    const BenchHome sandbox;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

@@ -57,7 +57,10 @@ def main():
     app = [args.app, "--seconds", "0", "--first-frame"]
 
     with tempfile.TemporaryDirectory(prefix="kivora-startup-") as home:
-        env = dict(os.environ, KIVORA_HOME=home, KIVORA_ASSETS_DIR=str(ROOT / "assets"))
+        # The server's address is one where nothing answers, so no start depends on what else the
+        # machine runs: the app asks as it starts and is refused.
+        env = dict(os.environ, KIVORA_HOME=home, KIVORA_ASSETS_DIR=str(ROOT / "assets"),
+                   KIVORA_API_BASE_URL="http://127.0.0.1:1/vantor_api/", KIVORA_IMAGE_HOST="http://127.0.0.1:1/")
         # The first starts show the guide and write the launch's records; later ones reach the tab bar.
         for _ in range(3):
             if "tab bar:" in run_once(app, env)[3]:
