@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -36,6 +37,18 @@ struct Figure {
     const char* benchmark;
     const char* counterMs;  // nullptr: the CPU time per iteration
     double goalMs;
+    double atMost;
+};
+
+// How much faster the project's side grows than the bare side's from a small case to a large one:
+// (project large / bare large) over (project small / bare small), 1 for the same growth. Growth
+// that the bare library shows itself (its memory, its allocator) is not held against the project.
+struct Growth {
+    const char* label;
+    const char* projectLarge;
+    const char* bareLarge;
+    const char* projectSmall;
+    const char* bareSmall;
     double atMost;
 };
 
@@ -68,6 +81,27 @@ public:
             }
             std::printf("ratio %s (at most %g): %.3f cpu, %.3f real  (%s / %s)\n", r.label, r.atMost,
                         p->second.cpu / b->second.cpu, p->second.real / b->second.real, r.project, r.bare);
+        }
+        std::fflush(stdout);
+        return all;
+    }
+
+    bool printGrowths(const std::vector<Growth>& growths) const {
+        bool all = true;
+        for (const Growth& g : growths) {
+            const Times* sides[4] = {find(g.projectLarge), find(g.bareLarge), find(g.projectSmall), find(g.bareSmall)};
+            if (std::any_of(std::begin(sides), std::end(sides), [](const Times* t) { return !t || t->cpu <= 0 || t->real <= 0; })) {
+                std::printf("ratio %s (at most %g): not measured (%s / %s over %s / %s)\n", g.label, g.atMost,
+                            g.projectLarge, g.bareLarge, g.projectSmall, g.bareSmall);
+                all = false;
+                continue;
+            }
+            auto growth = [&](double Times::*side) {
+                return (sides[0]->*side / sides[1]->*side) / (sides[2]->*side / sides[3]->*side);
+            };
+            std::printf("ratio %s (at most %g): %.3f cpu, %.3f real  (%s / %s over %s / %s)\n", g.label, g.atMost,
+                        growth(&Times::cpu), growth(&Times::real), g.projectLarge, g.bareLarge, g.projectSmall,
+                        g.bareSmall);
         }
         std::fflush(stdout);
         return all;
@@ -108,6 +142,10 @@ private:
         double cpu, real;  // seconds per iteration
         std::map<std::string, double> counters;
     };
+    const Times* find(const char* name) const {
+        auto it = times_.find(name);
+        return it == times_.end() ? nullptr : &it->second;
+    }
     std::map<std::string, Times> times_;
 };
 
@@ -117,7 +155,7 @@ private:
 inline void isolateFromTheMachine() { setenv("KIVORA_IMAGE_HOST", "offline:", 1); }
 
 inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios,
-                         const std::vector<Figure>& figures = {}) {
+                         const std::vector<Figure>& figures = {}, const std::vector<Growth>& growths = {}) {
     isolateFromTheMachine();
     const BenchHome sandbox;
     benchmark::Initialize(&argc, argv);
@@ -126,8 +164,9 @@ inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool ratiosMeasured = reporter.printRatios(ratios);
     const bool figuresMeasured = reporter.printFigures(figures);
+    const bool growthsMeasured = reporter.printGrowths(growths);
     benchmark::Shutdown();
-    return ratiosMeasured && figuresMeasured ? 0 : 1;
+    return ratiosMeasured && figuresMeasured && growthsMeasured ? 0 : 1;
 }
 
 }  // namespace bench

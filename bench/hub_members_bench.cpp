@@ -1,7 +1,8 @@
 // The match-day hub with a crowd. First a match reply of 500 and of 5,000 members read from its
 // text into the six member lists (the reply mapped onto the match record, then sorted), beside
-// nlohmann's bare parse of the same text: at most 3 times the bare parse, and ten times the
-// members at most twelve times the time. Then the hub's own sign-up tab with 5,000 members
+// nlohmann's bare parse of the same text: at most 3 times the bare parse, and from 500 to 5,000
+// members growing at most a fifth more than the bare parse grows (the parse itself grows 10 to 11
+// times there, as its memory outgrows the caches). Then the hub's own sign-up tab with 5,000 members
 // scrolled to its end, a new row per index path as the hub makes them: the rows alive at any
 // moment should stay at the visible rows + 2, and the time should grow with the rows.
 #include <benchmark/benchmark.h>
@@ -141,6 +142,8 @@ BENCHMARK(HubSignUpTab)->Arg(500)->Arg(5'000)->Unit(benchmark::kMillisecond)->Co
 int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
                                 {{"hub lists / bare parse, 500 members", "HubLists500", "BareParse500", 3},
-                                 {"hub lists / bare parse, 5,000 members", "HubLists5000", "BareParse5000", 3},
-                                 {"hub lists, 5,000 / 500 members", "HubLists5000", "HubLists500", 12}});
+                                 {"hub lists / bare parse, 5,000 members", "HubLists5000", "BareParse5000", 3}},
+                                {},
+                                {{"hub lists' growth over the bare parse's, 500 to 5,000 members", "HubLists5000",
+                                  "BareParse5000", "HubLists500", "BareParse500", 1.2}});
 }
