@@ -1,8 +1,9 @@
 #include "base/Uuid.h"
 
-#include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <random>
 
@@ -10,7 +11,16 @@ namespace base {
 
 std::string uuidString() {
     std::array<std::uint8_t, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+    // The kernel's generator, as strong as a library's and without starting one: the first draw
+    // from OpenSSL's sets up its generator, milliseconds on the app's first request.
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    if (filled < bytes.size()) {
         std::random_device device;
         for (auto& b : bytes) b = static_cast<std::uint8_t>(device());
     }
