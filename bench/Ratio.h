@@ -90,7 +90,8 @@ public:
         bool all = true;
         for (const Growth& g : growths) {
             const Times* sides[4] = {find(g.projectLarge), find(g.bareLarge), find(g.projectSmall), find(g.bareSmall)};
-            if (std::any_of(std::begin(sides), std::end(sides), [](const Times* t) { return !t || t->cpu <= 0 || t->real <= 0; })) {
+            const auto unmeasured = [](const Times* t) { return !t || t->cpu <= 0 || t->real <= 0; };
+            if (std::any_of(std::begin(sides), std::end(sides), unmeasured)) {
                 std::printf("ratio %s (at most %g): not measured (%s / %s over %s / %s)\n", g.label, g.atMost,
                             g.projectLarge, g.bareLarge, g.projectSmall, g.bareSmall);
                 all = false;

@@ -55,7 +55,8 @@ std::optional<Pixels> decodePng(const std::uint8_t* data, std::size_t size) {
     }
     for (std::uint32_t& px : out.argb) {
         const std::uint32_t a = px >> 24;
-        if (a != 255) px = premultiply(std::uint8_t(px >> 16), std::uint8_t(px >> 8), std::uint8_t(px), std::uint8_t(a));
+        if (a != 255)
+            px = premultiply(std::uint8_t(px >> 16), std::uint8_t(px >> 8), std::uint8_t(px), std::uint8_t(a));
     }
     return out;
 }

@@ -14,7 +14,7 @@
 namespace {
 
 // A .jpg or .jpeg file of a ground alone (a pitch, a fill) holds a JPEG, as its name says: the
-// large grounds decode several times faster so than as PNG, and the team page's header is on the
+// large grounds decode several times faster than as PNG, and the team page's header is on the
 // first frame. Glyphs and words stay PNG, where JPEG's halved colour would blur their edges, and
 // so does a picture with transparency; decoding goes by content.
 bool writtenAsJpeg(const IconRow& row, const ui::Image& image) {
