@@ -17,8 +17,13 @@ public:
         innermost() = home_;
     }
     ~BenchHome() {
-        innermost() = previous_;
-        if (!previous_.empty()) base::Sandbox::setHome(previous_);
+        // Only the innermost puts the one around it back, and only while that one still exists:
+        // a static home outlives the program's own, which is gone by then.
+        if (innermost() == home_) {
+            innermost() = previous_;
+            std::error_code ec;
+            if (!previous_.empty() && std::filesystem::is_directory(previous_, ec)) base::Sandbox::setHome(previous_);
+        }
         std::filesystem::remove_all(home_);
     }
     BenchHome(const BenchHome&) = delete;
