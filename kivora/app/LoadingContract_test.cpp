@@ -355,7 +355,10 @@ const std::vector<Screen>& screens() {
     return all;
 }
 
-class LoadingContract : public ScreenTestFixture, public testing::WithParamInterface<Screen> {
+// A logged-in user on a navigation stack, every path refused until a test routes it, and the
+// screen under test let go of before the next.
+template <class Row>
+class ContractFixture : public ScreenTestFixture, public testing::WithParamInterface<Row> {
 protected:
     void SetUp() override {
         ScreenTestFixture::SetUp();
@@ -363,7 +366,6 @@ protected:
         auto user = logIn(42, "tok");
         user->save();
         app->current = user;
-        kit::DeviceData::setContactsAuthorization(kit::Authorization::Authorized);
         server().setDefaultReply(uitest::Reply::json(R"({"status":1,"datas":[]})"));
         showStack();
     }
@@ -376,7 +378,18 @@ protected:
         ModelUser::clear();
         ScreenTestFixture::TearDown();
     }
-    const Screen& row() const { return GetParam(); }
+    const Row& row() const { return this->GetParam(); }
+
+    std::shared_ptr<FakeApplication> app = std::make_shared<FakeApplication>();
+    std::shared_ptr<ui::ViewController> screen;
+};
+
+class LoadingContract : public ContractFixture<Screen> {
+protected:
+    void SetUp() override {
+        ContractFixture::SetUp();
+        kit::DeviceData::setContactsAuthorization(kit::Authorization::Authorized);
+    }
 
     // A page of `n` rows numbered from `first`.
     json page(std::int64_t first, int n) const {
@@ -432,9 +445,6 @@ protected:
     }
     static bool noneTwice(const Ids& ids) { return std::set<std::int64_t>(ids.begin(), ids.end()).size() == ids.size(); }
     bool pages() const { return row().pageSize > 0 && row().header && row().footer; }
-
-    std::shared_ptr<FakeApplication> app = std::make_shared<FakeApplication>();
-    std::shared_ptr<ui::ViewController> screen;
 };
 
 TEST_P(LoadingContract, AFailedFirstLoadShowsTheFailureNeverTheEmptyFace) {
@@ -648,27 +658,8 @@ const std::vector<RecordScreen>& recordScreens() {
     return all;
 }
 
-class RecordLoadingContract : public ScreenTestFixture, public testing::WithParamInterface<RecordScreen> {
+class RecordLoadingContract : public ContractFixture<RecordScreen> {
 protected:
-    void SetUp() override {
-        ScreenTestFixture::SetUp();
-        ui::Application::shared().setDelegate(app);
-        auto user = logIn(42, "tok");
-        user->save();
-        app->current = user;
-        server().setDefaultReply(uitest::Reply::json(R"({"status":1,"datas":[]})"));
-        showStack();
-    }
-    void TearDown() override {
-        advance(4);
-        if (nav) nav->popToRootViewController(false);
-        drain();
-        screen.reset();
-        ui::Application::shared().setDelegate({});
-        ModelUser::clear();
-        ScreenTestFixture::TearDown();
-    }
-    const RecordScreen& row() const { return GetParam(); }
     void serve(uitest::Reply reply) { server().route("GET", api(row().path), std::move(reply)); }
     int replies() { return row().replies(*screen); }
     bool settled(int n) { return waitForReply([&] { return replies() >= n; }); }
@@ -695,9 +686,6 @@ protected:
     std::string textOf(const char* failure, const char* own) const {
         return row().tellsRefusals && std::string(failure) == "refused" ? "服务器维护中" : own;
     }
-
-    std::shared_ptr<FakeApplication> app = std::make_shared<FakeApplication>();
-    std::shared_ptr<ui::ViewController> screen;
 };
 
 TEST_P(RecordLoadingContract, AFailedFirstLoadShowsTheFailureFaceWhichAsksAgain) {

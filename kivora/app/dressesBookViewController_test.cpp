@@ -40,7 +40,10 @@ protected:
     static constexpr const char* kPath = "apis/discover/getFollwedUsers";
 
     std::shared_ptr<dressesBookViewController> open(const std::vector<Player>& players) {
-        server().route("GET", api(kPath), uitest::Reply::json(reply(players)));
+        return openWith(uitest::Reply::json(reply(players)));
+    }
+    std::shared_ptr<dressesBookViewController> openWith(uitest::Reply answer) {
+        server().route("GET", api(kPath), std::move(answer));
         nav = std::make_shared<ui::NavigationController>(std::make_shared<BaseViewController>());
         window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
         window->setRootViewController(nav);
@@ -233,14 +236,7 @@ TEST_F(DressesBookTest, AnEmptyBookThenASearchSaysTheBookIsEmpty) {
 TEST_F(DressesBookTest, AFailedLoadSaysSoAndASearchNeverCallsTheBookEmpty) {
     for (auto bad : {uitest::Reply::dropped(), uitest::Reply::json(R"({"status":-1,"msg":"请先登录"})"),
                      uitest::Reply::json(R"({"status":1,"datas":null})")}) {
-        server().route("GET", api(kPath), bad);
-        nav = std::make_shared<ui::NavigationController>(std::make_shared<BaseViewController>());
-        window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        auto book = std::make_shared<dressesBookViewController>();
-        uitest::push(*nav, book);
-        book->mainTableView->layoutIfNeeded();
+        auto book = openWith(bad);
         const std::string text = book->loader().failureText();
         SCOPED_TRACE(text);
         EXPECT_TRUE(book->loader().showsFailureFace());
