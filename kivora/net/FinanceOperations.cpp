@@ -70,7 +70,9 @@ std::optional<json> KivoraRequestController::getTeamFinanceListWithTeamId(std::i
     return frame()->fetch<std::optional<json>>(
         serverUrl(funds(teamId)), "start=" + std::to_string(start) + "&count=" + std::to_string(count), kRequestGet,
         [](KivoraResponseUnpacker& u, const std::string& reply) -> std::optional<json> {
-            const json* envelope = u.unpackFetch(reply, StatusTest::Positive);
+            // A refusal without words of its own says the generic text, never an earlier reply's.
+            u.setServerReturnError(KivoraResponseUnpacker::kInitialFailureText);
+            const json* envelope = u.unpackFetch(reply, StatusTest::Positive, FailureRule::ServerText);
             if (!envelope) return std::nullopt;
             return *envelope;
         });

@@ -44,10 +44,11 @@ public:
     // without its id, or numbered by anything else, does not map (it would act on record 0).
     static bool numbered(const nlohmann::json& element, const char* idKey);
 
-    // The server's message of a refused reply ("msg"), empty when it sent none.
-    static std::string message(const std::string& text);
+    // The server's message of a refused reply ("msg"): empty when it sent none, and for a reply whose
+    // status passes `test` (its msg is then no failure text).
+    static std::string message(const std::string& text, StatusTest test = StatusTest::AtLeastZero);
     // The same of a reply already parsed (nullptr for none).
-    static std::string message(const nlohmann::json* reply);
+    static std::string message(const nlohmann::json* reply, StatusTest test = StatusTest::AtLeastZero);
 
     // One model per element that maps (and that `accept` takes, when given).
     template <class M>

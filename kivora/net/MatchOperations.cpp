@@ -170,7 +170,10 @@ std::optional<std::vector<historyMatchModel>> KivoraResponseUnpacker::getHistory
 std::optional<json> KivoraResponseUnpacker::getTeamScheduleAndTweets(const std::string& reply) {
     const json* envelope = parseDataToDictionary(reply);
     requestSuccess_ = statusText(envelope);
-    if (!passes(StatusTest::AtLeastZero, envelope)) return std::nullopt;
+    if (!passes(StatusTest::AtLeastZero, envelope)) {
+        recordFailure(FailureRule::ServerText, envelope);
+        return std::nullopt;
+    }
     // A list of another kind stays as it came, for the reader to refuse; only a missing one is none.
     const json* matches = memberOf(envelope, "matchdatas");
     json out = {{"matches", matches && !matches->is_null() && !matches->is_array() ? *matches : signInMarked(matches)}};

@@ -31,7 +31,7 @@ inline std::string returnedOnly(KivoraRequestFrame& frame, bool replied, StatusT
 inline std::string keptOrRecorded(KivoraRequestFrame& frame, const std::string& r, const std::string& success = "0") {
     if (r == success) return r;
     if (!r.empty()) frame.requestFailMsg = r;
-    return frame.requestFailMsg;
+    return KivoraResponseUnpacker::refusalAnswer(frame.requestFailMsg, success);
 }
 
 }  // namespace operation
