@@ -151,6 +151,7 @@ std::string KivoraRequestController::updateUserInfo(const ModelUser& user) {
 }
 
 std::string KivoraRequestController::changeMianTeamWithTeamId(std::int64_t teamId) {
+    if (!operation::namesRecords({teamId})) return KivoraResponseUnpacker::kFallbackFailureText;
     std::string r = frame()->action(serverUrl("api/v1/user/home_team/" + std::to_string(teamId)), "", kRequestPut,
                                     [](KivoraResponseUnpacker& u, const std::string& reply) {
                                         return u.unpackAction(reply, StatusTest::Positive, FailureRule::WithFallback);

@@ -373,8 +373,9 @@ TEST_F(KivoraRequestControllerTest, NoRefusalAnswersWithItsOperationsSuccessWord
     };
     for (const auto& op : operations) {
         const std::string word = op.success;
-        for (const std::string& reply : {R"({"status":-1,"msg":")" + word + R"("})", std::string(R"({"status":-1,"msg":""})"),
-                                         std::string(R"({"status":-1})")}) {
+        const std::string replies[] = {R"({"status":-1,"msg":")" + word + R"("})", R"({"status":-1,"msg":""})",
+                                       R"({"status":-1})"};
+        for (const std::string& reply : replies) {
             SCOPED_TRACE(std::string(op.name) + " " + reply);
             server().setDefaultReply(Reply::json(reply));
             C c;
@@ -392,5 +393,46 @@ TEST_F(KivoraRequestControllerTest, NoRefusalAnswersWithItsOperationsSuccessWord
         server().setDefaultReply(Reply::json(reply));
         C c;
         EXPECT_EQ(call(c), KivoraResponseUnpacker::kFallbackFailureText);
+    }
+}
+
+// A change request for a record without an id (0 or below) is not sent: it answers with the
+// failure text and no path holds record 0.
+TEST_F(KivoraRequestControllerTest, NoChangeRequestGoesOutForRecordZero) {
+    using C = KivoraRequestController;
+    logIn(42, "tok");
+    server().setDefaultReply(Reply::json(R"({"status":1})"));
+    const std::pair<const char*, std::function<std::string(C&)>> calls[] = {
+        {"main team", [](C& c) { return c.changeMianTeamWithTeamId(0); }},
+        {"expense", [](C& c) { return c.createOutComeWithTeamId(0, 1, "10", "球", "d"); }},
+        {"income", [](C& c) { return c.createInComeWithTeamId(0, 1, "10", "球", "d", {}, {}); }},
+        {"fee edit", [](C& c) { return c.editCurrentFinanceIncomeUnitWithTeamId(3, 0, "10", "球", "d", {}, {}); }},
+        {"fee member delete", [](C& c) { return c.deleteFinanceDetailUnpayedMemberWith(3, 4, 0); }},
+        {"payment", [](C& c) { return c.confirmUserPaymentWith(3, -4, 5); }},
+        {"fee unit delete", [](C& c) { return c.deleteFinanceUnitWithID(0, 3); }},
+        {"fee reminder", [](C& c) { return c.sendFinanceAlertWithTeamId(0, "5"); }},
+        {"sign up", [](C& c) { return c.signUpForMatchWithMatchID("0", "3"); }},
+        {"sign up, no match id", [](C& c) { return c.signUpForMatchWithMatchID("", "3"); }},
+        {"sign up a member", [](C& c) { return c.signUpTeamMemberWithMemberId(0, "7", "3"); }},
+        {"pending", [](C& c) { return c.pendingForMatchWithMatchID("abc", "3"); }},
+        {"leave", [](C& c) { return c.leaveForMatchWithMatchID("-7", "3", "病"); }},
+        {"leave for a member", [](C& c) { return c.leaveTeamMemberWithMemberId(0, "7", "3"); }},
+        {"cancel sign-up", [](C& c) { return c.cancelSignUpForMatchWithMatchID("0", "3"); }},
+        {"check in", [](C& c) { return c.checkInForMatchWithMatchID("7", "3", 0); }},
+        {"check out", [](C& c) { return c.checkOutForMatchWithMatchID("0", "3", 5); }},
+        {"late", [](C& c) { return c.lateCheckinForMatchWithMatchID("7", "3", 0); }},
+        {"cancel a state", [](C& c) { return c.cancelUserSignUpStateforMatch(7, 3, 0, 1); }},
+        {"activity update", [](C& c) { return c.updateActivityWithMatchId("0", 3, "9", "场", "t", "d"); }},
+        {"match delete", [](C& c) { return c.deleteMatchWithMatchID(0, 3); }},
+        {"box score", [](C& c) { return c.recordMatchBoxScoreWithMatchId(0, 1, 0, nlohmann::json::array()); }},
+        {"score", [](C& c) { return c.recordMatchScoreWithTeamId(0, 1, 0); }},
+        {"formation picture", [](C& c) { return c.uploadForamtionImageWithTeamId(0, 7, "png", false); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        server().clear();
+        C c;
+        EXPECT_EQ(call(c), KivoraResponseUnpacker::kFallbackFailureText);
+        EXPECT_TRUE(server().requests().empty());
     }
 }

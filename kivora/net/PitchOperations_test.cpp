@@ -257,8 +257,9 @@ TEST_F(PitchOperationsTest, ARowWithoutAnIdIsNoRowAndNoRequestGoesOutForIt) {
     EXPECT_EQ(ids, (std::vector<std::int64_t>{7, 8}));
 
     server().route("GET", "/vantor_api/apis/search/pitch",
-                   Reply::json(R"({"status":0,"datas":[{"pitchId":0,"pitchName":"零"},{"pitchId":901.0,"pitchName":"东场"},)"
-                               R"({"pitchId":-1,"pitchName":"负"},{"pitchId":2.5,"pitchName":"半"}]})"));
+                   Reply::json(R"({"status":0,"datas":[{"pitchId":0,"pitchName":"零"},)"
+                               R"({"pitchId":901.0,"pitchName":"东场"},{"pitchId":-1,"pitchName":"负"},)"
+                               R"({"pitchId":2.5,"pitchName":"半"}]})"));
     EXPECT_EQ(names(c.getFeildSearchListWithKeyWord("", 0, 20)), "[东场;]");
 
     server().clear();
