@@ -136,7 +136,7 @@ std::string KivoraResponseUnpacker::recordFailure(FailureRule rule, const json* 
         if (msg && !msg->empty()) serverReturnError_ = *msg;
         break;
     }
-    // An empty text stays for the controller to answer with its own.
+    // Never the success word; an empty text stays, for the controller to answer with its own.
     if (serverReturnError_ == successCode) serverReturnError_ = kFallbackFailureText;
     return serverReturnError_;
 }
