@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "desktop/X11Errors.h"
 #include "ui/Image.h"
@@ -133,6 +134,12 @@ bool DesktopWindow::open(double scale, const std::string& title, std::string& er
     return true;
 }
 
+void DesktopWindow::hide() {
+    // Hiding waits for the window system to say the window is unmapped: of a window another
+    // program destroyed, that never comes.
+    if (window_ && !X11Errors::checkGone(x11Display(window_))) SDL_HideWindow(window_);
+}
+
 void DesktopWindow::setIcon() {
     const auto icon = ui::Image::named("icon");
     if (!icon || icon->pixelWidth() <= 0 || icon->pixelHeight() <= 0) return;
@@ -261,10 +268,27 @@ bool DesktopWindow::closeAsked() {
     // The window's events and the window system's: what they say of the picture, the next
     // frame shown makes good.
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_SYSWMEVENT) == 1)
-        if ((e.type == SDL_WINDOWEVENT && e.window.windowID == id() && e.window.event == SDL_WINDOWEVENT_CLOSE) ||
-            destroyedBy(e))
-            closeAsked_ = true;
+        if (closes(e)) closeAsked_ = true;
     return closeAsked_ || isGone();
+}
+
+bool DesktopWindow::closeWaiting() {
+    if (!window_) return false;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+    // Every X event comes as a window-system event too: while the main thread waits, many.
+    const int count = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_SYSWMEVENT);
+    std::vector<SDL_Event> events(static_cast<std::size_t>(std::max(0, count)));
+    const int seen = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_PEEKEVENT, SDL_WINDOWEVENT,
+                                    SDL_SYSWMEVENT);
+    for (int i = 0; i < seen; ++i)
+        if (closes(events[static_cast<std::size_t>(i)])) return true;
+    return isGone();
+}
+
+bool DesktopWindow::closes(const SDL_Event& e) const {
+    return (e.type == SDL_WINDOWEVENT && e.window.windowID == id() && e.window.event == SDL_WINDOWEVENT_CLOSE) ||
+           destroyedBy(e);
 }
 
 bool DesktopWindow::destroyedBy(const SDL_Event& event) const {

@@ -36,6 +36,9 @@ public:
     // False with the reason in `error`.
     bool open(double scale, const std::string& title, std::string& error);
     bool isOpen() const { return window_ != nullptr; }
+    // Off the desktop at once, for a program that is ending; the window itself stays until this
+    // object goes, so what SDL's other threads still send it (its wake-ups) finds it.
+    void hide();
 
     // Shows `picture`, a picture of the whole screen, and keeps it for present().
     void show(const ui::Image& picture);
@@ -73,6 +76,9 @@ public:
     // Meanwhile too: whether the window was closed (its close button, SDL's quit, destroyed by
     // another program) since it opened. Takes the window's own events off the queue.
     bool closeAsked();
+    // Whether a close waits to be taken (as closeAsked() sees one), taking no event off the queue:
+    // for a wait the main thread cannot leave to take it (a blocking request).
+    bool closeWaiting();
 
     // True for the event that tells the window was destroyed by another program (on X11, a
     // client may destroy any window): the app then ends as though its close button was pressed.
@@ -90,6 +96,8 @@ private:
     // The screen's place in the window, in desktop units.
     ui::Rect placement() const;
     void setIcon();
+    // The window's close button or its destruction by another program.
+    bool closes(const SDL_Event& event) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

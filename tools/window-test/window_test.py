@@ -787,43 +787,99 @@ def closed_under_window_manager(simulator, work):
         display.stop()
 
 
-def ended_during_script(simulator, work):
-    # While the script plays, its replies never coming (--mangle never: every step would wait
-    # out the settle limit of 20 s), Ctrl-C, a polite kill and the window's close end the run
-    # through the closing steps, each with an exit status of its own: 128 + the signal, 6 for the
-    # close. A second is the aim; the bound of 10 s leaves room for a loaded 2-core machine and
-    # still fails a run that plays on.
-    bound = 10
+def ended_within(app, what, code, started, bound):
+    """Waits for the run to end after `what` (done at `started`) through its closing steps, with
+    exit status `code`, within `bound` seconds; returns its console."""
+    try:
+        got = app.proc.wait(EXIT_LIMIT)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the run went on after the {what}")
+    took = time.monotonic() - started
+    app.log.close()
+    console = app.console()
+    if got != code:
+        raise Failure(f"the {what} ended the run with {got}, not {code}; see {app.log_path}")
+    if "window: closed" not in console:
+        raise Failure(f"no \"window: closed\" after the {what}: the closing steps did not run")
+    if took > bound:
+        raise Failure(f"the {what} took {took:.1f} s to end the run")
+    nothing_left_running(app)
+    return console
+
+
+def ended_by_each_during_script(simulator, work, script, extra, step, bound):
+    """Runs `script` once for each way to end a run early (Ctrl-C, a polite kill, the window's
+    close), ends it once the console shows the script's `step`, and waits for it to end with the
+    status of its own (128 + the signal, 6 for the close) within `bound` seconds. Returns the
+    consoles."""
+    consoles = []
     for name, code, end in (("interrupt", 130, lambda app, window: os.kill(app.proc.pid, signal.SIGINT)),
                             ("terminate", 143, lambda app, window: os.kill(app.proc.pid, signal.SIGTERM)),
                             ("close", 6, lambda app, window: app.display.close_window(window))):
         run_work = os.path.join(work, name)
         os.makedirs(run_work, exist_ok=True)
         display = Display(run_work, 800, 800)
-        app = App(simulator, display, run_work, "home.txt", 1, extra=["--mangle", "never"])
+        app = App(simulator, display, run_work, script, 1, extra=extra)
         try:
             window = visible_window(display)
-            # The tap that leaves the guide for the home page, whose requests are never answered.
-            wait_for_console(app, "the script's tap on 开始凯沃", lambda c: "\nstep 7 " in c)
+            wait_for_console(app, f"the script's {step}", lambda c: step in c)
             started = time.monotonic()
             end(app, window)
-            try:
-                got = app.proc.wait(EXIT_LIMIT)
-            except subprocess.TimeoutExpired:
-                raise Failure(f"the run went on after the {name}")
-            took = time.monotonic() - started
-            app.log.close()
-            console = app.console()
-            if got != code:
-                raise Failure(f"the {name} during the script ended the run with {got}, not {code}")
-            if "window: closed" not in console:
-                raise Failure(f"no \"window: closed\" after the {name}: the closing steps did not run")
-            if took > bound:
-                raise Failure(f"the {name} took {took:.1f} s to end the run")
-            nothing_left_running(app)
+            consoles.append(ended_within(app, f"{name} during the script", code, started, bound))
         finally:
             app.stop()
             display.stop()
+    return consoles
+
+
+def ended_during_script(simulator, work):
+    # While the script plays, its replies never coming (--mangle never: every step would wait
+    # out the settle limit of 20 s), Ctrl-C, a polite kill and the window's close end the run
+    # through the closing steps. A second is the aim; the bound of 10 s leaves room for a loaded
+    # 2-core machine and still fails a run that plays on. The script's tap that leaves the guide
+    # for the home page, whose requests are never answered, is its step 7.
+    ended_by_each_during_script(simulator, work, "home.txt", ["--mangle", "never"], "\nstep 7 ", 10)
+
+
+def closed_during_request(simulator, work):
+    # The 发现 tab asks for its banner with the main thread waiting for the reply, which never
+    # comes (--mangle never on the discover paths): Ctrl-C, a polite kill or the window's close
+    # during that wait end the run as at rest, whether the script still plays or the app is the
+    # user's. The request under way is given up unanswered and the screen's next one never goes
+    # out. The wait alone would be 15 s (the request's time-out); a second is the aim, and the
+    # bound of 10 s leaves room for a loaded 2-core machine.
+    bound = 10
+    mangle = ["--mangle", "never:^apis/discover/"]
+
+    def nothing_more_sent(console, what):
+        asked = [line for line in console.splitlines() if "apis/discover/activityGraph" in line]
+        if len(asked) > 1:
+            raise Failure(f"after the {what} the screen's requests still went out: {asked}")
+
+    # While the script's last step waits in the request.
+    for console in ended_by_each_during_script(simulator, work, "discover.txt", mangle, "tab 发现", bound):
+        nothing_more_sent(console, "end during the script's request")
+
+    # After the script, under a window manager: a click on 发现, then Alt+F4 while the screen
+    # waits. One X connection sends both, so the close comes after the click.
+    run_work = os.path.join(work, "after-script")
+    os.makedirs(run_work, exist_ok=True)
+    display = Display(run_work, 800, 800)
+    manager = WindowManager(display, run_work)
+    app = App(simulator, display, run_work, "home.txt", 1, extra=mangle)
+    try:
+        tab = next((t for t in at_home(app)["texts"] if t["text"] == "发现"), None)
+        if not tab:
+            raise Failure(f"no 发现 tab on the home page: {[t['text'] for t in app.last['texts']]}")
+        started = time.monotonic()
+        display.xdotool("mousemove", "--window", str(app.last["x11Window"]), "--sync",
+                        str(round(tab["x"] + tab["w"] / 2)), str(round(tab["y"] + tab["h"] / 2)),
+                        "click", "1", "key", "alt+F4")
+        nothing_more_sent(ended_within(app, "Alt+F4 during a request", 0, started, bound), "Alt+F4")
+    finally:
+        app.stop()
+        manager.stop()
+        display.stop()
 
 
 def no_display(simulator, work):
@@ -937,7 +993,8 @@ CASES = {"sign-in": sign_in, "scroll": scroll, "back": back, "chinese-text": chi
          "keyboard-keys": keyboard_keys, "icon": icon, "second-instance": second_instance,
          "interrupted": interrupted, "leave-reason": leave_reason,
          "closed-under-window-manager": closed_under_window_manager, "ended-during-script": ended_during_script,
-         "no-display": no_display, "text-editing": text_editing, "shown-with-first-frame": shown_with_first_frame}
+         "no-display": no_display, "text-editing": text_editing, "shown-with-first-frame": shown_with_first_frame,
+         "closed-during-request": closed_during_request}
 
 
 def main():
