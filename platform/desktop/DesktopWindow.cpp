@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop/X11Errors.h"
+#include "desktop/X11Window.h"
 #include "ui/Image.h"
 #include "ui/Screen.h"
 
@@ -248,6 +249,10 @@ unsigned long DesktopWindow::x11Window() const {
     if (info.subsystem == SDL_SYSWM_X11) return static_cast<unsigned long>(info.info.x11.window);
 #endif
     return 0;
+}
+
+void DesktopWindow::takeFocusIfNone() const {
+    if (window_ && !isGone()) X11Window::takeFocusIfNone(x11Display(window_), x11Window());
 }
 
 void DesktopWindow::pump() {

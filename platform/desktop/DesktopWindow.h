@@ -57,6 +57,10 @@ public:
     // Caret width in points, as the phone draws it.
     static constexpr double kCaretWidth = 2;
 
+    // Shown again after it was hidden, the window has lost the keyboard, and without a window
+    // manager nobody gives it back: it takes it when no window has it, as on its first showing.
+    void takeFocusIfNone() const;
+
     // A place in the window (desktop units, as SDL's mouse events give them) in screen points.
     ui::Point screenPoint(double x, double y) const;
     // The reverse, for the input method's candidate window.

@@ -141,6 +141,15 @@ class Display:
         x11.XFlush(display)
         x11.XCloseDisplay(display)
 
+    def focus(self):
+        """The window that has the keyboard: 0 for none."""
+        x11, display = self._x11()
+        focus, revert = ctypes.c_ulong(), ctypes.c_int()
+        x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
+        x11.XGetInputFocus(display, ctypes.byref(focus), ctypes.byref(revert))
+        x11.XCloseDisplay(display)
+        return focus.value
+
     def capture(self, window, path):
         subprocess.run([need("import"), "-display", self.name, "-window", str(window), path],
                        check=True, timeout=STEP_LIMIT, env=self.env)
@@ -564,6 +573,16 @@ def uncovered(simulator, work):
         shows_the_shot(display, app, shot, work)
         if app.status()["idle"] != rests:
             raise Failure("showing the window again woke the app")
+        # Unmapped, the window lost the keyboard, and no window manager gives it back: it takes
+        # it itself, and the keys reach the app again.
+        deadline = time.monotonic() + STEP_LIMIT
+        while display.focus() != app.last["x11Window"]:
+            if time.monotonic() > deadline:
+                raise Failure(f"the window shown again did not take the keyboard (the focus is {display.focus()})")
+            time.sleep(0.05)
+        display.xdotool("key", "F12")
+        app.wait("the F12 picture after the window was shown again",
+                 lambda s: os.path.exists(os.path.join(app.shots, "shot-2.png")), newer=False)
 
 
 def closed_from_outside(simulator, work):
