@@ -42,6 +42,11 @@ std::uint32_t unpremultiplied(std::uint32_t argb) {
     return (a << 24) | channel(16) | channel(8) | channel(0);
 }
 
+SDL_Rect rounded(const ui::Rect& r) {
+    return {static_cast<int>(std::lround(r.x())), static_cast<int>(std::lround(r.y())),
+            static_cast<int>(std::lround(r.width())), static_cast<int>(std::lround(r.height()))};
+}
+
 }  // namespace
 
 DesktopWindow::~DesktopWindow() {
@@ -173,12 +178,42 @@ void DesktopWindow::show(const ui::Image& picture) {
     SDL_UpdateTexture(texture_, nullptr, picture.pixels().data(), w * 4);
     ++frames_;
     if (!shownAt_) {
-        // Returns once the window is mapped, so the picture goes on a window that shows; later,
-        // a window hidden from outside (minimized) stays so.
-        SDL_ShowWindow(window_);
-        shownAt_ = std::chrono::steady_clock::now();
+        showFirst(picture);
+        return;
     }
     present();
+}
+
+void DesktopWindow::showFirst(const ui::Image& picture) {
+    // Mapped with no picture in it, the window would show black until the first one is drawn:
+    // on X11 the picture is the background the window system paints as it maps it.
+    void* display = x11Display(window_);
+    const bool behind = display && drawBehind(display, picture);
+    // Returns once the window is mapped, so the picture goes on a window that shows; later, a
+    // window hidden from outside (minimized) stays so.
+    SDL_ShowWindow(window_);
+    shownAt_ = std::chrono::steady_clock::now();
+    present();
+    // Else a window given another size would be painted with a stale picture before each frame.
+    if (behind) X11Window::clearBackground(display, x11Window());
+}
+
+bool DesktopWindow::drawBehind(void* display, const ui::Image& picture) {
+    // The renderer draws nothing into a hidden window: the picture goes into its pixels by hand.
+    SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+    if (!pixels || pixels->format->BytesPerPixel != 4) return false;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels().data()),
+                                                             picture.pixelWidth(), picture.pixelHeight(), 32,
+                                                             picture.pixelWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return false;
+    const ui::Rect r = fitted({static_cast<double>(source->w), static_cast<double>(source->h)},
+                              {static_cast<double>(pixels->w), static_cast<double>(pixels->h)});
+    SDL_Rect to = rounded(r);
+    SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    const bool drawn = SDL_BlitScaled(source, nullptr, pixels, &to) == 0;
+    SDL_FreeSurface(source);
+    return drawn && X11Window::setBackground(display, x11Window(), pixels->pixels, pixels->w, pixels->h, pixels->pitch);
 }
 
 void DesktopWindow::present() {
@@ -188,8 +223,7 @@ void DesktopWindow::present() {
     // In the renderer's pixels, which a HiDPI desktop makes more than the window's units.
     const ui::Rect r = fitted({static_cast<double>(textureWidth_), static_cast<double>(textureHeight_)},
                               {static_cast<double>(outW), static_cast<double>(outH)});
-    const SDL_Rect to{static_cast<int>(std::lround(r.x())), static_cast<int>(std::lround(r.y())),
-                      static_cast<int>(std::lround(r.width())), static_cast<int>(std::lround(r.height()))};
+    const SDL_Rect to = rounded(r);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &to);

@@ -100,6 +100,10 @@ private:
     // The screen's place in the window, in desktop units.
     ui::Rect placement() const;
     void setIcon();
+    // The first picture, with which the window comes on the desktop.
+    void showFirst(const ui::Image& picture);
+    // `picture` as the background of the window, still hidden, on the X display `display`.
+    bool drawBehind(void* display, const ui::Image& picture);
     // The window's close button or its destruction by another program.
     bool closes(const SDL_Event& event) const;
 

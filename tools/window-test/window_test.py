@@ -366,6 +366,108 @@ class WindowManager:
         self.log.close()
 
 
+class MapWatcher:
+    """Maps windows in a window manager's place (it takes the display's map and configure
+    requests), so that the look of a window the moment it maps can be taken with the display
+    held: no other client draws between the map and the picture."""
+
+    SUBSTRUCTURE_REDIRECT = 1 << 20
+    MAP_REQUEST, CONFIGURE_REQUEST = 20, 23
+
+    class MapRequest(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong)]
+
+    class ConfigureRequest(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                    ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                    ("border_width", ctypes.c_int), ("above", ctypes.c_ulong), ("detail", ctypes.c_int),
+                    ("value_mask", ctypes.c_ulong)]
+
+    class Changes(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                    ("border_width", ctypes.c_int), ("sibling", ctypes.c_ulong), ("stack_mode", ctypes.c_int)]
+
+    def __init__(self, display):
+        x11 = self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for name in ("XSync", "XSelectInput", "XNextEvent", "XConfigureWindow", "XMapWindow", "XGetImage",
+                     "XGetPixel", "XGetGeometry"):
+            getattr(x11, name).restype = ctypes.c_int
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        for name in ("XPending", "XConnectionNumber", "XGrabServer", "XUngrabServer", "XFlush", "XCloseDisplay"):
+            getattr(x11, name).argtypes = [ctypes.c_void_p]
+        x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        x11.XConfigureWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_void_p]
+        x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+            [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+        x11.XGetImage.restype = ctypes.c_void_p
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XGetPixel.restype = ctypes.c_ulong
+        x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        # Xlib's own handler ends the process on any error; one is the case's failure instead.
+        self.errors = []
+        self.on_error = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
+            lambda display, error: self.errors.append(error) or 0)
+        x11.XSetErrorHandler(self.on_error)
+        self.display = x11.XOpenDisplay(display.name.encode())
+        if not self.display:
+            raise Failure("cannot reach the virtual display")
+        x11.XSelectInput(self.display, x11.XDefaultRootWindow(self.display), self.SUBSTRUCTURE_REDIRECT)
+        x11.XSync(self.display, 0)
+        if self.errors:
+            raise Failure("another client manages the display's windows")
+
+    def first_look(self, limit):
+        """Maps the first window that asks to be mapped and says what share of it is lit (not
+        black) the moment it maps."""
+        x11, display = self.x11, self.display
+        event = (ctypes.c_long * 24)()
+        deadline = time.monotonic() + limit
+        while True:
+            while x11.XPending(display) == 0:
+                if time.monotonic() > deadline:
+                    raise Failure("no window asked to be mapped")
+                select.select([x11.XConnectionNumber(display)], [], [], 0.05)
+            x11.XNextEvent(display, event)
+            kind = event[0] & 0xffffffff
+            if kind == self.CONFIGURE_REQUEST:
+                asked = self.ConfigureRequest.from_buffer(event)
+                changes = self.Changes(asked.x, asked.y, asked.width, asked.height, asked.border_width, 0, asked.detail)
+                x11.XConfigureWindow(display, asked.window, asked.value_mask & ~32, ctypes.byref(changes))
+            elif kind == self.MAP_REQUEST:
+                window = self.MapRequest.from_buffer(event).window
+                break
+        x11.XGrabServer(display)
+        x11.XMapWindow(display, window)
+        root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        width, height, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        x11.XGetGeometry(display, window, ctypes.byref(root), ctypes.byref(x), ctypes.byref(y), ctypes.byref(width),
+                         ctypes.byref(height), ctypes.byref(border), ctypes.byref(depth))
+        image = x11.XGetImage(display, window, 0, 0, width.value, height.value, 0xffffffff, 2)  # ZPixmap
+        x11.XUngrabServer(display)
+        x11.XSync(display, 0)
+        if not image or self.errors:
+            raise Failure("cannot take the picture of the window as it maps")
+        spots = [(width.value * (i + 0.5) / 16, height.value * (j + 0.5) / 28) for i in range(16) for j in range(28)]
+        lit = sum(1 for px, py in spots
+                  if max((x11.XGetPixel(image, int(px), int(py)) >> shift) & 0xff for shift in (0, 8, 16)) >= 0x20)
+        return lit / len(spots)
+
+    def close(self):
+        """Lets go of the display: windows map by themselves again."""
+        if self.display:
+            self.x11.XCloseDisplay(self.display)
+            self.display = None
+
+
 # --- the cases -------------------------------------------------------------------------------
 
 def sign_in(simulator, work):
@@ -992,18 +1094,26 @@ def text_editing(simulator, work):
 
 
 def shown_with_first_frame(simulator, work):
-    # The window comes on the desktop with the app's first screen in it, not black before it.
-    with window_app(simulator, work, "home.txt", 1) as (display, app):
-        window = visible_window(display)
-        png = display.capture(window, os.path.join(work, "mapped.png"))
-        mean = float(subprocess.run([need("convert"), png, "-format", "%[fx:mean]", "info:"], capture_output=True,
-                                    text=True, check=True, timeout=STEP_LIMIT).stdout.strip())
-        if mean < 0.02:
-            raise Failure(f"the window came on the desktop black (see {png})")
+    # The window comes on the desktop with the app's first screen in it, not black before it: the
+    # look it has the moment it maps, taken with the display held, is already the picture.
+    display = Display(work, 800, 800)
+    watcher = MapWatcher(display)
+    app = App(simulator, display, work, "home.txt", 1)
+    try:
+        lit = watcher.first_look(START_LIMIT)
+        watcher.close()
+        if lit < 0.5:
+            raise Failure(f"the window came on the desktop black: {lit:.0%} of it lit as it mapped")
         status = at_home(app)
         shown, first = status.get("shownSinceStartMs", -1), status["firstFrameSinceStartMs"]
         if shown < 0 or first < shown:
             raise Failure(f"the window was shown {shown} ms after the start, its first frame at {first} ms")
+        app.close()
+        nothing_left_running(app)
+    finally:
+        watcher.close()
+        app.stop()
+        display.stop()
 
 
 CASES = {"sign-in": sign_in, "scroll": scroll, "back": back, "chinese-text": chinese_text,
