@@ -430,9 +430,9 @@ void Simulator::shutDown() {
     if (options_.window) {
         // A close ends the run whatever is in flight: the window goes first, the requests still
         // out are given up unanswered, and the server lets go of the replies it holds.
+        if (window_) window_->hide();
         http::setWaitCheck({});
         http::stopTransfers();
-        if (window_) window_->hide();
         if (server_) server_->stop();
     }
     ui::Application& application = ui::Application::shared();
