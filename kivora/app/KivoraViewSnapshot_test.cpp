@@ -7,16 +7,12 @@
 #include "base/UserDefaults.h"
 #include "kivora/app/KivoraViewTesting.h"
 #include "kivora/app/OSAppDelegate.h"
+#include "testing/UIDriver.h"
 #include "ui/Application.h"
 
 namespace {
 
-std::filesystem::path shotPath(const std::string& name) {
-    std::error_code ignored;
-    const auto dir = std::filesystem::current_path() / "home-shots";
-    std::filesystem::create_directories(dir, ignored);
-    return dir / (name + ".png");
-}
+std::filesystem::path shotPath(const std::string& name) { return uitest::pictureFolder("home-shots") / (name + ".png"); }
 
 }  // namespace
 

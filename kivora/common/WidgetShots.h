@@ -55,9 +55,7 @@ inline void writeLayoutFindings(ui::View& view, const std::filesystem::path& dir
 
 // A widget without a superview is drawn on the house background, since most are see-through.
 inline bool writeShot(const std::shared_ptr<ui::View>& view, const std::string& name) {
-    std::error_code ignored;
-    const auto dir = std::filesystem::current_path() / "widget-shots";
-    std::filesystem::create_directories(dir, ignored);
+    const auto dir = uitest::pictureFolder("widget-shots");
     const auto path = dir / (name + ".png");
     if (view->superview()) {
         const bool written = uitest::snapshotPNG(*view, path);

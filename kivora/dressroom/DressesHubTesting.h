@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,12 +63,16 @@ struct Reply {
     bool noDeadline = false;
     std::string pitch = R"({"pitchId":3,"pitchName":"江湾体育场","pitchAreaId":2,"latitude":31.2,"longtitude":121.4})";
 
-    static std::string rowJson(const Row& r) {
+    // When members last answered, by id, as the server writes it; none for the others.
+    std::map<std::int64_t, std::string> answerTimes;
+
+    std::string rowJson(const Row& r) const {
+        const auto time = answerTimes.find(r.id);
         return R"({"usersId":)" + std::to_string(r.id) + R"(,"userName":"球员)" + std::to_string(r.id) +
                R"(","matchState":)" + std::to_string(r.matchState) + R"(,"hasAttend":)" + std::to_string(r.hasAttend) +
-               "}";
+               (time == answerTimes.end() ? std::string() : R"(,"matchStateTime":")" + time->second + "\"") + "}";
     }
-    static std::string list(const std::vector<Row>& rows) {
+    std::string list(const std::vector<Row>& rows) const {
         std::string out = "[";
         for (const auto& r : rows) out += (out.size() > 1 ? "," : "") + rowJson(r);
         return out + "]";

@@ -137,6 +137,46 @@ TEST_F(HubTableTest, MembersBeyondTheLimitShowQueuedAndEveryRowIsTaggedAndNew) {
     EXPECT_TRUE(uitest::find(*hub->cellForRow(table, {3, 12}), std::string("（排队）球员112")));
 }
 
+TEST_F(HubTableTest, AMembersRowsShowWhenEachAnsweredAndALateLeaveIsMarked) {
+    // The start is 2026-12-17 10:00 in the server's zone, the end of sign-up two hours before it.
+    Reply r;
+    r.members = {{kMe, 0, 0}, {21, 2, 0}, {22, 3, 0}, {23, 2, 0}};
+    r.answerTimes = {{kMe, "2026-12-15 21:30:00"},
+                     {21, "2026-12-16 09:05:00"},
+                     {22, "2026-12-17 08:00:00"},
+                     {23, "2026-12-17 09:40:00"}};
+    answer(r);
+    open();
+    auto& table = *hub->backTableView();
+    auto row = [&](int section, int index) {
+        return std::dynamic_pointer_cast<KivoraPlayerTableCell>(hub->cellForRow(table, {section, index}));
+    };
+    auto signedUp = row(3, 0);
+    ASSERT_TRUE(signedUp && signedUp->timeLabel());
+    EXPECT_EQ(signedUp->timeLabel()->text(), "12-15 21:30");
+    EXPECT_EQ(signedUp->timeLabel()->textColor(), KivoraPlayerTableCell::kGreyText);
+
+    const struct {
+        int index;
+        const char* time;
+        bool overdue;
+    } leaves[] = {{0, "12-16 09:05", false}, {1, "12-17 08:00", true}, {2, "12-17 09:40", true}};
+    ASSERT_EQ(hub->numberOfRows(table, 4), 3);
+    for (const auto& c : leaves) {
+        SCOPED_TRACE(c.time);
+        auto leave = row(4, c.index);
+        ASSERT_TRUE(leave && leave->timeLabel());
+        EXPECT_EQ(leave->timeLabel()->text(), c.time);
+        EXPECT_EQ(leave->overdueMark() != nullptr, c.overdue);
+        EXPECT_EQ(leave->timeLabel()->textColor(),
+                  c.overdue ? KivoraPlayerTableCell::kOverdueText : KivoraPlayerTableCell::kGreyText);
+    }
+    // Down to the leave rows.
+    uitest::ListDriver::scrollTo(table, {0, table.contentSize().height - table.bounds().height()});
+    drain();
+    EXPECT_TRUE(widget::writeShot(hub->view(), "hub-member-answer-times"));
+}
+
 TEST_F(HubTableTest, HeadersAreMadeAnewAndTheNewestIsKept) {
     answer(crowd(60));
     open();

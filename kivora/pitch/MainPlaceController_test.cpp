@@ -105,8 +105,9 @@ TEST_F(ChooserTest, ABrokenFixCountsAsAFailureAndNeverReachesTheHolder) {
 }
 
 TEST_F(ChooserTest, AServiceThatNeverAnswersIsGivenUpOnAfterABoundedWait) {
-    // Allowed, but no fix ever comes (indoors, say).
+    // Allowed, but neither a fix nor a failure ever comes.
     kit::DeviceData::setLocationAuthorization(kit::Authorization::AuthorizedWhenInUse);
+    kit::DeviceData::setLocationSearchSeconds(std::nullopt);
     serve(pageOf(1, 3));
     open();
     advance(MainPlaceController::kLocateWait / 2);  // opening took a moment of the wait already

@@ -21,6 +21,7 @@ struct State {
     bool servicesEnabled = true;
     Authorization locationStatus = Authorization::NotDetermined;
     Authorization locationAnswer = Authorization::AuthorizedWhenInUse;
+    std::optional<double> locationSearch = DeviceData::kLocationSearch;
     std::vector<Place> places;
     Authorization contactsStatus = Authorization::NotDetermined;
     Authorization contactsAnswer = Authorization::Authorized;
@@ -165,6 +166,8 @@ Authorization DeviceData::locationAuthorization() { return get(&State::locationS
 void DeviceData::setLocationAuthorization(Authorization a) { set(&State::locationStatus, a); }
 Authorization DeviceData::locationAnswer() { return get(&State::locationAnswer); }
 void DeviceData::setLocationAnswer(Authorization a) { set(&State::locationAnswer, a); }
+std::optional<double> DeviceData::locationSearchSeconds() { return get(&State::locationSearch); }
+void DeviceData::setLocationSearchSeconds(std::optional<double> seconds) { set(&State::locationSearch, seconds); }
 std::vector<Place> DeviceData::places() { return get(&State::places); }
 void DeviceData::setPlaces(std::vector<Place> places) { set(&State::places, std::move(places)); }
 Authorization DeviceData::contactsAuthorization() { return get(&State::contactsStatus); }

@@ -39,6 +39,11 @@ public:
     // What the user answers when the app asks (authorizedWhenInUse by default).
     static Authorization locationAnswer();
     static void setLocationAnswer(Authorization a);
+    // How long the device looks for a fix after a start before it reports none (kLocationSearch
+    // seconds by default); none: it never reports, as a device may not.
+    static constexpr double kLocationSearch = 5;
+    static std::optional<double> locationSearchSeconds();
+    static void setLocationSearchSeconds(std::optional<double> seconds);
 
     static std::vector<Place> places();
     static void setPlaces(std::vector<Place> places);

@@ -87,11 +87,26 @@ void StandInLocationManager::startUpdatingLocation() {
     updating_ = true;
     // The first fix after a start goes through whatever the distance filter says.
     fresh_ = true;
-    if (!begin()) return;
-    if (auto fix = DeviceData::locationFix())
+    ++starts_;
+    if (begin()) search();
+}
+
+void StandInLocationManager::search() {
+    const unsigned start = starts_;
+    if (auto fix = DeviceData::locationFix()) {
         base::dispatch::main([weak = weak_from_this(), fix = *fix] {
             if (auto self = weak.lock()) self->offer(fix);
         });
+        return;
+    }
+    const auto search = DeviceData::locationSearchSeconds();
+    if (!search) return;
+    base::dispatch::after(*search, [weak = weak_from_this(), start] {
+        auto self = weak.lock();
+        // A fix delivered since the start, or a new start, ends this search.
+        if (!self || self->starts_ != start || !self->fresh_ || !self->running()) return;
+        if (auto d = self->delegate_.lock()) d->locationManagerDidFail(*self, LocationError::LocationUnknown);
+    });
 }
 
 void StandInLocationManager::stopUpdatingLocation() {
@@ -103,11 +118,8 @@ void StandInLocationManager::startMonitoringSignificantLocationChanges() {
     recordLocation("startMonitoringSignificantLocationChanges");
     significant_ = true;
     fresh_ = true;
-    if (!begin()) return;
-    if (auto fix = DeviceData::locationFix())
-        base::dispatch::main([weak = weak_from_this(), fix = *fix] {
-            if (auto self = weak.lock()) self->offer(fix);
-        });
+    ++starts_;
+    if (begin()) search();
 }
 
 void StandInLocationManager::stopMonitoringSignificantLocationChanges() {

@@ -1,7 +1,9 @@
 #pragma once
 // The location manager's stand-in: fixes come from the device data when updates start, and from
-// deliver() afterwards (a test or the simulator moving the device). Use it on the main thread;
-// deliver() and fail() may be called from any thread.
+// deliver() afterwards (a test or the simulator moving the device). As a device does, a start
+// that brings no fix within the device data's search time (on the main loop's clock) reports
+// LocationUnknown and keeps running, so a later fix still arrives. Use it on the main thread; deliver() and fail() may be
+// called from any thread.
 #include <memory>
 
 #include "kit/LocationManager.h"
@@ -42,6 +44,8 @@ private:
     bool running() const { return updating_ || significant_; }
     // Asks when not yet determined; returns whether fixes may be delivered, posting a failure if not.
     bool begin();
+    // Runs the start's fix search: the known fix at once, else a failure once the time-out passes.
+    void search();
     void ask();
     void offer(const Location& fix);
     void postFailure(LocationError error);
@@ -50,6 +54,8 @@ private:
     double accuracy_ = kAccuracyBest;
     double filter_ = kDistanceFilterNone;
     bool updating_ = false, significant_ = false, fresh_ = false;
+    // Counts the starts, so the time-out of an earlier one does not fail a later one.
+    unsigned starts_ = 0;
     std::optional<Location> lastDelivered_;
 };
 

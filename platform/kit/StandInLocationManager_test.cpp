@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "base/RunLoop.h"
@@ -129,6 +130,57 @@ TEST_F(LocationManagerTest, ServicesOffFailsTheStart) {
     drain();
     EXPECT_EQ(delegate->failures, std::vector{LocationError::Denied});
     EXPECT_TRUE(delegate->updates.empty());
+}
+
+TEST_F(LocationManagerTest, AStartWithoutAFixFailsAfterTheTimeOutAndKeepsLooking) {
+    constexpr double kWait = DeviceData::kLocationSearch;
+    manager->startUpdatingLocation();
+    advance(kWait - 0.5);
+    EXPECT_TRUE(delegate->failures.empty()) << "not before the time-out";
+    advance(0.5);
+    EXPECT_EQ(delegate->failures, std::vector{LocationError::LocationUnknown});
+    EXPECT_TRUE(manager->isUpdating());
+    StandInLocationManager::deliver(Location::at(30, 120));
+    drain();
+    EXPECT_EQ(delegate->updates.size(), 1u) << "a fix after the failure still arrives";
+    advance(kWait * 2);
+    EXPECT_EQ(delegate->failures.size(), 1u);
+
+    struct Case {
+        const char* what;
+        std::function<void(LocationManager&)> during;
+        std::size_t failures;
+    } cases[] = {
+        {"a fix in time", [](LocationManager&) { StandInLocationManager::deliver(Location::at(31, 121)); }, 0},
+        {"stopped in time", [](LocationManager& m) { m.stopUpdatingLocation(); }, 0},
+        // A new start gets a whole wait of its own.
+        {"started again", [](LocationManager& m) { m.stopUpdatingLocation(), m.startUpdatingLocation(); }, 0},
+    };
+    for (const auto& c : cases) {
+        DeviceData::setLocationFix(std::nullopt);
+        auto m = Services::makeLocationManager();
+        auto d = std::make_shared<Recorder>();
+        m->setDelegate(d);
+        m->startUpdatingLocation();
+        advance(kWait / 2);
+        c.during(*m);
+        advance(kWait / 2 + 0.1);
+        EXPECT_EQ(d->failures.size(), c.failures) << c.what;
+    }
+    auto significant = Services::makeLocationManager();
+    auto d = std::make_shared<Recorder>();
+    significant->setDelegate(d);
+    significant->startMonitoringSignificantLocationChanges();
+    advance(kWait);
+    EXPECT_EQ(d->failures, std::vector{LocationError::LocationUnknown}) << "significant changes";
+
+    DeviceData::setLocationSearchSeconds(std::nullopt);
+    auto silent = Services::makeLocationManager();
+    auto quiet = std::make_shared<Recorder>();
+    silent->setDelegate(quiet);
+    silent->startUpdatingLocation();
+    advance(kWait * 10);
+    EXPECT_TRUE(quiet->failures.empty()) << "a device that never answers";
 }
 
 TEST_F(LocationManagerTest, GoneDelegateOrManagerIsSafe) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "BuildConfig.h"
 #include "base/RunLoop.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -175,6 +176,13 @@ bool snapshotPNG(ui::View& view, const std::filesystem::path& path, double scale
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return static_cast<bool>(out);
+}
+
+std::filesystem::path pictureFolder(const std::string& name) {
+    const auto dir = std::filesystem::path(KIVORA_BUILD_BINARY_DIR) / name;
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    return dir;
 }
 
 }  // namespace uitest

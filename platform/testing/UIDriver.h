@@ -67,4 +67,8 @@ std::string dump(ui::View& root);
 // Lays the tree out and renders `view` at `scale` into a PNG file; false when it cannot be written.
 bool snapshotPNG(ui::View& view, const std::filesystem::path& path, double scale = 2);
 
+// The build folder's NAME/, made when missing: where tests leave pictures for a person to look at,
+// whatever folder the test program was started in.
+std::filesystem::path pictureFolder(const std::string& name);
+
 }  // namespace uitest

@@ -4,7 +4,6 @@
 #include <csignal>
 
 #include "base/Log.h"
-#include "base/Dispatch.h"
 #include "base/RunLoop.h"
 #include "ui/Application.h"
 
@@ -32,6 +31,7 @@ public:
     ~SignalGuard() {
         sigaction(SIGINT, &oldInt_, nullptr);
         sigaction(SIGTERM, &oldTerm_, nullptr);
+        gStopRequested.store(false);
     }
     SignalGuard(const SignalGuard&) = delete;
     SignalGuard& operator=(const SignalGuard&) = delete;
@@ -62,7 +62,6 @@ int applicationMain(const ApplicationDelegateFactory& makeDelegate, const base::
     // What the last turn queued (a completion, a save) still runs.
     loop.runPending();
     app.setDelegate({});
-    base::dispatch::stopForExit();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include <atomic>
 #include <csignal>
 
 #include "base/DeviceSettings.h"
@@ -157,6 +158,24 @@ TEST_F(ApplicationTest, MainRunsUntilTerminateAndEndsOnASignalToo) {
         EXPECT_EQ(Application::shared().delegate(), nullptr) << c.name;
     }
     EXPECT_EQ(applicationMain([] { return std::shared_ptr<ApplicationDelegate>(); }), 1);
+}
+
+// Whoever calls the main loop goes on afterwards (a test program runs many): the signals are
+// handled as before and the worker pool still takes work.
+TEST_F(ApplicationTest, MainLeavesTheProcessAsItFoundIt) {
+    struct sigaction before {};
+    sigaction(SIGTERM, nullptr, &before);
+    auto d = std::make_shared<RecordingDelegate>();
+    d->onLaunch = [] { base::dispatch::main([] { std::raise(SIGTERM); }); };
+    ASSERT_EQ(applicationMain([&] { return d; }), 0);
+
+    struct sigaction after {};
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+    std::atomic<bool> ran{false};
+    base::dispatch::global([&] { ran = true; });
+    base::dispatch::waitForGlobalIdle();
+    EXPECT_TRUE(ran) << "the worker pool was closed";
 }
 
 }  // namespace

@@ -59,5 +59,6 @@ int main(int argc, char** argv) {
         return app;
     });
     std::cout << "exiting (" << result << ")\n";
+    base::dispatch::stopForExit();
     return result;
 }

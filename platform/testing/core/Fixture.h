@@ -25,8 +25,9 @@ protected:
 
     // Moves the manual clock, firing due timers in order.
     void advance(double seconds);
-    // Runs the main queue until `predicate` holds or `timeout` real seconds pass.
-    bool runUntil(const std::function<bool()>& predicate, double timeout = 5.0);
+    // Runs the main queue until `predicate` holds or `timeout` real seconds pass. The default is
+    // long enough for a loopback reply on a loaded machine; a wait that holds ends at once.
+    bool runUntil(const std::function<bool()>& predicate, double timeout = 20.0);
     // Runs what is queued on the main queue now.
     void drain();
     // Moves the clock in small steps while real time passes until `predicate` holds; gives up once
