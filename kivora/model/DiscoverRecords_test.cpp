@@ -31,7 +31,9 @@ TEST(DiscoverRecordsTest, AListLeftOutIsEmptyOneThatDoesNotReadFailsTheReply) {
         // A row without its id is left out; a list of which none is numbered does not read.
         {R"({"listNearBy":[{"teamName":"无"},{"teamId":null,"teamName":"空"},{"teamId":3,"teamName":"丙"}]})", "|丙,|"},
         {R"({"listNearBy":[{"teamName":"无"}]})", "<none>"},
-        {R"({"listRecommend":null,"listNearBy":[]})", "<none>"},
+        {R"({"listRecommend":null,"listNearBy":[]})", "||"},
+        {R"({"listRecommend":[{"teamId":1,"teamName":"甲"}],"listNearBy":null})", "甲,||"},
+        {R"({"listRecommend":"甲","listNearBy":[]})", "<none>"},
         {R"({"listRecommend":[],"listNearBy":{"teamId":1}})", "<none>"},
         {R"([])", "<none>"},
     };

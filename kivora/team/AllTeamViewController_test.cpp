@@ -221,7 +221,7 @@ TEST_F(AllTeamTest, FailuresKeepTheRowsAndSaySoAFirstFailureSaysItInTheirPlace) 
         std::string says;
     } failures[] = {
         {"HTTP error", Reply::json("", 500), ListLoader::kFailureText},
-        {"refusal without the list", Reply::json(R"({"status":1,"msg":"拒绝"})"), "拒绝"},
+        {"refusal without the list", Reply::json(R"({"status":-1,"msg":"拒绝"})"), "拒绝"},
         {"not JSON", Reply::json("<html>"), ListLoader::kFailureText},
         {"a list of another kind", Reply::json(R"({"status":0,"datas":"x"})"), ListLoader::kFailureText},
         {"refused", Reply::json(R"({"status":-1})"), ListLoader::kFailureText},

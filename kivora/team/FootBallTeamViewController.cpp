@@ -296,9 +296,7 @@ void FootBallTeamViewController::loadSearchPage(const ListLoader::Ticket& ticket
                      auto s = weak.lock();
                      if (!s) return;
                      if (!s->search_.isCurrent(ticket)) return s->search_.countReply();
-                     ListReply::Rules rules;
-                     rules.missingIsEmpty = false;
-                     auto page = ListReply::models<Result>(op.responseString(), "datas", rules);
+                     auto page = ListReply::models<Result>(op.responseString(), "datas");
                      auto& rows = (*s).*results;
                      const bool allLoaded = page && page->empty() && !ticket.replaces && !rows.empty();
                      if (!s->search_.apply(ticket, rows, std::move(page), ListReply::message(op.responseString()))) {
