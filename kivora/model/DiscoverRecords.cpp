@@ -27,7 +27,9 @@ std::optional<FindTeamListModel> listOf(const nlohmann::json* d, const char* idK
             if (kv::numberedRow(element, idKey)) into.emplace_back(build<RowModel>(element));
         return it->empty() || !into.empty();
     };
-    if (!rows("listRecommend", list.RecommendMarr) || !rows("listNearBy", list.NearByMarr)) return std::nullopt;
+    list.recommendRead = rows("listRecommend", list.RecommendMarr);
+    list.nearByRead = rows("listNearBy", list.NearByMarr);
+    if (!list.recommendRead && !list.nearByRead) return std::nullopt;
     const base::Dictionary all = kv::dictionaryOf(*d);
     auto number = [&](const char* key, std::int32_t& into) {
         auto it = all.find(key);

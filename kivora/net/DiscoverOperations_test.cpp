@@ -20,7 +20,9 @@ std::string summary(const std::optional<FindTeamListModel>& reply) {
     const FindTeamListModel& list = *reply;
     std::string out = std::to_string(list.status) + "/" + std::to_string(list.recommendTotal) + "/" +
                       std::to_string(list.nearByTotal) + ":";
-    for (const auto* rows : {&list.RecommendMarr, &list.NearByMarr}) {
+    for (const auto& [rows, read] : {std::pair{&list.RecommendMarr, list.recommendRead},
+                                     std::pair{&list.NearByMarr, list.nearByRead}}) {
+        if (!read) out += "x";
         for (const auto& row : *rows) {
             if (auto* team = std::get_if<FindTeamModel>(&row)) out += "T" + team->teamName + ",";
             if (auto* player = std::get_if<FindPlayerModel>(&row)) out += "P" + player->userName + ",";
@@ -76,7 +78,7 @@ TEST_F(DiscoverOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
          R"({"status":1,"listRecommend":[],"listNearBy":null})", "1/0/0:||"},
         {"discover players, none numbered", [](C& c) { return summary(c.getFindPlayerWithStar(0, 10, "")); }, "POST",
          "apis/discover/discoverUser", {{"start", "0"}, {"count", "10"}, {"phoneList", ""}},
-         R"({"status":1,"listNearBy":[{"userName":"张"}]})", "<none>"},
+         R"({"status":1,"listNearBy":[{"userName":"张"}]})", "1/0/0:|x|"},
         {"discover players", [](C& c) { return summary(c.getFindPlayerWithStar(0, 10, "")); }, "POST",
          "apis/discover/discoverUser", {{"start", "0"}, {"count", "10"}, {"phoneList", ""}},
          R"({"status":1,"listNearBy":[{"userName":"张","usersId":"123"}],"nearByTotal":1})", "1/0/1:|P张,|"},
