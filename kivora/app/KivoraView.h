@@ -271,9 +271,10 @@ private:
     bool chainFailedWithoutTeam() const;
     // `noTeamText`, or the failure when the chain failed without a team.
     std::string unlessFailed(const char* noTeamText) const;
-    // What the schedule card and the posts' row say in place of "nothing here": the loading text
-    // while the first load is out, the failure after a failed one; empty when they answered.
-    std::string scheduleFailureText() const;
+    // What the schedule card (or, `posts`, the posts' row) says in place of "nothing here": the
+    // loading text while the first load is out, the failure after a failed one or after one whose
+    // list of it did not read; empty when it answered.
+    std::string scheduleFailureText(bool posts = false) const;
     void showLoadState();
     void showHeaderState();
     void updateBadge(std::int64_t count);
@@ -303,6 +304,10 @@ private:
     RecordLoader teamLoad_;
     ListLoader scheduleLoad_;
     bool scheduleShown_ = false;
+    bool postsShown_ = false;
+    // The last load that answered held a schedule or posts list that did not read.
+    bool scheduleListFailed_ = false;
+    bool postsListFailed_ = false;
     std::vector<std::shared_ptr<ModelMatch>> shownMatches_;
     int shownScheduleCount_ = 0;
 };

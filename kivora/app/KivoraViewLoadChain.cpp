@@ -212,10 +212,12 @@ void KivoraView::loadFailed(const ListLoader::Ticket& ticket, const std::string&
 
 bool KivoraView::chainFailedWithoutTeam() const { return !teamDate && teamLoad_.failed(); }
 
-std::string KivoraView::scheduleFailureText() const {
+std::string KivoraView::scheduleFailureText(bool posts) const {
     if (!teamDate && teamLoad_.loading()) return RecordLoader::kLoadingText;
     if (chainFailedWithoutTeam()) return teamLoad_.failureText(kLoadFailedText);
-    if (scheduleLoad_.failed() && !scheduleShown_) return scheduleLoad_.failureText();
+    if (posts ? postsShown_ : scheduleShown_) return {};
+    if (scheduleLoad_.failed()) return scheduleLoad_.failureText();
+    if (posts ? postsListFailed_ : scheduleListFailed_) return KivoraMatchManager::kFallbackFailure;
     return {};
 }
 
@@ -297,11 +299,21 @@ void KivoraView::scheduleLoaded(const ListLoader::Ticket& ticket, const std::str
         table.reloadData();
         return;
     }
-    scheduleShown_ = true;
-    shownMatches_ = matchManager->getMainPageCurretnArray();
-    shownScheduleCount_ = matchManager->getCurrentMatchListCount() + matchManager->getHistoryMatchListCount();
-    exchangeModel();
+    // A list that did not read keeps what it showed, and says so; the other is taken.
+    scheduleListFailed_ = !matchManager->scheduleRead();
+    postsListFailed_ = !matchManager->postsRead();
+    if (!scheduleListFailed_) {
+        scheduleShown_ = true;
+        shownMatches_ = matchManager->getMainPageCurretnArray();
+        shownScheduleCount_ = matchManager->getCurrentMatchListCount() + matchManager->getHistoryMatchListCount();
+    }
+    if (!postsListFailed_) {
+        postsShown_ = true;
+        exchangeModel();
+    }
     scheduleLoad_.succeed(ticket, static_cast<std::size_t>(shownScheduleCount_) + newsFrames.size());
     if (refreshHeader_) refreshHeader_->endRefreshing();
+    if (scheduleListFailed_ || postsListFailed_)
+        KivoraProgressHud::showProgressPaneWithString(KivoraMatchManager::kFallbackFailure, table);
     table.reloadData();
 }

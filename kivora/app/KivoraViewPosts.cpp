@@ -202,7 +202,7 @@ std::shared_ptr<ui::TableViewCell> KivoraView::closingRow(ui::TableView&, bool e
     box->layer().setBorderWidth(0.5);
     box->layer().setBorderColor(ui::Color::rgb(60, 60, 60));
     auto label = ui::make<ui::Label>(ui::Rect{0, 0, box->frame().width(), 40});
-    const std::string failure = empty ? scheduleFailureText() : std::string();
+    const std::string failure = empty ? scheduleFailureText(true) : std::string();
     label->setText(!failure.empty() ? failure : empty ? "暂无动态，这就去发一条" : "查看全部");
     label->setFont(widget::helveticaNeue(13));
     label->setTextColor(ui::Color::rgb(90, 90, 90));

@@ -9,6 +9,7 @@
 #include "kivora/feed/ReleaseDynamicViewController.h"
 #include "kivora/match/KivraMatchDetailsViewController.h"
 #include "kivora/match/KivoraLeaveReasonView.h"
+#include "kivora/match/KivoraMatchManager.h"
 #include "kivora/match/LeaveReasonTesting.h"
 #include "testing/InputDriver.h"
 #include "kivora/match/MyGameCell.h"
@@ -74,6 +75,34 @@ TEST_F(HomeScheduleTest, TheSliderShowsTheTeamsMatchesAndTheCardsOpenTheHub) {
     EXPECT_EQ(hub->match->matchId, 300);
     EXPECT_EQ(hub->dressRoomType, 1);
     EXPECT_TRUE(hub->hidesBottomBarWhenPushed());
+}
+
+// A null or missing posts list is no posts; one of another type fails the posts alone, and the
+// coming game shows either way. A schedule of another type fails alone too.
+TEST_F(HomeScheduleTest, OneListOfTheReplyNeverFailsTheOther) {
+    const std::string posts = R"([{"tId":11,"content":"赢了"}])";
+    const struct {
+        std::string index;
+        bool cards, posts, told;
+    } cases[] = {
+        {R"({"status":1,"matchdatas":[)" + game(300, 404, 0, 0) + R"(],"tweetdatas":null})", true, false, false},
+        {R"({"status":1,"matchdatas":[)" + game(300, 404, 0, 0) + R"(]})", true, false, false},
+        {R"({"status":1,"matchdatas":[)" + game(300, 404, 0, 0) + R"(],"tweetdatas":"x"})", true, false, true},
+        {R"({"status":1,"matchdatas":{"x":1},"tweetdatas":)" + posts + "}", false, true, true},
+        {R"({"status":1,"matchdatas":null,"tweetdatas":)" + posts + "}", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        auto user = storeUser();
+        routeChain(kUserId, "[]", 0, c.index);
+        open(user);
+        settle();
+        EXPECT_EQ(card() != nullptr, c.cards);
+        EXPECT_EQ(home->newsFrames.size(), c.posts ? 1u : 0u);
+        EXPECT_FALSE(shows(KivoraMatchManager::kFallbackFailure) && !c.told) << "a failure where the reply read";
+        if (c.told) { EXPECT_TRUE(shows(KivoraMatchManager::kFallbackFailure)); }
+        advance(3);
+    }
 }
 
 TEST_F(HomeScheduleTest, EachButtonAsksTheConfirmationItsStateCallsFor) {

@@ -71,10 +71,8 @@ void PushMessageViewController::getData() {
     request = std::make_shared<KivoraRequestController>();
     const auto ticket = loader_.reload();
     auto text = request->receiveDataWithURL(KivoraRequestController::serverUrl(kListPath), "", kRequestGet);
-    ListReply::Rules rules;
-    rules.missingIsEmpty = false;
     std::optional<MessageList> got;
-    if (text) got = ListReply::models<ModelMessage>(*text, "datas", rules);
+    if (text) got = ListReply::models<ModelMessage>(*text, "datas");
     auto shown = std::make_shared<MessageList>(*dataMarr);
     const bool applied = loader_.apply(ticket, *shown, std::move(got), text ? ListReply::message(*text) : std::string());
     if (refreshHeader_) refreshHeader_->endRefreshing();

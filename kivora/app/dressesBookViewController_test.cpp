@@ -235,7 +235,7 @@ TEST_F(DressesBookTest, AnEmptyBookThenASearchSaysTheBookIsEmpty) {
 
 TEST_F(DressesBookTest, AFailedLoadSaysSoAndASearchNeverCallsTheBookEmpty) {
     for (auto bad : {uitest::Reply::dropped(), uitest::Reply::json(R"({"status":-1,"msg":"请先登录"})"),
-                     uitest::Reply::json(R"({"status":1,"datas":null})")}) {
+                     uitest::Reply::json(R"({"status":1,"datas":"x"})")}) {
         auto book = openWith(bad);
         const std::string text = book->loader().failureText();
         SCOPED_TRACE(text);

@@ -32,14 +32,15 @@ std::shared_ptr<ModelUser> viewer() {
 
 std::int64_t teamAId(const ModelMatch& m) { return m.teamTeamAInstance ? m.teamTeamAInstance->teamId : 0; }
 
-// The hub's match always comes with its members; without the list it would show nobody signed up.
-bool carriesMemberList(const std::string& text) {
+// The match's members are a list, or none (missing or null: nobody listed); of another type they
+// would show as nobody signed up.
+bool memberListReads(const std::string& text) {
     const auto reply = nlohmann::json::parse(text, nullptr, false);
     if (!reply.is_object()) return false;
     const auto data = reply.find("data");
     if (data == reply.end() || !data->is_object()) return false;
     const auto members = data->find("memberList");
-    return members != data->end() && members->is_array();
+    return members == data->end() || members->is_null() || members->is_array();
 }
 
 }  // namespace
@@ -93,7 +94,7 @@ void DressesViewController::handleMatchReply(const ListLoader::Ticket& ticket, c
     auto reply = WrapperMatch::objectFromJSON(text);
     // Without a match record every later action would send match id 0.
     if (!reply || reply->status < 0 || !reply->data) return loadFailed(ticket, KivoraResponseUnpacker::refusalText(text));
-    if (!carriesMemberList(text)) return loadFailed(ticket, {});
+    if (!memberListReads(text)) return loadFailed(ticket, {});
     matchLoader_.succeed(ticket, 1);
 
     removeReportPage();

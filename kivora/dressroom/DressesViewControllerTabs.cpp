@@ -124,8 +124,6 @@ void DressesViewController::scoreInfoTabClicked() {
 std::optional<DressesViewController::Events> DressesViewController::readEvents(const nlohmann::json* reply) {
     ListReply::Rules rules;
     rules.status = StatusTest::Positive;
-    // A match the server has no events for may come without the list.
-    rules.missingIsEmpty = true;
     Events events;
     const auto taken = ListReply::read(
         reply, "datas",

@@ -85,10 +85,9 @@ TEST_F(HubTest, AReplyWithoutAMatchKeepsWhatTheHubShows) {
         {"not json", uitest::Reply::json("<html>busy</html>")},
         {"wrong type", uitest::Reply::json(R"({"status":0,"data":"none"})")},
         {"dropped", uitest::Reply::dropped()},
-        // A match without its members would read as nobody signed up.
-        {"no member list", uitest::Reply::json(R"({"status":0,"data":{"matchId":501,"matchType":7}})")},
-        {"null member list", uitest::Reply::json(R"({"status":0,"data":{"matchId":501,"memberList":null}})")},
+        // Members of another type would read as nobody signed up.
         {"member list of another type", uitest::Reply::json(R"({"status":0,"data":{"matchId":501,"memberList":{}}})")},
+        {"member list as text", uitest::Reply::json(R"({"status":0,"data":{"matchId":501,"memberList":"x"}})")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,6 +99,31 @@ TEST_F(HubTest, AReplyWithoutAMatchKeepsWhatTheHubShows) {
         EXPECT_EQ(ids(hub->pendingList()), (std::vector<std::int64_t>{21}));
         EXPECT_EQ(hub->navigationItem().title(), title);
         EXPECT_EQ(rightButtons(), buttons);
+    }
+}
+
+// A match whose members are missing or null lists nobody: that is what the reply says.
+TEST_F(HubTest, AMatchWithoutItsMemberListListsNobody) {
+    Reply good;
+    good.members = {{kMe, 0}, {21, 1}};
+    answer(good);
+    open();
+    auto refresh = [&] {
+        hub->refreshHeader()->beginRefreshing();
+        EXPECT_TRUE(waitForReply([&] { return !hub->refreshHeader()->isRefreshing(); }));
+    };
+    for (const char* body : {R"({"status":0,"data":{"matchId":501,"matchType":7}})",
+                             R"({"status":0,"data":{"matchId":501,"matchType":7,"memberList":null}})"}) {
+        SCOPED_TRACE(body);
+        answer(good);
+        refresh();
+        ASSERT_EQ(ids(hub->signedList()), (std::vector<std::int64_t>{kMe}));
+        server().route("GET", api(matchPath()), uitest::Reply::json(body));
+        refresh();
+        EXPECT_FALSE(hub->matchLoader().failed());
+        EXPECT_EQ(hub->match->matchId, kMatch);
+        EXPECT_TRUE(hub->signedList().empty());
+        EXPECT_TRUE(hub->pendingList().empty());
     }
 }
 

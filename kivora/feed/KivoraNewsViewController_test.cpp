@@ -337,6 +337,20 @@ TEST_F(FeedTabTest, BrokenRepliesAddNoRows) {
     }
 }
 
+// Common servers write an empty list as null: with the list null or left out 广场 has no posts.
+TEST_F(FeedTabTest, ANullOrMissingListIsNoPosts) {
+    member();
+    for (const char* reply : {R"({"status":1,"datas":null,"lastUpdateTime":9})", R"({"status":1})"}) {
+        SCOPED_TRACE(reply);
+        server().route("GET", api(kAll), uitest::Reply::json(reply));
+        open();
+        EXPECT_TRUE(tab->newsFrames2.empty());
+        EXPECT_FALSE(tab->loader(2).failed());
+        EXPECT_TRUE(uitest::ListDriver::findCell(*tab->squareTable(), C::kNoPosts));
+        EXPECT_FALSE(uitest::ListDriver::findCell(*tab->squareTable(), ListLoader::kFailureText));
+    }
+}
+
 TEST_F(FeedTabTest, AFailedLoadSaysSoKeepsThePostsAndAsksTheFirstPageAgain) {
     member();
     server().route("GET", api(kAll), uitest::Reply::json("<html>500</html>", 500));

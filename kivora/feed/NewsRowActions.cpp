@@ -24,9 +24,8 @@ std::optional<NewsRowActions::Posts> NewsRowActions::readReply(const std::shared
                                                                const char* cursorKey, base::Value* kept) {
     Posts posts;
     ListReply::Rules rules;
-    // A feed page is shown whole, however long; a reply without its list is no page.
+    // A feed page is shown whole, however long.
     rules.most = 100000;
-    rules.missingIsEmpty = false;
     const auto taken = ListReply::read(
         reply.get(), "datas",
         [&](const nlohmann::json& element) {

@@ -158,7 +158,7 @@ void TweetBase3::tableviewfootresh() {
 
 void TweetBase3::GuanZu() { send(listLoader_.reload(), true); }
 
-void TweetBase3::send(const ListLoader::Ticket& ticket, bool followed) {
+void TweetBase3::send(const ListLoader::Ticket& ticket, bool followed, int failures) {
     // A first page starts from the newest post, a next one after the last shown; the grid asks
     // from 0 after an empty page.
     std::string start = std::to_string(kNewest);
@@ -173,19 +173,25 @@ void TweetBase3::send(const ListLoader::Ticket& ticket, bool followed) {
     if (segetcoller) segetcoller->setEnabled(false);
     http::Pairs params{{"start", start}, {"count", kPageSize}};
     if (followed) params.push_back({"userId", currentUserId()});
+    if (!followed) gridFailures_ = failures;
     auto weak = weakSelf();
     API::getPath(
         kPath, params,
         [weak, ticket, followed](const APIRequestOperation& op) {
             if (auto self = weak.lock()) self->received(ticket, followed, &op.responseString());
         },
-        [weak, ticket, followed](const APIRequestOperation&, int) {
+        [weak, ticket, followed, failures](const APIRequestOperation&, int) {
             auto self = weak.lock();
             if (!self) return;
             if (followed) return self->received(ticket, followed, nullptr);
-            // The grid asks again, for as long as its request fails and is the one on the way.
-            base::dispatch::after(kRetryDelay, [weak, ticket] {
-                if (auto again = weak.lock(); again && again->gridLoader_.isCurrent(ticket)) again->send(ticket, false);
+            if (!self->gridLoader_.isCurrent(ticket)) return;
+            self->gridFailures_ = failures + 1;
+            // A server that is down is asked a few times, each after a longer wait, and then the
+            // grid says it failed: a pull-down asks again.
+            if (failures >= kRetries) return self->received(ticket, false, nullptr);
+            base::dispatch::after(kRetryDelay * (1 << failures), [weak, ticket, failures] {
+                if (auto again = weak.lock(); again && again->gridLoader_.isCurrent(ticket))
+                    again->send(ticket, false, failures + 1);
             });
         });
 }

@@ -47,7 +47,10 @@ public:
     static constexpr const char* kPath = "apis/tweet/getAll";
     static constexpr const char* kPageSize = "20";
     static constexpr std::int32_t kNewest = 2147483647;
+    // A grid load that fails is asked again this many times, the first after kRetryDelay and each
+    // next after twice the wait before, and then shows its failure.
     static constexpr double kRetryDelay = 0.5;
+    static constexpr int kRetries = 3;
     static constexpr const char* kCameraImage = "icon－newFootball－Camer.png";
     static constexpr const char* kShareFormat = "#足球圈#";
     static constexpr const char* kSheetTitle = "选择";
@@ -77,6 +80,8 @@ public:
     const std::shared_ptr<kit::LoadMoreFooter>& gridFooter() const { return gridFooter_; }
     const ListLoader& gridLoader() const { return gridLoader_; }
     const ListLoader& listLoader() const { return listLoader_; }
+    // The failed tries of the grid load on the way (for tests).
+    int gridFailures() const { return gridFailures_; }
     const std::shared_ptr<kit::RefreshHeader>& listHeader() const { return listHeader_; }
     const std::shared_ptr<kit::LoadMoreFooter>& listFooter() const { return listFooter_; }
     const std::shared_ptr<kit::ImagePicker>& picker() const { return picker_; }
@@ -124,7 +129,7 @@ private:
     static void registerInterfaceFile();
     void buildList();
     // A page of the grid (all posts) or of the followed list.
-    void send(const ListLoader::Ticket& ticket, bool followed);
+    void send(const ListLoader::Ticket& ticket, bool followed, int failures = 0);
     void received(const ListLoader::Ticket& ticket, bool followed, const std::string* reply);
     void openForm(std::shared_ptr<ui::Image> image);
     void presentShare(const std::string& text, std::shared_ptr<ui::Image> image);
@@ -134,6 +139,7 @@ private:
     std::shared_ptr<kit::RefreshHeader> gridHeader_, listHeader_;
     std::shared_ptr<kit::LoadMoreFooter> gridFooter_, listFooter_;
     ListLoader gridLoader_, listLoader_;
+    int gridFailures_ = 0;
     std::shared_ptr<kit::ImagePicker> picker_;
     std::shared_ptr<kit::ImageOperation> shareLoad_;
 };

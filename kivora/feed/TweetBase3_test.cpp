@@ -136,15 +136,50 @@ TEST_F(TweetBase3Test, LoadMoreOnEmptyListsSendsTheirOwnStart) {
     ASSERT_TRUE(settled(*page));
 }
 
-TEST_F(TweetBase3Test, AFailingGridRequestIsSentAgainUntilThePageGoes) {
+// A server that is down, or answers 500, is asked again a few times, each after a longer wait;
+// then the grid says it failed, its spinner stops and the switch is free, and a pull-down asks again.
+TEST_F(TweetBase3Test, AFailingGridRequestIsAskedAgainAFewTimesThenFails) {
+    for (const auto& failing : {uitest::Reply::dropped(), uitest::Reply::json("", 500)}) {
+        SCOPED_TRACE(failing.status);
+        server().clear();
+        server().route("GET", api(kPath), failing);
+        auto page = open();
+        ASSERT_TRUE(waitForRequests(kPath, 1));
+        double wait = TweetBase3::kRetryDelay;
+        for (int failed = 1; failed <= TweetBase3::kRetries; ++failed, wait *= 2) {
+            ASSERT_TRUE(runUntil([&] { return page->gridFailures() == failed; })) << failed;
+            EXPECT_TRUE(page->gridHeader()->isRefreshing());
+            EXPECT_FALSE(page->segetcoller->isEnabled());
+            advance(wait - 0.05);
+            EXPECT_EQ(requestsTo(kPath).size(), static_cast<std::size_t>(failed)) << "asked again too soon";
+            advance(0.05);
+            ASSERT_TRUE(waitForRequests(kPath, failed + 1)) << failed;
+        }
+        ASSERT_TRUE(runUntil([&] { return page->gridLoader().failed(); }));
+        EXPECT_FALSE(page->gridHeader()->isRefreshing());
+        EXPECT_TRUE(page->segetcoller->isEnabled());
+        EXPECT_TRUE(page->gridLoader().showsFailureFace());
+        EXPECT_TRUE(uitest::find(*page->view(), ListLoader::kFailureText));
+        advance(60);
+        const std::size_t asked = TweetBase3::kRetries + 1;
+        EXPECT_FALSE(runUntil([&] { return requestsTo(kPath).size() > asked; }, 0.2)) << "asked again after failing";
+
+        servePosts(posts(50, 3));
+        page->gridHeader()->beginRefreshing();
+        ASSERT_TRUE(settled(*page));
+        EXPECT_EQ(page->samecityarray().size(), 3u);
+        EXPECT_FALSE(page->gridLoader().failed());
+        uitest::pop(*nav);
+        drain();
+        advance(5);
+    }
+}
+
+TEST_F(TweetBase3Test, AFailingGridRequestIsNotSentAgainOnceThePageGoes) {
     server().route("GET", api(kPath), uitest::Reply::dropped());
     auto page = open();
     ASSERT_TRUE(waitForRequests(kPath, 1));
-    for (std::size_t sent = 2; sent <= 3; ++sent) {
-        ASSERT_TRUE(advanceUntil([&] { return requestsTo(kPath).size() >= sent; })) << sent;
-    }
-    EXPECT_TRUE(page->gridHeader()->isRefreshing());
-    EXPECT_FALSE(page->segetcoller->isEnabled());
+    ASSERT_TRUE(advanceUntil([&] { return requestsTo(kPath).size() >= 2; }));
 
     uitest::pop(*nav);
     std::weak_ptr<TweetBase3> gone = page;
@@ -212,7 +247,7 @@ TEST_F(TweetBase3Test, APullDownThatDoesNotReadKeepsThePosts) {
         }
         const ListLoader& loader = followed ? page->listLoader() : page->gridLoader();
         for (const char* bad : {"not json", R"({"status":-1,"msg":"稍后再试"})", R"({"status":1,"datas":7})",
-                                R"({"status":1,"datas":null})"}) {
+                                R"({"status":1,"datas":"[]"})"}) {
             SCOPED_TRACE(bad);
             server().route("GET", api(kPath), uitest::Reply::json(bad));
             const int before = loader.replies();
@@ -221,6 +256,21 @@ TEST_F(TweetBase3Test, APullDownThatDoesNotReadKeepsThePosts) {
             EXPECT_EQ(page->samecityarray().size(), 3u);
             EXPECT_TRUE(loader.failed());
             EXPECT_TRUE(page->segetcoller->isEnabled());
+            advance(3);
+        }
+        // A null or missing list is the empty one.
+        for (const char* empty : {R"({"status":1,"datas":null})", R"({"status":1})"}) {
+            SCOPED_TRACE(empty);
+            servePosts(posts(50, 3));
+            (followed ? page->listHeader() : page->gridHeader())->beginRefreshing();
+            ASSERT_TRUE(settled(*page));
+            ASSERT_EQ(page->samecityarray().size(), 3u);
+            server().route("GET", api(kPath), uitest::Reply::json(empty));
+            const int before = loader.replies();
+            (followed ? page->listHeader() : page->gridHeader())->beginRefreshing();
+            ASSERT_TRUE(runUntil([&] { return loader.replies() > before; }));
+            EXPECT_TRUE(page->samecityarray().empty());
+            EXPECT_FALSE(loader.failed());
             advance(3);
         }
         uitest::pop(*nav);

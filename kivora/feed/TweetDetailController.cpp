@@ -221,6 +221,13 @@ void TweetDetailController::loadComments(const ListLoader::Ticket& ticket) {
         [weak, ticket](const APIRequestOperation&, int) {
             if (auto s = weak.lock()) s->commentReply(ticket, nullptr);
         });
+    loadPraises();
+}
+
+void TweetDetailController::loadPraises() {
+    const std::string tweetId = std::to_string(tweet_ ? tweet_->tweetsId : 0);
+    const std::string userId = std::to_string(currentUsersId());
+    auto weak = weakSelf();
     API::getPath(
         kListPath, {{"tweetId", tweetId}, {"type", "1"}, {"userId", userId}},
         [weak](const APIRequestOperation& op) {
@@ -277,7 +284,7 @@ void TweetDetailController::FaSongDianZan(const std::string& content, const std:
         [weak](const APIRequestOperation&) {
             auto s = weak.lock();
             if (!s) return;
-            s->FootRush();
+            s->afterAdd();
             if (s->imagetable) s->imagetable->reloadData();
         },
         [weak, content, type](const APIRequestOperation&, int) {
@@ -287,6 +294,14 @@ void TweetDetailController::FaSongDianZan(const std::string& content, const std:
             s->isfasongxiaoxi = false;
             if (s->messgeview && s->messgeview->textfiled->text().empty()) s->messgeview->textfiled->setText(content);
         });
+}
+
+// A comment of one's own shows first: the comments again from the newest. A praise leaves the
+// comments paged in as they are and goes on after them, and the likers come again.
+void TweetDetailController::afterAdd() {
+    if (isfasongxiaoxi) return FootRush();
+    if (auto ticket = comments_.more()) return loadComments(*ticket);
+    loadPraises();
 }
 
 // --- Taps ------------------------------------------------------------------------------------

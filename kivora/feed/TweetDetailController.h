@@ -123,6 +123,9 @@ public:
 
 private:
     static void registerInterfaceFile();
+    void loadPraises();
+    // After an add the server took.
+    void afterAdd();
     void Chuanzhi();
     void Changefram(const base::Notification& note);
     void slideBack();

@@ -172,7 +172,10 @@ TEST_F(TweetDetailTest, TwoFastTapsBeforeTheReloadSendOneTwice) {
     uitest::tap(static_cast<ui::View&>(*page->likeButton));
     ASSERT_TRUE(waitForRequests(kAdd, 2, "POST"));
     for (auto& r : requestsTo(kAdd)) EXPECT_EQ(r.formValue("tweetCommentContent"), "1");
-    ASSERT_TRUE(loaded(*page, 6));
+    // Each add asks for the likers again; the comments go on by one page, never asked twice.
+    ASSERT_TRUE(loaded(*page, 5));
+    ASSERT_TRUE(runUntil([&] { return listRequests("1").size() == 3u; }));
+    EXPECT_EQ(listRequests("0").size(), 2u);
 }
 
 TEST_F(TweetDetailTest, ACommentReloadsFromTheNewestAndAFailedOneComesBack) {
@@ -213,6 +216,31 @@ TEST_F(TweetDetailTest, ACommentReloadsFromTheNewestAndAFailedOneComesBack) {
     page->shouldReturn(field);
     drain();
     EXPECT_EQ(requestsTo(kAdd).size(), adds);
+}
+
+// A praise add leaves the comments paged in and goes on after the last one; the likers come again.
+TEST_F(TweetDetailTest, APraiseKeepsTheCommentsPagedInAndGoesOnAfterThem) {
+    serveRecords(records(20));
+    auto page = open();
+    ASSERT_TRUE(loaded(*page, 2));
+    ASSERT_TRUE(runUntil([&] { return page->pinglunarray.size() == 20u && page->likes != nullptr; }));
+    serveRecords(records(20, 0, 880));
+    page->commentFooter()->beginRefreshing();
+    ASSERT_TRUE(loaded(*page, 4));
+    ASSERT_TRUE(runUntil([&] { return page->pinglunarray.size() == 40u && !page->loader().loading(); }));
+
+    serveRecords(records(20, 0, 860));
+    server().route("POST", api(kAdd), uitest::Reply::json(R"({"status":0})"));
+    uitest::tap(static_cast<ui::View&>(*page->likeButton));
+    ASSERT_TRUE(waitForRequests(kAdd, 1, "POST"));
+    EXPECT_EQ(requestsTo(kAdd)[0].formValue("tweetCommentType"), "1");
+    ASSERT_TRUE(loaded(*page, 6));
+    ASSERT_EQ(listRequests("0").size(), 3u);
+    EXPECT_EQ(listRequests("0").at(2).queryValue("start"), "861") << "after the last comment held";
+    EXPECT_EQ(listRequests("1").size(), 3u) << "the likers again";
+    ASSERT_TRUE(runUntil([&] { return page->pinglunarray.size() == 60u && !page->loader().loading(); }));
+    EXPECT_EQ(page->pinglunarray.front()->tweetCommentId, 900);
+    EXPECT_EQ(page->pinglunarray.back()->tweetCommentId, 841);
 }
 
 TEST_F(TweetDetailTest, AReloadAfterACommentThatDoesNotReadKeepsTheComments) {

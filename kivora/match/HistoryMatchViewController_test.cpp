@@ -117,9 +117,10 @@ TEST_F(HistoryMatchViewControllerTest, NoPastMatchShowsTheNoticeRowThatDoesNothi
         const char* notice;
     } cases[] = {
         {R"({"status":1,"datas":[]})", Picker::kNoMatch},
-        // The list always comes with its reply: without it, or null, the reply did not read.
-        {R"({"status":1})", ListLoader::kFailureText},
-        {R"({"status":1,"datas":null})", ListLoader::kFailureText},
+        // A reply without the list, or with a null one, lists no match.
+        {R"({"status":1})", Picker::kNoMatch},
+        {R"({"status":1,"datas":null})", Picker::kNoMatch},
+        {R"({"status":1,"datas":"x"})", ListLoader::kFailureText},
         {R"({"status":1,"datas":{"a":1}})", ListLoader::kFailureText},
         {"not json", ListLoader::kFailureText},
         {R"({"status":1,"datas":[17,"x"]})", ListLoader::kFailureText},

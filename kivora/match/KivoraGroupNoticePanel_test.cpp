@@ -340,7 +340,7 @@ TEST_F(GroupNoticeTest, ThinOrBadRepliesShowWhatCanBeReadAndTheDimLayerCloses) {
         {"refused", {{"status", -1}, {"msg", "没有权限"}, {"messageCount", 5}, {"datas", json::array()}}, false,
          "没有权限", 0},
         {"datas of the wrong type", {{"status", 1}, {"messageCount", 5}, {"datas", "x"}}, false, failed, 0},
-        {"null datas", {{"status", 1}, {"messageCount", 5}, {"datas", nullptr}}, false, failed, 0},
+        {"null datas is no group", {{"status", 1}, {"messageCount", 5}, {"datas", nullptr}}, true, "本月剩余短信5条", 0},
         {"no status", {{"messageCount", 9}}, false, failed, 0},
         {"not an object", json::array({1, 2}), false, failed, 0},
     };

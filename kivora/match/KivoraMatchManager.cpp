@@ -219,6 +219,7 @@ std::string KivoraMatchManager::receiveMainPageTeamScheduleAndTweeets(const std:
     unRecordedMatchCount_ = 0;
     lastUnRecordedMatchPostion_ = 0;
     currentScheduleList_.clear();
+    scheduleRead_ = postsRead_ = true;
     if (teamId == "0") {
         tweets_.clear();
         return "0";
@@ -230,14 +231,12 @@ std::string KivoraMatchManager::receiveMainPageTeamScheduleAndTweeets(const std:
         const std::string& text = request_->requestFailMsg();
         return text.empty() ? kFallbackFailure : text;
     }
-    // Both lists are read before either is taken: a list of another kind, or one of which nothing
-    // maps, fails the reply rather than showing as no schedule or no posts.
+    // Each list is read on its own: one of another kind, or one of which nothing maps, fails that
+    // list rather than showing as no schedule or no posts, and leaves the other list to show.
     std::vector<std::shared_ptr<ModelMatch>> shown;
     std::int32_t unStarted = 0, unRecorded = 0;
     ListReply::Rules rules;
     rules.most = kMostPerPage;
-    // A team without posts comes without them.
-    rules.missingIsEmpty = true;
     const auto matches = ListReply::read(
         &*reply, "matches",
         [&](const json& entry) {
@@ -276,11 +275,15 @@ std::string KivoraMatchManager::receiveMainPageTeamScheduleAndTweeets(const std:
             return true;
         },
         rules);
-    if (!matches || !posts) return kFallbackFailure;
-    for (auto& match : shown) currentScheduleList_.append(std::move(match));
-    unStartedMatchCount_ = unStarted;
-    unRecordedMatchCount_ = lastUnRecordedMatchPostion_ = unRecorded;
-    tweets_ = std::move(tweets);
+    scheduleRead_ = matches.has_value();
+    postsRead_ = posts.has_value();
+    if (!matches && !posts) return kFallbackFailure;
+    if (matches) {
+        for (auto& match : shown) currentScheduleList_.append(std::move(match));
+        unStartedMatchCount_ = unStarted;
+        unRecordedMatchCount_ = lastUnRecordedMatchPostion_ = unRecorded;
+    }
+    if (posts) tweets_ = std::move(tweets);
     return "0";
 }
 

@@ -97,8 +97,11 @@ public:
     const std::vector<std::shared_ptr<ModelMatch>>& receivedMatchDictList() const { return receivedMatchDictList_; }
 
     // "0" on success, else a failure text. "0" as the team id empties the schedule and the posts
-    // without a request.
+    // without a request. A reply of which only one list reads is a success for that list alone:
+    // the other keeps what it held, and its read flag below says it failed.
     std::string receiveMainPageTeamScheduleAndTweeets(const std::string& teamId);
+    bool scheduleRead() const { return scheduleRead_; }
+    bool postsRead() const { return postsRead_; }
     // Matches not started and without a score; started games waiting for their score; the
     // position of the last of those (always equal to their count).
     std::int32_t getUnSartedMatchCount() const { return unStartedMatchCount_; }
@@ -158,6 +161,8 @@ private:
     MatchScheduleList historyScheduleList_;
     MatchScheduleList currentScheduleList_;
     std::vector<std::shared_ptr<NewsModel>> tweets_;
+    bool scheduleRead_ = true;
+    bool postsRead_ = true;
     std::string requestFailMessage_;
     std::unique_ptr<KivoraRequestController> request_;
     std::string teamID_;

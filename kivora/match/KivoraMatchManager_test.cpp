@@ -99,35 +99,46 @@ TEST_F(KivoraMatchManagerTest, WithoutNetworkTheTransportTextIsReturned) {
 }
 
 TEST_F(KivoraMatchManagerTest, ASuccessfulReplyWithoutListsShowsNothing) {
-    for (const char* body : {R"({"status": 0})", "{}", R"({"status": 1, "matchdatas": null, "tweetdatas": []})"}) {
+    for (const char* body : {R"({"status": 0})", "{}", R"({"status": 1, "matchdatas": null, "tweetdatas": []})",
+                             R"({"status": 1, "matchdatas": [], "tweetdatas": null})",
+                             R"({"status": 1, "matchdatas": null, "tweetdatas": null})"}) {
         replyIndex(body);
         KivoraMatchManager m;
         EXPECT_EQ(m.receiveMainPageTeamScheduleAndTweeets("3"), "0") << body;
+        EXPECT_TRUE(m.scheduleRead() && m.postsRead()) << body;
         EXPECT_EQ(m.getCurrentMatchListCount(), 0) << body;
         EXPECT_EQ(m.getTweetCount(), 0) << body;
     }
 }
 
-// Lists of another kind, or of which nothing maps, are a broken reply, not "no schedule" or "no
-// posts": the posts shown stay, no match is taken from it and nothing is counted.
-TEST_F(KivoraMatchManagerTest, AListOfAnotherKindOrOfWhichNothingMapsFails) {
-    const char* const bodies[] = {
-        R"({"status": 1, "matchdatas": {"a": 1}, "tweetdatas": 5})",
-        R"({"status": 1, "matchdatas": [{"matchId": 2, "matchRunState": 1}], "tweetdatas": {"x": 1}})",
-        R"({"status": 1, "matchdatas": [{"matchId": 2, "matchRunState": 1}], "tweetdatas": [["x"], 7, {"tId": {}}]})",
-        R"({"status": 1, "matchdatas": [["x"], {"matchId": "2x"}], "tweetdatas": [{"tId": 12}]})",
-        R"({"status": 1, "matchdatas": "x", "tweetdatas": [{"tId": 12}]})",
+// A list of another kind, or of which nothing maps, is a broken list, not "no schedule" or "no
+// posts": it fails alone. The posts held stay, no match is taken from it and nothing is counted,
+// and the other list of the reply is taken.
+TEST_F(KivoraMatchManagerTest, AListOfAnotherKindOrOfWhichNothingMapsFailsThatListAlone) {
+    const struct {
+        const char* body;
+        bool scheduleRead, postsRead;
+    } cases[] = {
+        {R"({"status": 1, "matchdatas": {"a": 1}, "tweetdatas": 5})", false, false},
+        {R"({"status": 1, "matchdatas": [{"matchId": 2, "matchRunState": 1}], "tweetdatas": {"x": 1}})", true, false},
+        {R"({"status": 1, "matchdatas": [{"matchId": 2, "matchRunState": 1}], "tweetdatas": [["x"], 7, {"tId": {}}]})",
+         true, false},
+        {R"({"status": 1, "matchdatas": [["x"], {"matchId": "2x"}], "tweetdatas": [{"tId": 12}]})", false, true},
+        {R"({"status": 1, "matchdatas": "x", "tweetdatas": [{"tId": 12}]})", false, true},
     };
-    for (const char* body : bodies) {
+    for (const auto& c : cases) {
         replyIndex(R"({"status": 0, "tweetdatas": [{"tId": 11}]})");
         KivoraMatchManager m;
         ASSERT_EQ(m.receiveMainPageTeamScheduleAndTweeets("3"), "0");
-        replyIndex(body);
-        EXPECT_EQ(m.receiveMainPageTeamScheduleAndTweeets("3"), KivoraMatchManager::kFallbackFailure) << body;
-        EXPECT_EQ(m.getCurrentMatchListCount(), 0) << body;
-        EXPECT_EQ(m.getUnRecordedMatchCount(), 0) << body;
-        ASSERT_EQ(m.getTweetCount(), 1) << body;
-        EXPECT_EQ(m.getTweetsArray()[0]->tId, 11) << body;
+        replyIndex(c.body);
+        const std::string result = m.receiveMainPageTeamScheduleAndTweeets("3");
+        EXPECT_EQ(result, c.scheduleRead || c.postsRead ? "0" : KivoraMatchManager::kFallbackFailure) << c.body;
+        EXPECT_EQ(m.scheduleRead(), c.scheduleRead) << c.body;
+        EXPECT_EQ(m.postsRead(), c.postsRead) << c.body;
+        EXPECT_EQ(m.getCurrentMatchListCount(), c.scheduleRead ? 1 : 0) << c.body;
+        EXPECT_EQ(m.getUnRecordedMatchCount(), c.scheduleRead ? 1 : 0) << c.body;
+        ASSERT_EQ(m.getTweetCount(), 1) << c.body;
+        EXPECT_EQ(m.getTweetsArray()[0]->tId, c.postsRead ? 12 : 11) << c.body;
     }
     // Some that map are a list: the rest is skipped.
     replyIndex(R"({"status": 1, "matchdatas": [["x"], {"matchId": 2, "matchRunState": 1}],

@@ -208,8 +208,6 @@ bool KivraMatchDetailsViewController::getHistoryPlayersBox(std::string& message)
     editeMarr_ = requestController_->getDressesScorePlayers(matchModel->matchId);
     ListReply::Rules rules;
     rules.status = StatusTest::Positive;
-    // A match the server has no events for may come without the list.
-    rules.missingIsEmpty = true;
     const std::string& reply = requestController_->receivedDataString();
     // A list none of whose elements is an event is no edit without events: it fails.
     const bool read = ListReply::read(reply, "datas", DressesPlayerScoreModel::maps, rules).has_value();

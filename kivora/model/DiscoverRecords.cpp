@@ -17,17 +17,19 @@ template <class RowModel>
 std::optional<FindTeamListModel> listOf(const nlohmann::json* d, const char* idKey) {
     if (!d || !d->is_object()) return std::nullopt;
     FindTeamListModel list;
-    // A list the reply leaves out has no rows; one that is null or of another type, or none of
-    // whose elements is a numbered row, does not read (it would pass for "nobody nearby").
+    // A list the reply leaves out, or null, has no rows; one of another type, or none of whose
+    // elements is a numbered row, does not read (it would pass for "nobody nearby").
     auto rows = [&](const char* key, std::vector<FindTeamListModel::Row>& into) {
         auto it = d->find(key);
-        if (it == d->end()) return true;
+        if (it == d->end() || it->is_null()) return true;
         if (!it->is_array()) return false;
         for (const auto& element : *it)
             if (kv::numberedRow(element, idKey)) into.emplace_back(build<RowModel>(element));
         return it->empty() || !into.empty();
     };
-    if (!rows("listRecommend", list.RecommendMarr) || !rows("listNearBy", list.NearByMarr)) return std::nullopt;
+    list.recommendRead = rows("listRecommend", list.RecommendMarr);
+    list.nearByRead = rows("listNearBy", list.NearByMarr);
+    if (!list.recommendRead && !list.nearByRead) return std::nullopt;
     const base::Dictionary all = kv::dictionaryOf(*d);
     auto number = [&](const char* key, std::int32_t& into) {
         auto it = all.find(key);

@@ -48,9 +48,12 @@ struct FindTeamListModel {
     std::int32_t recommendTotal = 0;
     std::int32_t nearByTotal = 0;
     std::int32_t status = 0;
+    // Whether each list read; one that did not holds no rows and leaves the other to show.
+    bool recommendRead = true;
+    bool nearByRead = true;
 
-    // From a parsed discover reply; nothing for nullptr, a non-dictionary or a list that does not
-    // read. A list the reply leaves out is empty.
+    // From a parsed discover reply; nothing for nullptr, a non-dictionary or when neither list
+    // reads. A list the reply leaves out, or null, is empty.
     static std::optional<FindTeamListModel> initWithData(const nlohmann::json* d);
     static std::optional<FindTeamListModel> initWithPlayerData(const nlohmann::json* d);
 };

@@ -169,9 +169,7 @@ std::optional<std::vector<std::shared_ptr<ModelTeamMembers>>> KivoraRequestContr
     if (!reply) return std::nullopt;
     // A refused or unreadable list is a failure, so callers keep the teams they show; a reply
     // without the list is a user without teams.
-    ListReply::Rules rules;
-    rules.missingIsEmpty = true;
-    auto teams = ListReply::models<ModelTeamMembers>(*reply, "datas", rules);
+    auto teams = ListReply::models<ModelTeamMembers>(*reply, "datas");
     if (!teams) {
         const std::string why = ListReply::message(*reply);
         frame->requestFailMsg = why.empty() ? KivoraRequestFrame::kInitialFailureText : why;

@@ -117,14 +117,14 @@ TEST_F(AccountOperationsTest, OwnTeamsAreTheRepliesMembershipsAnEmptyListOrAFail
     EXPECT_EQ((*teams)[0]->teamTeamMembersTeamInstance->teamName, "星河FC");
     EXPECT_EQ(server().lastRequest()->queryValue("userId"), "42");
 
-    for (const char* reply : {R"({"status": 0})", R"({"status": 0, "datas": []})"}) {
+    for (const char* reply : {R"({"status": 0})", R"({"status": 0, "datas": []})", R"({"status": 0, "datas": null})"}) {
         server().route("GET", "/vantor_api/apis/team/getMineTeam", uitest::Reply::json(reply));
         auto none = c.userAllTeamListWihtUserId("42");
         ASSERT_TRUE(none) << reply;
         EXPECT_TRUE(none->empty()) << reply;
     }
     // A refused or unreadable reply is a failure, so a shown list is kept.
-    for (const char* reply : {"not json", R"({"status": 0, "datas": [)", R"({"status": 0, "datas": null})",
+    for (const char* reply : {"not json", R"({"status": 0, "datas": [)", R"({"status": 0, "datas": "x"})",
                               R"({"status": 0, "datas": {}})"}) {
         server().route("GET", "/vantor_api/apis/team/getMineTeam", uitest::Reply::json(reply));
         EXPECT_FALSE(c.userAllTeamListWihtUserId("42")) << reply;

@@ -20,7 +20,9 @@ std::string summary(const std::optional<FindTeamListModel>& reply) {
     const FindTeamListModel& list = *reply;
     std::string out = std::to_string(list.status) + "/" + std::to_string(list.recommendTotal) + "/" +
                       std::to_string(list.nearByTotal) + ":";
-    for (const auto* rows : {&list.RecommendMarr, &list.NearByMarr}) {
+    for (const auto& [rows, read] : {std::pair{&list.RecommendMarr, list.recommendRead},
+                                     std::pair{&list.NearByMarr, list.nearByRead}}) {
+        if (!read) out += "x";
         for (const auto& row : *rows) {
             if (auto* team = std::get_if<FindTeamModel>(&row)) out += "T" + team->teamName + ",";
             if (auto* player = std::get_if<FindPlayerModel>(&row)) out += "P" + player->userName + ",";
@@ -65,17 +67,18 @@ TEST_F(DiscoverOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
          "apis/discover/discoverTeam", {{"start", "10"}, {"count", "10"}, {"phoneList", "139|+86 138"}},
          R"({"status":1,"listRecommend":[{"teamId":1,"teamName":"甲"},{"teamId":2,"teamName":"乙"},{"teamId":3,"teamName":"丙"}],"recommendTotal":"3"})",
          "1/3/0:T甲,T乙,T丙,||"},
-        // A row without its id is left out; a null list, or one of which no row is numbered, fails.
+        // A row without its id is left out; a null list is an empty one; one of which no row is
+        // numbered fails.
         {"discover teams, rows without ids", [](C& c) { return summary(c.getFindTeamWithStar(0, 10, "")); }, "POST",
          "apis/discover/discoverTeam", {{"start", "0"}, {"count", "10"}, {"phoneList", ""}},
          R"({"status":1,"listRecommend":[{"teamName":"无"},{"teamId":null},{"teamId":"4","teamName":"丁"}],"listNearBy":[]})",
          "1/0/0:T丁,||"},
-        {"discover teams, a null list", [](C& c) { return summary(c.getFindTeamWithStar(0, 10, "")) + c.requestFailMsg(); },
+        {"discover teams, a null list", [](C& c) { return summary(c.getFindTeamWithStar(0, 10, "")); },
          "POST", "apis/discover/discoverTeam", {{"start", "0"}, {"count", "10"}, {"phoneList", ""}},
-         R"({"status":1,"listRecommend":[],"listNearBy":null})", "<none>服务器忙,请稍后再试"},
+         R"({"status":1,"listRecommend":[],"listNearBy":null})", "1/0/0:||"},
         {"discover players, none numbered", [](C& c) { return summary(c.getFindPlayerWithStar(0, 10, "")); }, "POST",
          "apis/discover/discoverUser", {{"start", "0"}, {"count", "10"}, {"phoneList", ""}},
-         R"({"status":1,"listNearBy":[{"userName":"张"}]})", "<none>"},
+         R"({"status":1,"listNearBy":[{"userName":"张"}]})", "1/0/0:|x|"},
         {"discover players", [](C& c) { return summary(c.getFindPlayerWithStar(0, 10, "")); }, "POST",
          "apis/discover/discoverUser", {{"start", "0"}, {"count", "10"}, {"phoneList", ""}},
          R"({"status":1,"listNearBy":[{"userName":"张","usersId":"123"}],"nearByTotal":1})", "1/0/1:|P张,|"},

@@ -36,13 +36,13 @@ json memberList(const std::vector<KivoraFeeListMember>& members, const std::vect
 
 std::optional<json> KivoraResponseUnpacker::listOf(const std::string& reply, const char* key, StatusTest test,
                                                    std::optional<FailureRule> rule) {
-    // A JSON reply without the list passes with an empty one; a list of another type, null
-    // included, is no list (it would read as nobody to remind).
+    // A JSON reply without the list, or with a null one, passes with an empty one; a list of
+    // another type is no list (it would read as nobody to remind).
     const json* envelope = parseDataToDictionary(reply);
     requestSuccess_ = statusText(envelope);
     const json* list = nullptr;
     if (envelope && envelope->is_object())
-        if (auto it = envelope->find(key); it != envelope->end()) list = &*it;
+        if (auto it = envelope->find(key); it != envelope->end() && !it->is_null()) list = &*it;
     if (!passes(test, envelope)) {
         if (rule) recordFailure(*rule, envelope);
         return std::nullopt;

@@ -71,7 +71,9 @@ TEST_F(FinanceOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
          },
          "GET", "api/v1/teams/3/funds/arrearage", {}, R"({"status": 0, "data": "阿强"})", "<none>服务器忙,请稍后再试"},
         {"arrears null", [](auto& c) { return shown(c.getFinanceAlertMemberListWithTeamId(3)); }, "GET",
-         "api/v1/teams/3/funds/arrearage", {}, R"({"status": 0, "data": null})", "<none>"},
+         "api/v1/teams/3/funds/arrearage", {}, R"({"status": 0, "data": null})", "[]"},
+        {"my fees null", [](auto& c) { return shown(c.getMyFinanceUnitsWithStart(0, 10)); }, "GET", "api/v1/user/fees",
+         {{"start", "0"}, {"count", "10"}}, R"({"status": 1, "datas": null})", "[]"},
         {"my fees of another type", [](auto& c) { return shown(c.getMyFinanceUnitsWithStart(0, 10)); }, "GET",
          "api/v1/user/fees", {{"start", "0"}, {"count", "10"}}, R"({"status": 1, "datas": {"id": 1}})", "<none>"},
         {"arrears refused", [](auto& c) {

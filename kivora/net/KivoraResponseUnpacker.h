@@ -90,8 +90,8 @@ public:
     std::optional<nlohmann::json> getLuanchImage(const std::string& reply);
     // The message deletion and batch read: "1", or the msg as text (empty when none).
     std::string deleteMessage(const std::string& reply);
-    // A list of the envelope's `key` list elements (empty when missing); nothing when `test` fails
-    // or `key` holds anything but a list.
+    // A list of the envelope's `key` list elements (empty when missing or null); nothing when
+    // `test` fails or `key` holds anything but a list.
     std::optional<nlohmann::json> listOf(const std::string& reply, const char* key, StatusTest test,
                                          std::optional<FailureRule> rule = std::nullopt);
 

@@ -14,13 +14,14 @@ const json* find(const json& envelope, std::string_view key) {
         const auto dot = key.find('.');
         const std::string name(key.substr(0, dot));
         key = dot == std::string_view::npos ? std::string_view{} : key.substr(dot + 1);
-        // Under a level that is no object (null, a number) the list is there but not a list.
+        // A null level is a missing one; under a number or a text the list is there but not a list.
+        if (at->is_null()) return nullptr;
         if (!at->is_object()) return at;
         auto it = at->find(name);
         if (it == at->end()) return nullptr;
         at = &*it;
     }
-    return at;
+    return at->is_null() ? nullptr : at;
 }
 
 }  // namespace
@@ -48,11 +49,7 @@ std::optional<std::size_t> ListReply::read(const json* reply, std::string_view k
         return std::nullopt;
     }
     const json* list = find(envelope, key);
-    if (!list) {
-        if (rules.missingIsEmpty) return std::size_t{0};
-        return std::nullopt;
-    }
-    // A list that is there but null is no list of any length.
+    if (!list) return std::size_t{0};
     if (!list->is_array() || list->size() > rules.most) return std::nullopt;
     std::size_t taken = 0;
     for (const json& element : *list)

@@ -2,7 +2,8 @@
 // Reading a list reply: the envelope's status, the list under its key, each element mapped on its
 // own. An element that does not map is skipped; the reply fails only as a whole: not JSON, a
 // negative status or one its screen refuses, a "list" of another type, more elements than any
-// page holds, or a list none of whose elements map.
+// page holds, or a list none of whose elements map. In a reply that passes, a null list is a
+// missing one, and a missing list is the empty one (common servers write an empty list as null).
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -19,8 +20,6 @@
 struct ListReplyRules {
     StatusTest status = StatusTest::AtLeastZero;
     std::size_t most = 1000;
-    // A reply without the list is an empty list (else a failure). A null list is a failure either way.
-    bool missingIsEmpty = false;
 };
 
 class ListReply {

@@ -19,10 +19,6 @@ struct Case {
 };
 
 TEST(ListReplyTest, AnElementThatDoesNotMapIsSkippedNeverTheReply) {
-    ListReply::Rules positive;
-    positive.status = StatusTest::Positive;
-    ListReply::Rules missingIsEmpty;
-    missingIsEmpty.missingIsEmpty = true;
     ListReply::Rules small;
     small.most = 2;
     const Case cases[] = {
@@ -30,25 +26,45 @@ TEST(ListReplyTest, AnElementThatDoesNotMapIsSkippedNeverTheReply) {
         {R"({"status":1,"datas":[{"id":1},{"id":{}},{"id":3}]})", "datas", 2},
         {R"({"datas":[{"id":{}}]})", "datas", std::nullopt},  // nothing of it maps
         {R"({"status":1,"datas":[]})", "datas", 0},
-        {R"({"status":1})", "datas", std::nullopt},
-        {R"({"status":1})", "datas", 0, missingIsEmpty},
-        {R"({"status":1,"datas":null})", "datas", std::nullopt},
-        {R"({"status":1,"datas":null})", "datas", std::nullopt, missingIsEmpty},
-        {R"({"status":0,"datas":null})", "datas.teams", std::nullopt, missingIsEmpty},
+        {R"({"status":1,"datas":[{"id":1},{"id":2},{"id":3}]})", "datas", std::nullopt, small},
+        {R"([{"id":1},{"id":2}])", "", 2},
+        {R"([{"id":1}])", "datas", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ListReply::read(c.reply, c.key, takeNumbered, c.rules), c.taken) << c.reply << " under " << c.key;
+}
+
+// In a reply that passes, a null list is a missing one and a missing list the empty one; the reply
+// fails as a whole only when it does not read, its status refuses, or the list is of another type.
+TEST(ListReplyTest, ANullOrMissingListIsEmptyInAReplyThatPasses) {
+    ListReply::Rules positive;
+    positive.status = StatusTest::Positive;
+    const Case cases[] = {
+        {R"({"status":1})", "datas", 0},
+        {R"({"status":1,"datas":null})", "datas", 0},
+        {R"({"status":0,"datas":null})", "datas.teams", 0},
+        {R"({"status":0,"datas":{"teams":null}})", "datas.teams", 0},
+        {R"({"status":0,"datas":{}})", "datas.teams", 0},
+        // A list of another type, or a level under it of another type, is no list.
         {R"({"status":1,"datas":{"x":1}})", "datas", std::nullopt},
         {R"({"status":1,"datas":"[]"})", "datas", std::nullopt},
+        {R"({"status":1,"datas":7})", "datas", std::nullopt},
+        {R"({"status":0,"datas":{"teams":7}})", "datas.teams", std::nullopt},
+        {R"({"status":0,"datas":"x"})", "datas.teams", std::nullopt},
+        {R"({"status":0,"datas":{"teams":[{"id":1}]}})", "datas.teams", 1},
+        // A status that refuses fails the reply, null list or not.
         {R"({"status":-1,"msg":"请先登录"})", "datas", std::nullopt},
+        {R"({"status":-1,"datas":null})", "datas", std::nullopt},
         {R"({"status":"-2","datas":[{"id":1}]})", "datas", std::nullopt},
         {R"({"status":{},"datas":[{"id":1}]})", "datas", std::nullopt},
         {R"({"status":0,"datas":[{"id":1}]})", "datas", std::nullopt, positive},
+        {R"({"status":0,"datas":null})", "datas", std::nullopt, positive},
         {R"({"status":2,"datas":[{"id":1}]})", "datas", 1, positive},
-        {R"({"datas":[{"id":1},{"id":2},{"id":3}]})", "datas", std::nullopt, small},
-        {R"({"status":0,"datas":{"teams":[{"id":1}]}})", "datas.teams", 1},
-        {R"({"status":0,"datas":{"teams":7}})", "datas.teams", std::nullopt},
-        {R"([{"id":1},{"id":2}])", "", 2},
-        {R"([{"id":1}])", "datas", std::nullopt},
+        // Not JSON, or not the envelope.
         {"<html><body>500 Internal Server Error</body></html>", "datas", std::nullopt},
         {"", "datas", std::nullopt},
+        {"null", "datas", std::nullopt},
+        {"null", "", std::nullopt},
         {R"({"status":1,"datas":[{"id":1})", "datas", std::nullopt},
         {"7", "", std::nullopt},
     };

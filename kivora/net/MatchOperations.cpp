@@ -183,10 +183,10 @@ std::optional<json> KivoraResponseUnpacker::getTeamScheduleAndTweets(const std::
         recordFailure(FailureRule::ServerText, envelope);
         return std::nullopt;
     }
-    // A list of another kind stays as it came, for the reader to refuse; only a missing one is none.
+    // A list of another kind stays as it came, for the reader to refuse; a missing or null one is none.
     const json* matches = memberOf(envelope, "matchdatas");
     json out = {{"matches", matches && !matches->is_null() && !matches->is_array() ? *matches : signInMarked(matches)}};
-    if (const json* tweets = memberOf(envelope, "tweetdatas")) out["tweets"] = *tweets;
+    if (const json* tweets = memberOf(envelope, "tweetdatas"); tweets && !tweets->is_null()) out["tweets"] = *tweets;
     return out;
 }
 

@@ -152,7 +152,7 @@ TEST_F(MatchOperationsTest, LifecycleOperations) {
          "GET", "apis/team/index", {{"teamId", "3"}, {"login_user_id", "0"}},
          R"({"status": 1, "matchdatas": {"x": 1}, "tweetdatas": 7})", R"({"matches":{"x":1},"tweets":7})"},
         {"home schedule without lists", [](auto& c) { return shown(c.geTeamScheduleAndTweetsListWithTeamId("3")); },
-         "GET", "apis/team/index", {{"teamId", "3"}, {"login_user_id", "0"}}, R"({"status": 1, "matchdatas": null})",
+         "GET", "apis/team/index", {{"teamId", "3"}, {"login_user_id", "0"}}, R"({"status": 1, "matchdatas": null, "tweetdatas": null})",
          R"({"matches":[]})"},
         {"home schedule not json", [](auto& c) { return shown(c.geTeamScheduleAndTweetsListWithTeamId("3")); },
          "GET", "apis/team/index", {{"teamId", "3"}, {"login_user_id", "0"}}, "oops", "<none>"},

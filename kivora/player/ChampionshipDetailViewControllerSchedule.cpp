@@ -50,7 +50,6 @@ void ChampionshipDetailViewController::scheduleArrived(const ListLoader::Ticket&
     // A reply that does not read, or a refusal, is a failure that keeps the schedule shown; a
     // reply without the list is a championship with no match yet.
     ListReply::Rules rules;
-    rules.missingIsEmpty = true;
     // A schedule is read whole, however long.
     rules.most = 100000;
     auto matches = text ? ListReply::models<ModelMatch>(*text, "datas", rules) : std::nullopt;

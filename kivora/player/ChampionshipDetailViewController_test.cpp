@@ -87,8 +87,7 @@ TEST_F(ChampionshipDetailTest, EmptyFailedAndUnreadableReplies) {
         {"no datas", uitest::Reply::json(R"({"status":1})"), Page::kLoadedText, Page::kLoadedDelay},
         // A refusal is never a schedule loaded, nor an empty one.
         {"a refusal", uitest::Reply::json(R"({"status":-1,"msg":"x"})"), Page::kLoadFailedText, Page::kLoadFailedDelay},
-        {"null datas", uitest::Reply::json(R"({"status":1,"datas":null})"), Page::kLoadFailedText,
-         Page::kLoadFailedDelay},
+        {"null datas", uitest::Reply::json(R"({"status":1,"datas":null})"), Page::kLoadedText, Page::kLoadedDelay},
         {"datas of the wrong type", uitest::Reply::json(R"({"status":1,"datas":"many"})"), Page::kLoadFailedText,
          Page::kLoadFailedDelay},
         {"a server failure", uitest::Reply::json(R"({"status":1,"datas":[]})", 500), Page::kLoadFailedText,

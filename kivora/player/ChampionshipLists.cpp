@@ -35,8 +35,6 @@ bool wellFormed(const json& c) {
 std::optional<Championships> read(const std::string& text) {
     ListReply::Rules rules;
     rules.most = kMostInAReply;
-    // A reply without the list adds no championship.
-    rules.missingIsEmpty = true;
     return ListReply::models<ModelChampionship>(text, "datas", rules, wellFormed);
 }
 

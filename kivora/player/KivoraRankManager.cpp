@@ -79,7 +79,6 @@ std::optional<KivoraRankManager::Page> KivoraRankManager::pageOf(const nlohmann:
     ListReply::Rules rules;
     // A ranking is read whole, however long; a successful reply without one ranks nobody.
     rules.most = 100000;
-    rules.missingIsEmpty = true;
     const auto taken = ListReply::read(
         &reply, "datas",
         [&](const nlohmann::json& element) {

@@ -114,11 +114,9 @@ void AllTeamViewController::FindAllTeam() {
 
 void AllTeamViewController::received(const ListLoader::Ticket& ticket, const std::string* reply) {
     if (!loader_.isCurrent(ticket)) return loader_.countReply();
-    // A membership that does not read is left out; a refusal, a text that does not read or a reply
-    // without the list (the server always sends one) keeps the rows.
-    ListReply::Rules rules;
-    rules.missingIsEmpty = false;
-    auto rows = reply ? ListReply::models<ModelTeamMembers>(*reply, "datas", rules) : std::nullopt;
+    // A membership that does not read is left out; a refusal or a text that does not read keeps
+    // the rows, and a reply without the list lists no team.
+    auto rows = reply ? ListReply::models<ModelTeamMembers>(*reply, "datas") : std::nullopt;
     if (rows) {
         wrapperteamnumber_ = std::make_shared<WrappersTeamMembers>();
         wrapperteamnumber_->datas = *rows;

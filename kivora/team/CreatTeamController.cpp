@@ -359,9 +359,7 @@ void CreatTeamController::received(const ListLoader::Ticket& ticket, const std::
     // A team that does not read is left out; a refusal, a text that does not read or a list of
     // the wrong kind is a failure that keeps the rows.
     // A reply without the list finds no team.
-    ListReply::Rules rules;
-    rules.missingIsEmpty = true;
-    auto page = reply && statusIsANumber(*reply) ? ListReply::models<ModelSearchTeamInfo>(*reply, "datas", rules)
+    auto page = reply && statusIsANumber(*reply) ? ListReply::models<ModelSearchTeamInfo>(*reply, "datas")
                                                  : std::nullopt;
     if (page) {
         wrappersteam_ = std::make_shared<WrappersSearchTeamInfo>();

@@ -219,10 +219,22 @@ void FootBallTeamViewController::discover(const ListLoader::Ticket& ticket) {
         toastFailure(discover_);
         return reload();
     }
+    // A list that did not read keeps what it showed and says so; the other is taken.
+    if (!reply->recommendRead) {
+        reply->RecommendMarr = teamListDataModel_->RecommendMarr;
+        reply->recommendTotal = teamListDataModel_->recommendTotal;
+    }
+    recommendFailed_ = !reply->recommendRead;
     const auto nearby = reply->NearByMarr;
+    const bool nearByRead = reply->nearByRead;
     teamListDataModel_ = std::make_shared<FindTeamListModel>(std::move(*reply));
-    discover_.apply(ticket, dataMarr_, std::optional(nearby));
-    if (nearby.empty() && view()) KivoraProgressHud::showProgressPaneWithString(kAllLoaded, *view());
+    discover_.apply(ticket, dataMarr_, nearByRead ? std::optional(nearby) : std::nullopt);
+    if (!nearByRead)
+        toastFailure(discover_);
+    else if (recommendFailed_ && view())
+        KivoraProgressHud::showProgressPaneWithString(ListLoader::kFailureText, *view());
+    else if (nearby.empty() && view())
+        KivoraProgressHud::showProgressPaneWithString(kAllLoaded, *view());
     reload();
 }
 
@@ -296,9 +308,7 @@ void FootBallTeamViewController::loadSearchPage(const ListLoader::Ticket& ticket
                      auto s = weak.lock();
                      if (!s) return;
                      if (!s->search_.isCurrent(ticket)) return s->search_.countReply();
-                     ListReply::Rules rules;
-                     rules.missingIsEmpty = false;
-                     auto page = ListReply::models<Result>(op.responseString(), "datas", rules);
+                     auto page = ListReply::models<Result>(op.responseString(), "datas");
                      auto& rows = (*s).*results;
                      const bool allLoaded = page && page->empty() && !ticket.replaces && !rows.empty();
                      if (!s->search_.apply(ticket, rows, std::move(page), ListReply::message(op.responseString()))) {
@@ -369,7 +379,11 @@ std::shared_ptr<ui::TableViewCell> FootBallTeamViewController::cellForRow(ui::Ta
         empty->setBackgroundColor(kStripColor);
         // A failed load with nothing shown never reads as "nothing here".
         const ListLoader& loader = s.list == Section::List::Results ? search_ : discover_;
-        empty->setNoticeStr(loader.showsFailureFace() ? loader.failureText() : isTeams() ? s.emptyTeams : s.emptyPlayers);
+        const bool recommendFailed = s.list == Section::List::Recommended && recommendFailed_;
+        empty->setNoticeStr(loader.showsFailureFace() ? loader.failureText()
+                            : recommendFailed     ? ListLoader::kFailureText
+                            : isTeams()           ? s.emptyTeams
+                                                  : s.emptyPlayers);
         return empty;
     }
     const int type = s.list == Section::List::Recommended ? 0 : 1;

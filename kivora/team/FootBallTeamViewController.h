@@ -160,6 +160,8 @@ private:
     std::vector<std::shared_ptr<ModelSearchTeamInfo>> teamResults_;
     std::vector<std::shared_ptr<ModelUser>> playerResults_;
     ListLoader discover_;
+    // The last discover reply's recommended list did not read.
+    bool recommendFailed_ = false;
     // Replies of a search that was started again or cancelled are dropped.
     ListLoader search_;
     std::string searchText_;

@@ -389,23 +389,28 @@ TEST_F(FindPage, AFollowFromARecommendedRowMarksItAtOnceAndKeepsTheMarkAfterARef
 
 // A list of another kind, or one of which no element reads (as a reply with wrong types gives),
 // is a failed load, never nobody nearby.
+// A list that does not read is a failure, never "nobody nearby" or "none recommended", and it
+// fails alone: the other list of the reply shows.
 TEST_F(FindPage, ADiscoverListThatDoesNotReadIsAFailureNeverNobodyNearby) {
     for (const bool teams : {true, false}) {
         const char* idKey = teams ? "teamId" : "usersId";
         const struct {
             const char* name;
             json recommended, nearby;
+            bool recommendedFails, nearbyFails;
         } cases[] = {
-            {"nearby of another kind", entries(teams, "推荐", 2), "附近"},
-            {"no nearby element reads", entries(teams, "推荐", 2), json::array({{{idKey, json::object()}}})},
-            {"recommended of another kind", json::object(), entries(teams, "附近", 2, 100)},
+            {"nearby of another kind", entries(teams, "推荐", 2), "附近", false, true},
+            {"no nearby element reads", entries(teams, "推荐", 2), json::array({{{idKey, json::object()}}}), false, true},
+            {"recommended of another kind", json::object(), entries(teams, "附近", 2, 100), true, false},
+            {"both of another kind", json::object(), "附近", true, true},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(teams ? "teams, " : "players, ") + c.name);
             server().route("POST", api(teams ? kTeams : kPlayers), uitest::Reply::json(discover(c.recommended, c.nearby)));
             open(teams);
-            EXPECT_TRUE(page->discoverLoader().showsFailureFace());
-            EXPECT_TRUE(rowShows(1, 0, page->discoverLoader().failureText()));
+            EXPECT_EQ(page->discoverLoader().showsFailureFace(), c.nearbyFails);
+            EXPECT_TRUE(rowShows(0, 0, c.recommendedFails ? ListLoader::kFailureText : "推荐1"));
+            EXPECT_TRUE(rowShows(1, 0, c.nearbyFails ? page->discoverLoader().failureText() : "附近100"));
             EXPECT_FALSE(uitest::find(*window, teams ? "亲，附近没有球队哦~~" : "亲，附近没有球员哦~~"));
             EXPECT_FALSE(uitest::find(*window, teams ? "亲，没有推荐球队哦~~" : "亲，没有推荐球员哦~~"));
             close();
@@ -460,7 +465,7 @@ TEST_F(FindPage, AFailedDiscoverLoadShowsItsFailureNeverNoTeamsAndEntriesWithout
     close();
     server().route("POST", api(kTeams), uitest::Reply::json(discover(json::array({{{"teamName", "无号"}}}), json::array())));
     open(true);
-    EXPECT_TRUE(page->discoverLoader().showsFailureFace());
+    EXPECT_TRUE(rowShows(0, 0, ListLoader::kFailureText));
     EXPECT_FALSE(uitest::find(*window, "无号"));
     EXPECT_TRUE(requestsTo("apis/team/follow").empty());
 }

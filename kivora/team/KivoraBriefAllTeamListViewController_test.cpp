@@ -137,7 +137,7 @@ TEST_F(DrawerTest, AnUnreadableListIsAFailureAndKeepsTheRows) {
     auto drawer = open();
     ASSERT_TRUE(loaded(*drawer, 2));
     for (const char* bad : {R"({"status": 0, "datas": [)", R"({"status": -1, "msg": "请先登录"})",
-                            R"({"status": 0, "datas": null})"}) {
+                            R"({"status": 0, "datas": "x"})"}) {
         SCOPED_TRACE(bad);
         server().route("GET", api("apis/team/getMineTeam"), uitest::Reply::json(bad));
         drawer->receiveAllTeamList();

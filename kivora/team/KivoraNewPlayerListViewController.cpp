@@ -220,10 +220,9 @@ bool KivoraNewPlayerListViewController::loadPage(Page page) {
     const std::optional<std::string> reply = page == Page::Activity
                                                  ? requests.getLivenList(teamID, timeSelect_)
                                                  : requests.loadPlayerList(teamID, kNumbers[page], 0, 0, timeSelect_);
-    // No reply, an HTTP error, a refusal or a text without the list is a failure that keeps the
+    // No reply, an HTTP error, a refusal or a text that does not read is a failure that keeps the
     // rows; an entry that does not map is left out.
     ListReply::Rules rules;
-    rules.missingIsEmpty = false;
     // Not paged: a team's whole roster comes in one reply.
     rules.most = kMostMembers;
     auto arrived = reply && successfulHttp(requests.frame()->replyStatus)

@@ -232,7 +232,11 @@ TEST_F(RosterScreenTest, ABadStatisticsReplyIsToldNeverShownAsNoData) {
         const char* says;  // the text in place of the rows; nullptr when they show
     } cases[] = {
         {"not JSON", uitest::Reply::json("<html>busy</html>"), 0, ListLoader::kFailureText},
-        {"no datas", uitest::Reply::json(R"({"status":0,"matchCount":4})"), 0, ListLoader::kFailureText},
+        // A reply without the list, or with a null one, is a tab with nobody in it.
+        {"no datas", uitest::Reply::json(R"({"status":0,"matchCount":4})"), 0, KivoraNewPlayerListViewController::kNoData},
+        {"null datas", uitest::Reply::json(R"({"status":0,"matchCount":4,"datas":null})"), 0,
+         KivoraNewPlayerListViewController::kNoData},
+        {"datas a text", uitest::Reply::json(R"({"status":0,"datas":"x"})"), 0, ListLoader::kFailureText},
         {"datas not a list", uitest::Reply::json(R"({"status":0,"datas":{"usersId":1}})"), 0, ListLoader::kFailureText},
         {"HTTP error with a list", uitest::Reply::json(statsReply({R"("usersId":1)"}, 4), 500), 0,
          ListLoader::kFailureText},

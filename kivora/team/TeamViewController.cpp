@@ -249,11 +249,9 @@ void TeamViewController::getmineAllTeam() {
 
 void TeamViewController::membershipsArrived(const ListLoader::Ticket& ticket, const std::string* reply) {
     if (!memberships_.isCurrent(ticket)) return memberships_.countReply();
-    // A membership that does not read is left out; a reply without the list (the server always
-    // sends one), a refusal or a text that does not read is a failed load.
-    ListReply::Rules rules;
-    rules.missingIsEmpty = false;
-    auto rows = reply ? ListReply::models<ModelTeamMembers>(*reply, "datas", rules) : std::nullopt;
+    // A membership that does not read is left out; a refusal or a text that does not read is a
+    // failed load, and a reply without the list a user in no team.
+    auto rows = reply ? ListReply::models<ModelTeamMembers>(*reply, "datas") : std::nullopt;
     if (!rows) {
         memberships_.fail(ticket, reply ? ListReply::message(*reply) : "");
         return toast(memberships_.failureText(kLoadFailed));

@@ -86,9 +86,14 @@ TEST_F(TeamPageTest, MembershipsDecideTheRoleAndTheBar) {
         std::string rows;
         int role;
         bool leftEnabled, rightEnabled;
+        const char* reply = nullptr;  // in place of the rows' reply
     };
     const Case cases[] = {
         {"none", "", 0, true, true},
+        // A reply without the list, or with a null one, is a user in no team: the bar is there.
+        {"no list", "", 0, true, true, R"({"status":0})"},
+        {"null list", "", 0, true, true, R"({"status":0,"datas":null})"},
+        {"nulls", "", 0, true, true, R"({"status":null,"datas":null})"},
         {"member", R"({"teamMembersTeamId":7,"teamMembersType":0,"isBaby":0})", 2, false, true},
         {"football baby only", R"({"teamMembersTeamId":7,"teamMembersType":2,"isBaby":1})", 3, true, false},
         {"member and football baby", R"({"teamMembersTeamId":7,"teamMembersType":0,"isBaby":1})", 5, false, false},
@@ -103,9 +108,12 @@ TEST_F(TeamPageTest, MembershipsDecideTheRoleAndTheBar) {
         SCOPED_TRACE(c.name);
         server().clear();
         server().route("GET", api(TeamViewController::kTeamPath), uitest::Reply::json(teamReply()));
-        server().route("GET", api(TeamViewController::kMineTeamPath), uitest::Reply::json(mineReply(c.rows)));
+        server().route("GET", api(TeamViewController::kMineTeamPath),
+                       uitest::Reply::json(c.reply ? std::string(c.reply) : mineReply(c.rows)));
         open();
         ASSERT_TRUE(runUntil([&] { return page->mineAllTeam() != nullptr; }));
+        EXPECT_FALSE(page->btn1()->isHidden());
+        EXPECT_FALSE(page->btn2()->isHidden());
         EXPECT_EQ(page->selfMemmberType(), c.role);
         EXPECT_EQ(page->btn1()->isUserInteractionEnabled(), c.leftEnabled);
         EXPECT_EQ(page->btn2()->isUserInteractionEnabled(), c.rightEnabled);
@@ -139,10 +147,10 @@ TEST_F(TeamPageTest, AFailedMembershipLoadIsToldNeverTakenForAnOutsider) {
         {"not JSON", uitest::Reply::json("oops"), TeamViewController::kLoadFailed},
         {"dropped", uitest::Reply::dropped(), TeamViewController::kLoadFailed},
         {"HTML 500", uitest::Reply::json("<html>500</html>", 500), TeamViewController::kLoadFailed},
-        {"no list", uitest::Reply::json(R"({"status":0})"), TeamViewController::kLoadFailed},
+        {"a text for the list", uitest::Reply::json(R"({"status":0,"datas":"x"})"), TeamViewController::kLoadFailed},
         {"wrong types", uitest::Reply::json(R"({"status":0,"datas":[{"teamMembersTeamId":{},"isBaby":[]}]})"),
          TeamViewController::kLoadFailed},
-        {"nulls", uitest::Reply::json(R"({"status":null,"datas":null})"), TeamViewController::kLoadFailed},
+        {"an object for the list", uitest::Reply::json(R"({"status":0,"datas":{}})"), TeamViewController::kLoadFailed},
         {"refused", uitest::Reply::json(R"({"status":-1,"msg":"请重新登录"})"), "请重新登录"},
     };
     const std::string captainRow = R"({"teamMembersTeamId":7,"teamMembersType":1,"isBaby":0})";

@@ -67,9 +67,7 @@ std::optional<devideGroupViewController::Groups> devideGroupViewController::grou
     const nlohmann::json* reply) {
     if (!reply || !reply->is_object() || !reply->contains("status")) return std::nullopt;
     Groups groups;
-    ListReply::Rules rules;
     // A team without groups may come without the list.
-    rules.missingIsEmpty = true;
     const auto taken = ListReply::read(
         reply, "datas",
         [&](const nlohmann::json& element) {
@@ -81,7 +79,7 @@ std::optional<devideGroupViewController::Groups> devideGroupViewController::grou
             groups.push_back(std::move(group));
             return true;
         },
-        rules);
+        {});
     if (!taken) return std::nullopt;
     return groups;
 }

@@ -96,7 +96,7 @@ TEST_F(GroupScreenTest, ABadGroupReplyShowsTheFailureNeverNoGroups) {
          "x"},
         {"refused", uitest::Reply::json(R"({"status": -1, "msg": "没有权限", "datas": []})"), "没有权限"},
         {"datas not a list", uitest::Reply::json(R"({"status": 1, "datas": "前锋"})"), failed},
-        {"null datas", uitest::Reply::json(R"({"status": 1, "datas": null})"), failed},
+        {"datas an object", uitest::Reply::json(R"({"status": 1, "datas": {"groupId": 7}})"), failed},
         {"members of the wrong type", uitest::Reply::json(R"({"status": 1, "datas": [1, "前锋", null, [2]]})"), failed},
         {"not JSON", uitest::Reply::json("<html>维护中</html>"), failed},
         {"a JSON list", uitest::Reply::json("[1, 2]"), failed},
@@ -234,7 +234,7 @@ TEST_F(GroupScreenTest, ConfirmNeedsAMarkThenOpensTheEditorWithTheMarkedRecords)
 }
 
 TEST_F(GroupScreenTest, WithoutAMemberListNewSaysTheLoadFailedAndKeepsTheMembersRead) {
-    for (const char* bad : {"<html></html>", R"({"status": -1, "msg": "没有权限"})", R"({"status": 1, "datas": null})"}) {
+    for (const char* bad : {"<html></html>", R"({"status": -1, "msg": "没有权限"})", R"({"status": 1, "datas": "x"})"}) {
         SCOPED_TRACE(bad);
         server().route("GET", api("apis/team/getLivenessByTeamId"), uitest::Reply::json(bad));
         serveGroups(json::array({group(7, "前锋", 2, {1002})}));
