@@ -39,7 +39,7 @@ bool type(ui::TextInputTarget& input, const std::string& text) {
 }
 
 bool paste(ui::TextInputTarget& input, const std::string& text) {
-    return focus(input) && input.replaceRange(input.selectedRange(), text);
+    return focus(input) && input.paste(text);
 }
 
 bool typeOrSet(ui::TextField& field, const std::string& text) {
