@@ -25,8 +25,9 @@ bool type(ui::TextInputTarget& input, const std::string& text);
 // number key by key).
 bool paste(ui::TextInputTarget& input, const std::string& text);
 // Puts `text` in an emptied field: typed where the field's keyboard has keys for all of it; else
-// (a letter for a digit pad) its keys are checked to be refused and the text is set as the program
-// sets one, a remembered number say, so what a form makes of such a text can still be tried.
+// (a letter for a digit pad) its keys and a paste are checked not to put it in as written and the
+// text is set as the program sets one, a remembered number say, so what a form makes of such a text
+// can still be tried.
 bool typeOrSet(ui::TextField& field, const std::string& text);
 // Backspace `times` times; true when every one removed something.
 bool deleteBackward(ui::TextInputTarget& input, int times = 1);
