@@ -264,7 +264,8 @@ private:
     void handleTeamReply(const ListLoader::Ticket& ticket, const std::string& text);
     // The team answer of the chain: the main team, or for a user without one an empty answer.
     void applyTeamReply(const ListLoader::Ticket& ticket, std::shared_ptr<WrapperTeamAllInfo> reply);
-    void loadFailed(const ListLoader::Ticket& ticket);
+    // `why`: the server's words of a refusal, empty for none.
+    void loadFailed(const ListLoader::Ticket& ticket, const std::string& why = {});
     void scheduleLoaded(const ListLoader::Ticket& ticket, const std::string& result);
     // The chain failed and no team reply came: no team is known, nor that there is none.
     bool chainFailedWithoutTeam() const;

@@ -19,6 +19,7 @@
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/model/WrapperTeamAllInfo.h"
 #include "kivora/net/API.h"
+#include "kivora/net/KivoraResponseUnpacker.h"
 #include "kivora/team/TeamView.h"
 #include "ui/Make.h"
 #include "ui/Font.h"
@@ -168,7 +169,7 @@ void KivoraView::handleTeamReply(const ListLoader::Ticket& ticket, const std::st
     // "no team" and clear the roles. Only a user without a main team gets the empty answer.
     const bool hasMainTeam = mUser && mUser->userBelongToMainTeam != 0;
     if (!reply || (hasMainTeam && !(reply->teamInfo && reply->teamInfo->teamId != 0))) {
-        loadFailed(ticket);
+        loadFailed(ticket, KivoraResponseUnpacker::refusalText(text));
         return;
     }
     applyTeamReply(ticket, std::move(reply));
@@ -202,9 +203,9 @@ void KivoraView::applyTeamReply(const ListLoader::Ticket& ticket, std::shared_pt
     if (!addButton) setUpAddGameOrTweetsButtonView();
 }
 
-void KivoraView::loadFailed(const ListLoader::Ticket& ticket) {
-    if (!teamLoad_.fail(ticket)) return;
-    progressHud()->setLabelText(kLoadFailedText);
+void KivoraView::loadFailed(const ListLoader::Ticket& ticket, const std::string& why) {
+    if (!teamLoad_.fail(ticket, why)) return;
+    progressHud()->setLabelText(why.empty() ? kLoadFailedText : why);
     progressHud()->hide(true, kOverlayHideDelay);
     showLoadState();
 }

@@ -14,6 +14,7 @@
 #include "kivora/net/RecordLoader.h"
 #include "kivora/app/PushMessageViewController.h"
 #include "kivora/location/CLocationUtil.h"
+#include "kivora/match/KivoraMatchManager.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/team/AllTeamViewController.h"
 #include "kivora/team/CreatTeamController.h"
@@ -338,6 +339,7 @@ TEST_F(KivoraViewTest, AFailedScheduleLoadSaysSoNeverNoScheduleAndKeepsTheCards)
     open(user);
     settle();
     EXPECT_TRUE(home->scheduleLoader().failed());
+    EXPECT_EQ(home->scheduleLoader().failureText(), KivoraMatchManager::kFallbackFailure);
     EXPECT_TRUE(shows("星河FC"));
     EXPECT_FALSE(shows(KivoraSideScrollView::kEmptyText));
     EXPECT_FALSE(shows("暂无动态，这就去发一条"));
@@ -348,6 +350,14 @@ TEST_F(KivoraViewTest, AFailedScheduleLoadSaysSoNeverNoScheduleAndKeepsTheCards)
     EXPECT_TRUE(home->scheduleLoader().showsEmptyFace());
     EXPECT_TRUE(shows(KivoraSideScrollView::kEmptyText));
     EXPECT_TRUE(shows("暂无动态，这就去发一条"));
+
+    // A refused reload says what the server said.
+    settle(3);
+    server().route("GET", api("apis/team/index"), uitest::Reply::json(R"({"status":-1,"msg":"球队已解散"})"));
+    home->loadTeamScheduleAndTweets();
+    settle();
+    EXPECT_TRUE(home->scheduleLoader().failed());
+    EXPECT_EQ(home->scheduleLoader().failureText(), "球队已解散");
 }
 
 TEST_F(KivoraViewTest, AFailedOrUnreadableTeamReplyKeepsTheRolesAndTheHeader) {
@@ -358,7 +368,8 @@ TEST_F(KivoraViewTest, AFailedOrUnreadableTeamReplyKeepsTheRolesAndTheHeader) {
     const auto before = home->teamDate;
     // For a user with a main team, a readable reply without that team is a failed load too, not "no team".
     for (auto reply : {uitest::Reply::json("{}", 502), uitest::Reply::json("not json"),
-                       uitest::Reply::json(R"({"status":1})"), uitest::Reply::json(R"({"status":-1,"msg":"x"})"),
+                       uitest::Reply::json(R"({"status":1})"), uitest::Reply::json(R"({"status":-1,"msg":"您已不是该队成员"})"),
+                       uitest::Reply::json(R"({"status":-1,"msg":""})"),
                        uitest::Reply::json(R"({"status":1,"teamInfo":null,"leader":null})"),
                        uitest::Reply::json(R"({"status":1,"teamInfo":{"teamName":"?"}})")}) {
         server().route("GET", api("apis/team/getTeamInfoById"), reply);
@@ -367,7 +378,10 @@ TEST_F(KivoraViewTest, AFailedOrUnreadableTeamReplyKeepsTheRolesAndTheHeader) {
         EXPECT_EQ(home->teamDate, before) << reply.body;
         EXPECT_EQ(base::UserDefaults::standard().stringForKey("isCaptain"), "1") << reply.body;
         EXPECT_EQ(count("apis/team/index"), 0u) << reply.body;
-        EXPECT_EQ(home->progressHud()->labelText(), KivoraView::kLoadFailedText) << reply.body;
+        // A refusal says what the server said; any other failure the page's own text.
+        const bool refusedWithText = reply.body.find("您已不是该队成员") != std::string::npos;
+        EXPECT_EQ(home->progressHud()->labelText(), refusedWithText ? "您已不是该队成员" : KivoraView::kLoadFailedText)
+            << reply.body;
         // The logo still leads to the team, not to the page for finding one.
         ui::ImageView logo;
         home->teamClick(logo);

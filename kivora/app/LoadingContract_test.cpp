@@ -615,8 +615,8 @@ const std::vector<RecordScreen>& recordScreens() {
          [](ui::ViewController& vc) { as<TeamViewController>(vc).netRequest(); }},
         {"队费 book", "api/v1/teams/42/funds",
          R"({"status":1,"balance":"250","datas":[{"id":1,"description":"场地费","date":"2016-03-05","type":0}]})",
-         // The book's fetch tells every failure in the request controller's words.
-         KivoraResponseUnpacker::kInitialFailureText, false,
+         // The book's fetch tells a refusal in the server's words, any other failure in the controller's.
+         KivoraResponseUnpacker::kInitialFailureText, true,
          [] { return ui::make<KivoraTeamFinanceViewController>(false, 42); },
          [](ui::ViewController& vc) {
              return as<KivoraTeamFinanceViewController>(vc).finaceManager()->teamLoader().replies();

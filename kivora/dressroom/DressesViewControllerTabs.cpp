@@ -114,7 +114,7 @@ void DressesViewController::scoreInfoTabClicked() {
             const auto parsed = nlohmann::json::parse(controller->receivedDataString(), nullptr, false);
             const nlohmann::json* reply = parsed.is_discarded() ? nullptr : &parsed;
             *events = readEvents(reply);
-            *message = ListReply::message(reply);
+            *message = ListReply::message(reply, StatusTest::Positive);
         },
         [weak, events, message, ticket] {
             if (auto s = weak.lock()) s->scoreEventsArrived(ticket, std::move(*events), *message);

@@ -106,8 +106,8 @@ int NewsCell::photoIndexForTag(int tag) {
     return tag - 300;
 }
 
-int NewsCell::gridRow(int k) { return std::min(k / 3, 2); }
-int NewsCell::gridColumn(int k) { return k - 3 * gridRow(k); }
+int NewsCell::gridRow(int k) { return k / 3; }
+int NewsCell::gridColumn(int k) { return k % 3; }
 
 std::string NewsCell::ageText(const std::string& createTime, base::Date now) {
     std::string text = getTweetDateFromString(createTime, now);
@@ -245,8 +245,9 @@ double NewsCell::buildContent(double s, double cardWidth) {
 
 void NewsCell::buildThumbnails(double y, double s, double cardWidth) {
     const auto paths = NewsFrame::photoPaths(*frame_->newmodel);
-    const int count = std::min<int>(frame_->imageCount, static_cast<int>(paths.size()));
     const int rows = NewsFrame::photoRows(frame_->imageCount);
+    // The card's height counts `rows`: a photo past them would be cut off at the card's edge.
+    const int count = std::min({frame_->imageCount, static_cast<int>(paths.size()), 3 * rows});
     const double side = NewsFrame::thumbnailSide(ui::Screen::main().bounds().width());
     const double step = side + 6 * s;
     ImageBgView_ = ui::make<ui::View>(ui::Rect{15 * s, y, cardWidth - 30 * s, rows * step});

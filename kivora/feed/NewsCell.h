@@ -39,8 +39,8 @@ public:
     static int thumbnailTagBase(int imageCount);
     // The photo index of a thumbnail's tag: 100..199 less 100, 200..299 less 200, any other less 300.
     static int photoIndexForTag(int tag);
-    // Grid place of photo k: three columns, and from the tenth photo on the third row runs on to
-    // the right, where the card clips it.
+    // Grid place of photo k: three columns, row after row. The grid shows as many photos as its
+    // rows hold (nine at most); the photo browser opened from it shows them all.
     static int gridRow(int k);
     static int gridColumn(int k);
     // The age shown for a server time: the tweet date text, "刚刚" in place of "0 分钟前".

@@ -167,7 +167,7 @@ TEST_F(NewsCellTest, ThumbnailsAreTaggedByLayoutAndTapsShowThem) {
         int photos;
         int firstTag;
         std::size_t shown;
-    } cases[] = {{1, 100, 1}, {3, 100, 3}, {4, 200, 4}, {6, 200, 6}, {7, 300, 7}, {9, 300, 9}, {11, 300, 11}};
+    } cases[] = {{1, 100, 1}, {3, 100, 3}, {4, 200, 4}, {6, 200, 6}, {7, 300, 7}, {9, 300, 9}, {11, 300, 9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.photos);
         auto p = std::make_shared<NewsModel>();
@@ -176,8 +176,7 @@ TEST_F(NewsCellTest, ThumbnailsAreTaggedByLayoutAndTapsShowThem) {
         ASSERT_EQ(cell->thumbnails().size(), c.shown);
         for (std::size_t i = 0; i < c.shown; ++i) EXPECT_EQ(cell->thumbnails()[i]->tag(), c.firstTag + int(i));
 
-        // The last one the card shows: photos beyond the ninth are clipped.
-        auto* last = cell->thumbnails()[std::min<std::size_t>(c.shown, 9) - 1].get();
+        auto* last = cell->thumbnails()[c.shown - 1].get();
         uitest::tap(*last);
         EXPECT_EQ(recorder->calls.back(), "picture");
         EXPECT_EQ(recorder->shownFrame, frame);
@@ -197,7 +196,7 @@ TEST_F(NewsCellTest, ARowWithoutAPostShowsNothingToTap) {
 }
 
 
-TEST_F(NewsCellTest, PhotoGridPlacesEachPhotoAndRunsOnRightOfTheThirdRow) {
+TEST_F(NewsCellTest, PhotoGridPlacesPhotosRowByRowAndShowsNoneTheCardCannotHold) {
     const double s = scale();
     const double side = NewsFrame::thumbnailSide(ui::Screen::main().bounds().width());
     const double step = side + 6 * s;
@@ -205,8 +204,9 @@ TEST_F(NewsCellTest, PhotoGridPlacesEachPhotoAndRunsOnRightOfTheThirdRow) {
         const char* name;
         int photos;  // -1: the post's dictionary has no imgUrl
         int rows;
-    } cases[] = {{"empty text", 0, 0}, {"missing", -1, 0}, {"one", 1, 1},   {"four", 4, 2},
-                 {"seven", 7, 3},      {"ten", 10, 3},     {"twelve", 12, 3}};
+        int shown;
+    } cases[] = {{"empty text", 0, 0, 0}, {"missing", -1, 0, 0}, {"one", 1, 1, 1},     {"four", 4, 2, 4},
+                 {"seven", 7, 3, 7},      {"nine", 9, 3, 9},     {"ten", 10, 3, 9}, {"twelve", 12, 3, 9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto p = std::make_shared<NewsModel>();
@@ -218,10 +218,9 @@ TEST_F(NewsCellTest, PhotoGridPlacesEachPhotoAndRunsOnRightOfTheThirdRow) {
         }
         p->setValuesForKeysWithDictionary(d);
         cellFor(p);
-        const int n = std::max(0, c.photos);
-        ASSERT_EQ(frame->imageCount, n);
-        ASSERT_EQ(cell->thumbnails().size(), std::size_t(n));
-        if (n == 0) {
+        ASSERT_EQ(frame->imageCount, std::max(0, c.photos));
+        ASSERT_EQ(cell->thumbnails().size(), std::size_t(c.shown));
+        if (c.shown == 0) {
             EXPECT_EQ(cell->imageBgView(), nullptr);
             cell->removeFromSuperview();
             continue;
@@ -230,14 +229,13 @@ TEST_F(NewsCellTest, PhotoGridPlacesEachPhotoAndRunsOnRightOfTheThirdRow) {
         ASSERT_TRUE(grid);
         EXPECT_DOUBLE_EQ(grid->frame().y(), cell->contentLabel()->frame().maxY() + 10 * s);
         EXPECT_DOUBLE_EQ(grid->frame().height(), c.rows * step);
-        for (int k = 0; k < n; ++k) {
+        for (int k = 0; k < c.shown; ++k) {
             const auto& thumb = *cell->thumbnails()[k];
             EXPECT_EQ(thumb.tag(), 100 * c.rows + k) << k;
-            const int row = std::min(k / 3, 2);
-            const int column = k - 3 * row;
-            EXPECT_EQ(thumb.frame(), (ui::Rect{column * step, row * step, side, side})) << k;
-            // From the tenth photo on, right of the grid's third column, where the card clips.
-            if (k >= 9) { EXPECT_GT(thumb.frame().x(), 2 * step + side) << k; }
+            EXPECT_EQ(thumb.frame(), (ui::Rect{(k % 3) * step, (k / 3) * step, side, side})) << k;
+            // Whole inside the grid and the card: never a sliver at an edge.
+            EXPECT_TRUE(grid->bounds().contains(thumb.frame())) << k;
+            EXPECT_TRUE(cell->card()->bounds().contains(thumb.convertRectTo(thumb.bounds(), cell->card()))) << k;
         }
         cell->removeFromSuperview();
     }

@@ -26,6 +26,8 @@ ui::Rect showImageViewController::pageFrame(ui::Size picture, ui::Size view) {
 void showImageViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setExtendedLayoutIncludesOpaqueBars(true);
+    // The pages fill the whole screen, seen through the bar.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     totlaImageNum_ = static_cast<int>(imageData_.size());
     const double b = navigationBarHeight();
     numLabel_ = ui::make<ui::Label>(ui::Rect{0, 0, 100, b});

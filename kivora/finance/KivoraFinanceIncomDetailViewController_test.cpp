@@ -102,8 +102,8 @@ TEST_F(FeeItemDetailTest, ThePageListsWhoOwesAndWhoPaidUnderTheItemsTotals) {
     EXPECT_TRUE(widget::writeShot(window->rootViewController()->view(), "finance_fee_item"));
 }
 
-// For money a person is paid or unpaid only by a whole-number state of 0 or 1, or its decimal
-// text: one without a state, or with anything else there, is in neither list.
+// For money a person is paid or unpaid only by a whole-number state of 0 or 1, however it is
+// written (1.0, "0"): one without a state, or with anything else there, is in neither list.
 TEST_F(FeeItemDetailTest, APersonWithoutAStateOfZeroOrOneIsInNeitherList) {
     json people = json::array();
     const std::pair<const char*, json> states[] = {
@@ -120,7 +120,7 @@ TEST_F(FeeItemDetailTest, APersonWithoutAStateOfZeroOrOneIsInNeitherList) {
     people.push_back(std::move(without));
     serve(item(people));
     auto page = open();
-    EXPECT_EQ(names(page->unPayedMemberList()), std::vector<std::string>{"未交"});
+    EXPECT_EQ(names(page->unPayedMemberList()), (std::vector<std::string>{"整数小数", "未交"}));
     EXPECT_EQ(names(page->payedMemberList()), (std::vector<std::string>{"文本", "已交"}));
     EXPECT_EQ(uitest::find(*page->view(), "无状态"), nullptr);
     EXPECT_EQ(uitest::find(*page->view(), "空状态"), nullptr);

@@ -124,7 +124,9 @@ TEST_F(KivoraFinanceManagerTest, RefusalsAndDropsKeepTheListsAndReturnTheControl
     const auto before = m.teamFinanceList();
     const auto summary = m.getTeamFinanceDetailModel();
 
-    serve(kFunds, R"({"status": 0, "msg": "不读这个", "datas": []})");
+    serve(kFunds, R"({"status": 0, "msg": "您已不是该队成员", "datas": []})");
+    EXPECT_EQ(m.refreshTeamFiananceUnitWithTeamId(1), "您已不是该队成员");
+    serve(kFunds, R"({"status": 0, "datas": []})");
     EXPECT_EQ(m.refreshTeamFiananceUnitWithTeamId(1), "服务器忙，稍后再试试^^");
     serve(kFunds, "<html>502</html>");
     EXPECT_EQ(m.refreshTeamFiananceUnitWithTeamId(1), "服务器忙，稍后再试试^^");

@@ -255,9 +255,10 @@ TEST_F(TeamFinanceTest, AFailedFirstLoadShowsItsFaceWhichATapAPullOrTheNextAppea
     route("GET", funds(), R"({"status": -1, "msg": "没有权限"})");
     auto screen = open();
     ASSERT_NE(screen->financeUnitTable(), nullptr) << "never a blank page";
-    EXPECT_TRUE(toastShows("服务器忙，稍后再试试^^"));
-    EXPECT_EQ(screen->bookFaceText(), "服务器忙，稍后再试试^^");
-    EXPECT_EQ(faceText(*screen), "服务器忙，稍后再试试^^");
+    // The server's words, where it gave them.
+    EXPECT_TRUE(toastShows("没有权限"));
+    EXPECT_EQ(screen->bookFaceText(), "没有权限");
+    EXPECT_EQ(faceText(*screen), "没有权限");
     EXPECT_EQ(uitest::find(*screen->view(), "总余额"), nullptr) << "no zeroed balances";
 
     // A tap on the face, a pull-down, the next appearance: each asks again.

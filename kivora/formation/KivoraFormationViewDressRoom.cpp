@@ -136,6 +136,8 @@ void KivoraFormationView::formationImageLoaded(const std::shared_ptr<ui::Image>&
             formationImgView_->setUserInteractionEnabled(true);
             formationImgView_->addGestureRecognizer(tapCalling(&KivoraFormationView::myFormationBtnCicked));
         }
+        // The picture is W × 0.63 H in a square: whole and in proportion, the same one shared.
+        formationImgView_->setContentMode(ui::ContentMode::ScaleAspectFit);
         formationImage_ = image;
         imageDownLoaded_ = true;
     } else {

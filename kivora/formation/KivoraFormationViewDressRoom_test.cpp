@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "base/Dispatch.h"
@@ -12,6 +13,7 @@
 #include "kivora/formation/KivoraFormationView.h"
 #include "kivora/model/ModelTeam.h"
 #include "kivora/net/NetTestFixture.h"
+#include "testing/LayoutCheck.h"
 #include "testing/UIDriver.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -29,10 +31,12 @@ struct Owner : KivoraFormationViewProtocol {
     int myFormation = 0;
     std::vector<std::string> shares;
     std::vector<bool> teamFormation;
+    std::shared_ptr<ui::Image> shared;
     void myFormationBtnCicked() override { ++myFormation; }
     void shareFormationImage(const std::shared_ptr<ui::Image>& image, const std::string& platform,
                              bool isTeamFormation) override {
         if (!image) return;
+        shared = image;
         shares.push_back(platform);
         teamFormation.push_back(isTeamFormation);
     }
@@ -45,8 +49,8 @@ uitest::Reply picture(const std::string& bytes, const std::string& type = "image
     return reply;
 }
 
-std::string png() {
-    const auto bytes = ui::Image::filled({32, 32}, ui::Color::rgb(0, 150, 0))->pngData();
+std::string png(ui::Size pixels = {32, 32}) {
+    const auto bytes = ui::Image::filled(pixels, ui::Color::rgb(0, 150, 0))->pngData();
     return {bytes.begin(), bytes.end()};
 }
 
@@ -97,7 +101,10 @@ protected:
 
 TEST_F(DressRoomBoardTest, TheUploadedPictureComesFromTheImageHostAndIsKeptInMemoryOnly) {
     server().route("GET", kInfo, path("images/uploads/formation-501-1.png"));
-    server().route("GET", kPicture, picture(png()));
+    // The saved picture's shape: W × 0.63 H, here at a tenth of its pixels.
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    const ui::Size pixels{std::round(screen.width * 0.2), std::round(screen.height * 0.63 * 0.2)};
+    server().route("GET", kPicture, picture(png(pixels)));
     for (bool captain : {true, false}) {
         SCOPED_TRACE(captain ? "captain" : "member");
         *owner = Owner();
@@ -111,6 +118,9 @@ TEST_F(DressRoomBoardTest, TheUploadedPictureComesFromTheImageHostAndIsKeptInMem
         ASSERT_TRUE(board->formationImage());
         EXPECT_EQ(board->formationImgView()->image(), board->formationImage());
         EXPECT_NEAR(board->formationImage()->pixelColor(5, 5).g, 150 / 255.0, 0.01);
+        // Shown whole and in proportion in its square.
+        for (const auto& finding : uitest::LayoutCheck::checkView(*board, ui::Screen::main().scale()))
+            EXPECT_NE(finding.kind, uitest::LayoutFinding::Kind::OutOfAspect) << finding.describe();
         EXPECT_FALSE(board->roundProgress());
         EXPECT_FALSE(uitest::find(*board, KivoraFormationView::kAdd));
         EXPECT_TRUE(kit::ImageManager::shared().cache().imageFromMemory(url));
@@ -129,6 +139,7 @@ TEST_F(DressRoomBoardTest, TheUploadedPictureComesFromTheImageHostAndIsKeptInMem
         uitest::tap(*uitest::find(*board->optionBackView(), "微信"));
         EXPECT_EQ(owner->shares, std::vector<std::string>{"weChatFriends"});
         EXPECT_EQ(owner->teamFormation, std::vector<bool>{true});
+        EXPECT_EQ(owner->shared, board->formationImage());
         board->removeFromSuperview();
         kit::ImageManager::shared().cache().clearMemory();
     }

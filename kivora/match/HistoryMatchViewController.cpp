@@ -56,7 +56,8 @@ void HistoryMatchViewController::load(const ListLoader::Ticket& ticket) {
             page = std::move(rows);
     }
     const bool shown = !dataMarr_.empty();
-    if (!loader_.apply(ticket, dataMarr_, std::move(page), ListReply::message(requestVC.receivedDataString()))) {
+    const std::string why = ListReply::message(requestVC.receivedDataString(), StatusTest::Positive);
+    if (!loader_.apply(ticket, dataMarr_, std::move(page), why)) {
         // Over rows a failure is a toast; with none it takes the list's place.
         if (loader_.failed() && shown && view()) KivoraProgressHud::showProgressPaneWithString(loader_.failureText(), *view());
     }

@@ -198,14 +198,26 @@ TEST_F(HistoryMatchViewControllerTest, ATapHandsExactlyThatRecordAndPops) {
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
+// The list lies under the opaque bar; the newest match, the one most likely wanted, shows below it.
+TEST_F(HistoryMatchViewControllerTest, TheNewestMatchShowsWholeBelowTheBarAndTakesATap) {
+    route(list(json::array({match(1, "星河FC", "青松"), match(2)})));
+    open();
+    auto cell = picker->tableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(cell);
+    EXPECT_GE(cell->convertRectTo(cell->bounds(), nullptr).minY(), nav->navigationBar().frame().maxY());
+    ASSERT_TRUE(uitest::ListDriver::selectRow(*picker->tableView(), {0, 0}));
+    advance(1);
+    ASSERT_EQ(opener->chosen.size(), 1u);
+    EXPECT_EQ(opener->chosen[0].teamBname, "青松");
+}
+
 TEST_F(HistoryMatchViewControllerTest, TheDelegateIsHeldWeakly) {
     route(list(json::array({match(1), match(2)})));
     open();
     std::weak_ptr<Opener> gone = opener;
     opener.reset();
     EXPECT_TRUE(gone.expired());
-    // Not the first row: the load-more footer lies over it until the list is dragged.
-    EXPECT_TRUE(uitest::ListDriver::selectRow(*picker->tableView(), {0, 1}));
+    EXPECT_TRUE(uitest::ListDriver::selectRow(*picker->tableView(), {0, 0}));
     advance(1);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }

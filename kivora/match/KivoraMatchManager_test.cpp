@@ -77,11 +77,13 @@ TEST_F(KivoraMatchManagerTest, AFailedLoadEmptiesTheScheduleAndKeepsThePosts) {
     KivoraMatchManager m;
     ASSERT_EQ(m.receiveMainPageTeamScheduleAndTweeets("3"), "0");
 
-    // A refusal carries no text of its own: the manager's, even after an earlier failure.
+    // A refusal says the server's words; one without them the manager's, even after an earlier failure.
     server().route("POST", api("apis/matches/15/users/42"), uitest::Reply::json(R"({"status": -1, "msg": "已截止"})"));
     ASSERT_EQ(m.signUpForMatchWithMatchID("15", "3"), "已截止");
-    replyIndex(R"({"status": -1, "msg": "没有权限"})");
+    replyIndex(R"({"status": -1})");
     EXPECT_EQ(m.receiveMainPageTeamScheduleAndTweeets("3"), KivoraMatchManager::kFallbackFailure);
+    replyIndex(R"({"status": -1, "msg": "没有权限"})");
+    EXPECT_EQ(m.receiveMainPageTeamScheduleAndTweeets("3"), "没有权限");
     EXPECT_EQ(m.getCurrentMatchListCount(), 0);
     ASSERT_EQ(m.getTweetCount(), 1);
     EXPECT_EQ(m.getTweetsArray()[0]->tId, 11);

@@ -213,7 +213,7 @@ bool KivraMatchDetailsViewController::getHistoryPlayersBox(std::string& message)
     const std::string& reply = requestController_->receivedDataString();
     // A list none of whose elements is an event is no edit without events: it fails.
     const bool read = ListReply::read(reply, "datas", DressesPlayerScoreModel::maps, rules).has_value();
-    if (!read && message.empty()) message = ListReply::message(reply);
+    if (!read && message.empty()) message = ListReply::message(reply, StatusTest::Positive);
     for (const auto& player : Store::ShareTaskManager().playerMarr()) {
         if (!player) continue;
         for (const auto& event : editeMarr_) {

@@ -1,5 +1,6 @@
 #include "kivora/model/KeyValueRecord.h"
 
+#include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -52,16 +53,47 @@ base::Value memberOf(const nlohmann::json& json, std::string_view key) {
     return it == json.end() ? base::Value() : base::valueFromJson(*it);
 }
 
-bool numberedRow(const nlohmann::json& element, const char* idKey) { return wholeNumberAt(element, idKey); }
-
-bool wholeNumberAt(const nlohmann::json& element, const char* key) {
-    if (!element.is_object()) return false;
+std::optional<std::int64_t> wholeNumberIn(const nlohmann::json& element, const char* key) {
+    if (!element.is_object()) return std::nullopt;
     auto value = element.find(key);
-    if (value == element.end()) return false;
-    if (value->is_number_integer() || value->is_number_unsigned()) return true;
-    if (!value->is_string()) return false;
+    if (value == element.end()) return std::nullopt;
+    if (value->is_number_integer()) return value->get<std::int64_t>();
+    if (value->is_number_unsigned()) {
+        const auto u = value->get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return static_cast<std::int64_t>(u);
+    }
+    if (value->is_number_float()) {
+        const double d = value->get<double>();
+        if (!(d >= -0x1p63 && d < 0x1p63) || std::trunc(d) != d) return std::nullopt;
+        return static_cast<std::int64_t>(d);
+    }
+    if (!value->is_string()) return std::nullopt;
     const auto& text = value->get_ref<const std::string&>();
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    std::int64_t n = 0;
+    for (char c : text) {
+        if (n > (std::numeric_limits<std::int64_t>::max() - (c - '0')) / 10) return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+bool wholeNumberAt(const nlohmann::json& element, const char* key) { return wholeNumberIn(element, key).has_value(); }
+
+std::optional<std::int64_t> idAt(const nlohmann::json& element, const char* key) {
+    auto n = wholeNumberIn(element, key);
+    if (!n || *n <= 0) return std::nullopt;
+    return n;
+}
+
+bool numberedRow(const nlohmann::json& element, const char* idKey) { return idAt(element, idKey).has_value(); }
+
+std::optional<std::int64_t> flagAt(const nlohmann::json& element, const char* key) {
+    if (element.is_object())
+        if (auto value = element.find(key); value != element.end() && value->is_boolean())
+            return value->get<bool>() ? 1 : 0;
+    return wholeNumberIn(element, key);
 }
 
 base::Dictionary dictionaryOf(const nlohmann::json& json) {

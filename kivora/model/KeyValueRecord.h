@@ -48,12 +48,19 @@ void fill(R& record, const KeyValueTable<R>& table, const base::Dictionary& d) {
     }
 }
 
-// Whether `element` can be a row: an object whose `idKey` is a whole number or its decimal text (a
-// row without its id, or numbered by anything else, would act on record 0).
-bool numberedRow(const nlohmann::json& element, const char* idKey);
-// Whether `element` is an object whose `key` holds a whole number or its decimal text (a record
-// that cannot be without that value, as an event without its type).
+// The whole number `element[key]` holds, however the server writes it: an integer, a number
+// without a fraction (901.0) or the decimal text of one; nothing for anything else (a missing key,
+// null, 1.5, "abc", "") or a value past 64 bits.
+std::optional<std::int64_t> wholeNumberIn(const nlohmann::json& element, const char* key);
+// Whether `element` is an object whose `key` holds a whole number (a record that cannot be
+// without that value, as an event without its type).
 bool wholeNumberAt(const nlohmann::json& element, const char* key);
+// The id `element[key]` holds: a whole number above zero. A record without one is no row and no
+// request is made for it (it would act on record 0).
+std::optional<std::int64_t> idAt(const nlohmann::json& element, const char* key);
+bool numberedRow(const nlohmann::json& element, const char* idKey);
+// A 0/1 flag: a whole number, or true and false as 1 and 0.
+std::optional<std::int64_t> flagAt(const nlohmann::json& element, const char* key);
 
 // The value under `key` of a JSON object, converted alone; null for a missing key or a non-object.
 base::Value memberOf(const nlohmann::json& json, std::string_view key);

@@ -64,6 +64,7 @@ TEST(KeyValueRecord, AWholeNumberIsThereAsANumberOrItsText) {
         {R"({"eventType":3})", true},       {R"({"eventType":"3"})", true},
         {R"({"eventType":0})", true},       {R"({"eventType":"3x"})", false},
         {R"({"eventType":""})", false},     {R"({"eventType":3.5})", false},
+        {R"({"eventType":3.0})", true},     {R"({"eventType":-2})", true},
         {R"({"eventType":null})", false},   {R"({"eventType":{}})", false},
         {R"({"eventType":[3]})", false},    {R"({"eventType":true})", false},
         {R"({"other":3})", false},          {R"(["x"])", false},
@@ -71,4 +72,46 @@ TEST(KeyValueRecord, AWholeNumberIsThereAsANumberOrItsText) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(kv::wholeNumberAt(nlohmann::json::parse(c.element), "eventType"), c.whole) << c.element;
+}
+
+// One rule for every id a row or a request is made from: a whole number above zero, however the
+// server writes it; a 0/1 flag also reads true and false.
+TEST(KeyValueRecord, AnIdIsAWholeNumberAboveZeroHoweverItIsWritten) {
+    const struct {
+        const char* element;
+        std::optional<std::int64_t> id;
+    } cases[] = {
+        {R"({})", std::nullopt},
+        {R"({"id":null})", std::nullopt},
+        {R"({"id":0})", std::nullopt},
+        {R"({"id":"0"})", std::nullopt},
+        {R"({"id":0.0})", std::nullopt},
+        {R"({"id":-7})", std::nullopt},
+        {R"({"id":"-7"})", std::nullopt},
+        {R"({"id":"abc"})", std::nullopt},
+        {R"({"id":""})", std::nullopt},
+        {R"({"id":1.5})", std::nullopt},
+        {R"({"id":"7x"})", std::nullopt},
+        {R"({"id":true})", std::nullopt},
+        {R"({"id":[7]})", std::nullopt},
+        {R"({"id":1e30})", std::nullopt},
+        {R"({"id":"99999999999999999999"})", std::nullopt},
+        {R"({"id":18446744073709551615})", std::nullopt},
+        {R"([7])", std::nullopt},
+        {R"({"id":7})", 7},
+        {R"({"id":"7"})", 7},
+        {R"({"id":7.0})", 7},
+        {R"({"id":901.0})", 901},
+        {R"({"id":9000000000})", 9000000000LL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const auto element = nlohmann::json::parse(c.element);
+        EXPECT_EQ(kv::idAt(element, "id"), c.id);
+        EXPECT_EQ(kv::numberedRow(element, "id"), c.id.has_value());
+    }
+    EXPECT_EQ(kv::flagAt(nlohmann::json::parse(R"({"f":true})"), "f"), 1);
+    EXPECT_EQ(kv::flagAt(nlohmann::json::parse(R"({"f":false})"), "f"), 0);
+    EXPECT_EQ(kv::flagAt(nlohmann::json::parse(R"({"f":1.0})"), "f"), 1);
+    EXPECT_EQ(kv::flagAt(nlohmann::json::parse(R"({"f":"x"})"), "f"), std::nullopt);
 }

@@ -28,11 +28,7 @@ namespace {
 // a state, never a default or a guess.
 std::int64_t stateOf(const json& data) {
     if (!data.is_object()) return KivoraFeeListMember::kNoState;
-    const auto it = data.find("state");
-    if (it == data.end()) return KivoraFeeListMember::kNoState;
-    if (it->is_number_integer()) return it->get<std::int64_t>();
-    if (kv::wholeNumberAt(data, "state")) return manual_reading::integerValue(*it);
-    return KivoraFeeListMember::kNoState;
+    return kv::wholeNumberIn(data, "state").value_or(KivoraFeeListMember::kNoState);
 }
 
 // `Json` is `const json` to copy the texts, `json` to move them out.

@@ -120,7 +120,9 @@ std::optional<std::string> KivoraRequestController::changePhotoNum(const std::st
     KivoraResponseUnpacker& u = frame->reponseUnpacker;
     const json* envelope = u.unpackFetch(*reply, StatusTest::TextIsOne);
     if (envelope) return std::string("1");
-    return textOf(memberOf(u.responseDictionary(), "msg"));
+    // Without a text the screen answers with the controller's; the success word is never one.
+    const std::string why = textOf(memberOf(u.responseDictionary(), "msg"));
+    return why == "1" ? std::string(KivoraResponseUnpacker::kFallbackFailureText) : why;
 }
 
 std::string KivoraRequestController::updateUserInfo(const ModelUser& user) {
@@ -149,6 +151,7 @@ std::string KivoraRequestController::updateUserInfo(const ModelUser& user) {
 }
 
 std::string KivoraRequestController::changeMianTeamWithTeamId(std::int64_t teamId) {
+    if (!operation::namesRecords({teamId})) return KivoraResponseUnpacker::kFallbackFailureText;
     std::string r = frame()->action(serverUrl("api/v1/user/home_team/" + std::to_string(teamId)), "", kRequestPut,
                                     [](KivoraResponseUnpacker& u, const std::string& reply) {
                                         return u.unpackAction(reply, StatusTest::Positive, FailureRule::WithFallback);

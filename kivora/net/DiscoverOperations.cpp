@@ -61,7 +61,9 @@ std::optional<std::string> KivoraResponseUnpacker::getFollowTeam(const std::stri
     const json* envelope = parseDataToDictionary(reply);
     requestSuccess_ = statusText(envelope);
     if (statusValue(envelope) >= 1) return "1";
-    return msgOf(envelope);
+    auto msg = msgOf(envelope);
+    if (msg) return refusalAnswer(std::move(*msg), "1");
+    return std::nullopt;
 }
 
 KivoraRequestController::ParsedReply KivoraRequestController::getFindMainData() {

@@ -16,6 +16,9 @@ std::string fee(std::int64_t teamId, std::int64_t fundId, std::int64_t feeId) {
     return fund(teamId, fundId) + "/fees/" + std::to_string(feeId);
 }
 
+// A change to team 0, fund 0 or fee 0 is never sent.
+constexpr const char* kNoFinanceRecord = KivoraResponseUnpacker::kFallbackFailureText;
+
 KivoraRequestFrame::Unpack copied(StatusTest test) {
     return [test](KivoraResponseUnpacker& u, const std::string& reply) {
         return u.unpackAction(reply, test, FailureRule::WithFallback);
@@ -70,7 +73,9 @@ std::optional<json> KivoraRequestController::getTeamFinanceListWithTeamId(std::i
     return frame()->fetch<std::optional<json>>(
         serverUrl(funds(teamId)), "start=" + std::to_string(start) + "&count=" + std::to_string(count), kRequestGet,
         [](KivoraResponseUnpacker& u, const std::string& reply) -> std::optional<json> {
-            const json* envelope = u.unpackFetch(reply, StatusTest::Positive);
+            // A refusal without words of its own says the generic text, never an earlier reply's.
+            u.setServerReturnError(KivoraResponseUnpacker::kInitialFailureText);
+            const json* envelope = u.unpackFetch(reply, StatusTest::Positive, FailureRule::ServerText);
             if (!envelope) return std::nullopt;
             return *envelope;
         });
@@ -90,6 +95,7 @@ std::optional<json> KivoraRequestController::getCurretnFinanceUnitDetailWithTeam
 
 std::string KivoraRequestController::createOutComeWithTeamId(std::int64_t teamId, int type, const std::string& amount,
                                                              const std::string& description, const std::string& date) {
+    if (!operation::namesRecords({teamId})) return kNoFinanceRecord;
     auto frame = frame_;
     // An expense travels as a negative amount.
     const std::string params = convertParamDictionaryToString(
@@ -101,6 +107,7 @@ std::string KivoraRequestController::createInComeWithTeamId(std::int64_t teamId,
                                                             const std::string& description, const std::string& date,
                                                             const std::vector<KivoraFeeListMember>& selectedMemberLise,
                                                             const std::vector<KivoraFeeListMember>& strangerList) {
+    if (!operation::namesRecords({teamId})) return kNoFinanceRecord;
     auto frame = frame_;
     const std::string params = convertParamDictionaryToString(
         {{"type", std::to_string(type)}, {"amount", amount}, {"description", description}, {"date", date}});
@@ -113,6 +120,7 @@ std::string KivoraRequestController::editCurrentFinanceIncomeUnitWithTeamId(
     std::int64_t teamId, std::int64_t fundId, const std::string& amount, const std::string& description,
     const std::string& date, const std::vector<KivoraFeeListMember>& selectedMemberLise,
     const std::vector<KivoraFeeListMember>& strangerList) {
+    if (!operation::namesRecords({teamId, fundId})) return kNoFinanceRecord;
     auto frame = frame_;
     const std::string params =
         convertParamDictionaryToString({{"amount", amount}, {"description", description}, {"date", date}});
@@ -122,17 +130,20 @@ std::string KivoraRequestController::editCurrentFinanceIncomeUnitWithTeamId(
 
 std::string KivoraRequestController::deleteFinanceDetailUnpayedMemberWith(std::int64_t teamId, std::int64_t fundId,
                                                                           std::int64_t feeId) {
+    if (!operation::namesRecords({teamId, fundId, feeId})) return kNoFinanceRecord;
     auto frame = frame_;
     return returnedOnly(*frame, serverUrl(fee(teamId, fundId, feeId)), "", kRequestDelete);
 }
 
 std::string KivoraRequestController::confirmUserPaymentWith(std::int64_t teamId, std::int64_t fundId,
                                                             std::int64_t feeId) {
+    if (!operation::namesRecords({teamId, fundId, feeId})) return kNoFinanceRecord;
     auto frame = frame_;
     return returnedOnly(*frame, serverUrl(fee(teamId, fundId, feeId)), "", kRequestPut);
 }
 
 std::string KivoraRequestController::deleteFinanceUnitWithID(std::int64_t fundId, std::int64_t teamId) {
+    if (!operation::namesRecords({teamId, fundId})) return kNoFinanceRecord;
     auto frame = frame_;
     // Without a reply the missing reply is unpacked: the busy text, recorded.
     const bool replied = frame->receiveDataWithURL(serverUrl(fund(teamId, fundId)), "", kRequestDelete).has_value();
@@ -158,6 +169,7 @@ std::optional<json> KivoraRequestController::getFinanceAlertMemberListWithTeamId
 }
 
 std::string KivoraRequestController::sendFinanceAlertWithTeamId(std::int64_t teamId, const std::string& memberIds) {
+    if (!operation::namesRecords({teamId})) return kNoFinanceRecord;
     return frame()->action(serverUrl(funds(teamId) + "/arrearage/remind"), "userIds=" + memberIds, kRequestPost,
                            copied(StatusTest::AtLeastZero));
 }

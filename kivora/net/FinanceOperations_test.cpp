@@ -31,6 +31,11 @@ TEST_F(FinanceOperationsTest, EachOperationSendsItsRequestAndGivesItsResult) {
              return shown(c.getTeamFinanceListWithTeamId(3, 0, 20)) + c.requestFailMsg();
          },
          "GET", "api/v1/teams/3/funds", {{"start", "0"}, {"count", "20"}}, R"({"status": 0, "msg": "x"})",
+         "<none>x"},
+        {"fund list refused without a text", [](auto& c) {
+             return shown(c.getTeamFinanceListWithTeamId(3, 0, 20)) + c.requestFailMsg();
+         },
+         "GET", "api/v1/teams/3/funds", {{"start", "0"}, {"count", "20"}}, R"({"status": 0, "msg": ""})",
          "<none>服务器忙，稍后再试试^^"},
         {"unit", [](auto& c) { return shown(c.getCurretnFinanceUnitDetailWithTeamId(3, 8)); }, "GET",
          "api/v1/teams/3/funds/8", {}, R"({"status": 1, "data": {"id": 8}})", R"({"id":8})"},

@@ -320,3 +320,119 @@ TEST_F(KivoraRequestControllerTest, DefaultsCarryTheDevicePositionAsSixDecimals)
     EXPECT_EQ(server().lastRequest()->queryValue("lat"), "31.230400");
     EXPECT_EQ(server().lastRequest()->queryValue("lon"), "-121.473750");
 }
+
+// Every operation that answers with a text compares as its success word on the screens: a refusal
+// whose msg is empty, missing or that very word answers with a failure text instead.
+TEST_F(KivoraRequestControllerTest, NoRefusalAnswersWithItsOperationsSuccessWord) {
+    using C = KivoraRequestController;
+    auto text = [](const std::optional<std::string>& r) { return r.value_or("<none>"); };
+    const struct {
+        const char* name;
+        const char* success;
+        std::function<std::string(C&)> call;
+    } operations[] = {
+        {"profile update", "0", [](C& c) { return c.updateUserInfo(ModelUser()); }},
+        {"main team", "0", [](C& c) { return c.changeMianTeamWithTeamId(3); }},
+        {"phone rebind", "1", [&](C& c) { return text(c.changePhotoNum("139", "138", "1234", "t")); }},
+        {"message delete", "1", [](C& c) { return c.deleteMessage("1,2"); }},
+        {"message batch read", "1", [](C& c) { return c.readAllMessage("1,2"); }},
+        {"expense", "0", [](C& c) { return c.createOutComeWithTeamId(3, 1, "10", "球", "2024-01-01"); }},
+        {"income", "0", [](C& c) { return c.createInComeWithTeamId(3, 0, "10", "球", "2024-01-01", {}, {}); }},
+        {"fee edit", "0", [](C& c) { return c.editCurrentFinanceIncomeUnitWithTeamId(3, 4, "10", "球", "d", {}, {}); }},
+        {"fee member delete", "0", [](C& c) { return c.deleteFinanceDetailUnpayedMemberWith(3, 4, 5); }},
+        {"payment", "0", [](C& c) { return c.confirmUserPaymentWith(3, 4, 5); }},
+        {"fee unit delete", "0", [](C& c) { return c.deleteFinanceUnitWithID(4, 3); }},
+        {"fee reminder", "0", [](C& c) { return c.sendFinanceAlertWithTeamId(3, "5,6"); }},
+        {"sign up", "0", [](C& c) { return c.signUpForMatchWithMatchID("7", "3"); }},
+        {"sign up a member", "0", [](C& c) { return c.signUpTeamMemberWithMemberId(5, "7", "3"); }},
+        {"pending", "0", [](C& c) { return c.pendingForMatchWithMatchID("7", "3"); }},
+        {"leave", "0", [](C& c) { return c.leaveForMatchWithMatchID("7", "3", "病"); }},
+        {"leave for a member", "0", [](C& c) { return c.leaveTeamMemberWithMemberId(5, "7", "3"); }},
+        {"cancel sign-up", "0", [](C& c) { return c.cancelSignUpForMatchWithMatchID("7", "3"); }},
+        {"check in", "0", [](C& c) { return c.checkInForMatchWithMatchID("7", "3", 5); }},
+        {"check in a member", "0", [](C& c) { return c.checkInForOtherMemberWithMemberId(5, "7", "3"); }},
+        {"check out", "0", [](C& c) { return c.checkOutForMatchWithMatchID("7", "3", 5); }},
+        {"late", "0", [](C& c) { return c.lateCheckinForMatchWithMatchID("7", "3", 5); }},
+        {"cancel a state", "0", [](C& c) { return c.cancelUserSignUpStateforMatch(7, 3, 5, 1); }},
+        {"game update", "0",
+         [](C& c) { return c.updateGameWithMatchId("7", 3, "4", "对手", "9", "场", "t", "d", "红", "赛", "20", ""); }},
+        {"activity update", "0", [](C& c) { return c.updateActivityWithMatchId("7", 3, "9", "场", "t", "d"); }},
+        {"match delete", "0", [](C& c) { return c.deleteMatchWithMatchID(7, 3); }},
+        {"box score", "0", [](C& c) { return c.recordMatchBoxScoreWithMatchId(7, 1, 0, nlohmann::json::array()); }},
+        {"score", "0", [](C& c) { return c.recordMatchScoreWithTeamId(7, 1, 0); }},
+        {"formation picture", "0", [](C& c) { return c.uploadForamtionImageWithTeamId(3, 7, "png", false); }},
+        {"join request", "3", [&](C& c) { return text(c.applyJionTeam(3, 5, 0, "想加入")); }},
+        {"team follow", "1", [&](C& c) { return text(c.followTeam("3")); }},
+        {"team unfollow", "1", [&](C& c) { return text(c.unfollowTeam("3")); }},
+        {"player follow", "1", [&](C& c) { return text(c.followPlayer("5")); }},
+        {"player unfollow", "1", [&](C& c) { return text(c.unFollowPlayer("5")); }},
+        {"pitch favourite", "0", [](C& c) { return c.collectFeild(9); }},
+        {"pitch unfavourite", "0", [](C& c) { return c.feildCollectionCancel(9); }},
+        {"championship follow", "ok", [](C& c) { return c.attentionToChamption(31); }},
+        {"championship unfollow", "ok", [](C& c) { return c.cancleAttentionChamption(31); }},
+    };
+    for (const auto& op : operations) {
+        const std::string word = op.success;
+        const std::string replies[] = {R"({"status":-1,"msg":")" + word + R"("})", R"({"status":-1,"msg":""})",
+                                       R"({"status":-1})"};
+        for (const std::string& reply : replies) {
+            SCOPED_TRACE(std::string(op.name) + " " + reply);
+            server().setDefaultReply(Reply::json(reply));
+            C c;
+            // A refusal the server gave earlier must not linger as this one's answer either.
+            c.frame()->requestFailMsg = word;
+            c.frame()->reponseUnpacker.setServerReturnError(word);
+            EXPECT_NE(op.call(c), word);
+        }
+    }
+    // Where success is a status above zero, status 0 is a refusal however its msg reads.
+    for (const auto& [reply, call] : std::vector<std::pair<std::string, std::function<std::string(C&)>>>{
+             {R"({"status":0,"msg":"ok"})", [](C& c) { return c.attentionToChamption(31); }},
+             {R"({"status":0,"msg":"0"})", [](C& c) { return c.collectFeild(9); }}}) {
+        SCOPED_TRACE(reply);
+        server().setDefaultReply(Reply::json(reply));
+        C c;
+        EXPECT_EQ(call(c), KivoraResponseUnpacker::kFallbackFailureText);
+    }
+}
+
+// A change request for a record without an id (0 or below) is not sent: it answers with the
+// failure text and no path holds record 0.
+TEST_F(KivoraRequestControllerTest, NoChangeRequestGoesOutForRecordZero) {
+    using C = KivoraRequestController;
+    logIn(42, "tok");
+    server().setDefaultReply(Reply::json(R"({"status":1})"));
+    const std::pair<const char*, std::function<std::string(C&)>> calls[] = {
+        {"main team", [](C& c) { return c.changeMianTeamWithTeamId(0); }},
+        {"expense", [](C& c) { return c.createOutComeWithTeamId(0, 1, "10", "球", "d"); }},
+        {"income", [](C& c) { return c.createInComeWithTeamId(0, 1, "10", "球", "d", {}, {}); }},
+        {"fee edit", [](C& c) { return c.editCurrentFinanceIncomeUnitWithTeamId(3, 0, "10", "球", "d", {}, {}); }},
+        {"fee member delete", [](C& c) { return c.deleteFinanceDetailUnpayedMemberWith(3, 4, 0); }},
+        {"payment", [](C& c) { return c.confirmUserPaymentWith(3, -4, 5); }},
+        {"fee unit delete", [](C& c) { return c.deleteFinanceUnitWithID(0, 3); }},
+        {"fee reminder", [](C& c) { return c.sendFinanceAlertWithTeamId(0, "5"); }},
+        {"sign up", [](C& c) { return c.signUpForMatchWithMatchID("0", "3"); }},
+        {"sign up, no match id", [](C& c) { return c.signUpForMatchWithMatchID("", "3"); }},
+        {"sign up a member", [](C& c) { return c.signUpTeamMemberWithMemberId(0, "7", "3"); }},
+        {"pending", [](C& c) { return c.pendingForMatchWithMatchID("abc", "3"); }},
+        {"leave", [](C& c) { return c.leaveForMatchWithMatchID("-7", "3", "病"); }},
+        {"leave for a member", [](C& c) { return c.leaveTeamMemberWithMemberId(0, "7", "3"); }},
+        {"cancel sign-up", [](C& c) { return c.cancelSignUpForMatchWithMatchID("0", "3"); }},
+        {"check in", [](C& c) { return c.checkInForMatchWithMatchID("7", "3", 0); }},
+        {"check out", [](C& c) { return c.checkOutForMatchWithMatchID("0", "3", 5); }},
+        {"late", [](C& c) { return c.lateCheckinForMatchWithMatchID("7", "3", 0); }},
+        {"cancel a state", [](C& c) { return c.cancelUserSignUpStateforMatch(7, 3, 0, 1); }},
+        {"activity update", [](C& c) { return c.updateActivityWithMatchId("0", 3, "9", "场", "t", "d"); }},
+        {"match delete", [](C& c) { return c.deleteMatchWithMatchID(0, 3); }},
+        {"box score", [](C& c) { return c.recordMatchBoxScoreWithMatchId(0, 1, 0, nlohmann::json::array()); }},
+        {"score", [](C& c) { return c.recordMatchScoreWithTeamId(0, 1, 0); }},
+        {"formation picture", [](C& c) { return c.uploadForamtionImageWithTeamId(0, 7, "png", false); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        server().clear();
+        C c;
+        EXPECT_EQ(call(c), KivoraResponseUnpacker::kFallbackFailureText);
+        EXPECT_TRUE(server().requests().empty());
+    }
+}

@@ -117,11 +117,13 @@ void KivoraRequestFrame::requestErrorControll() { requestFailMsg = transportFail
 
 std::string KivoraRequestFrame::action(const std::string& url, const std::string& params, int requestMethod,
                                        const Unpack& unpack, const std::string& successCode) {
-    if (!receiveDataWithURL(url, params, requestMethod)) return requestFailMsg;
+    // The last text of any other operation may be this one's success word: it never answers a failure.
+    const auto failed = [&] { return KivoraResponseUnpacker::refusalAnswer(requestFailMsg, successCode); };
+    if (!receiveDataWithURL(url, params, requestMethod)) return failed();
     std::string r = unpack(reponseUnpacker, receivedDataString);
     if (r == successCode) return r;
     // No text of the server's: the controller answers with its own last one.
-    if (r.empty()) return requestFailMsg;
+    if (r.empty()) return failed();
     requestFailMsg = reponseUnpacker.serverReturnError();
-    return requestFailMsg;
+    return failed();
 }

@@ -105,12 +105,22 @@ bool KivoraResponseUnpacker::passes(StatusTest test, const json* envelope) const
 
 std::string KivoraResponseUnpacker::refusalText(const std::string& reply, StatusTest test) {
     const std::optional<json> envelope = base::parseJson(reply);
-    if (!envelope || !envelope->is_object()) return {};
-    if (KivoraResponseUnpacker().passes(test, &*envelope)) return {};
-    return messageText(&*envelope).value_or(std::string());
+    return refusalText(envelope ? &*envelope : nullptr, test);
 }
 
-std::string KivoraResponseUnpacker::recordFailure(FailureRule rule, const json* envelope) {
+std::string KivoraResponseUnpacker::refusalText(const json* envelope, StatusTest test) {
+    if (!envelope || !envelope->is_object()) return {};
+    if (KivoraResponseUnpacker().passes(test, envelope)) return {};
+    return messageText(envelope).value_or(std::string());
+}
+
+std::string KivoraResponseUnpacker::refusalAnswer(std::string text, const std::string& successCode) {
+    if (text.empty() || text == successCode) return kFallbackFailureText;
+    return text;
+}
+
+std::string KivoraResponseUnpacker::recordFailure(FailureRule rule, const json* envelope,
+                                                  const std::string& successCode) {
     std::optional<std::string> msg = messageText(envelope);
     switch (rule) {
     case FailureRule::WithFallback:
@@ -122,7 +132,12 @@ std::string KivoraResponseUnpacker::recordFailure(FailureRule rule, const json* 
         else if (!msg->empty())
             serverReturnError_ = *msg;
         break;
+    case FailureRule::ServerText:
+        if (msg && !msg->empty()) serverReturnError_ = *msg;
+        break;
     }
+    // Never the success word; an empty text stays, for the controller to answer with its own.
+    if (serverReturnError_ == successCode) serverReturnError_ = kFallbackFailureText;
     return serverReturnError_;
 }
 
@@ -131,7 +146,7 @@ std::string KivoraResponseUnpacker::unpackAction(const std::string& reply, Statu
     const json* envelope = parseDataToDictionary(reply);
     requestSuccess_ = statusText(envelope);
     if (passes(test, envelope)) return successCode;
-    return recordFailure(rule, envelope);
+    return recordFailure(rule, envelope, successCode);
 }
 
 const json* KivoraResponseUnpacker::unpackFetch(const std::string& reply, StatusTest test,

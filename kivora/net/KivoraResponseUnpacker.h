@@ -33,6 +33,7 @@ enum class StatusTest {
 enum class FailureRule {
     WithFallback,  // the server's msg, or the fallback text when it is empty
     KeptText,      // the server's msg; empty msg keeps the last text; no msg gives the empty text
+    ServerText,    // the server's msg when it sent one; otherwise the last text stays
 };
 
 class KivoraResponseUnpacker {
@@ -63,8 +64,13 @@ public:
     // empty for a reply that is not JSON, too large or too deep to read, or whose status says
     // success (its msg is then no failure text, whatever else is wrong with the reply).
     static std::string refusalText(const std::string& reply, StatusTest test = StatusTest::AtLeastZero);
-    // Applies `rule` to the envelope's msg, updates serverReturnError and returns it.
-    std::string recordFailure(FailureRule rule, const nlohmann::json* envelope);
+    static std::string refusalText(const nlohmann::json* envelope, StatusTest test = StatusTest::AtLeastZero);
+    // Applies `rule` to the envelope's msg, updates serverReturnError and returns it; a text that
+    // would read as the operation's `successCode` becomes the fallback text.
+    std::string recordFailure(FailureRule rule, const nlohmann::json* envelope, const std::string& successCode = "0");
+    // The text an operation answers a refusal with: one that is empty or reads as its success
+    // word is the fallback text, so that no screen takes a refusal for a success.
+    static std::string refusalAnswer(std::string text, const std::string& successCode);
 
     // The common action: parse into responseDictionary; the success code when `test` passes,
     // else the failure text by `rule`.

@@ -63,16 +63,10 @@ std::optional<std::size_t> ListReply::read(const json* reply, std::string_view k
 
 bool ListReply::numbered(const json& element, const char* idKey) { return kv::numberedRow(element, idKey); }
 
-std::string ListReply::message(const std::string& text) {
-    const json envelope = json::parse(text, nullptr, false);
-    return message(&envelope);
+std::string ListReply::message(const std::string& text, StatusTest test) {
+    return KivoraResponseUnpacker::refusalText(text, test);
 }
 
-std::string ListReply::message(const json* reply) {
-    if (!reply || !reply->is_object()) return {};
-    auto msg = reply->find("msg");
-    if (msg == reply->end() || !msg->is_string()) return {};
-    return msg->get<std::string>();
+std::string ListReply::message(const json* reply, StatusTest test) {
+    return KivoraResponseUnpacker::refusalText(reply, test);
 }
-
-

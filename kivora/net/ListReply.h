@@ -40,14 +40,15 @@ public:
     static std::optional<std::size_t> read(const nlohmann::json* reply, std::string_view key, const Element& each,
                                            const Rules& rules);
 
-    // Whether `element` is an object whose `idKey` is a whole number or its decimal text: a row
-    // without its id, or numbered by anything else, does not map (it would act on record 0).
+    // Whether `element` is an object whose `idKey` holds an id, a whole number above zero however
+    // written (7, "7", 7.0): a row without one does not map (it would act on record 0).
     static bool numbered(const nlohmann::json& element, const char* idKey);
 
-    // The server's message of a refused reply ("msg"), empty when it sent none.
-    static std::string message(const std::string& text);
+    // The server's message of a refused reply ("msg"): empty when it sent none, and for a reply whose
+    // status passes `test` (its msg is then no failure text).
+    static std::string message(const std::string& text, StatusTest test = StatusTest::AtLeastZero);
     // The same of a reply already parsed (nullptr for none).
-    static std::string message(const nlohmann::json* reply);
+    static std::string message(const nlohmann::json* reply, StatusTest test = StatusTest::AtLeastZero);
 
     // One model per element that maps (and that `accept` takes, when given).
     template <class M>

@@ -69,6 +69,10 @@ TEST(ListReplyTest, ModelsAreMappedOneByOne) {
 
 TEST(ListReplyTest, TheServersMessageOfARefusal) {
     EXPECT_EQ(ListReply::message(R"({"status":-1,"msg":"请先登录"})"), "请先登录");
+    // A reply whose status says success has no failure text, whatever its msg says.
+    EXPECT_EQ(ListReply::message(R"({"status":1,"msg":"ok","datas":null})"), "");
+    EXPECT_EQ(ListReply::message(R"({"msg":"ok"})"), "");
+    EXPECT_EQ(ListReply::message(R"({"status":0,"msg":"没有权限"})", StatusTest::Positive), "没有权限");
     EXPECT_EQ(ListReply::message(R"({"status":-1,"msg":{}})"), "");
     EXPECT_EQ(ListReply::message("<html>"), "");
     // A reply parsed once by its caller reads the same; none reads as no message.
@@ -86,6 +90,7 @@ TEST(ListReplyTest, ARowIsNumberedByAWholeNumberOrItsText) {
         {R"({"teamId":null})", false},      {R"({"teamId":{}})", false},      {R"({"teamId":[1]})", false},
         {R"({"teamId":"7a"})", false},     {R"({"teamId":""})", false},      {R"({"teamId":1.5})", false},
         {R"({"teamId":"-3"})", false},     {"7", false},                     {R"(["teamId"])", false},
+        {R"({"teamId":0})", false},        {R"({"teamId":7.0})", true},      {R"({"teamId":-3})", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ListReply::numbered(nlohmann::json::parse(c.element), "teamId"), c.numbered) << c.element;

@@ -28,6 +28,15 @@ std::string storedUser() { return std::to_string(ModelUser::shareUser()->usersId
 std::string matchPath(const std::string& matchId) { return "apis/matches/" + matchId; }
 std::string matchPath(std::int64_t matchId) { return matchPath(std::to_string(matchId)); }
 
+// A change request for match 0, or for member 0 where the path names one, is never sent.
+constexpr const char* kNoMatchRecord = KivoraResponseUnpacker::kFallbackFailureText;
+bool unnamedMatch(std::int64_t matchId, std::int64_t memberId = 1) {
+    return !operation::namesRecords({matchId, memberId});
+}
+bool unnamedMatch(const std::string& matchId, std::int64_t memberId = 1) {
+    return unnamedMatch(operation::idOfText(matchId), memberId);
+}
+
 KivoraRequestFrame::Unpack kept(StatusTest test) {
     return [test](KivoraResponseUnpacker& u, const std::string& reply) {
         return u.unpackAction(reply, test, FailureRule::KeptText);
@@ -170,7 +179,10 @@ std::optional<std::vector<historyMatchModel>> KivoraResponseUnpacker::getHistory
 std::optional<json> KivoraResponseUnpacker::getTeamScheduleAndTweets(const std::string& reply) {
     const json* envelope = parseDataToDictionary(reply);
     requestSuccess_ = statusText(envelope);
-    if (!passes(StatusTest::AtLeastZero, envelope)) return std::nullopt;
+    if (!passes(StatusTest::AtLeastZero, envelope)) {
+        recordFailure(FailureRule::ServerText, envelope);
+        return std::nullopt;
+    }
     // A list of another kind stays as it came, for the reader to refuse; only a missing one is none.
     const json* matches = memberOf(envelope, "matchdatas");
     json out = {{"matches", matches && !matches->is_null() && !matches->is_array() ? *matches : signInMarked(matches)}};
@@ -192,24 +204,28 @@ std::optional<json> KivoraResponseUnpacker::getMatchList(const std::string& repl
 // Attendance.
 
 std::string KivoraRequestController::signUpForMatchWithMatchID(const std::string& matchId, const std::string& teamId) {
+    if (unnamedMatch(matchId)) return kNoMatchRecord;
     return frame()->action(serverUrl(matchPath(matchId) + "/users/" + actingUser()),
                            attendanceParams(teamId, actingUser(), matchId), kRequestPost, kept(StatusTest::AtLeastZero));
 }
 
 std::string KivoraRequestController::signUpTeamMemberWithMemberId(std::int64_t memberId, const std::string& matchId,
                                                                   const std::string& teamId) {
+    if (unnamedMatch(matchId, memberId)) return kNoMatchRecord;
     const std::string member = std::to_string(memberId);
     return frame()->action(serverUrl(matchPath(matchId) + "/users/" + member), attendanceParams(teamId, member, matchId),
                            kRequestPost, kept(StatusTest::AtLeastZero));
 }
 
 std::string KivoraRequestController::pendingForMatchWithMatchID(const std::string& matchId, const std::string& teamId) {
+    if (unnamedMatch(matchId)) return kNoMatchRecord;
     return frame()->action(serverUrl(matchPath(matchId) + "/users/" + actingUser()),
                            attendanceParams(teamId, actingUser(), matchId), kRequestPut, kept(StatusTest::AtLeastZero));
 }
 
 std::string KivoraRequestController::leaveForMatchWithMatchID(const std::string& matchId, const std::string& teamId,
                                                               const std::string& leaveReason) {
+    if (unnamedMatch(matchId)) return kNoMatchRecord;
     return frame()->action(serverUrl(matchPath(matchId) + "/users/" + actingUser()),
                            attendanceParams(teamId, actingUser(), matchId) + leaveReasonParam(leaveReason),
                            kRequestDelete, kept(StatusTest::AtLeastZero));
@@ -217,6 +233,7 @@ std::string KivoraRequestController::leaveForMatchWithMatchID(const std::string&
 
 std::string KivoraRequestController::leaveTeamMemberWithMemberId(std::int64_t memberId, const std::string& matchId,
                                                                  const std::string& teamId) {
+    if (unnamedMatch(matchId, memberId)) return kNoMatchRecord;
     const std::string member = std::to_string(memberId);
     return frame()->action(serverUrl(matchPath(matchId) + "/users/" + member),
                            attendanceParams(teamId, member, matchId) + leaveReasonParam("队长／管理员代请假"),
@@ -225,6 +242,7 @@ std::string KivoraRequestController::leaveTeamMemberWithMemberId(std::int64_t me
 
 std::string KivoraRequestController::cancelSignUpForMatchWithMatchID(const std::string& matchId,
                                                                      const std::string& teamId) {
+    if (unnamedMatch(matchId)) return kNoMatchRecord;
     return frame()->action(serverUrl(matchPath(matchId) + "/users/" + actingUser()),
                            attendanceParams(teamId, actingUser(), matchId), kRequestDelete,
                            kept(StatusTest::AtLeastZero));
@@ -232,6 +250,7 @@ std::string KivoraRequestController::cancelSignUpForMatchWithMatchID(const std::
 
 std::string KivoraRequestController::checkInForMatchWithMatchID(const std::string& matchId, const std::string&,
                                                                 std::int64_t memberId) {
+    if (unnamedMatch(matchId, memberId)) return kNoMatchRecord;
     return frame()->action(serverUrl(matchPath(matchId) + "/attend/" + std::to_string(memberId)),
                            "userId=" + actingUser() + "&cancel=0", kRequestPut, kept(StatusTest::AtLeastZero));
 }
@@ -243,18 +262,21 @@ std::string KivoraRequestController::checkInForOtherMemberWithMemberId(std::int6
 
 std::string KivoraRequestController::checkOutForMatchWithMatchID(const std::string& matchId, const std::string&,
                                                                  std::int64_t memberId) {
+    if (unnamedMatch(matchId, memberId)) return kNoMatchRecord;
     return frame()->action(serverUrl(matchPath(matchId) + "/attend/" + std::to_string(memberId)),
                            "userId=" + actingUser() + "&cancel=1", kRequestPut, kept(StatusTest::AtLeastZero));
 }
 
 std::string KivoraRequestController::lateCheckinForMatchWithMatchID(const std::string& matchId, const std::string&,
                                                                     std::int64_t memberId) {
+    if (unnamedMatch(matchId, memberId)) return kNoMatchRecord;
     return frame()->action(serverUrl(matchPath(matchId) + "/beLated/" + std::to_string(memberId)),
                            "userId=" + actingUser(), kRequestPost, kept(StatusTest::Positive));
 }
 
 std::string KivoraRequestController::cancelUserSignUpStateforMatch(std::int64_t matchId, std::int64_t teamId,
                                                                    std::int64_t memberId, std::int64_t userState) {
+    if (unnamedMatch(matchId, memberId)) return kNoMatchRecord;
     return frame()->action(serverUrl(matchPath(matchId) + "/cancel/" + std::to_string(memberId) + "/" +
                                      std::to_string(userState)),
                            "teamId=" + std::to_string(teamId), kRequestPost, kept(StatusTest::AtLeastZero));
@@ -273,6 +295,7 @@ std::shared_ptr<ModelMatch> create(KivoraRequestFrame& frame, const std::string&
 }
 
 std::string update(KivoraRequestFrame& frame, const std::string& matchId, const std::string& params) {
+    if (unnamedMatch(matchId)) return kNoMatchRecord;
     const bool replied =
         frame.receiveDataWithURL(KivoraRequestController::serverUrl(matchPath(matchId)), params, kRequestPut)
             .has_value();
@@ -328,6 +351,7 @@ std::string KivoraRequestController::updateActivityWithMatchId(const std::string
 }
 
 std::string KivoraRequestController::deleteMatchWithMatchID(std::int64_t matchId, std::int64_t teamId) {
+    if (unnamedMatch(matchId)) return kNoMatchRecord;
     auto frame = frame_;
     if (!frame->receiveDataWithURL(serverUrl(matchPath(matchId)),
                                    "userId=" + storedUser() + "&teamId=" + std::to_string(teamId), kRequestDelete))
@@ -337,6 +361,7 @@ std::string KivoraRequestController::deleteMatchWithMatchID(std::int64_t matchId
 
 std::string KivoraRequestController::recordMatchBoxScoreWithMatchId(std::int64_t matchId, std::int64_t aScore,
                                                                     std::int64_t bScore, const json& events) {
+    if (unnamedMatch(matchId)) return kNoMatchRecord;
     auto frame = frame_;
     const std::string params =
         convertParamDictionaryToString({{"aScore", std::to_string(aScore)}, {"bScore", std::to_string(bScore)}});
@@ -347,6 +372,7 @@ std::string KivoraRequestController::recordMatchBoxScoreWithMatchId(std::int64_t
 
 std::string KivoraRequestController::recordMatchScoreWithTeamId(std::int64_t matchId, std::int64_t aScore,
                                                                 std::int64_t bScore) {
+    if (unnamedMatch(matchId)) return kNoMatchRecord;
     auto frame = frame_;
     const std::string params = convertParamDictionaryToString(
         {{"matchId", std::to_string(matchId)}, {"aScore", std::to_string(aScore)}, {"bScore", std::to_string(bScore)}});
@@ -377,6 +403,7 @@ std::optional<std::string> KivoraRequestController::getMatchFormationUrlWithTeam
 
 std::string KivoraRequestController::uploadForamtionImageWithTeamId(std::int64_t teamId, std::int64_t matchId,
                                                                     const std::string& image, bool isPushNotifacition) {
+    if (unnamedMatch(matchId, teamId)) return kNoMatchRecord;
     auto frame = frame_;
     // A picture without bytes is refused here rather than sent as an empty part.
     if (image.empty()) return frame->requestFailMsg;

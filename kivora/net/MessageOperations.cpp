@@ -11,8 +11,10 @@ std::string KivoraResponseUnpacker::deleteMessage(const std::string& reply) {
     const json* envelope = parseDataToDictionary(reply);
     requestSuccess_ = statusText(envelope);
     if (passes(StatusTest::EqualsOne, envelope)) return "1";
-    json msg = checkNullAndNil(envelope && envelope->is_object() && envelope->contains("msg") ? &(*envelope)["msg"] : nullptr);
-    return msg.is_string() ? msg.get<std::string>() : std::string();
+    const bool hasMsg = envelope && envelope->is_object() && envelope->contains("msg");
+    json msg = checkNullAndNil(hasMsg ? &(*envelope)["msg"] : nullptr);
+    if (!hasMsg || !msg.is_string()) return std::string();
+    return refusalAnswer(msg.get<std::string>(), "1");
 }
 
 std::vector<std::shared_ptr<ModelMessage>> KivoraRequestController::getAllMessage() {

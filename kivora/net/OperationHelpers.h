@@ -1,5 +1,7 @@
 #pragma once
 // Small pieces the operation families share (used by their sources only).
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -31,7 +33,20 @@ inline std::string returnedOnly(KivoraRequestFrame& frame, bool replied, StatusT
 inline std::string keptOrRecorded(KivoraRequestFrame& frame, const std::string& r, const std::string& success = "0") {
     if (r == success) return r;
     if (!r.empty()) frame.requestFailMsg = r;
-    return frame.requestFailMsg;
+    return KivoraResponseUnpacker::refusalAnswer(frame.requestFailMsg, success);
+}
+
+// Whether every id a change request puts in its path names a record (a whole number above zero):
+// no request goes out for record 0.
+inline bool namesRecords(std::initializer_list<std::int64_t> ids) {
+    for (std::int64_t id : ids)
+        if (id <= 0) return false;
+    return true;
+}
+// The same of an id the caller holds as decimal text.
+inline std::int64_t idOfText(const std::string& text) {
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stoll(text);
 }
 
 }  // namespace operation

@@ -189,6 +189,7 @@ std::string favourite(KivoraRequestFrame& frame, std::int64_t pitchId, int metho
 }
 
 std::string follow(KivoraRequestFrame& frame, const char* path, std::int64_t id, int method) {
+    if (id <= 0) return KivoraResponseUnpacker::kFallbackFailureText;
     return frame.action(KivoraRequestController::serverUrl(path + std::to_string(id)), "", method,
                         [](KivoraResponseUnpacker& u, const std::string& r) { return u.attentionChamption(r); }, "ok");
 }
@@ -222,8 +223,14 @@ std::optional<std::vector<std::shared_ptr<ModelChampionship>>> KivoraResponseUnp
     if (!envelope || !envelope->is_object()) return std::nullopt;
     auto datas = envelope->find("datas");
     if (datas == envelope->end() || !datas->is_array()) return std::nullopt;
-    auto wrapper = WrappersChampionship::objectFromJSON(reply);
-    if (!wrapper) return std::nullopt;
+    // A championship without its id is no row: its follow would go out for championship 0.
+    json numbered = *envelope;
+    json kept = json::array();
+    for (auto& element : numbered["datas"])
+        if (ListReply::numbered(element, "championshipId")) kept.push_back(std::move(element));
+    numbered["datas"] = std::move(kept);
+    auto wrapper = std::make_shared<WrappersChampionship>();
+    if (!wrapper->initWithDictionary(std::move(numbered))) return std::nullopt;
     return wrapper->datas;
 }
 

@@ -239,3 +239,35 @@ TEST_F(PitchOperationsTest, PitchesSortNearestFirstFromOneOrigin) {
     holder.setLatitude(0);
     holder.setLongtitude(0);
 }
+
+// An id is a whole number above zero however it is written; a row without one is left out, and no
+// request goes out for record 0.
+TEST_F(PitchOperationsTest, ARowWithoutAnIdIsNoRowAndNoRequestGoesOutForIt) {
+    const std::string without = R"({"championshipId":0},{"championshipName":"无号"},{"championshipId":null},)"
+                                R"({"championshipId":"abc"},{"championshipId":""},{"championshipId":1.5},)"
+                                R"({"championshipId":-2})";
+    server().route("GET", "/vantor_api/apis/championship/championFollows",
+                   Reply::json(R"({"status":1,"datas":[)" + without +
+                               R"(,{"championshipId":7.0,"championshipName":"七"},{"championshipId":"8"}]})"));
+    C c;
+    auto list = c.getUserAttentionChamption();
+    ASSERT_TRUE(list);
+    std::vector<std::int64_t> ids;
+    for (const auto& m : *list) ids.push_back(m->championshipId);
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{7, 8}));
+
+    server().route("GET", "/vantor_api/apis/search/pitch",
+                   Reply::json(R"({"status":0,"datas":[{"pitchId":0,"pitchName":"零"},)"
+                               R"({"pitchId":901.0,"pitchName":"东场"},{"pitchId":-1,"pitchName":"负"},)"
+                               R"({"pitchId":2.5,"pitchName":"半"}]})"));
+    EXPECT_EQ(names(c.getFeildSearchListWithKeyWord("", 0, 20)), "[东场;]");
+
+    server().clear();
+    for (std::int64_t id : {0, -3}) {
+        EXPECT_EQ(c.attentionToChamption(id), KivoraResponseUnpacker::kFallbackFailureText);
+        EXPECT_EQ(c.cancleAttentionChamption(id), KivoraResponseUnpacker::kFallbackFailureText);
+        EXPECT_EQ(c.collectFeild(id), KivoraResponseUnpacker::kFallbackFailureText);
+        EXPECT_EQ(c.feildCollectionCancel(id), KivoraResponseUnpacker::kFallbackFailureText);
+    }
+    EXPECT_TRUE(server().requests().empty());
+}

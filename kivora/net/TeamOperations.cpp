@@ -53,7 +53,7 @@ std::optional<std::string> KivoraResponseUnpacker::applyJoinTeam(const std::stri
     json msg = checkNullAndNil(envelope && envelope->is_object() && envelope->contains("msg") ? &(*envelope)["msg"]
                                                                                               : nullptr);
     if (!envelope || !envelope->is_object() || !envelope->contains("msg") || !msg.is_string()) return std::nullopt;
-    return msg.get<std::string>();
+    return refusalAnswer(msg.get<std::string>(), "3");
 }
 
 KivoraRequestController::SearchTeams KivoraRequestController::getTeamSearchListWithKeyWord(const std::string& keyword,

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/DateFormatter.h"
+#include "kivora/model/KeyValueRecord.h"
 #include "kivora/model/ModelPitch.h"
 #include "kivora/model/PickUpRecords.h"
 #include "kivora/pitch/FootballHookUpModel.h"
@@ -25,13 +26,7 @@ std::shared_ptr<WrapperAdvanceFootballHookUp> FootballHookUpGrid::decode(const s
         for (std::size_t i = list.size(); i-- > 0;) {
             const auto& entry = list[i];
             if (!entry.is_object() || !entry.contains("count")) continue;
-            const auto& count = entry["count"];
-            bool number = count.is_number_integer() || count.is_number_unsigned();
-            if (count.is_string()) {
-                const auto& t = count.get_ref<const std::string&>();
-                number = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
-            }
-            if (!number) list.erase(i);
+            if (!kv::wholeNumberAt(entry, "count")) list.erase(i);
         }
     }
     auto reply = std::make_shared<WrapperAdvanceFootballHookUp>();

@@ -25,6 +25,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
+#include "ui/TextInput.h"
 
 namespace {
 
@@ -407,6 +408,9 @@ protected:
 
 TEST_F(GameChooserUploadTest, ChecksFieldsAndReplies) {
     EXPECT_TRUE(chooser->searchBar()->isHidden());
+    // The hidden search bar gave its focus up: no keyboard over the form.
+    EXPECT_FALSE(field().isFirstResponder());
+    EXPECT_FALSE(ui::TextInput::isKeyboardVisible());
     EXPECT_DOUBLE_EQ(formView->frame().y(), 0);
     widget::writeShot(chooser->view(), "game-pitch-chooser-nothing-found-upload");
     for (auto [name, address, toast] : {std::tuple{"", "", "请输入场地名称"}, std::tuple{"新场", "", "请输入场地位置"}}) {

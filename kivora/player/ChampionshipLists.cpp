@@ -16,12 +16,15 @@ using nlohmann::json;
 // The mapper turns a wrong-typed number into 0; a record is checked before it is mapped, and one
 // that does not hold is left out.
 bool wellFormed(const json& c) {
-    if (!c.is_object()) return false;
-    static const char* const numbers[] = {"championshipId", "championshipAreaId", "championshipType",
-                                          "championshipState", "teamCount", "isFollow"};
+    if (!ListReply::numbered(c, "championshipId")) return false;
+    static const char* const numbers[] = {"championshipAreaId", "championshipType", "championshipState",
+                                          "teamCount"};
     static const char* const texts[] = {"championshipName", "organizer", "organizerTel", "championshipImage"};
     for (const char* key : numbers)
         if (auto v = c.find(key); v != c.end() && !v->is_null() && !v->is_number()) return false;
+    // The follow flag may come as true or false.
+    if (auto v = c.find("isFollow"); v != c.end() && !v->is_null() && !v->is_number() && !v->is_boolean())
+        return false;
     for (const char* key : texts)
         if (auto v = c.find(key); v != c.end() && !v->is_null() && !v->is_string()) return false;
     return true;

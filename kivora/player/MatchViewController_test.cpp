@@ -13,6 +13,7 @@
 #include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetShots.h"
 #include "kivora/model/ModelChampionship.h"
+#include "kivora/net/KivoraResponseUnpacker.h"
 #include "kivora/player/ChampionshipDetailViewController.h"
 #include "kivora/player/ChampionshipListTesting.h"
 #include "testing/InputDriver.h"
@@ -226,8 +227,13 @@ TEST_F(ChampionshipsPageTest, AFailedSearchMovesNoPageBackSoNoPageIsAppendedTwic
 }
 
 TEST_F(ChampionshipsPageTest, AFailedFirstLoadShowsTheFailureRowNotAnEmptyList) {
-    serveList(uitest::Reply::json("not json"));
+    // The msg of a reply whose status says success is no failure text.
+    serveList(uitest::Reply::json(R"({"status":1,"msg":"ok","datas":"x"})"));
     open();
+    ASSERT_EQ(page->tableView().numberOfRowsInSection(0), 1);
+    EXPECT_EQ(uitest::find(*page->view(), "ok"), nullptr);
+    serveList(uitest::Reply::json("not json"));
+    pullDown();
     ASSERT_EQ(page->tableView().numberOfRowsInSection(0), 1);
     page->view()->layoutIfNeeded();
     auto row = std::dynamic_pointer_cast<NodataTableViewCell>(page->tableView().cellForRowAtIndexPath({0, 0}));
@@ -281,6 +287,18 @@ TEST_F(ChampionshipsPageTest, AGuestMeetsTheLoginForNewsAndFollowButNotForRankin
     EXPECT_EQ(row->championshipId, "1");
 }
 
+TEST_F(ChampionshipsPageTest, ARowWithoutAnIdIsNotListedAndAWholeNumberIsOneHoweverWritten) {
+    serveList(uitest::Reply::json(
+        R"({"status":1,"datas":[{"championshipId":0,"championshipName":"零"},{"championshipName":"无"},)"
+        R"({"championshipId":null},{"championshipId":"abc"},{"championshipId":1.5},)"
+        R"({"championshipId":7.0,"championshipName":"七","isFollow":true,"teamCount":16.0}]})"));
+    open();
+    ASSERT_EQ(page->championShipArr().size(), 1u);
+    EXPECT_EQ(page->championShipArr()[0]->championshipId, 7);
+    EXPECT_EQ(page->championShipArr()[0]->isFollow, 1);
+    EXPECT_EQ(page->championShipArr()[0]->teamCount, 16);
+}
+
 TEST_F(ChampionshipsPageTest, ALoggedInUserOpensNewsAndFollowsAndUnfollows) {
     signIn(13);
     serveList(list(7, 2));
@@ -318,6 +336,11 @@ TEST_F(ChampionshipsPageTest, ARefusedFollowShowsItsTextAndTheCardStays) {
         const char* shown;  // nullptr: the request layer's text, whatever it says
     } cases[] = {
         {"refused with a message", uitest::Reply::json(R"({"status":-1,"msg":"赛事已关闭"})"), "赛事已关闭"},
+        // Only a status above zero is a follow, whatever the text says.
+        {"refused, its text the success word", uitest::Reply::json(R"({"status":0,"msg":"ok"})"),
+         KivoraResponseUnpacker::kFallbackFailureText},
+        {"refused without a text", uitest::Reply::json(R"({"status":-1,"msg":""})"),
+         KivoraResponseUnpacker::kFallbackFailureText},
         {"server error, not JSON", uitest::Reply::json("<html>oops</html>", 500), nullptr},
         {"dropped", uitest::Reply::dropped(), nullptr},
     };

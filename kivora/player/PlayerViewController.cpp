@@ -20,6 +20,7 @@
 #include "kivora/model/AppConfig.h"
 #include "kivora/model/CurrentUser.h"
 #include "kivora/model/DataWrapper.h"
+#include "kivora/model/KeyValueRecord.h"
 #include "kivora/model/ModelUser.h"
 #include "kivora/model/WrapperAdvanceUser.h"
 #include "kivora/net/API.h"
@@ -114,15 +115,17 @@ std::int64_t toId(const std::string& text) {
 constexpr std::size_t kMaxProfileBytes = 256 * 1024;
 
 // The fields whose type the page relies on: a wrong type makes the whole reply unusable. A whole
-// number may come as its text ("178"), which the models read by its value.
+// number may come as its text ("178") or with a fraction of nothing (178.0), which the models read
+// by its value; the follow flag also as true or false.
 bool hasUsableShape(const nlohmann::json& reply) {
     if (!reply.is_object()) return false;
     auto integerOrAbsent = [](const nlohmann::json& object, const char* key) {
         auto it = object.find(key);
-        return it == object.end() || it->is_null() || it->is_number_integer() ||
+        return it == object.end() || it->is_null() || kv::wholeNumberAt(object, key) ||
                (it->is_string() && base::textHoldsInteger(it->get<std::string>()));
     };
-    for (const char* key : {"isFollow", "mainTeamMatchCount", "mainTeamAttendCount", "mainTeamSignupCount"})
+    if (!integerOrAbsent(reply, "isFollow") && !kv::flagAt(reply, "isFollow")) return false;
+    for (const char* key : {"mainTeamMatchCount", "mainTeamAttendCount", "mainTeamSignupCount"})
         if (!integerOrAbsent(reply, key)) return false;
     if (auto data = reply.find("data"); data != reply.end() && !data->is_null()) {
         if (!data->is_object()) return false;

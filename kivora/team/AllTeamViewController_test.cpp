@@ -221,7 +221,9 @@ TEST_F(AllTeamTest, FailuresKeepTheRowsAndSaySoAFirstFailureSaysItInTheirPlace) 
         std::string says;
     } failures[] = {
         {"HTTP error", Reply::json("", 500), ListLoader::kFailureText},
-        {"refusal without the list", Reply::json(R"({"status":1,"msg":"拒绝"})"), "拒绝"},
+        {"refusal", Reply::json(R"({"status":-1,"msg":"拒绝"})"), "拒绝"},
+        // The msg of a reply whose status says success is no failure text.
+        {"success word, no list", Reply::json(R"({"status":1,"msg":"ok","datas":"x"})"), ListLoader::kFailureText},
         {"not JSON", Reply::json("<html>"), ListLoader::kFailureText},
         {"a list of another kind", Reply::json(R"({"status":0,"datas":"x"})"), ListLoader::kFailureText},
         {"refused", Reply::json(R"({"status":-1})"), ListLoader::kFailureText},

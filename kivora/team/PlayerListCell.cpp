@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -243,7 +244,21 @@ void PlayerListCell::buildRosterExtras(double s) {
                                        person->isCaptain ? kCaptainMark : kAdminMark,
                                        person->isCaptain ? kCaptainColor : kAdminColor, ui::TextAlignment::Center);
         backView_->addSubview(roleLabel_);
+        if (optionButton_) keepRoleMarkClearOfOption();
     }
+}
+
+// The option area's picture reaches into the role mark's frame: the mark's text moves right of it,
+// smaller only when the rest of its frame is too narrow, so nothing is drawn over it.
+void PlayerListCell::keepRoleMarkClearOfOption() {
+    ui::Label& mark = *roleLabel_;
+    const double covered = optionButton_->frame().minX() + optionImage_->frame().maxX() - mark.frame().minX();
+    if (covered <= 0) return;
+    const double width = mark.sizeThatFits({}).width;
+    if ((mark.bounds().width() - width) / 2 >= covered) return;
+    mark.setTextAlignment(ui::TextAlignment::Right);
+    const double room = mark.bounds().width() - covered;
+    if (width > room) mark.setFont(mark.font().withSize(std::floor(mark.font().pointSize() * room / width * 10) / 10));
 }
 
 // --- Input -------------------------------------------------------------------------------------

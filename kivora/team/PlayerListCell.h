@@ -117,6 +117,7 @@ private:
     void layOut(const PlayerListModel* figures, std::int32_t matchCount);
     void buildPerson(double s);
     void buildRosterExtras(double s);
+    void keepRoleMarkClearOfOption();
     void addValue(int column, double x, double s, const std::string& text, const ui::Color& color);
     void optionTapped();
 

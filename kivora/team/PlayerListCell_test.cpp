@@ -12,6 +12,7 @@
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
 #include "ui/Font.h"
+#include "ui/TextLayout.h"
 #include <cmath>
 #include <ctime>
 
@@ -214,6 +215,28 @@ TEST_F(PlayerListCellTest, FramesScaleWithTheScreenButTheFiguresFont) {
         auto attendance = PlayerListCell::initPlayerListTableCellWithStyle(ui::TableViewCellStyle::Default, "", e, 2, kTeam);
         EXPECT_TRUE(near(attendance->valueLabel(2)->frame(), {w - 190 * s + 126 * s, 20 * s, 50 * s, 25 * s}));
         EXPECT_DOUBLE_EQ(attendance->valueLabel(2)->font().pointSize(), 15);
+    }
+    ui::Screen::main().setBounds({375, 667}, 2);
+}
+
+// The option area's picture reaches into the role mark's frame: the mark's text stays clear of it.
+TEST_F(PlayerListCellTest, NothingIsDrawnOverTheRoleMarkBesideTheOptionArea) {
+    for (double w : {320.0, 375.0, 414.0}) {
+        ui::Screen::main().setBounds({w, w == 320 ? 568.0 : w == 375 ? 667.0 : 736.0}, 2);
+        for (bool captain : {true, false}) {
+            SCOPED_TRACE(std::to_string(w) + (captain ? " 队长" : " 管理员"));
+            auto cell = row(member(31, "李明轩", captain, !captain), "1");
+            ASSERT_TRUE(cell->optionButton());
+            ui::Label& mark = *cell->roleLabel();
+            // Where the text is drawn, as the picture draws it.
+            const auto layout = mark.textLayout();
+            ASSERT_TRUE(layout);
+            const ui::Rect text = mark.convertRectTo({layout->left(), 0, layout->size().width, 1}, cell->backView());
+            const ui::Rect option = cell->optionImage()->convertRectTo(cell->optionImage()->bounds(), cell->backView());
+            EXPECT_GE(text.minX(), option.maxX() - 0.5) << mark.text();
+            EXPECT_LE(text.maxX(), mark.frame().maxX() + 0.5);
+            EXPECT_FALSE(layout->isTruncated());
+        }
     }
     ui::Screen::main().setBounds({375, 667}, 2);
 }

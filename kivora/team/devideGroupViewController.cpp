@@ -10,6 +10,7 @@
 #include "kivora/common/NodataTableViewCell.h"
 #include "kivora/common/WidgetSupport.h"
 #include "kivora/model/GroupRecords.h"
+#include "kivora/model/KeyValueRecord.h"
 #include "kivora/model/ModelTeamPlayer.h"
 #include "kivora/net/KivoraRequestController.h"
 #include "kivora/net/ListReply.h"
@@ -72,8 +73,9 @@ std::optional<devideGroupViewController::Groups> devideGroupViewController::grou
     const auto taken = ListReply::read(
         reply, "datas",
         [&](const nlohmann::json& element) {
-            // A group without its id would be edited or deleted as group 0.
-            if (!ListReply::numbered(element, "groupId")) return false;
+            // A group without its number would be edited or deleted as group 0; the default
+            // groups are numbered 0 and below.
+            if (!kv::wholeNumberAt(element, "groupId")) return false;
             auto group = std::make_shared<groupModel>();
             group->setValuesForKeysWithDictionary(element);
             groups.push_back(std::move(group));
@@ -88,7 +90,11 @@ void devideGroupViewController::loadGroups() {
     // The groups shown stay until a list that reads replaces them.
     const auto ticket = groupsLoader_.reload();
     auto reply = requestController().TeamGroupList(teamID, matchID);
-    groupsLoader_.apply(ticket, groups_, groupsFromReply(reply.get()), ListReply::message(reply.get()));
+    // A reply without a status is refused here, so its msg is the reason.
+    const bool statusless = reply && reply->is_object() && !reply->contains("status");
+    const std::string why =
+        ListReply::message(reply.get(), statusless ? StatusTest::PresentAndPositive : StatusTest::AtLeastZero);
+    groupsLoader_.apply(ticket, groups_, groupsFromReply(reply.get()), why);
     if (table_) table_->reloadData();
     // With no group shown the failure row says it; over rows a toast does.
     if (groupsLoader_.failed() && !showsFailureRow() && view())

@@ -247,9 +247,11 @@ void editGroupViewController::sendDelete() { showReply(requestController().delet
 
 void editGroupViewController::showReply(const std::optional<std::string>& reply) {
     if (!reply) return toast(requestController().requestFailMsg());
-    std::string text;
-    if (auto envelope = DataWrapper::objectFromJSON(*reply)) text = envelope->msg;
-    else text = reply->empty() ? requestController().requestFailMsg() : *reply;
+    auto envelope = DataWrapper::objectFromJSON(*reply);
+    if (!envelope) return toast(reply->empty() ? requestController().requestFailMsg() : *reply);
+    // A refused save or delete keeps the editor open with the name and members as they are.
+    if (envelope->status < 0) return toast(KivoraResponseUnpacker::refusalAnswer(envelope->msg, {}));
+    const std::string& text = envelope->msg;
     toast(text);
     const double delay = base::utf16Length(text) < KivoraProgressHud::kDetailFromLength
                              ? KivoraProgressHud::kTitleDuration

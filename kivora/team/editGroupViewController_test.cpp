@@ -332,8 +332,7 @@ TEST_F(GroupEditorTest, TheCloseWaitsForTheToastOfItsMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.msg);
-        // A refusal closes the editor too: the group screen then shows the real state.
-        answer("apis/team/group/update", c.msg, -1);
+        answer("apis/team/group/update", c.msg);
         auto editor = openExisting(7, {1}, teamOf({1}));
         pressSave(*editor);
         advance(c.closesAfter - 0.05);
@@ -360,23 +359,40 @@ TEST_F(GroupEditorTest, ADroppedRequestShowsTheFailureTextAndKeepsTheEdits) {
     EXPECT_EQ(idsOf(editor->temMemberDataArray()), (std::vector<std::int64_t>{1}));
 }
 
-TEST_F(GroupEditorTest, AReplyThatIsNotJSONShowsItsTextAndCloses) {
+// Only a save or delete the server did closes the editor; any other shows why and keeps the
+// captain's input for another try.
+TEST_F(GroupEditorTest, ARefusedOrUnreadableReplyShowsItsTextAndKeepsTheEditor) {
     const struct {
         const char* body;
+        int httpStatus;
         const char* shown;
     } cases[] = {
-        {"Bad Gateway", "Bad Gateway"},
-        {"", "服务器忙，请稍后再试"},
+        {"Bad Gateway", 502, "Bad Gateway"},
+        {"", 502, "服务器忙，请稍后再试"},
+        {R"({"status":-1,"msg":"您不是队长"})", 200, "您不是队长"},
+        {R"({"status":-1,"msg":""})", 200, "服务器忙,请稍后再试"},
+        {R"({"status":-2})", 200, "服务器忙,请稍后再试"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        server().route("POST", api("apis/team/group/delete"), uitest::Reply::json(c.body, 502));
-        auto editor = openExisting(7, {1}, teamOf({1}));
+        for (const char* path : {"apis/team/group/update", "apis/team/group/delete"})
+            server().route("POST", api(path), uitest::Reply::json(c.body, c.httpStatus));
+        auto editor = openExisting(7, {1, 2}, teamOf({1, 2}));
+        rename(*editor, "新名字");
+        ASSERT_TRUE(removeRow(*editor, "球员2"));
+        pressSave(*editor);
+        EXPECT_EQ(toasts(*editor->view()), std::vector<std::string>{c.shown});
+        wait(3);
+        ASSERT_EQ(nav->topViewController(), editor.get());
+        EXPECT_EQ(editor->nameTextField().text(), "新名字");
+        EXPECT_EQ(idsOf(editor->temMemberDataArray()), (std::vector<std::int64_t>{1}));
         ASSERT_NE(uitest::tap(editor->deleteGroupButton()), nullptr);
         ASSERT_TRUE(uitest::pressAlertButton("删除"));
         drain();
         EXPECT_EQ(toasts(*editor->view()), std::vector<std::string>{c.shown});
-        wait(1.5);
-        EXPECT_NE(nav->topViewController(), editor.get());
+        wait(3);
+        EXPECT_EQ(nav->topViewController(), editor.get());
+        uitest::pop(*nav);
+        uitest::settle(0.5);
     }
 }

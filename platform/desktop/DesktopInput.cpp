@@ -140,10 +140,12 @@ DesktopInput::Outcome DesktopInput::windowEvent(const SDL_Event& e) {
             if (!finger_.isDown()) return Outcome::Ignored;
             finger_.cancel();
             return Outcome::Handled;
+        case SDL_WINDOWEVENT_SHOWN:
+            window_.takeFocusIfNone();
+            return Outcome::Redraw;
         // What the window showed may be gone (another window lay over it, it was hidden or
         // minimized, a window manager took it over) or the window has another size.
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:

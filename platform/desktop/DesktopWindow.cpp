@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "desktop/X11Errors.h"
+#include "desktop/X11Window.h"
 #include "ui/Image.h"
 #include "ui/Screen.h"
 
@@ -38,6 +40,11 @@ std::uint32_t unpremultiplied(std::uint32_t argb) {
     if (a == 0 || a == 255) return a == 0 ? 0 : argb;
     auto channel = [&](int shift) { return std::min<std::uint32_t>(255, (((argb >> shift) & 0xff) * 255 + a / 2) / a) << shift; };
     return (a << 24) | channel(16) | channel(8) | channel(0);
+}
+
+SDL_Rect rounded(const ui::Rect& r) {
+    return {static_cast<int>(std::lround(r.x())), static_cast<int>(std::lround(r.y())),
+            static_cast<int>(std::lround(r.width())), static_cast<int>(std::lround(r.height()))};
 }
 
 }  // namespace
@@ -133,6 +140,12 @@ bool DesktopWindow::open(double scale, const std::string& title, std::string& er
     return true;
 }
 
+void DesktopWindow::hide() {
+    // Hiding waits for the window system to say the window is unmapped: of a window another
+    // program destroyed, that never comes.
+    if (window_ && !X11Errors::checkGone(x11Display(window_))) SDL_HideWindow(window_);
+}
+
 void DesktopWindow::setIcon() {
     const auto icon = ui::Image::named("icon");
     if (!icon || icon->pixelWidth() <= 0 || icon->pixelHeight() <= 0) return;
@@ -165,12 +178,42 @@ void DesktopWindow::show(const ui::Image& picture) {
     SDL_UpdateTexture(texture_, nullptr, picture.pixels().data(), w * 4);
     ++frames_;
     if (!shownAt_) {
-        // Returns once the window is mapped, so the picture goes on a window that shows; later,
-        // a window hidden from outside (minimized) stays so.
-        SDL_ShowWindow(window_);
-        shownAt_ = std::chrono::steady_clock::now();
+        showFirst(picture);
+        return;
     }
     present();
+}
+
+void DesktopWindow::showFirst(const ui::Image& picture) {
+    // Mapped with no picture in it, the window would show black until the first one is drawn:
+    // on X11 the picture is the background the window system paints as it maps it.
+    void* display = x11Display(window_);
+    const bool behind = display && drawBehind(display, picture);
+    // Returns once the window is mapped, so the picture goes on a window that shows; later, a
+    // window hidden from outside (minimized) stays so.
+    SDL_ShowWindow(window_);
+    shownAt_ = std::chrono::steady_clock::now();
+    present();
+    // Else a window given another size would be painted with a stale picture before each frame.
+    if (behind) X11Window::clearBackground(display, x11Window());
+}
+
+bool DesktopWindow::drawBehind(void* display, const ui::Image& picture) {
+    // The renderer draws nothing into a hidden window: the picture goes into its pixels by hand.
+    SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+    if (!pixels || pixels->format->BytesPerPixel != 4) return false;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels().data()),
+                                                             picture.pixelWidth(), picture.pixelHeight(), 32,
+                                                             picture.pixelWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return false;
+    const ui::Rect r = fitted({static_cast<double>(source->w), static_cast<double>(source->h)},
+                              {static_cast<double>(pixels->w), static_cast<double>(pixels->h)});
+    SDL_Rect to = rounded(r);
+    SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    const bool drawn = SDL_BlitScaled(source, nullptr, pixels, &to) == 0;
+    SDL_FreeSurface(source);
+    return drawn && X11Window::setBackground(display, x11Window(), pixels->pixels, pixels->w, pixels->h, pixels->pitch);
 }
 
 void DesktopWindow::present() {
@@ -180,8 +223,7 @@ void DesktopWindow::present() {
     // In the renderer's pixels, which a HiDPI desktop makes more than the window's units.
     const ui::Rect r = fitted({static_cast<double>(textureWidth_), static_cast<double>(textureHeight_)},
                               {static_cast<double>(outW), static_cast<double>(outH)});
-    const SDL_Rect to{static_cast<int>(std::lround(r.x())), static_cast<int>(std::lround(r.y())),
-                      static_cast<int>(std::lround(r.width())), static_cast<int>(std::lround(r.height()))};
+    const SDL_Rect to = rounded(r);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &to);
@@ -243,6 +285,10 @@ unsigned long DesktopWindow::x11Window() const {
     return 0;
 }
 
+void DesktopWindow::takeFocusIfNone() const {
+    if (window_ && !isGone()) X11Window::takeFocusIfNone(x11Display(window_), x11Window());
+}
+
 void DesktopWindow::pump() {
     if (window_) SDL_PumpEvents();
 }
@@ -261,10 +307,27 @@ bool DesktopWindow::closeAsked() {
     // The window's events and the window system's: what they say of the picture, the next
     // frame shown makes good.
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_SYSWMEVENT) == 1)
-        if ((e.type == SDL_WINDOWEVENT && e.window.windowID == id() && e.window.event == SDL_WINDOWEVENT_CLOSE) ||
-            destroyedBy(e))
-            closeAsked_ = true;
+        if (closes(e)) closeAsked_ = true;
     return closeAsked_ || isGone();
+}
+
+bool DesktopWindow::closeWaiting() {
+    if (!window_) return false;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+    // Every X event comes as a window-system event too: while the main thread waits, many.
+    const int count = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_SYSWMEVENT);
+    std::vector<SDL_Event> events(static_cast<std::size_t>(std::max(0, count)));
+    const int seen = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_PEEKEVENT, SDL_WINDOWEVENT,
+                                    SDL_SYSWMEVENT);
+    for (int i = 0; i < seen; ++i)
+        if (closes(events[static_cast<std::size_t>(i)])) return true;
+    return isGone();
+}
+
+bool DesktopWindow::closes(const SDL_Event& e) const {
+    return (e.type == SDL_WINDOWEVENT && e.window.windowID == id() && e.window.event == SDL_WINDOWEVENT_CLOSE) ||
+           destroyedBy(e);
 }
 
 bool DesktopWindow::destroyedBy(const SDL_Event& event) const {

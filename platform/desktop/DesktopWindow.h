@@ -36,6 +36,9 @@ public:
     // False with the reason in `error`.
     bool open(double scale, const std::string& title, std::string& error);
     bool isOpen() const { return window_ != nullptr; }
+    // Off the desktop at once, for a program that is ending; the window itself stays until this
+    // object goes, so what SDL's other threads still send it (its wake-ups) finds it.
+    void hide();
 
     // Shows `picture`, a picture of the whole screen, and keeps it for present().
     void show(const ui::Image& picture);
@@ -53,6 +56,10 @@ public:
     const std::optional<ui::Rect>& caret() const { return caret_; }
     // Caret width in points, as the phone draws it.
     static constexpr double kCaretWidth = 2;
+
+    // Shown again after it was hidden, the window has lost the keyboard, and without a window
+    // manager nobody gives it back: it takes it when no window has it, as on its first showing.
+    void takeFocusIfNone() const;
 
     // A place in the window (desktop units, as SDL's mouse events give them) in screen points.
     ui::Point screenPoint(double x, double y) const;
@@ -73,6 +80,9 @@ public:
     // Meanwhile too: whether the window was closed (its close button, SDL's quit, destroyed by
     // another program) since it opened. Takes the window's own events off the queue.
     bool closeAsked();
+    // Whether a close waits to be taken (as closeAsked() sees one), taking no event off the queue:
+    // for a wait the main thread cannot leave to take it (a blocking request).
+    bool closeWaiting();
 
     // True for the event that tells the window was destroyed by another program (on X11, a
     // client may destroy any window): the app then ends as though its close button was pressed.
@@ -90,6 +100,12 @@ private:
     // The screen's place in the window, in desktop units.
     ui::Rect placement() const;
     void setIcon();
+    // The first picture, with which the window comes on the desktop.
+    void showFirst(const ui::Image& picture);
+    // `picture` as the background of the window, still hidden, on the X display `display`.
+    bool drawBehind(void* display, const ui::Image& picture);
+    // The window's close button or its destruction by another program.
+    bool closes(const SDL_Event& event) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <new>
@@ -35,6 +37,15 @@ struct ThreadHandle {
 };
 thread_local ThreadHandle threadHandle;
 
+std::atomic<bool> stopped{false};
+thread_local std::function<bool()> waitCheck;
+// While data flows the progress callback comes many times a second: the wait check, which may
+// look at a window system, is asked at most this often.
+constexpr auto kWaitCheckInterval = std::chrono::milliseconds(100);
+
+// Whether a transfer of this thread is to be given up now, whatever its own hooks say.
+bool givenUp() { return stopped.load() || (waitCheck && waitCheck()); }
+
 struct Transfer {
     const detail::TransferHooks& hooks;
     CURL* easy;
@@ -46,6 +57,8 @@ struct Transfer {
     // reply; the server may have acted on the first, so a change goes out at most once.
     bool awaitingReply = false;
     bool resendRefused = false;
+    bool abandoned = false;
+    std::chrono::steady_clock::time_point checked = std::chrono::steady_clock::now();
 
     void deliverHead() {
         if (headDelivered) return;
@@ -119,7 +132,13 @@ int onRequest(void* context, char*, char*, int, int) {
 
 int onProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(context);
-    return t->hooks.cancelled && t->hooks.cancelled->load() ? 1 : 0;
+    if (t->hooks.cancelled && t->hooks.cancelled->load()) t->abandoned = true;
+    if (stopped.load()) t->abandoned = true;
+    if (waitCheck && std::chrono::steady_clock::now() - t->checked >= kWaitCheckInterval) {
+        t->checked = std::chrono::steady_clock::now();
+        if (waitCheck()) t->abandoned = true;
+    }
+    return t->abandoned ? 1 : 0;
 }
 
 // Header text cannot carry a line break into the request.
@@ -167,11 +186,9 @@ void configure(CURL* easy, const Request& request, Transfer& transfer, HeaderLis
         curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onRequest);
         curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
     }
-    if (transfer.hooks.cancelled) {
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    }
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
 
     bool hasContentType = false;
     for (const auto& [name, value] : request.headers) {
@@ -220,7 +237,7 @@ Response run(CURL* easy, const Request& request, const detail::TransferHooks& ho
     long osErrno = 0, certificate = 0;
     curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
     curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &certificate);
-    if (hooks.cancelled && hooks.cancelled->load()) {
+    if (transfer.abandoned || (hooks.cancelled && hooks.cancelled->load())) {
         response.error = Cancelled;
     } else if (transfer.outOfMemory) {
         response.error = DataTooLong;
@@ -254,6 +271,12 @@ namespace detail {
 
 Response transfer(const Request& request, const TransferHooks& hooks) {
     initialize();
+    if (givenUp()) {
+        Response cancelled;
+        cancelled.error = Cancelled;
+        cancelled.errorDetail = "given up before it was sent";
+        return cancelled;
+    }
     ThreadHandle& mine = threadHandle;
     if (!mine.busy) {
         if (!mine.easy) mine.easy = curl_easy_init();
@@ -279,6 +302,12 @@ Response transfer(const Request& request, const TransferHooks& hooks) {
 }
 
 }  // namespace detail
+
+void stopTransfers(bool stop) { stopped.store(stop); }
+
+bool transfersStopped() { return stopped.load(); }
+
+void setWaitCheck(std::function<bool()> check) { waitCheck = std::move(check); }
 
 Response perform(const Request& request) {
     Response response = detail::transfer(request, {});

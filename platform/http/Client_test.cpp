@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <optional>
+#include <thread>
 
 #include "http/Encoding.h"
 #include "http/ErrorCodes.h"
@@ -316,6 +319,64 @@ TEST_F(ClientTest, HeaderValuesCannotAddHeaders) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->header("X-Injected"), "");
     EXPECT_EQ(seen->header("X-Name"), "aX-Injected: 1");
+}
+
+// A reply held far past every bound below: a transfer that ends did not wait for it.
+Reply heldReply() {
+    Reply held = Reply::json("late");
+    held.delay = 60s;
+    return held;
+}
+
+TEST_F(ClientTest, StoppedTransfersEndUnansweredAndLaterOnesSendNothing) {
+    server.route("GET", "/held", heldReply());
+    server.route("GET", "/fast", Reply::json("fast"));
+    struct Resume {
+        ~Resume() { stopTransfers(false); }
+    } resume;
+    std::optional<Response> waited;
+    std::jthread waiting([&] { waited = perform(Request(Method::Get, url("held"), 30)); });
+    ASSERT_TRUE(server.waitForRequests(1, 5s));
+    const auto stopped = std::chrono::steady_clock::now();
+    stopTransfers();
+    waiting.join();
+    EXPECT_EQ(waited->error, Cancelled);
+    // A waiting transfer looks about once a second; the bound leaves room for a loaded machine
+    // and is still far from the request's 30 s.
+    EXPECT_LT(secondsSince(stopped), 10.0);
+    EXPECT_TRUE(transfersStopped());
+    EXPECT_EQ(perform(Request(Method::Get, url("fast"), 5)).error, Cancelled);
+    EXPECT_EQ(server.requests().size(), 1u) << "nothing goes out once transfers are stopped";
+
+    stopTransfers(false);
+    EXPECT_EQ(perform(Request(Method::Get, url("fast"), 5)).body, "fast");
+}
+
+TEST_F(ClientTest, AWaitCheckGivesUpTheTransfersOfItsOwnThread) {
+    server.route("GET", "/held", heldReply());
+    server.route("GET", "/fast", Reply::json("fast"));
+    std::atomic<bool> giveUp{false};
+    setWaitCheck([&] { return giveUp.load(); });
+    struct Remove {
+        ~Remove() { setWaitCheck({}); }
+    } remove;
+    EXPECT_EQ(perform(Request(Method::Get, url("fast"), 5)).body, "fast") << "a check that says no changes nothing";
+
+    // Said while the transfer waits for its reply.
+    std::jthread asker([&] {
+        if (server.waitForRequests(2, 5s)) giveUp = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(perform(Request(Method::Get, url("held"), 30)).error, Cancelled);
+    EXPECT_LT(secondsSince(start), 10.0);
+    asker.join();
+
+    // Already said: the next one is not sent. Another thread's transfers are not its business.
+    EXPECT_EQ(perform(Request(Method::Get, url("fast"), 5)).error, Cancelled);
+    EXPECT_EQ(server.requests().size(), 2u);
+    std::optional<Response> elsewhere;
+    std::jthread([&] { elsewhere = perform(Request(Method::Get, url("fast"), 5)); }).join();
+    EXPECT_EQ(elsewhere->body, "fast");
 }
 
 TEST(Client, AnUnknownHostIsNotFound) {

@@ -28,7 +28,7 @@ void Download::cancel() { cancelled_ = true; }
 template <class Call>
 void Download::post(Call call) {
     base::dispatch::main([self = shared_from_this(), call = std::move(call)] {
-        if (self->cancelled_) return;
+        if (self->cancelled_ || transfersStopped()) return;
         if (auto delegate = self->delegate_.lock()) call(*delegate, *self);
     });
 }
@@ -47,7 +47,7 @@ void Download::run() {
         post([data = std::string(block)](DownloadDelegate& d, Download& self) { d.downloadDidReceiveData(self, data); });
     };
     Response outcome = detail::transfer(request_, hooks);
-    if (outcome.error == Cancelled && cancelled_) return;
+    if (outcome.error == Cancelled && (cancelled_ || transfersStopped())) return;
     if (outcome.error != NoError) {
         post([error = outcome.error](DownloadDelegate& d, Download& self) { d.downloadDidFail(self, error); });
     } else {

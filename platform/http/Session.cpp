@@ -32,6 +32,15 @@ struct Session::State {
     TaskId nextId = 1;
     bool closing = false;
 
+    // Cancelled, or all transfers stopped: no completion will run.
+    bool dropped(Task& task) {
+        if (task.cancelled) return true;
+        if (!transfersStopped()) return false;
+        std::lock_guard lock(mutex);
+        live.erase(task.id);
+        return true;
+    }
+
     void run(const std::shared_ptr<State>& self) {
         while (true) {
             std::shared_ptr<Task> task;
@@ -42,18 +51,18 @@ struct Session::State {
                 task = std::move(queue.front());
                 queue.pop_front();
             }
-            if (task->cancelled) continue;
+            if (dropped(*task)) continue;
             detail::TransferHooks hooks;
             hooks.cancelled = &task->cancelled;
             Response response = detail::transfer(task->request, hooks);
-            if (task->cancelled) continue;
+            if (dropped(*task)) continue;
             // The task stays cancellable until its completion runs on the main queue.
             base::dispatch::main([self, task, response = std::move(response)] {
                 {
                     std::lock_guard lock(self->mutex);
                     self->live.erase(task->id);
                 }
-                if (!task->cancelled && task->completion) task->completion(response);
+                if (!task->cancelled && !transfersStopped() && task->completion) task->completion(response);
             });
         }
     }

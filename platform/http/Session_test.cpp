@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "base/RunLoop.h"
+#include "http/Client.h"
 #include "http/ErrorCodes.h"
 #include "testing/StubServer.h"
 #include "testing/core/Fixture.h"
@@ -85,6 +86,30 @@ TEST_F(SessionTest, ACancelledRequestNeverCallsBack) {
     runUntil([] { return false; }, 0.6);
     EXPECT_EQ(calls, 0);
     session.cancel(12345);  // unknown: ignored
+}
+
+TEST_F(SessionTest, OnceTransfersAreStoppedNothingCallsBack) {
+    Reply held = Reply::json("late");
+    held.delay = 60s;
+    server.route("GET", "/held", held);
+    server.route("GET", "/fast", Reply::json("fast"));
+    struct Resume {
+        ~Resume() { stopTransfers(false); }
+    } resume;
+    int calls = 0;
+    session.start(Request(Method::Get, server.baseUrl() + "held", 30), [&](const Response&) { ++calls; });
+    ASSERT_TRUE(server.waitForRequests(1, 5s));
+    stopTransfers();
+    session.start(Request(Method::Get, server.baseUrl() + "fast", 5), [&](const Response&) { ++calls; });
+    // The held one ends without its reply, the later one without being sent; neither hands the
+    // main queue a completion.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (session.pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(session.pendingCount(), 0u);
+    EXPECT_EQ(base::RunLoop::main().pendingBlocks(), 0u);
+    drain();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(SessionTest, WorkOutlivesTheSession) {

@@ -9,6 +9,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "ui/ScreenEdgePanGestureRecognizer.h"
+#include "ui/ScrollView.h"
 #include "ui/TabBarController.h"
 #include "ui/View.h"
 
@@ -25,6 +26,8 @@ public:
         if (onLayout) onLayout();
     }
 };
+
+constexpr double kLayoutTolerance = 1e-6;
 
 void refuse(const char* what) { base::log::warning(std::string("ui::NavigationController: refused ") + what); }
 
@@ -93,6 +96,24 @@ Rect NavigationController::frameForContent(const ViewController& controller) con
     return {b.x(), barBottom, b.width(), std::max(0.0, b.height() - barBottom)};
 }
 
+void NavigationController::placeContent(ViewController& controller) {
+    View& shown = *controller.view();
+    shown.setFrame(frameForContent(controller));
+    if (!controller.automaticallyAdjustsScrollViewInsets()) return;
+    // The bar's bottom in the screen's view; nothing lies over a list without a bar.
+    const double barBottom = bar_->frame().maxY() - shown.frame().minY();
+    const bool bar = !barHidden_;
+    const auto adjust = [barBottom, bar](View& v, double top) {
+        auto* scroll = dynamic_cast<ScrollView*>(&v);
+        if (!scroll) return;
+        const double covered = bar ? barBottom - top : 0.0;
+        // A frame computed to lie on the bar's bottom may miss it by a rounding error.
+        scroll->setTopBarInset(covered > kLayoutTolerance ? covered : 0.0);
+    };
+    adjust(shown, 0);
+    for (const auto& sub : shown.subviews()) adjust(*sub, sub->frame().minY());
+}
+
 void NavigationController::layoutContent() {
     if (!isViewLoaded()) return;
     const Rect b = view()->bounds();
@@ -101,7 +122,7 @@ void NavigationController::layoutContent() {
     bar_->setFrame({0, top, b.width(), NavigationBar::kHeight});
     bar_->setHidden(barHidden_);
     for (auto& child : stack_)
-        if (child->isViewLoaded() && child->view()->superview() == content_.get()) child->view()->setFrame(frameForContent(*child));
+        if (child->isViewLoaded() && child->view()->superview() == content_.get()) placeContent(*child);
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
@@ -140,13 +161,12 @@ void NavigationController::transition(std::shared_ptr<ViewController> leaving, C
     const std::shared_ptr<ViewController> arriving = stack_.back();
     const bool onScreen = isAppearing();
     if (isViewLoaded() && arriving != leaving) {
-        View& shown = *arriving->view();
         const bool leavingShown = leaving && leaving->isViewLoaded() && leaving->view()->superview() == content_.get();
         if (push || !leavingShown)
             content_->addSubview(arriving->view());
         else
             content_->insertSubviewBelow(arriving->view(), leaving->view().get());
-        shown.setFrame(frameForContent(*arriving));
+        placeContent(*arriving);
     }
     if (onScreen && arriving != leaving) {
         if (leaving) leaving->beginAppearanceTransition(false, animated);

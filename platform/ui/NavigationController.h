@@ -59,6 +59,8 @@ private:
     friend class TabBarController;
     void layoutContent();
     Rect frameForContent(const ViewController& controller) const;
+    // Gives the screen its frame, and its scroll views under the bar their top inset.
+    void placeContent(ViewController& controller);
     bool acceptsForStack(const ViewController* controller) const;
     // Swaps the top screen: `leaving` goes (and is detached at the end when it left the stack).
     void transition(std::shared_ptr<ViewController> leaving, Controllers detached, bool push, bool animated);

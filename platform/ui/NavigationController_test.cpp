@@ -13,6 +13,7 @@
 #include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
+#include "ui/ScrollView.h"
 #include "ui/TouchDispatcher.h"
 #include "ui/Window.h"
 
@@ -202,6 +203,99 @@ TEST_F(NavigationControllerTest, BarSitsUnderTheStatusBarAndScreensGoUnderItOnly
     EXPECT_TRUE(bar.isHidden());
     EXPECT_EQ(content.frame(), screenBounds);
     advance(1);
+}
+
+// A screen whose list lies under the bar: the list's content starts below it.
+class ListUnderBar : public ViewController {
+public:
+    std::function<void(ViewController&, View&)> build;
+    std::shared_ptr<ScrollView> list;
+    void viewDidLoad() override {
+        list = make<ScrollView>(Screen::main().bounds());
+        list->setContentSize({Screen::main().bounds().width(), 2000});
+        if (build) build(*this, *view());
+        view()->addSubview(list);
+    }
+};
+
+TEST_F(NavigationControllerTest, AListUnderTheBarStartsItsContentBelowIt) {
+    constexpr double barBottom = Screen::kStatusBarHeight + NavigationBar::kHeight;
+    struct Case {
+        const char* name;
+        std::function<void(ViewController&, View&)> build;
+        bool opaqueBar;
+        double inset;  // the list's top inset, its offset resting at minus that
+    } cases[] = {
+        {"translucent bar", [](auto&, auto&) {}, false, barBottom},
+        {"opaque bar, screen under it", [](ViewController& c, View&) { c.setExtendedLayoutIncludesOpaqueBars(true); },
+         true, barBottom},
+        {"opaque bar, screen below it", [](auto&, auto&) {}, true, 0},
+        {"a list the screen placed below the bar",
+         [](ViewController& c, View&) {
+             c.setExtendedLayoutIncludesOpaqueBars(true);
+             auto& list = *static_cast<ListUnderBar&>(c).list;
+             list.setFrame(list.frame().offsetBy(0, barBottom));
+         },
+         true, 0},
+        {"a list partly under the bar",
+         [](ViewController& c, View&) {
+             c.setExtendedLayoutIncludesOpaqueBars(true);
+             auto& list = *static_cast<ListUnderBar&>(c).list;
+             list.setFrame(list.frame().offsetBy(0, 20));
+         },
+         true, barBottom - 20},
+        {"a screen seen through the bar",
+         [](ViewController& c, View&) {
+             c.setExtendedLayoutIncludesOpaqueBars(true);
+             c.setAutomaticallyAdjustsScrollViewInsets(false);
+         },
+         true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto nav = stack({"Home"});
+        nav->navigationBar().setTranslucent(!c.opaqueBar);
+        auto screen = make<ListUnderBar>();
+        screen->build = c.build;
+        nav->pushViewController(screen, false);
+        settle();
+        ScrollView& list = *screen->list;
+        EXPECT_DOUBLE_EQ(list.contentInset().top, c.inset);
+        EXPECT_DOUBLE_EQ(list.contentOffset().y, -c.inset);
+        // The content's top on the screen is at or below the bar's bottom.
+        EXPECT_GE(list.convertPointTo({0, 0}, nullptr).y, c.inset > 0 ? barBottom : 0);
+    }
+}
+
+TEST_F(NavigationControllerTest, TheBarsShareOfAnInsetFollowsTheBarAndKeepsTheScreensOwn) {
+    constexpr double barBottom = Screen::kStatusBarHeight + NavigationBar::kHeight;
+    auto nav = stack({"Home"});
+    auto screen = make<ListUnderBar>();
+    screen->build = [](ViewController& c, View&) {
+        c.setExtendedLayoutIncludesOpaqueBars(true);
+        auto& list = *static_cast<ListUnderBar&>(c).list;
+        list.setContentInset({10, 0, 30, 0});
+        list.setContentOffset({0, -10});
+    };
+    nav->pushViewController(screen, false);
+    settle();
+    ScrollView& list = *screen->list;
+    EXPECT_EQ(list.contentInset(), (EdgeInsets{10 + barBottom, 0, 30, 0}));
+    EXPECT_DOUBLE_EQ(list.contentOffset().y, -(10 + barBottom));
+
+    // Without a bar the screen's own inset is left, and the list still rests at its top.
+    nav->setNavigationBarHidden(true, false);
+    EXPECT_EQ(list.contentInset(), (EdgeInsets{10, 0, 30, 0}));
+    EXPECT_DOUBLE_EQ(list.contentOffset().y, -10);
+
+    // A list scrolled down stays where the finger left it when the bar comes back.
+    list.setContentOffset({0, 300});
+    nav->setNavigationBarHidden(false, false);
+    EXPECT_EQ(list.contentInset(), (EdgeInsets{10 + barBottom, 0, 30, 0}));
+    EXPECT_DOUBLE_EQ(list.contentOffset().y, 300);
+    // Measured again, it changes nothing.
+    window->layoutIfNeeded();
+    EXPECT_EQ(list.contentInset(), (EdgeInsets{10 + barBottom, 0, 30, 0}));
 }
 
 TEST_F(NavigationControllerTest, LeftEdgeDragPopsWhereTheStandardBackButtonShows) {

@@ -78,6 +78,18 @@ void ScrollView::setContentInset(const EdgeInsets& given) {
     setNeedsLayout();
 }
 
+void ScrollView::setTopBarInset(double inset) {
+    if (!std::isfinite(inset)) inset = 0;
+    inset = std::max(0.0, inset);
+    if (inset == topBarInset_) return;
+    const bool atTop = std::abs(contentOffset().y - minimumContentOffset().y) < kEpsilon;
+    EdgeInsets insets = contentInset_;
+    insets.top += inset - topBarInset_;
+    topBarInset_ = inset;
+    setContentInset(insets);
+    if (atTop) setContentOffset({contentOffset().x, minimumContentOffset().y});
+}
+
 void ScrollView::setScrollEnabled(bool enabled) {
     if (scrollEnabled_ == enabled) return;
     scrollEnabled_ = enabled;

@@ -49,6 +49,11 @@ public:
     void setContentOffset(Point offset, bool animated);
     EdgeInsets contentInset() const { return contentInset_; }
     void setContentInset(const EdgeInsets& insets);
+    // How far a bar lies over its top, as the screen's container last measured it: that much of
+    // contentInset().top is the bar's. A change moves the top inset by the difference, and an
+    // offset resting at the top stays there, so the first row starts below the bar.
+    double topBarInset() const { return topBarInset_; }
+    void setTopBarInset(double inset);
     // The offsets a drag comes to rest between (insets included).
     Point minimumContentOffset() const;
     Point maximumContentOffset() const;
@@ -125,6 +130,7 @@ private:
     Size contentSize_;
     std::vector<std::function<void()>> contentSizeObservers_;
     EdgeInsets contentInset_;
+    double topBarInset_ = 0;
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::shared_ptr<ScrollPanGestureRecognizer> pan_;
     Point dragStart_;

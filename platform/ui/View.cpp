@@ -223,7 +223,11 @@ void View::setAlpha(double alpha) {
 
 bool View::isHidden() const { return layer_->isHidden(); }
 
-void View::setHidden(bool hidden) { layer_->setHidden(hidden); }
+void View::setHidden(bool hidden) {
+    // A field nobody can see keeps no focus, and so no keyboard over the screen.
+    if (hidden) endEditing(true);
+    layer_->setHidden(hidden);
+}
 
 std::optional<Color> View::backgroundColor() const { return layer_->backgroundColor(); }
 

@@ -82,6 +82,7 @@ public:
     double alpha() const;
     void setAlpha(double alpha);
     bool isHidden() const;
+    // Hiding ends the editing of a field in it, as removing it from its parent does.
     void setHidden(bool hidden);
     std::optional<Color> backgroundColor() const;
     void setBackgroundColor(const std::optional<Color>& color);

@@ -67,6 +67,11 @@ public:
     void setEdgesForExtendedLayout(RectEdge edges) { extendedEdges_ = edges; }
     bool extendedLayoutIncludesOpaqueBars() const { return underOpaqueBars_; }
     void setExtendedLayoutIncludesOpaqueBars(bool under) { underOpaqueBars_ = under; }
+    // Whether the container moves the content of a scroll view lying under its bar (the view
+    // itself or one of its direct subviews) below the bar, through ScrollView::setTopBarInset.
+    // Off for a view meant to be seen through the bar, such as a full-screen picture.
+    bool automaticallyAdjustsScrollViewInsets() const { return adjustsScrollInsets_; }
+    void setAutomaticallyAdjustsScrollViewInsets(bool adjusts) { adjustsScrollInsets_ = adjusts; }
 
     // --- Modal presentation ---------------------------------------------------------------
     // Presentations belong to the outermost container: a screen inside a navigation controller
@@ -135,6 +140,7 @@ private:
     bool hidesBottomBarWhenPushed_ = false;
     RectEdge extendedEdges_ = RectEdge::All;
     bool underOpaqueBars_ = false;
+    bool adjustsScrollInsets_ = true;
     Appearance appearance_ = Appearance::Disappeared;
     bool appearanceAnimated_ = false;
     ViewController* parent_ = nullptr;

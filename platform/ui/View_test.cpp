@@ -401,6 +401,34 @@ TEST_F(ViewTest, RemovingTheFocusedViewFromTheTreeResignsIt) {
     EXPECT_EQ(Responder::firstResponder(), nullptr);
 }
 
+TEST_F(ViewTest, HidingTheFocusedViewOrOneAroundItResignsIt) {
+    struct Case {
+        const char* name;
+        int hidden;  // 0 the field, 1 its parent, 2 a sibling of the parent
+        bool resigns;
+    } cases[] = {{"the field", 0, true}, {"its parent", 1, true}, {"a view beside it", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = make<View>();
+        auto parent = make<View>();
+        auto beside = make<View>();
+        auto field = make<Focusable>();
+        field->resignable = false;  // hiding forces it
+        root->addSubview(parent);
+        root->addSubview(beside);
+        parent->addSubview(field);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        View* const views[] = {field.get(), parent.get(), beside.get()};
+        views[c.hidden]->setHidden(true);
+        EXPECT_EQ(field->isFirstResponder(), !c.resigns);
+        // Shown again, it does not take the focus back by itself.
+        views[c.hidden]->setHidden(false);
+        EXPECT_EQ(field->isFirstResponder(), !c.resigns);
+        field->resignable = true;
+        field->resignFirstResponder();
+    }
+}
+
 TEST_F(ViewTest, TheNextResponderIsTheControllerOfAViewThenItsSuperview) {
     auto root = make<View>();
     auto child = make<View>();

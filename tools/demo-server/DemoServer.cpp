@@ -348,7 +348,6 @@ const std::vector<Route>& routes() {
                                        c.param("userIds4Delete"), c.param("userIds4Add"));
         });
         add("POST", "apis/team/group/delete", [](Call& c) { return c.store.deleteGroup(c.viewer, c.number("groupId")); });
-        add("GET", "apis/team/getLivenessByTeamId", [](Call& c) { return c.store.liveness(c.number("teamId")); });
         // The group text-message notice.
         add("POST", "apis/team/sendMessage", [](Call& c) {
             return c.store.sendGroupMessage(c.viewer, c.number("teamId"), c.number("groupId"), c.param("userIds"));
@@ -383,14 +382,19 @@ std::string DemoServer::origin() const { return "http://127.0.0.1:" + std::to_st
 
 std::string DemoServer::baseUrl() const { return origin() + apiPrefix; }
 
+std::string DemoServer::imageAt(std::map<std::string, std::string>::iterator named) {
+    std::lock_guard lock(imagesMutex_);
+    if (named->second.empty()) named->second = placeholderPng(named->first);
+    return named->second;
+}
+
 bool DemoServer::start(int port) {
     if (server_) return true;
     stopping_ = false;
     if (!store_.load(fixturesDir_, error_)) return false;
     // The drawn pictures first: a path they give is not drawn a second time as a stand-in.
     for (auto& [path, picture] : DemoPictures::drawn(store_)) images_[path] = std::move(picture);
-    for (const auto& path : store_.imagePaths())
-        if (!images_.count(path)) images_[path] = placeholderPng(path);
+    for (const auto& path : store_.imagePaths()) images_.try_emplace(path);
 
     server_ = std::make_unique<httplib::Server>();
     server_->set_payload_max_length(maxBody);
@@ -453,7 +457,7 @@ bool DemoServer::start(int port) {
                 res.set_content(*picture, picture->starts_with("\x89PNG") ? "image/png" : "image/jpeg");
             } else if (req.method == "GET" && (it != images_.end() || uploaded)) {
                 status = 200;
-                res.set_content(it != images_.end() ? it->second : placeholderPng(rec.path), "image/png");
+                res.set_content(it != images_.end() ? imageAt(it) : placeholderPng(rec.path), "image/png");
             } else {
                 res.set_content(R"({"status":-1,"msg":"未知接口"})", "application/json; charset=utf-8");
             }

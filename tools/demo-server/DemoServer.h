@@ -86,7 +86,11 @@ private:
     std::string error_;
     int port_ = 0;
     FixtureStore store_;
-    std::map<std::string, std::string> images_;  // path → PNG bytes
+    // Path → PNG bytes; the keys are fixed at start, a stand-in is drawn when first asked for
+    // (a post's photo is large, and a run shows few of them).
+    std::map<std::string, std::string> images_;
+    std::mutex imagesMutex_;  // the bytes of images_
+    std::string imageAt(std::map<std::string, std::string>::iterator named);
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     mutable std::mutex logMutex_;

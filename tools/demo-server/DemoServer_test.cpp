@@ -306,11 +306,14 @@ TEST_F(DemoServerTest, AGameMadeThisSessionFollowsTheClockAndItsResultsReachTheP
     }
     // A fixture's game keeps its state whatever the clock says.
     EXPECT_EQ(match(501, captain)["data"]["matchRunState"], 0);
-    // The home page lists it among the coming games by its time: before 501 of 9 January.
+    // Begun, the home page lists it by its time among the begun matches: the last of them, just
+    // before the first coming one.
     const json index = call("GET", "apis/team/index", captain + "&teamId=1").body["matchdatas"];
-    ASSERT_GE(index.size(), 2u);
-    EXPECT_EQ(index[0]["matchId"], id);
-    EXPECT_EQ(index[1]["matchId"], 501);
+    std::size_t slot = 0;
+    while (slot < index.size() && index[slot]["matchId"] != id) ++slot;
+    ASSERT_LT(slot + 1, index.size());
+    EXPECT_EQ(index[slot + 1]["matchId"], 501);
+    EXPECT_EQ(index[slot + 1]["matchRunState"], 0);
 
     const auto goals = [&] { return call("GET", "api/v1/users/1003", captain).body["playerData"]; };
     EXPECT_EQ(goals()["goalCount"], 8);

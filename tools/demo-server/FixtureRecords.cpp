@@ -55,8 +55,8 @@ bool played(const json& match) {
     return run >= 2 || (run == 1 && idOf(match, "matchState") == 1);
 }
 
-bool attended(const json& match, std::int64_t userId) {
-    return marked(match, "checkedIn", userId) || (stateOf(match, userId) == 0 && played(match));
-}
+bool counted(const json& match) { return played(match) && idOf(match, "matchType") != 128; }
+
+bool attended(const json& match, std::int64_t userId) { return marked(match, "checkedIn", userId); }
 
 }  // namespace records

@@ -25,8 +25,11 @@ int stateOf(const nlohmann::json& match, std::int64_t userId);
 bool marked(const nlohmann::json& match, const char* list, std::int64_t userId);
 // A game that has been played: over, or begun with its result recorded.
 bool played(const nlohmann::json& match);
-// Present at the match: checked in, or signed up for a game that has been played. Every count of
-// attendance is made from this one rule.
+// A played game against an opponent: what every count of games, goals and attendance is made
+// from. A training or an activity (type 128) is no game, and has no result to ring up.
+bool counted(const nlohmann::json& match);
+// Present at the match: checked in (a played game's record lists who came; entering a score
+// checks nobody in). Every count of attendance is made from this one rule.
 bool attended(const nlohmann::json& match, std::int64_t userId);
 
 }  // namespace records

@@ -117,7 +117,8 @@ public:
 
     // --- Member groups (FixtureStoreGroups.cpp) --------------------------------------------------
     // A team's member groups (groups.json), as the group screens read and change them: the list
-    // with each group's members, and the members of the year with their activity. Only the
+    // with each group's members (the members of the year with their activity are the roster's
+    // "liveness" list). Only the
     // team's captain and managers change groups; the default group (a negative id) is not
     // changed. Id lists are decimal ids joined with ",".
     json groupList(std::int64_t teamId) const;
@@ -125,7 +126,6 @@ public:
     json updateGroup(std::int64_t viewer, std::int64_t teamId, std::int64_t groupId, const std::string& name,
                      const std::string& removedIds, const std::string& addedIds);
     json deleteGroup(std::int64_t viewer, std::int64_t groupId);
-    json liveness(std::int64_t teamId) const;
     // The group text-message notice: a team's monthly quota (the team record's "messageCount",
     // else 100), kept in memory; a send by the team's captain or a manager costs one message per
     // listed member of the group and answers the quota left in "data".

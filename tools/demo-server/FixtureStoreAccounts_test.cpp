@@ -14,9 +14,9 @@ TEST_F(DemoServerTest, LaunchReplyDecodesAsTheClientsLaunchData) {
     EXPECT_EQ(launch->user->usersId, 1001);
     EXPECT_EQ(launch->user->userName, "陈志远");
     EXPECT_EQ(launch->user->userBelongToMainTeam, 1);
-    ASSERT_EQ(launch->locations.size(), 7u);
-    EXPECT_EQ(launch->locations[2]->area, "朝阳区");
-    EXPECT_EQ(launch->locations[2]->belong, 110100);
+    ASSERT_EQ(launch->locations.size(), 14u);
+    EXPECT_EQ(launch->locations[4]->area, "朝阳区");
+    EXPECT_EQ(launch->locations[4]->belong, 110100);
     // The server's own secrets stay on the server.
     for (const char* secret : {"passwordDigest", "tk-1001", "rc-1001"})
         EXPECT_EQ(signedIn.text.find(secret), std::string::npos) << secret;
@@ -26,7 +26,7 @@ TEST_F(DemoServerTest, LaunchReplyDecodesAsTheClientsLaunchData) {
         const auto anon = WrapperLaunchData::objectFromJSON(call("GET", "account/launch", who).text);
         ASSERT_TRUE(anon) << who;
         EXPECT_FALSE(anon->user) << who;
-        EXPECT_EQ(anon->locations.size(), 7u);
+        EXPECT_EQ(anon->locations.size(), 14u);
     }
 }
 

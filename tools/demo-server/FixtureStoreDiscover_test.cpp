@@ -38,8 +38,8 @@ TEST_F(DemoServerTest, TheFindPageRecommendsFromTheAddressBookAndPagesTheOthers)
     ASSERT_EQ(users.RecommendMarr.size(), 1u);
     EXPECT_EQ(std::get<FindPlayerModel>(users.RecommendMarr[0]).userName, "刘一鸣");
     EXPECT_EQ(std::get<FindPlayerModel>(users.RecommendMarr[0]).isFollow, 1);
-    EXPECT_EQ(users.NearByMarr.size(), 4u);
-    EXPECT_EQ(call("POST", "apis/discover/discoverUser", captain, "start=2&count=10&phoneList=").body["listNearBy"].size(), 3u);
+    EXPECT_EQ(users.NearByMarr.size(), 6u);
+    EXPECT_EQ(call("POST", "apis/discover/discoverUser", captain, "start=2&count=10&phoneList=").body["listNearBy"].size(), 5u);
     EXPECT_TRUE(call("POST", "apis/discover/discoverUser", captain, "start=10&count=10&phoneList=").body["listNearBy"].empty());
 
     const auto found = WrappersUser::objectFromJSON(call("GET", "apis/search/allUser", captain + "&keyword=%E6%B5%A9&start=0&count=20").text);

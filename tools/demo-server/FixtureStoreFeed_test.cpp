@@ -8,8 +8,8 @@ namespace {
 
 using namespace demotest;
 
-// The feed's rows the screens draw differently: nine and ten photos, a score, a dissolved side,
-// no text; and the thumbnail address of a photo.
+// The feed's rows the screens draw differently: nine photos (the most a post takes) and eight, a
+// score, no text; and the thumbnail address of a photo.
 TEST_F(DemoServerTest, FeedHoldsTheRowsTheScreensDrawDifferently) {
     const json feed = call("GET", "apis/tweet/getlist", captain).body;
     std::map<std::int64_t, json> byId;
@@ -21,11 +21,10 @@ TEST_F(DemoServerTest, FeedHoldsTheRowsTheScreensDrawDifferently) {
     ASSERT_TRUE(byId.count(705) && byId.count(706) && byId.count(707) && byId.count(708) && byId.count(709));
     EXPECT_EQ(feed["datas"][0]["tId"], 709) << "newest first";
     EXPECT_EQ(photos(705), 9);
-    EXPECT_EQ(photos(706), 10);
+    EXPECT_EQ(photos(706), 8);
     EXPECT_EQ(byId[707]["isScoreEntered"], 1);
-    EXPECT_EQ(byId[708]["isTeamBState"], 1);
+    EXPECT_EQ(byId[708]["isTeamBState"], 0) << "the opponent still plays";
     EXPECT_EQ(byId[708]["isTeamAState"], 0);
-    EXPECT_EQ(byId[704]["isTeamBState"], 0);
     EXPECT_EQ(byId[709]["content"], "");
     const std::string page = byId[708]["contentUrl"];
     ASSERT_EQ(page.rfind(server.origin(), 0), 0u) << page;
@@ -33,18 +32,20 @@ TEST_F(DemoServerTest, FeedHoldsTheRowsTheScreensDrawDifferently) {
     ASSERT_TRUE(detail);
     EXPECT_NE(detail->body.find("<title>动态</title>"), std::string::npos);
 
-    const auto thumb = client->Get("/images/tweets/706-10.png_200");
+    const auto thumb = client->Get("/images/tweets/706-8.png_200");
     ASSERT_TRUE(thumb);
     EXPECT_EQ(thumb->status, 200);
-    EXPECT_EQ(thumb->body, client->Get("/images/tweets/706-10.png")->body);
+    EXPECT_EQ(thumb->body, client->Get("/images/tweets/706-8.png")->body);
 }
 
-// A post's photo looks like one taken at a game, not a pattern: sky above, grass below.
+// A post's photo looks like one taken at a game, not a pattern: sky above, grass below; drawn as
+// large as it is shown across the screen (750 pixels wide on the default phone).
 TEST_F(DemoServerTest, APostsPhotoShowsSkyAboveAndGrassBelow) {
-    const auto photo = client->Get("/images/tweets/706-10.png");
+    const auto photo = client->Get("/images/tweets/706-8.png");
     ASSERT_TRUE(photo);
     const auto image = ui::Image::decode(std::string_view(photo->body));
     ASSERT_TRUE(image);
+    EXPECT_GE(image->pixelWidth(), 750);
     const auto at = [&](double x, double y) {
         return image->pixelColor(int(x * image->pixelWidth()), int(y * image->pixelHeight()));
     };

@@ -125,23 +125,6 @@ FixtureStore::json FixtureStore::deleteGroup(std::int64_t viewer, std::int64_t g
     return refused("分组不存在");
 }
 
-FixtureStore::json FixtureStore::liveness(std::int64_t teamId) const {
-    std::lock_guard lock(mutex_);
-    json datas = json::array();
-    std::int64_t index = 0;
-    const MatchTally counts = tally();
-    for (auto id : teamMemberIds(teamId)) {
-        json user = userRecord(id);
-        if (user.is_null()) continue;
-        user["index"] = index;
-        user["activityCount"] = counts.player(id, teamId).attends;
-        ++index;
-        datas.push_back(std::move(user));
-    }
-    const auto n = static_cast<std::int64_t>(datas.size());
-    return ok({{"datas", std::move(datas)}, {"count", n}, {"start", 0}, {"total", n}, {"matchCount", counts.team(teamId).games}});
-}
-
 // --- The group text-message notice ----------------------------------------------------------
 
 int FixtureStore::messageQuota(std::int64_t teamId) const {

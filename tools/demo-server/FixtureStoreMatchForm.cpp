@@ -59,12 +59,8 @@ FixtureStore::json FixtureStore::createMatch(std::int64_t viewer, const MatchFor
                   {"teamACaptainId", viewer}, {"matchCommentCount", 0}, {"newsRelativeCount", 0},
                   {"attendance", json::object()}};
     if (json refusal = applyMatchForm(match, form); !refusal.is_null()) return refusal;
-    // Among the coming matches it takes its place by time, as the home page lists them.
-    const std::string time = match["matchTime"];
-    auto at = std::find_if(matches_.begin(), matches_.end(), [&](const json& m) {
-        return m.is_object() && idOf(m, "matchRunState") == 0 && m.value("matchTime", std::string()) > time;
-    });
-    matches_.insert(at, std::move(match));
+    // The lists that promise an order sort by time, so the new match simply comes last here.
+    matches_.push_back(std::move(match));
     createdMatches_.insert(newId);
     return {{"status", 0}, {"msg", ""}, {"data", newId}};
 }

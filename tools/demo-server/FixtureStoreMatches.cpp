@@ -19,6 +19,7 @@ FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t vie
     out.erase("checkedIn");
     out.erase("lateMarks");
     out.erase("events");
+    out.erase("answerTimes");
     int counts[5] = {0, 0, 0, 0, 0};
     for (const auto& state : match["attendance"])
         if (state.is_number_integer() && state.get<int>() >= 0 && state.get<int>() < 5) ++counts[state.get<int>()];
@@ -29,9 +30,12 @@ FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t vie
     }
     out["teamAname"] = out.contains("teamTeamAInstance") ? out["teamTeamAInstance"].value("teamName", "") : "";
     out["teamAimage"] = out.contains("teamTeamAInstance") ? out["teamTeamAInstance"].value("teamImage", "") : "";
-    // A new opponent typed into the game form has a name but no team.
-    out["teamBname"] = out.contains("teamTeamBInstance") ? out["teamTeamBInstance"].value("teamName", "")
-                                                         : match.value("teamBname", "待定");
+    // A new opponent typed into the game form has a name but no team; a match without an
+    // opponent sends no name, and the app says it has none.
+    if (out.contains("teamTeamBInstance"))
+        out["teamBname"] = out["teamTeamBInstance"].value("teamName", "");
+    else if (out.value("teamBname", json("")) == json(""))
+        out.erase("teamBname");
     out["teamBimage"] = out.contains("teamTeamBInstance") ? out["teamTeamBInstance"].value("teamImage", "") : "";
     if (const json* pitch = find(pitches_, "pitchId", idOf(match, "matchPitchId"))) {
         out["pitchMatchPitchInstance"] = *pitch;
@@ -65,6 +69,8 @@ FixtureStore::json FixtureStore::matchRecord(const json& match, std::int64_t vie
             m["attendState"] = marked(match, "lateMarks", userId) ? 1 : 0;
             const auto reasons = match.value("leaveReasons", json::object());
             if (reasons.contains(std::to_string(userId))) m["leaveReason"] = reasons[std::to_string(userId)];
+            const auto times = match.value("answerTimes", json::object());
+            if (times.contains(std::to_string(userId))) m["matchStateTime"] = times[std::to_string(userId)];
             members.push_back(std::move(m));
         }
     }
@@ -138,6 +144,7 @@ FixtureStore::json FixtureStore::setAttendance(std::int64_t matchId, std::int64_
         if (limit > 0 && signedUp >= limit) state = 4;  // queued beyond the limit
     }
     (*m)["attendance"][key] = state;
+    (*m)["answerTimes"][key] = recordNow();
     if (state == 2) (*m)["leaveReasons"][key] = reason;
     return ok();
 }
@@ -175,6 +182,7 @@ FixtureStore::json FixtureStore::cancelAnswer(std::int64_t matchId, std::int64_t
     // A stale list asks for an answer the member has changed since.
     if (stateOf(*m, member) != state) return refused("该球员状态已变化");
     (*m)["attendance"].erase(std::to_string(member));
+    if (m->contains("answerTimes") && (*m)["answerTimes"].is_object()) (*m)["answerTimes"].erase(std::to_string(member));
     return ok();
 }
 

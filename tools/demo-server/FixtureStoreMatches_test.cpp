@@ -144,11 +144,11 @@ TEST_F(DemoServerTest, SchedulesPageByStartAndCountAndSplitByHistory) {
         {user, "start=0&count=2&history=0", {501, 504}, 27},
         {user, "start=2&count=2&history=0", {502}, 27},
         // The past, latest first.
-        {user, "start=0&count=20&history=1", {506, 505, 503}, 27},
-        {user, "start=1&count=20&history=1", {505, 503}, 27},
+        {user, "start=0&count=20&history=1", {506, 505, 503}, 28},
+        {user, "start=1&count=20&history=1", {505, 503}, 28},
         // The past-match picker's pages: start and start + 10.
-        {"apis/matches/getlist", "start=0&count=10", {506, 505, 503}, 27},
-        {"apis/matches/getlist", "start=10&count=20", {}, 27},
+        {"apis/matches/getlist", "start=0&count=10", {506, 505, 503}, 28},
+        {"apis/matches/getlist", "start=10&count=20", {}, 28},
     };
     for (const auto& c : cases) {
         const Reply r = call("GET", c.path, otherTeamCaptain + "&" + c.query);
@@ -204,12 +204,16 @@ TEST_F(DemoServerTest, AMatchsAttendanceCountsComeFromItsMembersAnswersAndCheckI
         return std::tuple{m["attendCount"].get<std::int64_t>(), m["signUpCount"].get<std::int64_t>(),
                           m["attendRate"].get<std::string>()};
     };
-    // Played and waiting for its score: three signed up, nobody checked in yet.
+    // Played and waiting for its score: three signed up, nobody checked in yet; the score entered
+    // checks nobody in.
+    EXPECT_EQ(counts(506), std::tuple(0, 3, std::string("0.0000")));
+    ASSERT_EQ(putEvents(*client, 506, captain + "&aScore=1&bScore=0", "[]")["status"], 1);
     EXPECT_EQ(counts(506), std::tuple(0, 3, std::string("0.0000")));
     ASSERT_EQ(call("PUT", "apis/matches/506/attend/1003", captain + "&cancel=0").body["status"], 1);
     EXPECT_EQ(counts(506), std::tuple(1, 3, std::string("0.3333")));
-    // A played game counts its players as present.
+    // A played game counts those who came; 王浩然 signed up for 625 and did not.
     EXPECT_EQ(counts(503), std::tuple(4, 4, std::string("1.0000")));
+    EXPECT_EQ(counts(625), std::tuple(2, 3, std::string("0.6667")));
     EXPECT_EQ(counts(501), std::tuple(0, 2, std::string("0.0000")));
 }
 

@@ -39,7 +39,7 @@ TEST_F(DemoServerTest, RankingsShowTheFiguresOfTheTeamsAndPlayersThemselves) {
         EXPECT_EQ(row["matchCount"], info["matchNumber"]) << row.dump();
     }
     EXPECT_EQ(teams["myRanking"], json::parse(R"({"name": "星河FC", "imageUrl": "images/teams/1.png", "usersId": 1,
-                                                  "property": "26", "ranking": 1})"));
+                                                  "property": "20", "ranking": 1})"));
     const json players = call("GET", "apis/discover/player/ranking/goal", member + "&filter=1&start=0&count=20").body;
     for (const auto& row : players["datas"]) {
         const json page = call("GET", "api/v1/users/" + row["usersId"].dump(), member).body;
@@ -47,7 +47,7 @@ TEST_F(DemoServerTest, RankingsShowTheFiguresOfTheTeamsAndPlayersThemselves) {
         EXPECT_EQ(row["assistCount"], page["playerData"].value("assists", 0)) << row.dump();
     }
     const json attends = call("GET", "apis/discover/player/ranking/attend", member + "&filter=1&start=0&count=3").body;
-    EXPECT_EQ(attends["datas"][0]["attendCount"], 24) << "陈志远's games in both his teams";
+    EXPECT_EQ(attends["datas"][0]["attendCount"], 18) << "陈志远's games in both his teams";
     EXPECT_EQ(players["myRanking"]["name"], "王浩然");
     EXPECT_EQ(players["myRanking"]["property"], "8");
     EXPECT_EQ(players["myRanking"]["ranking"], 2);

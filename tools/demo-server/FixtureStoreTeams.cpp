@@ -62,11 +62,26 @@ FixtureStore::json FixtureStore::manageTeamMember(std::int64_t viewer, std::int6
 FixtureStore::json FixtureStore::teamIndex(std::int64_t teamId, std::int64_t viewer) const {
     std::lock_guard lock(mutex_);
     if (!find(teams_, "teamId", teamId)) return refused("球队不存在");
-    json matches = json::array(), tweets = json::array();
+    // The home page keeps this order: the matches that have started or been scored, then the
+    // coming ones, each by time, so its slider opens on the next game; the posts newest first.
+    std::vector<const json*> picked, posts;
     for (const auto& m : matches_)
-        if (idOf(m, "teamA") == teamId || idOf(m, "teamB") == teamId) matches.push_back(matchRecord(m, viewer));
+        if (idOf(m, "teamA") == teamId || idOf(m, "teamB") == teamId) picked.push_back(&m);
+    const auto begun = [](const json* m) {
+        return idOf(*m, "matchRunState") != 0 || idOf(*m, "teamAStatus") + idOf(*m, "teamBStatus") != 0;
+    };
+    std::stable_sort(picked.begin(), picked.end(), [&](const json* a, const json* b) {
+        if (begun(a) != begun(b)) return begun(a);
+        return a->value("matchTime", json("")).dump() < b->value("matchTime", json("")).dump();
+    });
     for (const auto& t : tweets_)
-        if (idOf(t, "teamId") == teamId) tweets.push_back(tweetRecord(t, viewer));
+        if (idOf(t, "teamId") == teamId) posts.push_back(&t);
+    std::stable_sort(posts.begin(), posts.end(), [](const json* a, const json* b) {
+        return a->value("createTime", json("")).dump() > b->value("createTime", json("")).dump();
+    });
+    json matches = json::array(), tweets = json::array();
+    for (const json* m : picked) matches.push_back(matchRecord(*m, viewer));
+    for (const json* t : posts) tweets.push_back(tweetRecord(*t, viewer));
     return ok({{"matchdatas", std::move(matches)}, {"tweetdatas", std::move(tweets)}});
 }
 

@@ -108,12 +108,12 @@ TEST_F(DemoServerTest, TheRosterStatisticsAndJerseyNumbersComeFromTheFixtures) {
     EXPECT_EQ(attends.body["status"], 0);
     ASSERT_EQ(attends.body["datas"].size(), 4u);
     EXPECT_EQ(attends.body["datas"][0]["usersId"], 1001);
-    EXPECT_EQ(attends.body["datas"][0]["attend"], 24);
+    EXPECT_EQ(attends.body["datas"][0]["attend"], 18);
     EXPECT_EQ(attends.body["datas"][0]["userName"], "陈志远");
     EXPECT_FALSE(attends.body["datas"][0].contains("goalCount"));
     const Reply liveness = call("GET", "apis/team/getLivenessByTeamId", captain + "&teamId=1&year=2025");
-    EXPECT_EQ(liveness.body["matchCount"], 26);
-    EXPECT_EQ(liveness.body["datas"][1]["activityCount"], 22);
+    EXPECT_EQ(liveness.body["matchCount"], 20);
+    EXPECT_EQ(liveness.body["datas"][1]["activityCount"], 14);
     EXPECT_EQ(call("GET", "apis/team/getUserCardsByTeamId", captain + "&teamId=2&year=0").body["datas"].size(), 3u);
     EXPECT_EQ(call("GET", "apis/team/getUserGainsByTeamId", captain + "&teamId=99&year=0").body["status"], -1);
 

@@ -64,7 +64,7 @@ MatchTally::Team MatchTally::team(std::int64_t teamId) const {
     std::vector<const json*> games;
     if (matches_.is_array())
         for (const auto& m : matches_)
-            if (records::played(m) && teamId && (idOf(m, "teamA") == teamId || idOf(m, "teamB") == teamId)) games.push_back(&m);
+            if (records::counted(m) && teamId && (idOf(m, "teamA") == teamId || idOf(m, "teamB") == teamId)) games.push_back(&m);
     // Latest first, for the run of wins up to the last game.
     std::stable_sort(games.begin(), games.end(), [](const json* a, const json* b) {
         return a->value("matchTime", json("")).dump() > b->value("matchTime", json("")).dump();
@@ -105,7 +105,7 @@ MatchTally::Player MatchTally::player(std::int64_t userId, std::int64_t teamId) 
     Player p;
     if (!matches_.is_array()) return p;
     for (const auto& m : matches_) {
-        if (!records::played(m) || (teamId && idOf(m, "teamA") != teamId)) continue;
+        if (!records::counted(m) || (teamId && idOf(m, "teamA") != teamId)) continue;
         p.signUps += records::stateOf(m, userId) == 0;
         p.attends += records::attended(m, userId);
         for (const auto& e : eventsOf(m)) {

@@ -21,13 +21,13 @@ public:
         std::int64_t yellowCards = 0, redCards = 0, winningRun = 0, signUps = 0, attends = 0;
         double highestRate = 0, lowestRate = 0;  // of attends to sign-ups, over its home games
     };
-    // The played games with the team on either side.
+    // The played games (no trainings) with the team on either side.
     Team team(std::int64_t teamId) const;
 
     struct Player {
         std::int64_t signUps = 0, attends = 0, goals = 0, assists = 0, yellowCards = 0, redCards = 0;
     };
-    // The player's played games for one team (0: for every team) and his events in them.
+    // The player's played games (no trainings) for one team (0: for every team) and his events in them.
     Player player(std::int64_t userId, std::int64_t teamId = 0) const;
 
     // The team page's figures under the keys it reads.

@@ -41,20 +41,24 @@ TEST_F(DemoServerTest, EveryScreenCountsAPlayersGamesAlike) {
     }
 }
 
-// A small record set: the counts follow the answers, scores and events, and what the records do not
-// hold (a broken list, a missing score) counts as nothing rather than failing.
-TEST(MatchTally, CountsFromTheAnswersScoresAndEvents) {
+// A small record set: the counts follow the check-ins, scores and events, a training is no game,
+// and what the records do not hold (a broken list, a missing score) counts as nothing rather than
+// failing.
+TEST(MatchTally, CountsFromTheCheckInsScoresAndEvents) {
     const auto matches = nlohmann::json::parse(R"([
-      {"matchId": 1, "teamA": 7, "teamB": 8, "matchTime": "2026-12-01 15:00:00", "matchRunState": 2,
-       "teamAScore": 2, "teamBScore": 1, "attendance": {"1": 0, "2": 0, "3": 2},
+      {"matchId": 1, "teamA": 7, "teamB": 8, "matchTime": "2026-12-01 15:00:00", "matchRunState": 2, "matchType": 7,
+       "teamAScore": 2, "teamBScore": 1, "attendance": {"1": 0, "2": 0, "3": 2}, "checkedIn": {"1": 1, "2": 1},
        "events": [{"matchEventUserId": 1, "matchEventTeamId": 7, "eventType": 3},
                   {"matchEventUserId": 2, "matchEventTeamId": 7, "eventType": 4},
                   {"matchEventUserId": 1, "matchEventTeamId": 7, "eventType": 3},
                   {"matchEventUserId": 2, "matchEventTeamId": 7, "eventType": 1}]},
-      {"matchId": 2, "teamA": 8, "teamB": 7, "matchTime": "2026-12-08 15:00:00", "matchRunState": 2,
-       "teamAScore": 0, "teamBScore": 3, "attendance": {"9": 0}},
-      {"matchId": 3, "teamA": 7, "teamB": 0, "matchTime": "2026-12-10 19:30:00", "matchRunState": 2,
-       "teamAScore": -1, "teamBScore": -1, "attendance": {"1": 0, "3": 0}, "checkedIn": {"2": 1}, "events": "broken"},
+      {"matchId": 2, "teamA": 8, "teamB": 7, "matchTime": "2026-12-08 15:00:00", "matchRunState": 2, "matchType": 7,
+       "teamAScore": 0, "teamBScore": 3, "attendance": {"9": 0}, "checkedIn": {"9": 1}},
+      {"matchId": 3, "teamA": 7, "teamB": 0, "matchTime": "2026-12-10 19:30:00", "matchRunState": 2, "matchType": 128,
+       "teamAScore": -1, "teamBScore": -1, "attendance": {"1": 0, "3": 0}, "checkedIn": {"1": 1, "3": 1}},
+      {"matchId": 5, "teamA": 7, "teamB": 8, "matchTime": "2026-12-12 15:00:00", "matchRunState": 2, "matchType": 7,
+       "teamAScore": -1, "teamBScore": -1, "attendance": {"1": 0, "3": 0}, "checkedIn": {"1": 1, "4": 1},
+       "events": "broken"},
       {"matchId": 4, "teamA": 7, "teamB": 8, "matchTime": "2026-12-20 15:00:00", "matchRunState": 0,
        "teamAScore": -1, "teamBScore": -1, "attendance": {"1": 0, "2": 0}},
       "not a match"
@@ -62,7 +66,7 @@ TEST(MatchTally, CountsFromTheAnswersScoresAndEvents) {
     std::map<std::int64_t, nlohmann::json> session;
     const MatchTally before(matches, session);
     const MatchTally::Team team = before.team(7);
-    EXPECT_EQ(team.games, 3) << "the coming game is not counted";
+    EXPECT_EQ(team.games, 3) << "neither the coming game nor the training is counted";
     EXPECT_EQ(team.wins, 2);
     EXPECT_EQ(team.losses + team.ties, 0);
     EXPECT_EQ(team.goalsFor, 5);
@@ -70,7 +74,7 @@ TEST(MatchTally, CountsFromTheAnswersScoresAndEvents) {
     EXPECT_EQ(team.winningRun, 2) << "a game without a score neither ends nor adds to the run";
     EXPECT_EQ(team.yellowCards, 1);
     EXPECT_EQ(team.signUps, 4);
-    EXPECT_EQ(team.attends, 5) << "the checked-in member is present without signing up";
+    EXPECT_EQ(team.attends, 4) << "the checked-in are present, signed up or not; a no-show is not";
     EXPECT_EQ(before.team(8).losses, 2);
 
     const MatchTally::Player one = before.player(1, 7);
@@ -78,7 +82,8 @@ TEST(MatchTally, CountsFromTheAnswersScoresAndEvents) {
     EXPECT_EQ(one.signUps, 2);
     EXPECT_EQ(one.goals, 2);
     EXPECT_EQ(before.player(2).assists, 1);
-    EXPECT_EQ(before.player(3).attends, 1) << "on leave for the first";
+    EXPECT_EQ(before.player(3).attends, 0) << "on leave for the first, away from the last, and a training is no game";
+    EXPECT_EQ(before.player(3).signUps, 1);
 
     // A score sheet of this session replaces the match's own events.
     session[1] = nlohmann::json::array({{{"matchEventUserId", 3}, {"matchEventTeamId", 7}, {"eventType", 3}}});

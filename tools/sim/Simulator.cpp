@@ -30,6 +30,7 @@
 #include "desktop/DesktopLoop.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/EndSignals.h"
+#include "http/Client.h"
 #include "kit/DeviceData.h"
 #include "kit/Push.h"
 #include "kit/Services.h"
@@ -140,6 +141,9 @@ int Simulator::run() {
             shutDown();
             return kCannotStart;
         }
+        // A request the main thread waits in keeps the window from closing no longer than it
+        // takes to notice the close or the signal.
+        http::setWaitCheck([this] { return desktop::EndSignals::received() != 0 || (window_ && window_->closeWaiting()); });
     }
     if (!startServer()) {
         shutDown();  // the sandbox made for this run goes
@@ -423,15 +427,20 @@ void Simulator::noteFirstFrame() {
 }
 
 void Simulator::shutDown() {
+    if (options_.window) {
+        // A close ends the run whatever is in flight: the window goes first, the requests still
+        // out are given up unanswered, and the server lets go of the replies it holds.
+        if (window_) window_->hide();
+        http::setWaitCheck({});
+        http::stopTransfers();
+        if (server_) server_->stop();
+    }
     ui::Application& application = ui::Application::shared();
     if (app_) {
         application.terminate();
         pacer_->settle(5);
         application.setDelegate({});
     }
-    // Ended early, nothing waits for the server's held or delayed replies any more: stopped
-    // first, it lets go of the work still waiting for them.
-    if (endAsked_ && server_) server_->stop();
     base::dispatch::waitForGlobalIdle();
     if (server_) server_->stop();
     std::lock_guard lock(beforeMutex_);

@@ -259,12 +259,13 @@ TEST_F(Tour, TheMatchDaySendsEachDeedOnceAndEndsShowingTheScoreTheFeeAndThePost)
     shows("12-score-tab", {"2 － 1", "陈志远", "(23‘) 1球", "王浩然", "(67‘) 1球"});
     shows("16-member-fees", {"订场", "状态：未交", "150"});
     shows("20-praised", {"王浩然", "周四友谊赛2比1拿下，感谢大家！", "1"});
-    // The new post is the feed's first.
+    // The new post is on the feed's first screen, above the older posts: the texts come in the
+    // order of the views, not of the screen, so what shows is the test (the newest fixture posts
+    // fill the rest of the screen, a post four back does not show).
     const std::vector<std::string> feed = textsOf(texts, "19-feed-post-first");
-    const auto post = std::find(feed.begin(), feed.end(), "周四友谊赛2比1拿下，感谢大家！");
-    const auto other = std::find(feed.begin(), feed.end(), "刘一鸣");
-    ASSERT_NE(post, feed.end());
-    EXPECT_LT(std::find(feed.begin(), feed.end(), "王浩然"), other);
+    EXPECT_NE(std::find(feed.begin(), feed.end(), "周四友谊赛2比1拿下，感谢大家！"), feed.end());
+    EXPECT_NE(std::find(feed.begin(), feed.end(), "2026-12-17 22:00:00"), feed.end());
+    EXPECT_EQ(std::find(feed.begin(), feed.end(), "对青松联队的比分录好了，大家看看。"), feed.end());
 }
 
 TEST_F(Tour, TheSameScriptOnTheSameDataGivesTheSamePicturesOnTheDeviceAsked) {

@@ -141,6 +141,15 @@ class Display:
         x11.XFlush(display)
         x11.XCloseDisplay(display)
 
+    def focus(self):
+        """The window that has the keyboard: 0 for none."""
+        x11, display = self._x11()
+        focus, revert = ctypes.c_ulong(), ctypes.c_int()
+        x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
+        x11.XGetInputFocus(display, ctypes.byref(focus), ctypes.byref(revert))
+        x11.XCloseDisplay(display)
+        return focus.value
+
     def capture(self, window, path):
         subprocess.run([need("import"), "-display", self.name, "-window", str(window), path],
                        check=True, timeout=STEP_LIMIT, env=self.env)
@@ -357,6 +366,108 @@ class WindowManager:
         self.log.close()
 
 
+class MapWatcher:
+    """Maps windows in a window manager's place (it takes the display's map and configure
+    requests), so that the look of a window the moment it maps can be taken with the display
+    held: no other client draws between the map and the picture."""
+
+    SUBSTRUCTURE_REDIRECT = 1 << 20
+    MAP_REQUEST, CONFIGURE_REQUEST = 20, 23
+
+    class MapRequest(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong)]
+
+    class ConfigureRequest(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                    ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                    ("border_width", ctypes.c_int), ("above", ctypes.c_ulong), ("detail", ctypes.c_int),
+                    ("value_mask", ctypes.c_ulong)]
+
+    class Changes(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                    ("border_width", ctypes.c_int), ("sibling", ctypes.c_ulong), ("stack_mode", ctypes.c_int)]
+
+    def __init__(self, display):
+        x11 = self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for name in ("XSync", "XSelectInput", "XNextEvent", "XConfigureWindow", "XMapWindow", "XGetImage",
+                     "XGetPixel", "XGetGeometry"):
+            getattr(x11, name).restype = ctypes.c_int
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        for name in ("XPending", "XConnectionNumber", "XGrabServer", "XUngrabServer", "XFlush", "XCloseDisplay"):
+            getattr(x11, name).argtypes = [ctypes.c_void_p]
+        x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        x11.XConfigureWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_void_p]
+        x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+            [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+        x11.XGetImage.restype = ctypes.c_void_p
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XGetPixel.restype = ctypes.c_ulong
+        x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        # Xlib's own handler ends the process on any error; one is the case's failure instead.
+        self.errors = []
+        self.on_error = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
+            lambda display, error: self.errors.append(error) or 0)
+        x11.XSetErrorHandler(self.on_error)
+        self.display = x11.XOpenDisplay(display.name.encode())
+        if not self.display:
+            raise Failure("cannot reach the virtual display")
+        x11.XSelectInput(self.display, x11.XDefaultRootWindow(self.display), self.SUBSTRUCTURE_REDIRECT)
+        x11.XSync(self.display, 0)
+        if self.errors:
+            raise Failure("another client manages the display's windows")
+
+    def first_look(self, limit):
+        """Maps the first window that asks to be mapped and says what share of it is lit (not
+        black) the moment it maps."""
+        x11, display = self.x11, self.display
+        event = (ctypes.c_long * 24)()
+        deadline = time.monotonic() + limit
+        while True:
+            while x11.XPending(display) == 0:
+                if time.monotonic() > deadline:
+                    raise Failure("no window asked to be mapped")
+                select.select([x11.XConnectionNumber(display)], [], [], 0.05)
+            x11.XNextEvent(display, event)
+            kind = event[0] & 0xffffffff
+            if kind == self.CONFIGURE_REQUEST:
+                asked = self.ConfigureRequest.from_buffer(event)
+                changes = self.Changes(asked.x, asked.y, asked.width, asked.height, asked.border_width, 0, asked.detail)
+                x11.XConfigureWindow(display, asked.window, asked.value_mask & ~32, ctypes.byref(changes))
+            elif kind == self.MAP_REQUEST:
+                window = self.MapRequest.from_buffer(event).window
+                break
+        x11.XGrabServer(display)
+        x11.XMapWindow(display, window)
+        root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        width, height, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        x11.XGetGeometry(display, window, ctypes.byref(root), ctypes.byref(x), ctypes.byref(y), ctypes.byref(width),
+                         ctypes.byref(height), ctypes.byref(border), ctypes.byref(depth))
+        image = x11.XGetImage(display, window, 0, 0, width.value, height.value, 0xffffffff, 2)  # ZPixmap
+        x11.XUngrabServer(display)
+        x11.XSync(display, 0)
+        if not image or self.errors:
+            raise Failure("cannot take the picture of the window as it maps")
+        spots = [(width.value * (i + 0.5) / 16, height.value * (j + 0.5) / 28) for i in range(16) for j in range(28)]
+        lit = sum(1 for px, py in spots
+                  if max((x11.XGetPixel(image, int(px), int(py)) >> shift) & 0xff for shift in (0, 8, 16)) >= 0x20)
+        return lit / len(spots)
+
+    def close(self):
+        """Lets go of the display: windows map by themselves again."""
+        if self.display:
+            self.x11.XCloseDisplay(self.display)
+            self.display = None
+
+
 # --- the cases -------------------------------------------------------------------------------
 
 def sign_in(simulator, work):
@@ -569,6 +680,16 @@ def uncovered(simulator, work):
         shows_the_shot(display, app, shot, work)
         if app.status()["idle"] != rests:
             raise Failure("showing the window again woke the app")
+        # Unmapped, the window lost the keyboard, and no window manager gives it back: it takes
+        # it itself, and the keys reach the app again.
+        deadline = time.monotonic() + STEP_LIMIT
+        while display.focus() != app.last["x11Window"]:
+            if time.monotonic() > deadline:
+                raise Failure(f"the window shown again did not take the keyboard (the focus is {display.focus()})")
+            time.sleep(0.05)
+        display.xdotool("key", "F12")
+        app.wait("the F12 picture after the window was shown again",
+                 lambda s: os.path.exists(os.path.join(app.shots, "shot-2.png")), newer=False)
 
 
 def closed_from_outside(simulator, work):
@@ -792,43 +913,99 @@ def closed_under_window_manager(simulator, work):
         display.stop()
 
 
-def ended_during_script(simulator, work):
-    # While the script plays, its replies never coming (--mangle never: every step would wait
-    # out the settle limit of 20 s), Ctrl-C, a polite kill and the window's close end the run
-    # through the closing steps, each with an exit status of its own: 128 + the signal, 6 for the
-    # close. A second is the aim; the bound of 10 s leaves room for a loaded 2-core machine and
-    # still fails a run that plays on.
-    bound = 10
+def ended_within(app, what, code, started, bound):
+    """Waits for the run to end after `what` (done at `started`) through its closing steps, with
+    exit status `code`, within `bound` seconds; returns its console."""
+    try:
+        got = app.proc.wait(EXIT_LIMIT)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the run went on after the {what}")
+    took = time.monotonic() - started
+    app.log.close()
+    console = app.console()
+    if got != code:
+        raise Failure(f"the {what} ended the run with {got}, not {code}; see {app.log_path}")
+    if "window: closed" not in console:
+        raise Failure(f"no \"window: closed\" after the {what}: the closing steps did not run")
+    if took > bound:
+        raise Failure(f"the {what} took {took:.1f} s to end the run")
+    nothing_left_running(app)
+    return console
+
+
+def ended_by_each_during_script(simulator, work, script, extra, step, bound):
+    """Runs `script` once for each way to end a run early (Ctrl-C, a polite kill, the window's
+    close), ends it once the console shows the script's `step`, and waits for it to end with the
+    status of its own (128 + the signal, 6 for the close) within `bound` seconds. Returns the
+    consoles."""
+    consoles = []
     for name, code, end in (("interrupt", 130, lambda app, window: os.kill(app.proc.pid, signal.SIGINT)),
                             ("terminate", 143, lambda app, window: os.kill(app.proc.pid, signal.SIGTERM)),
                             ("close", 6, lambda app, window: app.display.close_window(window))):
         run_work = os.path.join(work, name)
         os.makedirs(run_work, exist_ok=True)
         display = Display(run_work, 800, 800)
-        app = App(simulator, display, run_work, "home.txt", 1, extra=["--mangle", "never"])
+        app = App(simulator, display, run_work, script, 1, extra=extra)
         try:
             window = visible_window(display)
-            # The tap that leaves the guide for the home page, whose requests are never answered.
-            wait_for_console(app, "the script's tap on 开始凯沃", lambda c: "\nstep 7 " in c)
+            wait_for_console(app, f"the script's {step}", lambda c: step in c)
             started = time.monotonic()
             end(app, window)
-            try:
-                got = app.proc.wait(EXIT_LIMIT)
-            except subprocess.TimeoutExpired:
-                raise Failure(f"the run went on after the {name}")
-            took = time.monotonic() - started
-            app.log.close()
-            console = app.console()
-            if got != code:
-                raise Failure(f"the {name} during the script ended the run with {got}, not {code}")
-            if "window: closed" not in console:
-                raise Failure(f"no \"window: closed\" after the {name}: the closing steps did not run")
-            if took > bound:
-                raise Failure(f"the {name} took {took:.1f} s to end the run")
-            nothing_left_running(app)
+            consoles.append(ended_within(app, f"{name} during the script", code, started, bound))
         finally:
             app.stop()
             display.stop()
+    return consoles
+
+
+def ended_during_script(simulator, work):
+    # While the script plays, its replies never coming (--mangle never: every step would wait
+    # out the settle limit of 20 s), Ctrl-C, a polite kill and the window's close end the run
+    # through the closing steps. A second is the aim; the bound of 10 s leaves room for a loaded
+    # 2-core machine and still fails a run that plays on. The script's tap that leaves the guide
+    # for the home page, whose requests are never answered, is its step 7.
+    ended_by_each_during_script(simulator, work, "home.txt", ["--mangle", "never"], "\nstep 7 ", 10)
+
+
+def closed_during_request(simulator, work):
+    # The 发现 tab asks for its banner with the main thread waiting for the reply, which never
+    # comes (--mangle never on the discover paths): Ctrl-C, a polite kill or the window's close
+    # during that wait end the run as at rest, whether the script still plays or the app is the
+    # user's. The request under way is given up unanswered and the screen's next one never goes
+    # out. The wait alone would be 15 s (the request's time-out); a second is the aim, and the
+    # bound of 10 s leaves room for a loaded 2-core machine.
+    bound = 10
+    mangle = ["--mangle", "never:^apis/discover/"]
+
+    def nothing_more_sent(console, what):
+        asked = [line for line in console.splitlines() if "apis/discover/activityGraph" in line]
+        if len(asked) > 1:
+            raise Failure(f"after the {what} the screen's requests still went out: {asked}")
+
+    # While the script's last step waits in the request.
+    for console in ended_by_each_during_script(simulator, work, "discover.txt", mangle, "tab 发现", bound):
+        nothing_more_sent(console, "end during the script's request")
+
+    # After the script, under a window manager: a click on 发现, then Alt+F4 while the screen
+    # waits. One X connection sends both, so the close comes after the click.
+    run_work = os.path.join(work, "after-script")
+    os.makedirs(run_work, exist_ok=True)
+    display = Display(run_work, 800, 800)
+    manager = WindowManager(display, run_work)
+    app = App(simulator, display, run_work, "home.txt", 1, extra=mangle)
+    try:
+        tab = next((t for t in at_home(app)["texts"] if t["text"] == "发现"), None)
+        if not tab:
+            raise Failure(f"no 发现 tab on the home page: {[t['text'] for t in app.last['texts']]}")
+        started = time.monotonic()
+        display.xdotool("mousemove", "--window", str(app.last["x11Window"]), "--sync",
+                        str(round(tab["x"] + tab["w"] / 2)), str(round(tab["y"] + tab["h"] / 2)),
+                        "click", "1", "key", "alt+F4")
+        nothing_more_sent(ended_within(app, "Alt+F4 during a request", 0, started, bound), "Alt+F4")
+    finally:
+        app.stop()
+        manager.stop()
+        display.stop()
 
 
 def no_display(simulator, work):
@@ -1010,18 +1187,26 @@ def digits_paste(simulator, work):
 
 
 def shown_with_first_frame(simulator, work):
-    # The window comes on the desktop with the app's first screen in it, not black before it.
-    with window_app(simulator, work, "home.txt", 1) as (display, app):
-        window = visible_window(display)
-        png = display.capture(window, os.path.join(work, "mapped.png"))
-        mean = float(subprocess.run([need("convert"), png, "-format", "%[fx:mean]", "info:"], capture_output=True,
-                                    text=True, check=True, timeout=STEP_LIMIT).stdout.strip())
-        if mean < 0.02:
-            raise Failure(f"the window came on the desktop black (see {png})")
+    # The window comes on the desktop with the app's first screen in it, not black before it: the
+    # look it has the moment it maps, taken with the display held, is already the picture.
+    display = Display(work, 800, 800)
+    watcher = MapWatcher(display)
+    app = App(simulator, display, work, "home.txt", 1)
+    try:
+        lit = watcher.first_look(START_LIMIT)
+        watcher.close()
+        if lit < 0.5:
+            raise Failure(f"the window came on the desktop black: {lit:.0%} of it lit as it mapped")
         status = at_home(app)
         shown, first = status.get("shownSinceStartMs", -1), status["firstFrameSinceStartMs"]
         if shown < 0 or first < shown:
             raise Failure(f"the window was shown {shown} ms after the start, its first frame at {first} ms")
+        app.close()
+        nothing_left_running(app)
+    finally:
+        watcher.close()
+        app.stop()
+        display.stop()
 
 
 CASES = {"sign-in": sign_in, "scroll": scroll, "back": back, "chinese-text": chinese_text,
@@ -1031,6 +1216,7 @@ CASES = {"sign-in": sign_in, "scroll": scroll, "back": back, "chinese-text": chi
          "interrupted": interrupted, "leave-reason": leave_reason,
          "closed-under-window-manager": closed_under_window_manager, "ended-during-script": ended_during_script,
          "no-display": no_display, "text-editing": text_editing, "shown-with-first-frame": shown_with_first_frame,
+         "closed-during-request": closed_during_request,
          "keyboard-at-screen-sizes": keyboard_at_screen_sizes, "text-view-editing": text_view_editing,
          "alert-takes-keys": alert_takes_keys, "digits-paste": digits_paste}
 
