@@ -7,8 +7,10 @@
 
 #include "base/Text.h"
 #include "desktop/DesktopWindow.h"
+#include "ui/AlertPresenter.h"
 #include "ui/Application.h"
 #include "ui/KeyboardPicture.h"
+#include "ui/ModalAlert.h"
 #include "ui/NavigationController.h"
 #include "ui/PopUpCancels.h"
 #include "ui/Responder.h"
@@ -35,6 +37,24 @@ ui::Window* windowAt(ui::Point at) {
 }
 
 ui::TextInputTarget* focusedInput() { return dynamic_cast<ui::TextInputTarget*>(ui::Responder::firstResponder()); }
+
+ui::ModalAlert* frontAlert() { return ui::AlertPresenter::shared().visibleAlert(); }
+
+bool inside(const ui::View& view, const ui::View& ancestor) {
+    for (const ui::View* v = &view; v; v = v->superview())
+        if (v == &ancestor) return true;
+    return false;
+}
+
+// Where the keys go: the focused input, unless an alert in front of it takes them (a field of the
+// alert's own still gets them).
+ui::TextInputTarget* keyedInput() {
+    auto* input = focusedInput();
+    const ui::ModalAlert* alert = frontAlert();
+    const auto* view = dynamic_cast<const ui::View*>(input);
+    if (!alert || !input) return input;
+    return view && inside(*view, *alert) ? input : nullptr;
+}
 
 bool shownInWindow(const ui::View& view) {
     for (const ui::View* v = &view; v; v = v->superview())
@@ -87,7 +107,7 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& e) {
             return Outcome::Handled;
         }
         case SDL_TEXTINPUT: {
-            auto* input = focusedInput();
+            auto* input = keyedInput();
             if (!input) return Outcome::Ignored;
             // The input method's commit replaces what it was composing.
             if (input->markedTextRange()) {
@@ -99,7 +119,7 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& e) {
             return Outcome::Handled;
         }
         case SDL_TEXTEDITING: {
-            auto* input = focusedInput();
+            auto* input = keyedInput();
             if (!input) return Outcome::Ignored;
             // An empty composition only ends one under way.
             if (e.edit.text[0] || input->markedTextRange()) input->setMarkedText(e.edit.text);
@@ -150,7 +170,7 @@ bool DesktopInput::keyboardTap(ui::Point at) {
     const ui::Rect frame = ui::TextInput::keyboardFrame();
     if (!frame.contains(at)) return false;
     // The keyboard lies over every window: nothing behind it takes the click.
-    auto* input = focusedInput();
+    auto* input = keyedInput();
     const auto keys = ui::KeyboardPicture::keys(frame.size, ui::KeyboardPicture::current());
     const auto* key = ui::KeyboardPicture::keyAt(keys, at - frame.origin);
     if (!input || !key) return true;
@@ -193,9 +213,14 @@ bool DesktopInput::key(const SDL_Keysym& keysym) {
         default:
             break;
     }
-    auto* input = focusedInput();
+    auto* input = keyedInput();
     // While the input method composes, its keys are its own.
-    if (!input || input->markedTextRange()) return false;
+    if (input && input->markedTextRange()) return false;
+    if (ui::ModalAlert* alert = frontAlert(); alert && (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER)) {
+        alert->pressButtonAtIndex(alert->defaultButtonIndex());
+        return true;
+    }
+    if (!input) return false;
     if (clipboardKey(keysym)) return true;
     switch (keycode) {
         case SDLK_BACKSPACE:
@@ -212,7 +237,9 @@ bool DesktopInput::key(const SDL_Keysym& keysym) {
         case SDLK_RIGHT:
         case SDLK_UP:
         case SDLK_DOWN:
-            moveInsertionPoint(keycode);
+        case SDLK_HOME:
+        case SDLK_END:
+            moveInsertionPoint(keycode, (keysym.mod & KMOD_SHIFT) != 0);
             return true;
         default:
             return false;
@@ -236,7 +263,7 @@ bool DesktopInput::clipboardKey(const SDL_Keysym& keysym) {
         default: break;
     }
     if (edit == Edit::None) return false;
-    auto* input = focusedInput();
+    auto* input = keyedInput();
     const base::Utf16Range selection = input->selectedRange();
     const auto* field = dynamic_cast<const ui::TextField*>(input);
     const bool secret = field && field->isSecureTextEntry();
@@ -252,7 +279,7 @@ bool DesktopInput::clipboardKey(const SDL_Keysym& keysym) {
             char* text = SDL_GetClipboardText();
             const std::string pasted = text ? text : "";
             SDL_free(text);
-            if (!pasted.empty()) input->insertText(pasted);
+            if (!pasted.empty()) input->paste(pasted);
             return true;
         }
         case Edit::SelectAll:
@@ -264,28 +291,27 @@ bool DesktopInput::clipboardKey(const SDL_Keysym& keysym) {
     return false;
 }
 
-// Left and right by one character (a selection collapses to its side), up and down to the start
-// and the end, as a hardware keyboard's arrows move a one-line field's caret.
-void DesktopInput::moveInsertionPoint(int keycode) {
-    auto* input = focusedInput();
+// Left and right by one character (a selection collapses to its side), up, down, Home and End to
+// the start and the end, as a hardware keyboard moves a one-line field's caret; with Shift, the
+// caret's end of the selection moves and the other end stays.
+void DesktopInput::moveInsertionPoint(int keycode, bool extend) {
+    auto* input = keyedInput();
     const base::Utf16Range range = input->selectedRange();
     const std::size_t end = base::utf16Length(input->text());
-    std::size_t at = range.location;
-    if (keycode == SDLK_UP) {
-        at = 0;
-    } else if (keycode == SDLK_DOWN) {
-        at = end;
-    } else if (range.length > 0) {
-        at = keycode == SDLK_LEFT ? range.location : range.location + range.length;
+    const bool back = keycode == SDLK_LEFT || keycode == SDLK_UP || keycode == SDLK_HOME;
+    const auto place = [&](std::size_t to) { return extend ? input->extendSelection(to) : input->setSelectedRange({to, 0}); };
+    if (keycode != SDLK_LEFT && keycode != SDLK_RIGHT) {
+        place(back ? 0 : end);
+    } else if (!extend && range.length > 0) {
+        input->setSelectedRange({back ? range.location : range.location + range.length, 0});
     } else {
+        const std::size_t at = input->caretIndex();
         // A surrogate pair is one character: a step of one unit that splits it is refused.
         for (std::size_t step : {1, 2}) {
-            const std::size_t to = keycode == SDLK_LEFT ? (at >= step ? at - step : 0) : std::min(end, at + step);
-            if (input->setSelectedRange({to, 0})) return;
+            const std::size_t to = back ? (at >= step ? at - step : 0) : std::min(end, at + step);
+            if (place(to)) return;
         }
-        return;
     }
-    input->setSelectedRange({at, 0});
 }
 
 // The next text input of the window down the screen, then across; after the last, the first.
@@ -294,7 +320,9 @@ void DesktopInput::focusNextField() {
     ui::Window* window = current ? current->window() : nullptr;
     if (!window) return;
     std::vector<ui::View*> inputs;
-    collectInputs(*window, inputs);
+    // In an alert, among its own fields.
+    ui::View* alert = frontAlert();
+    collectInputs(alert && inside(*current, *alert) ? *alert : *window, inputs);
     auto place = [window](ui::View* v) { return v->convertPointTo(v->bounds().origin, window); };
     std::stable_sort(inputs.begin(), inputs.end(), [&](ui::View* a, ui::View* b) {
         const ui::Point pa = place(a), pb = place(b);

@@ -2,9 +2,11 @@
 // The desktop's mouse and keyboard as the phone's finger and keyboard: the left button is one
 // finger (on the drawn keyboard, a finger on its keys), the wheel and the touchpad scroll the
 // scroll view under the pointer, typed and composed text goes to the focused text input with the
-// keys a keyboard has for it (Backspace, Return, Tab to the next field, the arrows move the
-// insertion point, the desktop's clipboard keys), Escape cancels the frontmost pop-up or else goes
-// back a screen and F12 writes a picture of the screen.
+// keys a keyboard has for it (Backspace, Return, Tab to the next field, the arrows, Home and End
+// move the insertion point and with Shift stretch the selection, the desktop's clipboard keys),
+// Escape cancels the frontmost pop-up or else goes back a screen and F12 writes a picture of the
+// screen. An alert in front takes the keys while it shows: Return presses its default button and
+// nothing reaches a field behind it.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -45,7 +47,7 @@ private:
     void wheel(ui::Point at, double dx, double dy);
     bool key(const SDL_Keysym& key);
     bool clipboardKey(const SDL_Keysym& key);
-    void moveInsertionPoint(int keycode);
+    void moveInsertionPoint(int keycode, bool extend);
     void focusNextField();
     void escape();
     void say(const std::string& line) const;

@@ -19,6 +19,8 @@
 #include "desktop/LoopTime.h"
 #include "testing/core/Fixture.h"
 #include "ui/ActivityIndicator.h"
+#include "ui/AlertPresenter.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -29,6 +31,7 @@
 #include "ui/ScrollView.h"
 #include "ui/TextField.h"
 #include "ui/TextInput.h"
+#include "ui/TextView.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -468,6 +471,135 @@ TEST_F(DesktopLoopTest, TheClipboardKeysCopyCutAndPasteThroughTheDesktopsClipboa
     SDL_free(copied);
     EXPECT_EQ(secret->text(), "qiuchang88");
     secret->resignFirstResponder();
+    advance(1);
+}
+
+// Shift with an arrow, Home or End stretches the selection from where it started, in a field and a
+// text view alike; without Shift they collapse it or move the caret.
+TEST_F(DesktopLoopTest, ShiftWithTheMovingKeysStretchesTheSelection) {
+    auto field = ui::make<ui::TextField>(ui::Rect{20, 20, 300, 40});
+    auto view = ui::make<ui::TextView>(ui::Rect{20, 80, 300, 80});
+    screen->addSubview(field);
+    screen->addSubview(view);
+    struct Step {
+        SDL_Keycode key;
+        Uint16 mod;
+        base::Utf16Range selection;
+        std::size_t caret;
+    };
+    const Step steps[] = {
+        {SDLK_LEFT, KMOD_LSHIFT, {5, 1}, 5},  {SDLK_LEFT, KMOD_RSHIFT, {4, 2}, 4}, {SDLK_RIGHT, KMOD_LSHIFT, {5, 1}, 5},
+        {SDLK_HOME, KMOD_LSHIFT, {0, 6}, 0},  {SDLK_RIGHT, KMOD_LSHIFT, {1, 5}, 1}, {SDLK_END, KMOD_LSHIFT, {6, 0}, 6},
+        {SDLK_HOME, KMOD_NONE, {0, 0}, 0},    {SDLK_RIGHT, KMOD_LSHIFT, {0, 1}, 1}, {SDLK_RIGHT, KMOD_LSHIFT, {0, 2}, 2},
+        {SDLK_RIGHT, KMOD_LSHIFT, {0, 4}, 4}, {SDLK_LEFT, KMOD_NONE, {0, 0}, 0},    {SDLK_END, KMOD_LSHIFT, {0, 6}, 6},
+        {SDLK_RIGHT, KMOD_NONE, {6, 0}, 6},   {SDLK_UP, KMOD_LSHIFT, {0, 6}, 0},    {SDLK_END, KMOD_NONE, {6, 0}, 6},
+    };
+    for (ui::TextInputTarget* input : {static_cast<ui::TextInputTarget*>(field.get()), static_cast<ui::TextInputTarget*>(view.get())}) {
+        ASSERT_TRUE(dynamic_cast<ui::View*>(input)->becomeFirstResponder());
+        text("ab😀de");
+        loop.turn(0);
+        ASSERT_EQ(input->text(), "ab😀de");
+        ASSERT_TRUE(input->setSelectedRange({6, 0}));
+        for (const Step& step : steps) {
+            key(step.key, step.mod);
+            loop.turn(0);
+            EXPECT_EQ(input->selectedRange(), step.selection) << "after key " << step.key << " at step " << (&step - steps);
+            EXPECT_EQ(input->caretIndex(), step.caret) << "after key " << step.key << " at step " << (&step - steps);
+        }
+        key(SDLK_LEFT, KMOD_LSHIFT);
+        key(SDLK_LEFT, KMOD_LSHIFT);
+        loop.turn(0);
+        EXPECT_EQ(input->selectedRange(), (base::Utf16Range{4, 2}));
+        key(SDLK_LEFT, KMOD_LSHIFT);  // over the pair whole
+        key(SDLK_x, KMOD_LCTRL);
+        loop.turn(0);
+        EXPECT_EQ(input->text(), "ab");
+    }
+    view->resignFirstResponder();
+    advance(1);
+}
+
+// An alert in front takes the keys: typed text, the editing keys and the drawn keyboard reach no
+// field behind it, Return presses its default button and Escape its cancel; a field of the
+// alert's own is typed into.
+TEST_F(DesktopLoopTest, AnAlertInFrontTakesTheKeys) {
+    struct Answers : ui::AlertViewDelegate {
+        std::vector<int> clicked;
+        void clickedButtonAtIndex(ui::AlertView&, int index) override { clicked.push_back(index); }
+    };
+    auto answers = std::make_shared<Answers>();
+    ui::AlertPresenter::shared().setHostView(screen);
+    auto behind = ui::make<ui::TextView>(ui::Rect{20, 80, 300, 80});
+    screen->addSubview(behind);
+    ASSERT_TRUE(behind->becomeFirstResponder());
+    advance(1);
+    const auto alertGone = [&] {
+        loop.turn(0);
+        advance(1);
+        return ui::AlertPresenter::shared().visibleAlert() == nullptr;
+    };
+    const ui::Rect frame = ui::TextInput::keyboardFrame();
+    const auto keys = ui::KeyboardPicture::keys(frame.size, ui::KeyboardPicture::current());
+    ui::make<ui::AlertView>("提示", "请选择", answers, std::string("取消"), std::vector<std::string>{"确认"})->show();
+    ASSERT_NE(ui::AlertPresenter::shared().visibleAlert(), nullptr);
+    text("abc");
+    text("zhi", true);
+    key(SDLK_BACKSPACE);
+    key(SDLK_v, KMOD_LCTRL);
+    key(SDLK_TAB);
+    tapScreen(frame.origin + ui::Point{keys[0].frame.midX(), keys[0].frame.midY()});
+    loop.turn(0);
+    EXPECT_EQ(behind->text(), "") << "nothing reached the view behind the alert";
+    EXPECT_TRUE(answers->clicked.empty());
+    key(SDLK_RETURN);
+    EXPECT_TRUE(alertGone());
+    EXPECT_EQ(answers->clicked, (std::vector<int>{1})) << "Return is the default button";
+    EXPECT_EQ(behind->text(), "");
+
+    ui::make<ui::AlertView>("提示", "请选择", answers, std::string("取消"), std::vector<std::string>{"确认"})->show();
+    key(SDLK_ESCAPE);
+    EXPECT_TRUE(alertGone());
+    EXPECT_EQ(answers->clicked, (std::vector<int>{1, 0})) << "Escape is the cancel button";
+    ui::make<ui::AlertView>("提示", "请选择或输入请假理由", answers, std::string("确认"))->show();
+    key(SDLK_KP_ENTER);
+    EXPECT_TRUE(alertGone());
+    EXPECT_EQ(answers->clicked, (std::vector<int>{1, 0, 0})) << "with one button, that one";
+
+    auto asking = ui::make<ui::AlertView>("队名", "", answers, std::string("取消"), std::vector<std::string>{"好"});
+    asking->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
+    asking->show();
+    loop.turn(0);
+    text("北风");
+    key(SDLK_BACKSPACE);
+    loop.turn(0);
+    EXPECT_EQ(asking->textFieldAtIndex(0)->text(), "北") << "the alert's own field is typed into";
+    key(SDLK_RETURN);
+    EXPECT_TRUE(alertGone());
+    EXPECT_EQ(answers->clicked.back(), 1);
+
+    ASSERT_TRUE(behind->becomeFirstResponder());
+    text("abc");
+    loop.turn(0);
+    EXPECT_EQ(behind->text(), "abc") << "with the alert gone, the keys are the view's again";
+    behind->resignFirstResponder();
+    advance(1);
+    ui::AlertPresenter::shared().reset();
+}
+
+// A number pasted into a digits field keeps its digits; one that holds a letter is refused.
+TEST_F(DesktopLoopTest, APasteIntoADigitsFieldKeepsTheNumbersDigits) {
+    auto field = ui::make<ui::TextField>(ui::Rect{20, 20, 300, 40});
+    field->setKeyboardType(ui::KeyboardType::NumberPad);
+    screen->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    for (const char* pasted : {"138-0013-8001\n", "１３８ ００１３ ８００１", "13800138001a"}) {
+        ASSERT_EQ(SDL_SetClipboardText(pasted), 0);
+        key(SDLK_a, KMOD_LCTRL);
+        key(SDLK_v, KMOD_LCTRL);
+        loop.turn(0);
+        EXPECT_EQ(field->text(), "13800138001") << pasted;
+    }
+    field->resignFirstResponder();
     advance(1);
 }
 

@@ -39,14 +39,17 @@ bool type(ui::TextInputTarget& input, const std::string& text) {
 }
 
 bool paste(ui::TextInputTarget& input, const std::string& text) {
-    return focus(input) && input.replaceRange(input.selectedRange(), text);
+    return focus(input) && input.paste(text);
 }
 
 bool typeOrSet(ui::TextField& field, const std::string& text) {
     field.setText("");
     if (text.empty()) return true;
     if (ui::keyboardTypes(field.keyboardType(), text)) return type(field, text);
-    if (type(field, text) || paste(field, text)) return false;
+    if (type(field, text)) return false;
+    // A paste may keep a number's digits, but not the text as it is written.
+    field.setText("");
+    if (paste(field, text) && field.text() == text) return false;
     field.setText(text);
     return true;
 }

@@ -21,11 +21,13 @@ bool endEditing(ui::TextInputTarget& input);
 // Focuses, then types one character at a time (emoji and other composed characters whole); a
 // line break presses the return key. True when every keystroke landed.
 bool type(ui::TextInputTarget& input, const std::string& text);
-// Pastes `text` over the selection in one change.
+// Pastes `text` over the selection as the desktop's paste does (one change; a digit pad's
+// number key by key).
 bool paste(ui::TextInputTarget& input, const std::string& text);
 // Puts `text` in an emptied field: typed where the field's keyboard has keys for all of it; else
-// (a letter for a digit pad) its keys are checked to be refused and the text is set as the program
-// sets one, a remembered number say, so what a form makes of such a text can still be tried.
+// (a letter for a digit pad) its keys and a paste are checked not to put it in as written and the
+// text is set as the program sets one, a remembered number say, so what a form makes of such a text
+// can still be tried.
 bool typeOrSet(ui::TextField& field, const std::string& text);
 // Backspace `times` times; true when every one removed something.
 bool deleteBackward(ui::TextInputTarget& input, int times = 1);

@@ -72,6 +72,11 @@ int AlertView::firstOtherButtonIndex() const {
     return first < numberOfButtons() ? first : -1;
 }
 
+int AlertView::defaultButtonIndex() const {
+    const int other = firstOtherButtonIndex();
+    return other >= 0 ? other : cancelButtonIndex();
+}
+
 void AlertView::setAlertViewStyle(AlertViewStyle style) {
     if (style == style_) return;
     style_ = style;

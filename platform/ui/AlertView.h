@@ -41,6 +41,8 @@ public:
     // Appends a button; its index.
     int addButtonWithTitle(const std::string& title);
     int firstOtherButtonIndex() const;
+    // The first other button, else the cancel button.
+    int defaultButtonIndex() const override;
 
     AlertViewStyle alertViewStyle() const { return style_; }
     void setAlertViewStyle(AlertViewStyle style);

@@ -20,12 +20,23 @@ void EditableText::setText(const std::string& text) {
         length_ = base::utf16Length(text_);
     }
     selection_ = {length_, 0};
+    backward_ = false;
     marked_.reset();
 }
 
 bool EditableText::setSelectedRange(base::Utf16Range range) {
     if (!isValidRange(range)) return false;
     selection_ = range;
+    backward_ = false;
+    return true;
+}
+
+bool EditableText::extendSelection(std::size_t to) {
+    const std::size_t anchor = backward_ ? selection_.location + selection_.length : selection_.location;
+    const base::Utf16Range range{std::min(anchor, to), std::max(anchor, to) - std::min(anchor, to)};
+    if (!isValidRange(range)) return false;
+    selection_ = range;
+    backward_ = to < anchor;
     return true;
 }
 
@@ -47,6 +58,7 @@ bool EditableText::replace(base::Utf16Range range, const std::string& replacemen
     text_ = replacing(range, replacement);
     length_ = base::utf16Length(text_);
     selection_ = {range.location + base::utf16Length(replacement), 0};
+    backward_ = false;
     marked_.reset();
     return true;
 }

@@ -17,8 +17,14 @@ public:
     void setText(const std::string& text);
 
     const base::Utf16Range& selectedRange() const { return selection_; }
-    // False (and no change) for a range that is not usable.
+    // False (and no change) for a range that is not usable. The caret goes to its end.
     bool setSelectedRange(base::Utf16Range range);
+    // The end of the selection the insertion point is drawn at and moves from: the end, unless
+    // the selection was stretched back past where it started.
+    std::size_t caret() const { return backward_ ? selection_.location : selection_.location + selection_.length; }
+    // Moves the caret's end of the selection to `to`, the other end staying; false (and no
+    // change) where the range would not be usable.
+    bool extendSelection(std::size_t to);
     const std::optional<base::Utf16Range>& markedRange() const { return marked_; }
 
     bool isValidRange(base::Utf16Range range) const;
@@ -39,6 +45,7 @@ private:
     std::string text_;
     std::size_t length_ = 0;
     base::Utf16Range selection_;
+    bool backward_ = false;
     std::optional<base::Utf16Range> marked_;
 };
 

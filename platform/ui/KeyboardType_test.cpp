@@ -35,19 +35,30 @@ protected:
     }
 };
 
-// The same rules for both kinds of input, typed key by key or pasted in one piece.
-TEST_F(KeyboardTypeTest, DigitPadsRefuseWhatTheirKeysCannotType) {
+// The same rules for both kinds of input. Typed key by key, a digit pad refuses what its keys
+// cannot type; a number pasted in one piece keeps its digits, read from full-width ones too, and
+// leaves out the spaces, line breaks and dashes that write it out.
+TEST_F(KeyboardTypeTest, DigitPadsTakeOnlyWhatTheirKeysType) {
     struct Case {
         KeyboardType type;
         std::string input;
-        bool lands;
+        bool typed;
+        std::string pasted;  // empty: refused whole
     };
     const Case cases[] = {
-        {KeyboardType::NumberPad, "13800138001", true}, {KeyboardType::NumberPad, "1380a", false},
-        {KeyboardType::NumberPad, "12.5", false},       {KeyboardType::NumberPad, "１２", false},
-        {KeyboardType::PhonePad, "138 0013", false},    {KeyboardType::DecimalPad, "12.5", true},
-        {KeyboardType::DecimalPad, "12,5", false},      {KeyboardType::DecimalPad, "-3", false},
-        {KeyboardType::Default, "a1.中", true},         {KeyboardType::EmailAddress, "a@b.c", true},
+        {KeyboardType::NumberPad, "13800138001", true, "13800138001"},
+        {KeyboardType::NumberPad, "1380a", false, ""},
+        {KeyboardType::NumberPad, "12.5", false, ""},
+        {KeyboardType::NumberPad, "１３８００１３８００１", false, "13800138001"},
+        {KeyboardType::NumberPad, "138 0013 8001", false, "13800138001"},
+        {KeyboardType::NumberPad, "138-0013-8001\r\n", false, "13800138001"},
+        {KeyboardType::PhonePad, "\u3000138\u20130013\n8001", false, "13800138001"},
+        {KeyboardType::NumberPad, " - ", false, ""},
+        {KeyboardType::DecimalPad, "12.5", true, "12.5"},
+        {KeyboardType::DecimalPad, "12,5", false, ""},
+        {KeyboardType::DecimalPad, "-3", false, ""},
+        {KeyboardType::Default, "a1.中", true, "a1.中"},
+        {KeyboardType::EmailAddress, "a@b.c", true, "a@b.c"},
     };
     for (const auto& c : cases) {
         for (const bool paste : {false, true}) {
@@ -58,16 +69,37 @@ TEST_F(KeyboardTypeTest, DigitPadsRefuseWhatTheirKeysCannotType) {
             view->setKeyboardType(c.type);
             for (TextInputTarget* input : {static_cast<TextInputTarget*>(field.get()), static_cast<TextInputTarget*>(view.get())}) {
                 ASSERT_TRUE(uitest::focus(*input));
-                const bool landed = paste ? uitest::paste(*input, c.input) : uitest::type(*input, c.input);
-                EXPECT_EQ(landed, c.lands);
-                if (c.lands) {
-                    EXPECT_EQ(input->text(), c.input);
+                const bool lands = paste ? !c.pasted.empty() : c.typed;
+                EXPECT_EQ(paste ? uitest::paste(*input, c.input) : uitest::type(*input, c.input), lands);
+                if (lands) {
+                    EXPECT_EQ(input->text(), paste ? c.pasted : c.input);
                 } else {
                     EXPECT_TRUE(keyboardTypes(c.type, input->text())) << input->text();
                 }
             }
         }
     }
+}
+
+// A paste can no more pass a digit field's limit than typing can: its keys go in one at a time,
+// each asked for, over the selection first.
+TEST_F(KeyboardTypeTest, APastedNumberStopsAtTheFieldsLimit) {
+    struct TwoDigits : TextFieldDelegate {
+        bool shouldChangeCharactersInRange(TextField&, base::Utf16Range range, const std::string&) override {
+            return range.location < 2;
+        }
+    };
+    auto limit = std::make_shared<TwoDigits>();
+    auto field = make<TextField>(Rect{0, 0, 200, 30});
+    field->setKeyboardType(KeyboardType::NumberPad);
+    field->setDelegate(limit);
+    EXPECT_TRUE(uitest::paste(*field, "123"));
+    EXPECT_EQ(field->text(), "12");
+    ASSERT_TRUE(field->setSelectedRange({0, 2}));
+    EXPECT_TRUE(uitest::paste(*field, "９ 8 7"));
+    EXPECT_EQ(field->text(), "98");
+    EXPECT_FALSE(uitest::paste(*field, "5"));
+    EXPECT_EQ(field->text(), "98");
 }
 
 TEST_F(KeyboardTypeTest, ADigitPadRefusesAnInputMethodsComposingAndLeavesCodeAlone) {

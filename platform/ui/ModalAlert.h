@@ -32,6 +32,8 @@ public:
     int cancelButtonIndex() const { return cancelIndex_; }
     // The index of the first button with `title`, or -1.
     int indexOfButtonWithTitle(const std::string& title) const;
+    // The button a return key presses, or -1 (an action sheet has none).
+    virtual int defaultButtonIndex() const { return -1; }
 
     // On screen now (queued ones are not yet).
     bool isVisible() const { return visible_; }

@@ -11,6 +11,7 @@
 #include "ui/Make.h"
 #include "ui/TextCaret.h"
 #include "ui/TextLayout.h"
+#include "ui/TextSelection.h"
 #include "ui/Touch.h"
 
 namespace ui {
@@ -51,9 +52,8 @@ void TextField::build() {
     textClip_->setUserInteractionEnabled(false);
     addSubview(textClip_);
     // The selection's highlight lies behind the text.
-    selectionView_ = make<View>();
-    selectionView_->setHidden(true);
-    textClip_->addSubview(selectionView_);
+    selection_ = make<TextSelection>();
+    textClip_->addSubview(selection_);
     textLabel_ = make<Label>();
     prepareInnerLabel(*textLabel_);
     textClip_->addSubview(textLabel_);
@@ -290,16 +290,8 @@ void TextField::layoutText(const Rect& textRect) {
 }
 
 void TextField::layoutSelection() {
-    const base::Utf16Range range = buffer_.selectedRange();
-    const bool shown = editing_ && range.length > 0;
-    selectionView_->setHidden(!shown);
-    if (!shown) return;
-    const Rect from = TextCaret::inLabel(*textLabel_, drawnIndex(range.location));
-    const Rect to = TextCaret::inLabel(*textLabel_, drawnIndex(range.location + range.length));
-    const Rect label = textLabel_->frame();
-    selectionView_->setFrame({label.x() + std::min(from.x(), to.x()), label.y() + from.y(),
-                              std::abs(to.x() - from.x()), from.height()});
-    selectionView_->setBackgroundColor(tintColor().withAlpha(kSelectionAlpha));
+    const base::Utf16Range range = editing_ ? buffer_.selectedRange() : base::Utf16Range{};
+    selection_->cover(*textLabel_, drawnIndex(range.location), drawnIndex(range.location + range.length), tintColor());
 }
 
 std::size_t TextField::drawnIndex(std::size_t at) const {
@@ -307,30 +299,25 @@ std::size_t TextField::drawnIndex(std::size_t at) const {
     return secure_ ? base::composedCharacters(base::utf16Substr(buffer_.text(), 0, at)).size() : at;
 }
 
-std::size_t TextField::drawnCaretIndex() const {
-    // A selection keeps its caret at the end it was stretched to.
-    const base::Utf16Range range = buffer_.selectedRange();
-    return drawnIndex(range.location + range.length);
-}
+std::size_t TextField::drawnCaretIndex() const { return drawnIndex(buffer_.caret()); }
 
-std::size_t TextField::nearestBoundary(Point inField) const {
-    const double x = convertPointTo(inField, textLabel_.get()).x;
-    std::size_t best = 0, at = 0;
-    double bestDistance = std::abs(TextCaret::inLabel(*textLabel_, 0).x() - x);
-    for (const std::string& character : base::composedCharacters(buffer_.text())) {
-        at += base::utf16Length(character);
-        const double distance = std::abs(TextCaret::inLabel(*textLabel_, drawnIndex(at)).x() - x);
-        if (distance < bestDistance) {
-            best = at;
-            bestDistance = distance;
-        }
-    }
-    return best;
+std::size_t TextField::textIndex(std::size_t drawn) const {
+    if (!secure_) return drawn;
+    std::size_t at = 0;
+    const auto characters = base::composedCharacters(buffer_.text());
+    for (std::size_t i = 0; i < drawn && i < characters.size(); ++i) at += base::utf16Length(characters[i]);
+    return at;
 }
 
 bool TextField::setSelectedRange(base::Utf16Range range) {
     if (!buffer_.setSelectedRange(range)) return false;
     // The insertion point may have left the part of a long text in view.
+    if (editing_) setNeedsLayout();
+    return true;
+}
+
+bool TextField::extendSelection(std::size_t to) {
+    if (!buffer_.extendSelection(to)) return false;
     if (editing_) setNeedsLayout();
     return true;
 }
@@ -404,7 +391,8 @@ void TextField::tapEndedInside(const Touch& touch) {
     // A tap in the text being edited puts the insertion point where it landed; while an input
     // method composes, the composition stays whole.
     if (editing_ && !buffer_.markedRange()) {
-        setSelectedRange({nearestBoundary(touch.locationInView(this)), 0});
+        const Point inLabel = convertPointTo(touch.locationInView(this), textLabel_.get());
+        setSelectedRange({textIndex(TextCaret::nearestInLabel(*textLabel_, inLabel)), 0});
         return;
     }
     becomeFirstResponder();

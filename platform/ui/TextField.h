@@ -20,6 +20,7 @@ namespace ui {
 class Button;
 class Label;
 class TextField;
+class TextSelection;
 
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 // When an accessory (clear button, left or right view) shows.
@@ -125,9 +126,10 @@ public:
     bool setMarkedText(const std::string& marked) override;
     void unmarkText() override;
     bool returnKeyPressed() override;
-    // At the end of a selection too, which is drawn behind the text in the tint colour.
+    std::size_t caretIndex() const override { return buffer_.caret(); }
+    bool extendSelection(std::size_t to) override;
+    // At the caret's end of a selection too, which is drawn behind the text in the tint colour.
     std::optional<Rect> caretRect() const override;
-    static constexpr double kSelectionAlpha = 0.25;
     // The clear button's tap: asks shouldClear, then empties the text as an edit.
     bool clearPressed();
 
@@ -155,8 +157,8 @@ private:
     std::size_t drawnIndex(std::size_t at) const;
     // The insertion point's place in the text as drawn.
     std::size_t drawnCaretIndex() const;
-    // The character boundary of the text drawn nearest `inField` (along the line).
-    std::size_t nearestBoundary(Point inField) const;
+    // The place in the text of UTF-16 place `drawn` of the text as drawn.
+    std::size_t textIndex(std::size_t drawn) const;
     void layoutSelection();
     bool modeShows(TextFieldViewMode mode) const;
 
@@ -176,7 +178,7 @@ private:
     // point stays in view.
     std::shared_ptr<View> textClip_;
     std::shared_ptr<Label> textLabel_;
-    std::shared_ptr<View> selectionView_;
+    std::shared_ptr<TextSelection> selection_;
     double scroll_ = 0;
     std::shared_ptr<Label> placeholderLabel_;
     std::shared_ptr<Button> clearButton_;

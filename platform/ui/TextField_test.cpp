@@ -274,16 +274,23 @@ TEST_F(TextFieldTest, ASelectionIsDrawnWithItsCaret) {
     EXPECT_TRUE(highlight()->isHidden());
 
     ASSERT_TRUE(field->setSelectedRange({2, 3}));
-    const auto selection = highlight();
-    ASSERT_FALSE(selection->isHidden());
-    const Rect drawn = selection->convertRectTo(selection->bounds(), field.get());
+    ASSERT_FALSE(highlight()->isHidden());
+    ASSERT_FALSE(highlight()->subviews().empty());
+    const auto band = highlight()->subviews().front();
+    const Rect drawn = band->convertRectTo(band->bounds(), field.get());
     EXPECT_NEAR(drawn.x(), two, 0.5);
     EXPECT_NEAR(drawn.maxX(), five, 0.5);
     EXPECT_GT(drawn.height(), 10);
-    ASSERT_TRUE(selection->backgroundColor());
-    EXPECT_GT(selection->backgroundColor()->a, 0);
+    ASSERT_TRUE(band->backgroundColor());
+    EXPECT_GT(band->backgroundColor()->a, 0);
     ASSERT_TRUE(field->caretRect()) << "a selection keeps its caret";
     EXPECT_NEAR(field->caretRect()->x(), five, 0.5);
+    // Stretched back past where it started, the caret goes with the end that moves.
+    ASSERT_TRUE(field->extendSelection(1));
+    EXPECT_EQ(field->selectedRange(), (base::Utf16Range{1, 1}));
+    field->layoutIfNeeded();
+    EXPECT_LT(field->caretRect()->x(), two);
+    ASSERT_TRUE(field->setSelectedRange({2, 3}));
 
     ASSERT_TRUE(uitest::endEditing(*field));
     EXPECT_TRUE(highlight()->isHidden()) << "not editing: no selection drawn";

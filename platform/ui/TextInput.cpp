@@ -3,6 +3,7 @@
 #include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
 #include "ui/RunningAnimations.h"
+#include "ui/Screen.h"
 
 namespace ui {
 
@@ -10,7 +11,6 @@ namespace {
 
 struct State {
     std::string language = "zh-Hans";
-    Size screen{375, 667};
     bool visible = false;
     bool shifted = false;
     int moving = 0;
@@ -43,11 +43,8 @@ void postSlide(const char* will, const char* did) {
 const std::string& TextInput::primaryLanguage() { return state().language; }
 void TextInput::setPrimaryLanguage(const std::string& language) { state().language = language; }
 
-Size TextInput::screenSize() { return state().screen; }
-void TextInput::setScreenSize(Size size) { state().screen = size; }
-
 Rect TextInput::keyboardFrame() {
-    const Size screen = state().screen;
+    const Size screen = Screen::main().bounds().size;
     const bool chinese = state().language.rfind("zh", 0) == 0;
     const double height = kKeyboardHeight + (chinese ? kCandidateBarHeight : 0);
     return {0, screen.height - height, screen.width, height};

@@ -42,10 +42,8 @@ public:
     static const std::string& primaryLanguage();
     static void setPrimaryLanguage(const std::string& language);
 
-    // The screen the keyboard sits at the bottom of; 375 × 667 until set.
-    static Size screenSize();
-    static void setScreenSize(Size size);
-    // Where the keyboard is (or would be) for the current input mode.
+    // Where the keyboard is (or would be) for the current input mode, along the bottom of the
+    // main screen at its width.
     static Rect keyboardFrame();
     static bool isKeyboardVisible();
 
@@ -67,7 +65,7 @@ public:
         FocusMove& operator=(const FocusMove&) = delete;
     };
 
-    // Back to the defaults: no keyboard, "zh-Hans", the default screen (tests).
+    // Back to the defaults: no keyboard, "zh-Hans" (tests).
     static void reset();
 };
 

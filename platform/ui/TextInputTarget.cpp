@@ -10,6 +10,15 @@ namespace ui {
 
 std::string TextInputTarget::textInputPrimaryLanguage() const { return TextInput::primaryLanguage(); }
 
+bool TextInputTarget::paste(const std::string& text) {
+    if (!isDigitPad(keyboardType())) return insertText(text);
+    const auto keys = digitPadKeys(keyboardType(), text);
+    if (!keys) return false;
+    bool landed = false;
+    for (const char key : *keys) landed = insertText(std::string(1, key)) || landed;
+    return landed;
+}
+
 bool allowsAncestorTap(const GestureRecognizer& recognizer) {
     return dynamic_cast<const TapGestureRecognizer*>(&recognizer) == nullptr;
 }

@@ -22,6 +22,11 @@ public:
     virtual base::Utf16Range selectedRange() const = 0;
     // False for a range outside the text or splitting a character.
     virtual bool setSelectedRange(base::Utf16Range range) = 0;
+    // The end of the selection the insertion point is at: its end, unless it was stretched back.
+    virtual std::size_t caretIndex() const = 0;
+    // Stretches the selection: its caret's end goes to `to`, the other end stays. False where the
+    // range would leave the text or split a character.
+    virtual bool extendSelection(std::size_t to) = 0;
     virtual std::optional<base::Utf16Range> markedTextRange() const = 0;
     // The input mode's primary language while this input is edited.
     virtual std::string textInputPrimaryLanguage() const;
@@ -31,6 +36,10 @@ public:
     // A key or a paste: true when the delegate let the change land.
     virtual bool replaceRange(base::Utf16Range range, const std::string& replacement) = 0;
     bool insertText(const std::string& text) { return replaceRange(inputRange(), text); }
+    // The desktop's paste: typed text in one change. On a digit pad, the digits of a number
+    // written out (see digitPadKeys) typed key by key, so that a field's limit holds for a paste as
+    // it does for typing; true when any of it landed.
+    bool paste(const std::string& text);
     // Backspace: the selection or the character before the insertion point.
     virtual bool deleteBackward() = 0;
     // An input method's composing text over the marked range (or the selection).

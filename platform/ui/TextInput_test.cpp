@@ -2,21 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/NotificationCenter.h"
 #include "testing/InputDriver.h"
-#include "testing/core/Fixture.h"
+#include "testing/UIFixture.h"
+#include "ui/KeyboardPicture.h"
 #include "ui/Make.h"
+#include "ui/Screen.h"
 #include "ui/TextField.h"
 #include "ui/TextView.h"
 
 namespace ui {
 namespace {
 
-class KeyboardTest : public uitest::Fixture {
+class KeyboardTest : public uitest::UIFixture {
 protected:
     void SetUp() override {
-        Fixture::SetUp();
-        TextInput::reset();
+        UIFixture::SetUp();
         const char* names[] = {kKeyboardWillShowNotification, kKeyboardDidShowNotification,
                                kKeyboardWillHideNotification, kKeyboardDidHideNotification};
         for (int i = 0; i < 4; ++i) {
@@ -29,7 +32,7 @@ protected:
     void TearDown() override {
         a->endEditing(true);
         b->endEditing(true);
-        Fixture::TearDown();
+        UIFixture::TearDown();
     }
     static Rect frameOf(const base::Dictionary& info) {
         const auto f = info.at("frame").asDictionary();
@@ -78,9 +81,24 @@ TEST_F(KeyboardTest, FrameSitsAtTheBottomAndGrowsForChineseInput) {
         EXPECT_EQ(frameOf(infos.at(0)), (Rect{0, 667 - c.height, 375, c.height})) << c.language;
         a->resignFirstResponder();
     }
-    TextInput::setScreenSize({320, 480});
-    TextInput::setPrimaryLanguage("en-US");
-    EXPECT_EQ(TextInput::keyboardFrame(), (Rect{0, 264, 320, 216}));
+}
+
+// On any screen the app runs on, the keyboard lies along its bottom at its width, and so do the
+// keys drawn on it and what the notifications tell the screens.
+TEST_F(KeyboardTest, TheKeyboardFollowsTheScreenItSitsOn) {
+    for (const Size size : {Size{320, 568}, Size{375, 667}, Size{414, 736}}) {
+        Screen::main().setBounds(size, 2);
+        const Rect frame{0, size.height - 252, size.width, 252};
+        EXPECT_EQ(TextInput::keyboardFrame(), frame) << size.width;
+        infos.clear();
+        ASSERT_TRUE(a->becomeFirstResponder());
+        EXPECT_EQ(frameOf(infos.at(0)), frame);
+        double right = 0;
+        for (const auto& key : KeyboardPicture::keys(frame.size, KeyboardPicture::current())) right = std::max(right, key.frame.maxX());
+        EXPECT_GT(right, size.width - 10) << "the keys span the screen";
+        EXPECT_LE(right, size.width);
+        a->resignFirstResponder();
+    }
 }
 
 // A field that will not let go keeps the focus and the keyboard stays.

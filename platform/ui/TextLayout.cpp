@@ -346,6 +346,55 @@ Rect TextLayout::cursorRect(std::size_t index) const {
     return {clipOffset_ + strong.x / kUnit, strong.y / kUnit, 0, strong.height / kUnit};
 }
 
+std::size_t TextLayout::indexAt(Point at) const {
+    if (!layout_ || lineCount_ == 0) return 0;
+    std::lock_guard lock(detail::TextEngine::shared().lock());
+    auto* layout = static_cast<PangoLayout*>(layout_);
+    // Below the lines shown, the last of them.
+    const double y = std::clamp(at.y, 0.0, std::max(0.0, size_.height - 1 / kUnit));
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(layout, static_cast<int>(std::lround((at.x - clipOffset_) * kUnit)),
+                             static_cast<int>(std::lround(y * kUnit)), &index, &trailing);
+    // The trailing edge of the grapheme hit lies `trailing` characters past its start.
+    const char* text = pango_layout_get_text(layout);
+    return static_cast<std::size_t>(g_utf8_offset_to_pointer(text + index, trailing) - text);
+}
+
+std::vector<Rect> TextLayout::rangeRects(std::size_t from, std::size_t to) const {
+    std::vector<Rect> out;
+    if (!layout_ || lineCount_ == 0 || to <= from) return out;
+    std::lock_guard lock(detail::TextEngine::shared().lock());
+    auto* layout = static_cast<PangoLayout*>(layout_);
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    int shown = 0;
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        const auto start = static_cast<std::size_t>(line->start_index);
+        const auto end = start + static_cast<std::size_t>(line->length);
+        // A range that starts at the end of a line or ends at its start leaves that line alone;
+        // an empty line it runs through still shows a sliver.
+        if (to <= start || from > end || (from == end && end > start)) continue;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        int* ranges = nullptr;
+        int count = 0;
+        pango_layout_line_get_x_ranges(line, static_cast<int>(from), static_cast<int>(to), &ranges, &count);
+        // Pango may hand adjacent ranges (the text, then the run on to the edge): one band of them.
+        for (int i = 0; i < count; ++i) {
+            const int left = ranges[2 * i], right = ranges[2 * i + 1];
+            if (i > 0 && left <= ranges[2 * i - 1]) {
+                Rect& last = out.back();
+                last.size.width = std::max(last.width(), clipOffset_ + right / kUnit - last.x());
+                continue;
+            }
+            out.push_back({clipOffset_ + left / kUnit, logical.y / kUnit, (right - left) / kUnit, logical.height / kUnit});
+        }
+        g_free(ranges);
+    } while (++shown < lineCount_ && pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    return out;
+}
+
 void TextLayout::draw(cairo_t* cr, Point origin) const {
     if (!layout_ || lineCount_ == 0 || !cr) return;
     std::lock_guard lock(detail::TextEngine::shared().lock());

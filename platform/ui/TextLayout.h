@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/AttributedString.h"
 #include "ui/Geometry.h"
@@ -47,6 +48,12 @@ public:
     // The insertion point before the text's byte `index` (its end past the last byte): x and the
     // line's top and height, width 0, in the layout's points as draw() places them.
     Rect cursorRect(std::size_t index) const;
+    // The character boundary nearest `at` (the layout's points, as for cursorRect), as a byte
+    // index: on the shown line `at` lies beside, else the nearest one.
+    std::size_t indexAt(Point at) const;
+    // The bands that cover bytes [from, to) as drawn, one a shown line the range touches (more
+    // where mixed directions split it); a range that runs on past a line reaches the layout's edge.
+    std::vector<Rect> rangeRects(std::size_t from, std::size_t to) const;
 
     // Draws the shown lines with their top-left at `origin` (points in `cr`'s user space).
     void draw(cairo_t* cr, Point origin) const;

@@ -6,6 +6,7 @@
 #include "ui/Label.h"
 #include "ui/Make.h"
 #include "ui/TextCaret.h"
+#include "ui/TextSelection.h"
 #include "ui/Touch.h"
 
 namespace ui {
@@ -25,6 +26,8 @@ TextView::~TextView() {
 
 void TextView::build() {
     setBackgroundColor(Color::white());
+    selection_ = make<TextSelection>();
+    addSubview(selection_);
     textLabel_ = make<Label>();
     textLabel_->setUserInteractionEnabled(false);
     textLabel_->setNumberOfLines(0);
@@ -104,11 +107,29 @@ void TextView::layoutSubviews() {
     // The text starts at the top of its area rather than in the middle.
     const Size fit = textLabel_->sizeThatFits({r.width(), 0});
     textLabel_->setFrame({r.x(), r.y(), r.width(), std::min(r.height(), fit.height)});
+    layoutSelection();
+}
+
+void TextView::layoutSelection() {
+    const base::Utf16Range range = editing_ ? buffer_.selectedRange() : base::Utf16Range{};
+    selection_->cover(*textLabel_, range.location, range.location + range.length, tintColor());
+}
+
+bool TextView::setSelectedRange(base::Utf16Range range) {
+    if (!buffer_.setSelectedRange(range)) return false;
+    if (editing_) setNeedsLayout();
+    return true;
+}
+
+bool TextView::extendSelection(std::size_t to) {
+    if (!buffer_.extendSelection(to)) return false;
+    if (editing_) setNeedsLayout();
+    return true;
 }
 
 std::optional<Rect> TextView::caretRect() const {
-    if (!isFirstResponder() || buffer_.selectedRange().length > 0) return std::nullopt;
-    return textLabel_->convertRectTo(TextCaret::inLabel(*textLabel_, buffer_.selectedRange().location), this);
+    if (!isFirstResponder()) return std::nullopt;
+    return textLabel_->convertRectTo(TextCaret::inLabel(*textLabel_, buffer_.caret()), this);
 }
 
 void TextView::refresh() {
@@ -120,8 +141,14 @@ void TextView::refresh() {
 }
 
 void TextView::touchesEnded(const Touches& touches, const Event& event) {
-    if (!touches.empty() && bounds().contains(touches.front()->locationInView(this))) becomeFirstResponder();
-    else View::touchesEnded(touches, event);
+    if (touches.empty() || !bounds().contains(touches.front()->locationInView(this))) return View::touchesEnded(touches, event);
+    // While an input method composes, the composition stays whole.
+    if (editing_ && !buffer_.markedRange()) {
+        const Point inLabel = convertPointTo(touches.front()->locationInView(this), textLabel_.get());
+        setSelectedRange({TextCaret::nearestInLabel(*textLabel_, inLabel), 0});
+        return;
+    }
+    becomeFirstResponder();
 }
 
 // --- Focus ------------------------------------------------------------------------------------
@@ -143,6 +170,7 @@ void TextView::didBecomeFirstResponder() {
     auto self = shared_from_this();
     editing_ = true;
     buffer_.setSelectedRange({buffer_.length(), 0});
+    setNeedsLayout();
     if (auto d = delegate_.lock()) d->didBeginEditing(*this);
     // A delegate may give the focus straight back.
     if (isFirstResponder()) TextInput::inputDidTakeFocus();
@@ -152,6 +180,7 @@ void TextView::didResignFirstResponder() {
     auto self = shared_from_this();
     editing_ = false;
     buffer_.unmark();
+    setNeedsLayout();
     if (auto d = delegate_.lock()) d->didEndEditing(*this);
     TextInput::inputDidLeaveFocus();
 }

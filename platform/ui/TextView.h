@@ -19,6 +19,7 @@
 namespace ui {
 
 class Label;
+class TextSelection;
 class TextView;
 
 class TextViewDelegate {
@@ -80,16 +81,21 @@ public:
     bool becomeFirstResponder() override;
 
     base::Utf16Range selectedRange() const override { return buffer_.selectedRange(); }
-    bool setSelectedRange(base::Utf16Range range) override { return buffer_.setSelectedRange(range); }
+    bool setSelectedRange(base::Utf16Range range) override;
+    std::size_t caretIndex() const override { return buffer_.caret(); }
+    bool extendSelection(std::size_t to) override;
     std::optional<base::Utf16Range> markedTextRange() const override { return buffer_.markedRange(); }
     bool replaceRange(base::Utf16Range range, const std::string& replacement) override;
     bool deleteBackward() override;
     bool setMarkedText(const std::string& marked) override;
     void unmarkText() override;
     bool returnKeyPressed() override;
+    // At the caret's end of a selection too, which is drawn behind the text as a field draws it.
     std::optional<Rect> caretRect() const override;
 
     void layoutSubviews() override;
+    // A tap focuses the view; in the text being edited, it puts the caret at the nearest
+    // character boundary.
     void touchesEnded(const Touches& touches, const Event& event) override;
     // Only while it can be edited: a text view that just shows a text leaves taps to its ancestors.
     bool allowsAncestorGesture(const GestureRecognizer& recognizer) const override {
@@ -106,6 +112,7 @@ private:
     bool askChange(base::Utf16Range range, const std::string& replacement);
     void textChangedByInput();
     void refresh();
+    void layoutSelection();
 
     EditableText buffer_;
     Font font_ = Font::systemFont(12);
@@ -114,6 +121,7 @@ private:
     EdgeInsets contentInset_;
     EdgeInsets containerInset_{8, 0, 8, 0};
     std::vector<Rect> exclusionRects_;
+    std::shared_ptr<TextSelection> selection_;
     std::shared_ptr<Label> textLabel_;
     KeyboardType keyboardType_ = KeyboardType::Default;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;

@@ -10,6 +10,8 @@
 #include "ui/Layer.h"
 #include "ui/Make.h"
 #include "ui/Renderer.h"
+#include "ui/TextSelection.h"
+#include "ui/TouchDispatcher.h"
 
 namespace ui {
 namespace {
@@ -118,6 +120,60 @@ TEST_F(TextViewTest, TheCaretFollowsTheTextOntoItsNextLine) {
     ASSERT_TRUE(view->caretRect());
     EXPECT_GT(view->caretRect()->y(), typed.y() + typed.height() / 2) << "a line further down";
     EXPECT_NEAR(view->caretRect()->x(), start.x(), 0.5);
+}
+
+// As in a field: a selection is drawn behind its text, a band a line, with the caret at the end
+// it was stretched to; a tap in the text being edited puts the caret at the nearest boundary.
+TEST_F(TextViewTest, ASelectionIsDrawnAndATapPlacesTheCaret) {
+    auto root = make<View>(Rect{0, 0, 320, 200});
+    root->addSubview(view);
+    const auto bands = [&] {
+        view->layoutIfNeeded();
+        std::vector<Rect> out;
+        auto* selection = dynamic_cast<TextSelection*>(view->subviews().front().get());
+        if (!selection || selection->isHidden()) return out;
+        for (const auto& band : selection->subviews())
+            if (!band->isHidden()) out.push_back(band->convertRectTo(band->bounds(), view.get()));
+        return out;
+    };
+    const auto caretAt = [&](std::size_t at) {
+        EXPECT_TRUE(view->setSelectedRange({at, 0}));
+        view->layoutIfNeeded();
+        return *view->caretRect();
+    };
+    ASSERT_TRUE(uitest::type(*view, "abcdefghij"));
+    const Rect c = caretAt(3), e = caretAt(5), end = caretAt(10);
+    EXPECT_TRUE(bands().empty());
+
+    ASSERT_TRUE(view->setSelectedRange({0, 10}));
+    ASSERT_EQ(bands().size(), 1u);
+    EXPECT_NEAR(bands()[0].maxX(), end.x(), 0.5);
+    ASSERT_TRUE(view->caretRect()) << "a selection keeps its caret";
+    EXPECT_NEAR(view->caretRect()->x(), end.x(), 0.5);
+    ASSERT_TRUE(view->extendSelection(3));
+    EXPECT_EQ(view->selectedRange(), (base::Utf16Range{0, 3}));
+    view->layoutIfNeeded();
+    EXPECT_NEAR(view->caretRect()->x(), c.x(), 0.5);
+
+    ASSERT_TRUE(view->setSelectedRange({10, 0}));
+    ASSERT_TRUE(uitest::type(*view, "\nklm"));
+    ASSERT_TRUE(view->setSelectedRange({5, 7}));
+    const auto twoLines = bands();
+    ASSERT_EQ(twoLines.size(), 2u) << "from e to the end of its line, then the next line's start";
+    EXPECT_NEAR(twoLines[0].x(), e.x(), 0.5);
+    EXPECT_GT(twoLines[1].y(), twoLines[0].y());
+
+    auto& touches = TouchDispatcher::shared();
+    touches.reset();
+    const Point between = view->convertPointTo({c.x() + 1, c.midY()}, root.get());
+    touches.touchEnded(touches.touchBegan(*root, between));
+    EXPECT_EQ(view->selectedRange(), (base::Utf16Range{3, 0}));
+    EXPECT_TRUE(bands().empty());
+    ASSERT_TRUE(uitest::type(*view, "X"));
+    EXPECT_EQ(view->text(), "abcXdefghij\nklm");
+    ASSERT_TRUE(uitest::endEditing(*view));
+    ASSERT_TRUE(view->setSelectedRange({0, 3}));
+    EXPECT_TRUE(bands().empty()) << "not editing: no selection drawn";
 }
 
 TEST_F(TextViewTest, ReadOnlyViewsTakeNoFocus) {

@@ -589,18 +589,23 @@ def chinese_text(simulator, work):
 
 
 @contextlib.contextmanager
-def window_app(simulator, work, script, scale=1, size=(800, 800), closes=True, **options):
-    """The app on a display of its own, stopped whatever happens; unless the case ends it some
-    other way, closing the window at the end must end everything."""
+def window_app(simulator, work, script, scale=1, size=(800, 800), closes=True, managed=False, **options):
+    """The app on a display of its own (`managed`: under openbox), stopped whatever happens; unless
+    the case ends it some other way, closing the window at the end must end everything."""
     display = Display(work, *size)
-    app = App(simulator, display, work, script, scale, **options)
+    manager = WindowManager(display, work) if managed else None
+    app = None
     try:
+        app = App(simulator, display, work, script, scale, **options)
         yield display, app
         if closes:
             app.close()
         nothing_left_running(app)
     finally:
-        app.stop()
+        if app:
+            app.stop()
+        if manager:
+            manager.stop()
         display.stop()
 
 
@@ -1032,42 +1037,52 @@ def no_display(simulator, work):
         offscreen.stop()
 
 
+def edits_its_text(display, app, work):
+    """In the focused field or text view: Ctrl+A draws its selection and keeps a caret; Shift with
+    an arrow or Home stretches it from its other end; a click in the text puts the caret at the
+    nearest character boundary."""
+    display.xdotool("type", "--delay", "15", "abcdefghij")
+    status = app.wait("the text typed", lambda s: s["focus"] and s["focus"]["text"] == "abcdefghij")
+    caret = status["focus"]["caret"]
+    shown = app.find("abcdefghij", status)
+    # Inside the selection's highlight, above the letters: the input's own colour until then.
+    spot = ((shown["x"] + 2) * 2, (caret["y"] + 2) * 2)
+    before = pixel(display.capture(app.last["x11Window"], os.path.join(work, "before.png")), *spot)
+    display.xdotool("key", "ctrl+a")
+    status = app.wait("all selected", lambda s: s["focus"] and s["focus"].get("selection") == {"location": 0, "length": 10})
+    if status["focus"]["caret"] is None:
+        raise Failure("the caret vanished with the selection")
+    deadline = time.monotonic() + STEP_LIMIT
+    while pixel(display.capture(app.last["x11Window"], os.path.join(work, "selected.png")), *spot) == before:
+        if time.monotonic() > deadline:
+            raise Failure(f"the selection is not drawn: the pixel at {spot} stayed {before}")
+        time.sleep(0.1)
+    display.xdotool("key", "shift+Left", "shift+Left", "shift+Left")
+    app.wait("the selection stretched back", lambda s: s["focus"].get("selection") == {"location": 0, "length": 7})
+
+    # Seven steps left from the end: between c and d; there the caret's place is known.
+    display.xdotool("key", "End", *["Left"] * 7)
+    between = app.wait("the caret between c and d",
+                       lambda s: s["focus"]["caret"] and s["focus"]["caret"]["x"] < caret["x"] - 20)["focus"]["caret"]
+    display.xdotool("key", "Down")
+    app.wait("the caret at the end", lambda s: s["focus"]["caret"] and abs(s["focus"]["caret"]["x"] - caret["x"]) < 1)
+    app.click(between["x"] + 1, between["y"] + between["h"] / 2)
+    app.wait("the caret between c and d again",
+             lambda s: s["focus"]["caret"] and abs(s["focus"]["caret"]["x"] - between["x"]) < 1)
+    display.xdotool("type", "X")
+    status = app.wait("X typed", lambda s: s["focus"] and len(s["focus"]["text"]) == 11)
+    if status["focus"]["text"] != "abcXdefghij":
+        raise Failure(f"the click did not place the caret: typed X gave {status['focus']['text']!r}")
+    display.xdotool("key", "shift+Home")
+    app.wait("the selection stretched to the start", lambda s: s["focus"].get("selection") == {"location": 0, "length": 4})
+
+
 def text_editing(simulator, work):
-    # In the focused search field: Ctrl+A draws its selection and keeps a caret; a paste of two
-    # lines is one line; a click in the text puts the caret at the nearest character boundary;
+    # In the focused search field: it edits its text as above; a paste of two lines is one line;
     # the drawn keyboard's shift key shows that it is down.
     with window_app(simulator, work, "pitch-search.txt", 2, size=(900, 1400)) as (display, app):
         focused_field(app)
-        display.xdotool("type", "--delay", "15", "abcdefghij")
-        status = app.wait("the text typed", lambda s: s["focus"] and s["focus"]["text"] == "abcdefghij")
-        caret = status["focus"]["caret"]
-        shown = app.find("abcdefghij", status)
-        # Inside the selection's highlight, above the letters: the field's own colour until then.
-        spot = ((shown["x"] + 2) * 2, (caret["y"] + 2) * 2)
-        before = pixel(display.capture(app.last["x11Window"], os.path.join(work, "before.png")), *spot)
-        display.xdotool("key", "ctrl+a")
-        status = app.wait("all selected", lambda s: s["focus"] and s["focus"].get("selection") == {"location": 0, "length": 10})
-        if status["focus"]["caret"] is None:
-            raise Failure("the caret vanished with the selection")
-        deadline = time.monotonic() + STEP_LIMIT
-        while pixel(display.capture(app.last["x11Window"], os.path.join(work, "selected.png")), *spot) == before:
-            if time.monotonic() > deadline:
-                raise Failure(f"the selection is not drawn: the pixel at {spot} stayed {before}")
-            time.sleep(0.1)
-
-        # Seven steps left from the end: between c and d; there the caret's place is known.
-        display.xdotool("key", "Down", *["Left"] * 7)
-        between = app.wait("the caret between c and d",
-                           lambda s: s["focus"]["caret"] and s["focus"]["caret"]["x"] < caret["x"] - 20)["focus"]["caret"]
-        display.xdotool("key", "Down")
-        app.wait("the caret at the end", lambda s: s["focus"]["caret"] and abs(s["focus"]["caret"]["x"] - caret["x"]) < 1)
-        app.click(between["x"] + 1, between["y"] + between["h"] / 2)
-        app.wait("the caret between c and d again",
-                 lambda s: s["focus"]["caret"] and abs(s["focus"]["caret"]["x"] - between["x"]) < 1)
-        display.xdotool("type", "X")
-        status = app.wait("X typed", lambda s: s["focus"] and len(s["focus"]["text"]) == 11)
-        if status["focus"]["text"] != "abcXdefghij":
-            raise Failure(f"the click did not place the caret: typed X gave {status['focus']['text']!r}")
+        edits_its_text(display, app, work)
 
         display.xdotool("key", "ctrl+a", "BackSpace")
         app.wait("the field empty", lambda s: s["focus"] and s["focus"]["text"] == "")
@@ -1091,6 +1106,84 @@ def text_editing(simulator, work):
             if time.monotonic() > deadline:
                 raise Failure(f"the shift key is not drawn down: the pixel at {spot} stayed {before}")
             time.sleep(0.1)
+
+
+def keyboard_at_screen_sizes(simulator, work):
+    # On a phone of each size, the drawn keyboard lies along the bottom of its screen at its width,
+    # a click on a key types that key, and the leave pop-up's button is lifted above the keyboard.
+    for width, height, scale in ((320, 568, 2), (375, 667, 2), (414, 736, 3)):
+        run_work = os.path.join(work, f"{width}x{height}")
+        os.makedirs(run_work, exist_ok=True)
+        with window_app(simulator, run_work, "hub-leave.txt", extra=["--screen", f"{width}x{height}@{scale}"]) \
+                as (display, app):
+            app.wait("the hub", lambda s: any(t["text"] == "请假" for t in s["texts"]), START_LIMIT, newer=False)
+            app.click_text("请假")
+            app.wait("the leave pop-up", lambda s: any(t["text"] == "自己写理由" for t in s["texts"]))
+            app.click_text("自己写理由")
+            status = app.wait("the reason field focused", lambda s: s["focus"] is not None and s["keyboard"])
+            keys = status["keyboard"]
+            left, top = min(k["x"] for k in keys), min(k["y"] for k in keys)
+            right, bottom = max(k["x"] + k["w"] for k in keys), max(k["y"] + k["h"] for k in keys)
+            if not (0 <= left < 10 and width - 10 < right <= width and height - 252 <= top and
+                    height - 20 < bottom <= height):
+                raise Failure(f"on a {width}x{height} screen the keys span x {left}-{right}, y {top}-{bottom}")
+            button = max((t for t in status["texts"] if t["text"] == "提交"), key=lambda t: t["h"])
+            if button["y"] + button["h"] > top:
+                raise Failure(f"on a {width}x{height} screen the keyboard (from y {top}) covers the button {button}")
+            for label in ("p", "q"):
+                k = next(k for k in keys if k["label"] == label)
+                app.click(k["x"] + k["w"] / 2, k["y"] + k["h"] / 2)
+            app.wait(f"p and q typed on the {width}x{height} screen", lambda s: s["focus"] and s["focus"]["text"] == "pq")
+
+
+def text_view_editing(simulator, work):
+    # The leave pop-up's reason view edits its text as a field does.
+    with window_app(simulator, work, "hub-leave.txt", 2, size=(900, 1400)) as (display, app):
+        app.wait("the hub", lambda s: any(t["text"] == "请假" for t in s["texts"]), START_LIMIT, newer=False)
+        app.click_text("请假")
+        app.wait("the leave pop-up", lambda s: any(t["text"] == "自己写理由" for t in s["texts"]))
+        app.click_text("自己写理由")
+        app.wait("the reason view focused", lambda s: s["focus"] is not None)
+        edits_its_text(display, app, work)
+
+
+def alert_takes_keys(simulator, work):
+    # The leave pop-up's 提交 with no reason opens an alert: while it shows, typing reaches no field
+    # behind it and Return presses its button; then the keys are the reason view's again. Under a
+    # window manager, which gives the window the keyboard's focus as a desktop does.
+    notice = "请选择或输入请假理由"
+    with window_app(simulator, work, "hub-leave.txt", managed=True) as (display, app):
+        app.wait("the hub", lambda s: any(t["text"] == "请假" for t in s["texts"]), START_LIMIT, newer=False)
+        app.click_text("请假")
+        app.wait("the leave pop-up", lambda s: any(t["text"] == "自己写理由" for t in s["texts"]))
+        app.click_text("自己写理由")
+        status = app.wait("the reason view focused", lambda s: s["focus"] is not None)
+        button = max((t for t in status["texts"] if t["text"] == "提交"), key=lambda t: t["h"])
+        app.click(button["x"] + button["w"] / 2, button["y"] + button["h"] / 2)
+        app.wait("the alert", lambda s: any(t["text"] == notice for t in s["texts"]))
+        display.xdotool("type", "--delay", "20", "abc")
+        display.xdotool("key", "Return")
+        status = app.wait("the alert answered", lambda s: not any(t["text"] == notice for t in s["texts"]))
+        if not status["focus"] or status["focus"]["text"] != "":
+            raise Failure(f"the keys typed over the alert reached the view behind it: {status['focus']}")
+        display.xdotool("type", "--delay", "20", "abc")
+        app.wait("the reason typed after the alert", lambda s: s["focus"] and s["focus"]["text"] == "abc")
+
+
+def digits_paste(simulator, work):
+    # A number pasted into the login's number field keeps its digits, however it was written out.
+    with window_app(simulator, work, "login.txt") as (display, app):
+        app.wait("the login screen", lambda s: any(t["text"] == "登录" for t in s["texts"]), START_LIMIT, newer=False)
+        app.click_text("手机号")
+        app.wait("the number field focused", lambda s: s["focus"] is not None)
+        for i, pasted in enumerate(("138 0013 8001\n", "138-0013-8001", "１３８００１３８００１")):
+            if i:
+                display.xdotool("key", "ctrl+a", "BackSpace")
+                app.wait("the field emptied", lambda s: s["focus"] and s["focus"]["text"] == "")
+            subprocess.run([need("xclip"), "-selection", "clipboard", "-i"], input=pasted.encode(), env=display.env,
+                           check=True, timeout=STEP_LIMIT)
+            display.xdotool("key", "ctrl+v")
+            app.wait(f"{pasted!r} pasted as the number", lambda s: s["focus"] and s["focus"]["text"] == PLAYER[0])
 
 
 def shown_with_first_frame(simulator, work):
@@ -1123,7 +1216,9 @@ CASES = {"sign-in": sign_in, "scroll": scroll, "back": back, "chinese-text": chi
          "interrupted": interrupted, "leave-reason": leave_reason,
          "closed-under-window-manager": closed_under_window_manager, "ended-during-script": ended_during_script,
          "no-display": no_display, "text-editing": text_editing, "shown-with-first-frame": shown_with_first_frame,
-         "closed-during-request": closed_during_request}
+         "closed-during-request": closed_during_request,
+         "keyboard-at-screen-sizes": keyboard_at_screen_sizes, "text-view-editing": text_view_editing,
+         "alert-takes-keys": alert_takes_keys, "digits-paste": digits_paste}
 
 
 def main():
