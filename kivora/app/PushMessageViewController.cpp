@@ -72,7 +72,10 @@ void PushMessageViewController::getData() {
     const auto ticket = loader_.reload();
     auto text = request->receiveDataWithURL(KivoraRequestController::serverUrl(kListPath), "", kRequestGet);
     std::optional<MessageList> got;
-    if (text) got = ListReply::models<ModelMessage>(*text, "datas");
+    // A message without its id could be neither read nor deleted: it is no row.
+    if (text)
+        got = ListReply::models<ModelMessage>(*text, "datas", {},
+                                              [](const nlohmann::json& e) { return ListReply::numbered(e, "messageId"); });
     auto shown = std::make_shared<MessageList>(*dataMarr);
     const bool applied = loader_.apply(ticket, *shown, std::move(got), text ? ListReply::message(*text) : std::string());
     if (refreshHeader_) refreshHeader_->endRefreshing();

@@ -90,6 +90,22 @@ TEST_F(PushMessageViewControllerTest, OneReplyFillsTheFiveCategoriesWithCountsAn
     EXPECT_TRUE(widget::writeShot(window->rootViewController()->view(), "message_centre"));
 }
 
+TEST_F(PushMessageViewControllerTest, AMessageWithoutItsIdIsNoRow) {
+    json missing = message(1, 3, 0, "无号");
+    missing.erase("messageId");
+    json zero = message(0, 3, 0, "零号");
+    json text = message(1, 3, 0, "字号");
+    text["messageId"] = "abc";
+    json whole = message(1, 3, 0, "整号");
+    whole["messageId"] = 8.0;
+    serveMessages(json::array({missing, zero, text, whole, message(9, 3, 0, "九号")}));
+    auto centre = open();
+    ASSERT_EQ(centre->dataMarr->size(), 2u);
+    EXPECT_EQ(centre->dataMarr->at(0)->messageId, 8);
+    EXPECT_EQ(centre->dataMarr->at(1)->messageId, 9);
+    EXPECT_EQ(centre->count(0), 2);
+}
+
 TEST_F(PushMessageViewControllerTest, ScreenSetUp) {
     serveMessages(json::array());
     auto centre = open();

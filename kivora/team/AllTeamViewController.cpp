@@ -1,5 +1,7 @@
 #include "kivora/team/AllTeamViewController.h"
 
+#include <nlohmann/json.hpp>
+
 #include "base/Value.h"
 #include "kit/Analytics.h"
 #include "kit/RefreshControl.h"
@@ -29,6 +31,15 @@ namespace {
 std::int64_t mainTeamOfCurrentUser() {
     const auto user = CurrentUser::get();
     return user ? user->userBelongToMainTeam : 0;
+}
+
+// A membership is opened by its team's id (the nested team's when it comes with one): without it
+// the row would open team 0.
+bool numberedMembership(const nlohmann::json& element) {
+    if (!element.is_object()) return false;
+    const auto team = element.find("teamTeamMembersTeamInstance");
+    if (team != element.end() && team->is_object()) return ListReply::numbered(*team, "teamId");
+    return ListReply::numbered(element, "teamMembersTeamId");
 }
 
 }  // namespace
@@ -116,7 +127,7 @@ void AllTeamViewController::received(const ListLoader::Ticket& ticket, const std
     if (!loader_.isCurrent(ticket)) return loader_.countReply();
     // A membership that does not read is left out; a refusal or a text that does not read keeps
     // the rows, and a reply without the list lists no team.
-    auto rows = reply ? ListReply::models<ModelTeamMembers>(*reply, "datas") : std::nullopt;
+    auto rows = reply ? ListReply::models<ModelTeamMembers>(*reply, "datas", {}, numberedMembership) : std::nullopt;
     if (rows) {
         wrapperteamnumber_ = std::make_shared<WrappersTeamMembers>();
         wrapperteamnumber_->datas = *rows;

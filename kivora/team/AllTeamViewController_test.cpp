@@ -13,6 +13,7 @@
 #include "kit/StandInAnalytics.h"
 #include "kivora/base/KivoraApplication.h"
 #include "kivora/common/WidgetShots.h"
+#include "kivora/model/ModelTeam.h"
 #include "kivora/model/ModelTeamMembers.h"
 #include "kivora/net/ListLoader.h"
 #include "kivora/net/NetTestFixture.h"
@@ -184,6 +185,23 @@ TEST_F(AllTeamTest, TheOwnListOffersWhatAnotherPlayersListDoesNot) {
         if (team) { EXPECT_EQ(team->teamID, "2"); }
         EXPECT_EQ(app->isfromsecondpage, c.own);
     }
+}
+
+TEST_F(AllTeamTest, AMembershipWithoutItsTeamsIdIsNoRow) {
+    json noTeamId = membership(4, "无号队", 0, 0, 3);
+    noTeamId["teamTeamMembersTeamInstance"].erase("teamId");
+    json zero = membership(5, "零号队", 0, 0, 3);
+    zero["teamMembersTeamId"] = 0;
+    zero["teamTeamMembersTeamInstance"]["teamId"] = "0";
+    json flatOnly = membership(6, "平号队", 0, 0, 3);
+    flatOnly["teamMembersTeamId"] = 6.0;
+    flatOnly.erase("teamTeamMembersTeamInstance");
+    server().route("GET", api(AllTeamViewController::kListPath),
+                   Reply::json(json{{"status", 0}, {"datas", {noTeamId, zero, membership(2, "青松联队", 0, 1, 11), flatOnly}}}
+                                   .dump()));
+    AllTeamViewController& screen = open("1001", 2);
+    EXPECT_EQ(screen.allteamarray()[0]->teamTeamMembersTeamInstance->teamId, 2);
+    EXPECT_EQ(screen.allteamarray()[1]->teamMembersTeamId, 6);
 }
 
 TEST_F(AllTeamTest, ThePlusOpensTheJoinOrCreatePage) {

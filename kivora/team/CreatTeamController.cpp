@@ -70,6 +70,9 @@ std::string userIdText() {
     return std::to_string(user ? user->usersId : 0);
 }
 
+// A team without its id would open team 0.
+bool numberedTeam(const nlohmann::json& element) { return ListReply::numbered(element, "teamId"); }
+
 }  // namespace
 
 CreatTeamController::CreatTeamController() : BaseViewController(plainInterfaceFile(kInterfaceFile)) {}
@@ -359,7 +362,7 @@ void CreatTeamController::received(const ListLoader::Ticket& ticket, const std::
     // A team that does not read is left out; a refusal, a text that does not read or a list of
     // the wrong kind is a failure that keeps the rows.
     // A reply without the list finds no team.
-    auto page = reply && statusIsANumber(*reply) ? ListReply::models<ModelSearchTeamInfo>(*reply, "datas")
+    auto page = reply && statusIsANumber(*reply) ? ListReply::models<ModelSearchTeamInfo>(*reply, "datas", {}, numberedTeam)
                                                  : std::nullopt;
     if (page) {
         wrappersteam_ = std::make_shared<WrappersSearchTeamInfo>();

@@ -324,8 +324,9 @@ TEST_F(CreatTeamControllerTest, FailedOrUnreadableRepliesEndTheControlAndKeepThe
     EXPECT_EQ(page->teamarray().size(), 20u);
     EXPECT_TRUE(shows("服务器忙"));
     advance(3);
-    // Rows whose fields are missing show blanks.
-    server().route("GET", api(kSearch), uitest::Reply::json(R"({"status": 0, "datas": [{}]})"));
+    // A team without its id is no row; one whose other fields are missing shows blanks.
+    server().route("GET", api(kSearch),
+                   uitest::Reply::json(R"({"status": 0, "datas": [{}, {"teamId": 0}, {"teamId": "x"}, {"teamId": 5.0}]})"));
     pullDown();
     ASSERT_EQ(page->teamarray().size(), 1u);
     auto cell = std::dynamic_pointer_cast<TweetFind2ViewCell>(page->table()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));

@@ -287,15 +287,15 @@ bool FootBallTeamViewController::shouldReturn(ui::TextField& field) {
 
 void FootBallTeamViewController::search(const ListLoader::Ticket& ticket) {
     if (isTeams())
-        loadSearchPage(ticket, kTeamSearchPath, &FootBallTeamViewController::teamResults_);
+        loadSearchPage(ticket, kTeamSearchPath, "teamId", &FootBallTeamViewController::teamResults_);
     else
-        loadSearchPage(ticket, kPlayerSearchPath, &FootBallTeamViewController::playerResults_);
+        loadSearchPage(ticket, kPlayerSearchPath, "usersId", &FootBallTeamViewController::playerResults_);
 }
 
 // One page of either search: a result that does not map is left out, an empty later page says
 // everything has been loaded, and a failed one keeps the results and says so.
 template <class Result>
-void FootBallTeamViewController::loadSearchPage(const ListLoader::Ticket& ticket, const char* path,
+void FootBallTeamViewController::loadSearchPage(const ListLoader::Ticket& ticket, const char* path, const char* idKey,
                                                 std::vector<std::shared_ptr<Result>> FootBallTeamViewController::*results) {
     const std::weak_ptr<FootBallTeamViewController> weak = self();
     // The keyword as typed: the request layer escapes it once.
@@ -304,11 +304,14 @@ void FootBallTeamViewController::loadSearchPage(const ListLoader::Ticket& ticket
                   {"userId", currentUserId()},
                   {"start", std::to_string(ticket.page * kSearchPageSize)},
                   {"count", std::to_string(kSearchPageSize)}},
-                 [weak, ticket, results](const APIRequestOperation& op) {
+                 [weak, ticket, idKey, results](const APIRequestOperation& op) {
                      auto s = weak.lock();
                      if (!s) return;
                      if (!s->search_.isCurrent(ticket)) return s->search_.countReply();
-                     auto page = ListReply::models<Result>(op.responseString(), "datas");
+                     // A result without its id would open or follow record 0.
+                     auto page = ListReply::models<Result>(
+                         op.responseString(), "datas", {},
+                         [idKey](const nlohmann::json& e) { return ListReply::numbered(e, idKey); });
                      auto& rows = (*s).*results;
                      const bool allLoaded = page && page->empty() && !ticket.replaces && !rows.empty();
                      if (!s->search_.apply(ticket, rows, std::move(page), ListReply::message(op.responseString()))) {

@@ -155,7 +155,7 @@ private:
     std::shared_ptr<FindTeamListModel> teamListDataModel_ = std::make_shared<FindTeamListModel>();
     std::vector<FindTeamListModel::Row> dataMarr_;
     template <class Result>
-    void loadSearchPage(const ListLoader::Ticket& ticket, const char* path,
+    void loadSearchPage(const ListLoader::Ticket& ticket, const char* path, const char* idKey,
                         std::vector<std::shared_ptr<Result>> FootBallTeamViewController::*results);
     std::vector<std::shared_ptr<ModelSearchTeamInfo>> teamResults_;
     std::vector<std::shared_ptr<ModelUser>> playerResults_;

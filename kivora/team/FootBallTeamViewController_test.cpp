@@ -287,6 +287,26 @@ TEST_F(FindPage, SearchSendsTheKeywordOnceEscapedAndPagesByTwenty) {
     }
 }
 
+TEST_F(FindPage, ASearchResultWithoutItsIdIsNoRow) {
+    for (bool teams : {true, false}) {
+        SCOPED_TRACE(teams ? "teams" : "players");
+        const char* key = teams ? "teamId" : "usersId";
+        json datas = json::parse(searchReply(teams, "结果", 5))["datas"];
+        datas[0].erase(key);
+        datas[1][key] = 0;
+        datas[2][key] = -3;
+        datas[3][key] = "";
+        datas[4][key] = 5.0;
+        server().clear();
+        server().route("GET", api(searchPath(teams)), uitest::Reply::json(json{{"status", 0}, {"datas", datas}}.dump()));
+        open(teams);
+        search("结果");
+        ASSERT_TRUE(searched(teams, 1));
+        ASSERT_TRUE(advanceUntil([&] { return page->searchResultCount() == 1; }));
+        EXPECT_TRUE(rowShows(0, 0, "结果5"));
+    }
+}
+
 TEST_F(FindPage, CancellingAfterPagingTheNearbyListShowsItsFirstPageOnce) {
     open(true);
     page->nearByClick();
