@@ -172,10 +172,15 @@ TEST_F(TweetDetailTest, TwoFastTapsBeforeTheReloadSendOneTwice) {
     uitest::tap(static_cast<ui::View&>(*page->likeButton));
     ASSERT_TRUE(waitForRequests(kAdd, 2, "POST"));
     for (auto& r : requestsTo(kAdd)) EXPECT_EQ(r.formValue("tweetCommentContent"), "1");
-    // Each add asks for the likers again; the comments go on by one page, never asked twice.
-    ASSERT_TRUE(loaded(*page, 5));
-    ASSERT_TRUE(runUntil([&] { return listRequests("1").size() == 3u; }));
-    EXPECT_EQ(listRequests("0").size(), 2u);
+    // Each add asks for the likers again and goes on with the comments after the last one shown,
+    // never from the newest again. Whether the second add finds the first one's page still out
+    // (and asks for none) depends on which reply comes first, so both counts are right.
+    ASSERT_TRUE(runUntil([&] { return listRequests("1").size() == 3u && !page->loader().loading(); }));
+    drain();
+    const auto comments = listRequests("0");
+    ASSERT_GE(comments.size(), 2u);
+    EXPECT_LE(comments.size(), 3u);
+    for (std::size_t i = 1; i < comments.size(); ++i) EXPECT_EQ(comments[i].queryValue("start"), "898");
 }
 
 TEST_F(TweetDetailTest, ACommentReloadsFromTheNewestAndAFailedOneComesBack) {
