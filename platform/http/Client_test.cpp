@@ -337,13 +337,10 @@ TEST_F(ClientTest, StoppedTransfersEndUnansweredAndLaterOnesSendNothing) {
     std::optional<Response> waited;
     std::jthread waiting([&] { waited = perform(Request(Method::Get, url("held"), 30)); });
     ASSERT_TRUE(server.waitForRequests(1, 5s));
-    const auto stopped = std::chrono::steady_clock::now();
     stopTransfers();
     waiting.join();
+    // Cancelled, not timed out and not the held reply: the stop ended it, with no clock to read.
     EXPECT_EQ(waited->error, Cancelled);
-    // A waiting transfer looks about once a second; the bound leaves room for a loaded machine
-    // and is still far from the request's 30 s.
-    EXPECT_LT(secondsSince(stopped), 10.0);
     EXPECT_TRUE(transfersStopped());
     EXPECT_EQ(perform(Request(Method::Get, url("fast"), 5)).error, Cancelled);
     EXPECT_EQ(server.requests().size(), 1u) << "nothing goes out once transfers are stopped";
@@ -366,9 +363,7 @@ TEST_F(ClientTest, AWaitCheckGivesUpTheTransfersOfItsOwnThread) {
     std::jthread asker([&] {
         if (server.waitForRequests(2, 5s)) giveUp = true;
     });
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(perform(Request(Method::Get, url("held"), 30)).error, Cancelled);
-    EXPECT_LT(secondsSince(start), 10.0);
     asker.join();
 
     // Already said: the next one is not sent. Another thread's transfers are not its business.

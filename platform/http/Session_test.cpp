@@ -103,9 +103,7 @@ TEST_F(SessionTest, OnceTransfersAreStoppedNothingCallsBack) {
     session.start(Request(Method::Get, server.baseUrl() + "fast", 5), [&](const Response&) { ++calls; });
     // The held one ends without its reply, the later one without being sent; neither hands the
     // main queue a completion.
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (session.pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
-    ASSERT_EQ(session.pendingCount(), 0u);
+    ASSERT_TRUE(runUntil([&] { return session.pendingCount() == 0; }));
     EXPECT_EQ(base::RunLoop::main().pendingBlocks(), 0u);
     drain();
     EXPECT_EQ(calls, 0);
